@@ -1,0 +1,231 @@
+#include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "QuellinWidgets/platform/foundation/Bundle.hpp"
+#include "QuellinWidgets/platform/foundation/Data.hpp"
+#include "QuellinWidgets/platform/foundation/FileManager.hpp"
+#include "QuellinWidgets/platform/foundation/StringFormat.hpp"
+
+namespace {
+
+constexpr double kStalenessThreshold = 120;
+constexpr double kRemainingTimeCap = 86400;
+
+// The document's keys, one per field, in field order.
+namespace CodingKeys {
+constexpr std::string_view updatedAt = "updatedAt";
+constexpr std::string_view status = "status";
+constexpr std::string_view routeState = "routeState";
+constexpr std::string_view hasRoute = "hasRoute";
+constexpr std::string_view distance = "distance";
+constexpr std::string_view mode = "mode";
+constexpr std::string_view progress = "progress";
+constexpr std::string_view remaining = "remaining";
+constexpr std::string_view appearance = "appearance";
+}  // namespace CodingKeys
+
+// Texts that are canonically equivalent are equal even when their bytes differ ("é" as one
+// code point or as "e" and a combining accent). Equal bytes, the usual case, skip ICU.
+bool canonicallyEqual(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return false;
+    const icu::UnicodeString left = nfc->normalize(icu::UnicodeString::fromUTF8(a), status);
+    const icu::UnicodeString right = nfc->normalize(icu::UnicodeString::fromUTF8(b), status);
+    return U_SUCCESS(status) && left == right;
+}
+
+}  // namespace
+
+const std::string& QuellinWidgetSnapshot::kind() {
+    static const std::string value = "QuellinRouteWidget";
+    return value;
+}
+
+const QuellinWidgetSnapshot& QuellinWidgetSnapshot::empty() {
+    static const QuellinWidgetSnapshot value{foundation::Date::distantPast(),
+                                             "Open Quellin",
+                                             "ready",
+                                             false,
+                                             "",
+                                             "Walk",
+                                             0,
+                                             std::nullopt,
+                                             "system"};
+    return value;
+}
+
+bool QuellinWidgetSnapshot::hasUpdate() const {
+    return updatedAt.timeIntervalSinceReferenceDate !=
+           foundation::Date::distantPast().timeIntervalSinceReferenceDate;
+}
+
+bool QuellinWidgetSnapshot::isStale(foundation::Date at) const {
+    if (!hasUpdate()) return true;
+    return at.timeIntervalSince(updatedAt) >= kStalenessThreshold;
+}
+
+std::string QuellinWidgetSnapshot::routeTitle() const {
+    if (routeState == "running") return status == "Spoofing" ? "Route running" : status;
+    if (routeState == "paused") return "Route paused";
+    if (routeState == "finished") return "Route finished";
+    return hasRoute ? "Route ready" : "Plan a route";
+}
+
+std::optional<std::string> QuellinWidgetSnapshot::remainingText() const {
+    if (!remaining || !std::isfinite(*remaining) || *remaining < 0) return std::nullopt;
+    // Capping before the conversion keeps the value within 0...86400, so the integer
+    // conversion cannot overflow whatever the app wrote.
+    const auto seconds = static_cast<std::int64_t>(std::ceil(std::min(*remaining, kRemainingTimeCap)));
+    return foundation::stringWithFormat("%d:%02d left", {seconds / 60, seconds % 60});
+}
+
+double QuellinWidgetSnapshot::safeProgress() const {
+    if (!std::isfinite(progress)) return 0;
+    return std::min(std::max(progress, 0.0), 1.0);
+}
+
+std::optional<QuellinWidgetSnapshot> QuellinWidgetSnapshot::decode(
+    const foundation::KeyedDecodingContainer& c) {
+    auto updatedAt = c.decode<double>(CodingKeys::updatedAt);
+    auto status = c.decode<std::string>(CodingKeys::status);
+    auto routeState = c.decode<std::string>(CodingKeys::routeState);
+    auto hasRoute = c.decode<bool>(CodingKeys::hasRoute);
+    auto distance = c.decode<std::string>(CodingKeys::distance);
+    auto mode = c.decode<std::string>(CodingKeys::mode);
+    auto progress = c.decode<double>(CodingKeys::progress);
+    auto remaining = c.decodeIfPresent<double>(CodingKeys::remaining);
+    auto appearance = c.decode<std::string>(CodingKeys::appearance);
+    if (!updatedAt || !status || !routeState || !hasRoute || !distance || !mode || !progress ||
+        !remaining || !appearance) {
+        return std::nullopt;
+    }
+    return QuellinWidgetSnapshot{foundation::Date{*updatedAt},
+                                 std::move(*status),
+                                 std::move(*routeState),
+                                 *hasRoute,
+                                 std::move(*distance),
+                                 std::move(*mode),
+                                 *progress,
+                                 *remaining,
+                                 std::move(*appearance)};
+}
+
+void QuellinWidgetSnapshot::encode(foundation::KeyedEncodingContainer& c) const {
+    c.encode(CodingKeys::updatedAt, updatedAt.timeIntervalSinceReferenceDate);
+    c.encode(CodingKeys::status, std::string_view(status));
+    c.encode(CodingKeys::routeState, std::string_view(routeState));
+    c.encode(CodingKeys::hasRoute, hasRoute);
+    c.encode(CodingKeys::distance, std::string_view(distance));
+    c.encode(CodingKeys::mode, std::string_view(mode));
+    c.encode(CodingKeys::progress, progress);
+    c.encodeIfPresent(CodingKeys::remaining, remaining);
+    c.encode(CodingKeys::appearance, std::string_view(appearance));
+}
+
+bool operator==(const QuellinWidgetSnapshot& a, const QuellinWidgetSnapshot& b) {
+    // Field order, stopping at the first difference; `progress` and `remaining` compare as
+    // floats, so NaN is unequal to everything including itself.
+    return a.updatedAt == b.updatedAt && canonicallyEqual(a.status, b.status) &&
+           canonicallyEqual(a.routeState, b.routeState) && a.hasRoute == b.hasRoute &&
+           canonicallyEqual(a.distance, b.distance) && canonicallyEqual(a.mode, b.mode) &&
+           a.progress == b.progress && a.remaining == b.remaining &&
+           canonicallyEqual(a.appearance, b.appearance);
+}
+
+// ---- Destinations ------------------------------------------------------------------------
+
+namespace {
+
+std::string lowercasedASCII(std::string text) {
+    for (char& ch : text) {
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<QuellinWidgetDestination> QuellinWidgetDestination::fromRawValue(std::string_view rawValue) {
+    if (rawValue == "map") return QuellinWidgetDestination(map);
+    if (rawValue == "routes") return QuellinWidgetDestination(routes);
+    return std::nullopt;
+}
+
+std::optional<QuellinWidgetDestination> QuellinWidgetDestination::fromURL(const foundation::URL& url) {
+    if (!url.scheme() || lowercasedASCII(*url.scheme()) != "quellin") return std::nullopt;
+    if (!url.host()) return std::nullopt;
+    const std::string host = lowercasedASCII(*url.host());
+    if (!url.path().empty() && url.path() != "/") return std::nullopt;
+    if (url.query() || url.fragment() || url.user() || url.password() || url.port()) {
+        return std::nullopt;
+    }
+    return fromRawValue(host);
+}
+
+std::string_view QuellinWidgetDestination::rawValue() const {
+    return value_ == map ? "map" : "routes";
+}
+
+foundation::URL QuellinWidgetDestination::url() const {
+    // Both links are fixed, valid texts, so parsing them cannot fail.
+    return *foundation::URL::fromString("quellin://" + std::string(rawValue()));
+}
+
+// ---- Store ------------------------------------------------------------------------------
+
+namespace {
+constexpr std::string_view kAppGroupKey = "QuellinAppGroup";
+constexpr std::string_view kAppGroupPrefix = "group.";
+constexpr std::string_view kUnexpandedVariable = "$(";
+constexpr std::string_view kSnapshotFileName = "WidgetSnapshot.json";
+}  // namespace
+
+std::optional<foundation::URL> QuellinWidgetStore::snapshotURL(Unavailability* reason) {
+    auto fail = [reason](Unavailability why) -> std::optional<foundation::URL> {
+        if (reason != nullptr) *reason = why;
+        return std::nullopt;
+    };
+    const std::optional<foundation::PropertyListValue> value =
+        foundation::Bundle::main().object(kAppGroupKey);
+    if (!value) return fail(Unavailability::noAppGroup);
+    const std::string* group = std::get_if<std::string>(&*value);
+    if (group == nullptr) return fail(Unavailability::appGroupNotText);
+    if (!group->starts_with(kAppGroupPrefix)) return fail(Unavailability::badPrefix);
+    // An Info.plist whose build variable was never expanded names no real group.
+    if (group->find(kUnexpandedVariable) != std::string::npos) {
+        return fail(Unavailability::unexpandedVariable);
+    }
+    const std::optional<foundation::URL> container =
+        foundation::FileManager::defaultManager().containerURL(*group);
+    if (!container) return fail(Unavailability::noContainer);
+    return container->appendingPathComponent(kSnapshotFileName);
+}
+
+bool QuellinWidgetStore::isAvailable() { return snapshotURL().has_value(); }
+
+std::optional<QuellinWidgetSnapshot> QuellinWidgetStore::read() {
+    const std::optional<foundation::URL> location = snapshotURL();
+    if (!location) return std::nullopt;
+    // The read stops one byte past the limit, so an oversized file is refused without ever
+    // being loaded whole.
+    const std::optional<foundation::Data> data =
+        foundation::Data::contentsOf(*location, maximumDocumentSize);
+    if (!data || data->count() > maximumDocumentSize) return std::nullopt;
+    return foundation::JSONDecoder().decode<QuellinWidgetSnapshot>(data->bytes());
+}
+
+bool QuellinWidgetStore::write(const QuellinWidgetSnapshot& snapshot) {
+    const std::optional<foundation::URL> location = snapshotURL();
+    if (!location) return false;
+    std::optional<std::string> document = foundation::JSONEncoder().encode(snapshot);
+    if (!document) return false;
+    return foundation::Data(std::move(*document)).write(*location, foundation::Data::WritingOptions::atomic);
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The widget's data core, shared with the companion app: the snapshot record and its JSON file
+// format, the rules that turn a snapshot into texts and numbers for display, the deep-link
+// destinations, and the store that finds, reads and replaces the shared snapshot file.
+// Everything here is an immutable value or a stateless operation: safe from any thread.
+// Failures never throw: they are an absent value or false.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "QuellinWidgets/platform/foundation/JSONDecoder.hpp"
+#include "QuellinWidgets/platform/foundation/JSONEncoder.hpp"
+#include "QuellinWidgets/platform/foundation/URL.hpp"
+
+/// What the companion app tells the widget: the state of the route and when it last reported.
+struct QuellinWidgetSnapshot {
+    foundation::Date updatedAt;
+    std::string status;
+    std::string routeState;
+    bool hasRoute = false;
+    std::string distance;
+    std::string mode;
+    double progress = 0;
+    std::optional<double> remaining;
+    std::string appearance;
+
+    /// The widget's kind identifier, "QuellinRouteWidget".
+    [[nodiscard]] static const std::string& kind();
+    /// The snapshot shown when no readable document exists.
+    [[nodiscard]] static const QuellinWidgetSnapshot& empty();
+
+    // ---- Presentation rules: pure, never fail, defined for every value ----
+
+    /// False only for `Date::distantPast`, the mark of an app that has not reported.
+    [[nodiscard]] bool hasUpdate() const;
+    /// True without an update, or once 120 seconds or more have passed since `updatedAt` at
+    /// the moment `at` (the date of the entry being shown, not the wall clock).
+    [[nodiscard]] bool isStale(foundation::Date at) const;
+    /// "Route running", the status while running, "Route paused", "Route finished",
+    /// "Route ready" or "Plan a route".
+    [[nodiscard]] std::string routeTitle() const;
+    /// "M:SS left" from `remaining` capped at a day; nothing for absent, negative or
+    /// non-finite values.
+    [[nodiscard]] std::optional<std::string> remainingText() const;
+    /// `progress` clamped to 0...1; 0 for NaN and the infinities.
+    [[nodiscard]] double safeProgress() const;
+
+    // ---- The document format ----
+
+    /// Reads the record from a document's members; nothing when a required member is
+    /// missing, null or of the wrong JSON type. Unknown members are ignored.
+    [[nodiscard]] static std::optional<QuellinWidgetSnapshot> decode(
+        const foundation::KeyedDecodingContainer& container);
+    /// Writes every member; "remaining" only when present. Non-finite numbers make the
+    /// encoder fail as a whole.
+    void encode(foundation::KeyedEncodingContainer& container) const;
+
+    /// Equal when all nine fields are; a NaN progress is unequal even to itself. Texts compare
+    /// by canonical equivalence (byte equality for text in normalization form C).
+    friend bool operator==(const QuellinWidgetSnapshot& a, const QuellinWidgetSnapshot& b);
+};
+
+/// A place in the companion app that a tap opens.
+class QuellinWidgetDestination {
+public:
+    enum Case { map, routes };
+
+    constexpr QuellinWidgetDestination(Case value) : value_(value) {}  // NOLINT: like an enum
+
+    /// The case whose raw value is exactly `rawValue` ("map" or "routes"), case-sensitive.
+    [[nodiscard]] static std::optional<QuellinWidgetDestination> fromRawValue(std::string_view rawValue);
+    /// The case a deep link names: scheme "quellin" and a host that is a raw value (both
+    /// compared in lower case), no user, password, port, query or fragment, path empty or "/".
+    [[nodiscard]] static std::optional<QuellinWidgetDestination> fromURL(const foundation::URL& url);
+
+    [[nodiscard]] std::string_view rawValue() const;
+    /// "quellin://map" or "quellin://routes".
+    [[nodiscard]] foundation::URL url() const;
+
+    [[nodiscard]] Case value() const { return value_; }
+    friend bool operator==(QuellinWidgetDestination, QuellinWidgetDestination) = default;
+
+private:
+    Case value_;
+};
+
+template <>
+struct std::hash<QuellinWidgetDestination> {
+    std::size_t operator()(QuellinWidgetDestination destination) const noexcept {
+        return std::hash<std::string_view>{}(destination.rawValue());
+    }
+};
+
+/// The shared snapshot file. The location is derived afresh on every call from the main
+/// bundle's "QuellinAppGroup" value; nothing is cached, nothing is logged.
+struct QuellinWidgetStore {
+    QuellinWidgetStore() = delete;
+
+    /// The largest file `read` accepts, in bytes.
+    static constexpr std::size_t maximumDocumentSize = 16384;
+
+    /// True when a file location can be derived; the file itself need not exist yet.
+    [[nodiscard]] static bool isAvailable();
+    /// The snapshot in the shared file, or nothing when there is no location, no readable
+    /// regular file, more than `maximumDocumentSize` bytes, or no valid document.
+    [[nodiscard]] static std::optional<QuellinWidgetSnapshot> read();
+    /// Encodes the snapshot and replaces the shared file atomically; false when there is no
+    /// location, the encoding fails or the write fails (the old file then stays as it was).
+    [[nodiscard]] static bool write(const QuellinWidgetSnapshot& snapshot);
+
+    /// Why `snapshotURL` yields no location, for the companion tool's explanations. The
+    /// extension itself never reports it.
+    enum class Unavailability { noAppGroup, appGroupNotText, badPrefix, unexpandedVariable, noContainer };
+    /// The location of the snapshot file, or why there is none.
+    [[nodiscard]] static std::optional<foundation::URL> snapshotURL(Unavailability* reason = nullptr);
+};

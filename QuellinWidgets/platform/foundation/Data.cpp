@@ -1,0 +1,184 @@
+#include "QuellinWidgets/platform/foundation/Data.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <limits>
+#include <new>
+#include <utility>
+
+namespace foundation {
+namespace {
+
+/// A move-only owner of a file descriptor; the descriptor is closed exactly once.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    [[nodiscard]] bool isValid() const { return fd_ >= 0; }
+    [[nodiscard]] int get() const { return fd_; }
+    /// Closes now and reports the result, which can carry a delayed write error.
+    [[nodiscard]] bool close() {
+        const int fd = std::exchange(fd_, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+/// The file-system path of a file URL, or nothing when the URL cannot name a local file.
+std::optional<std::string> localPath(const URL& url) {
+    if (!url.isFileURL()) return std::nullopt;
+    std::string path = url.fileSystemPath();
+    // fileSystemPath keeps an escaped NUL escaped, but a NUL would cut the path short at the
+    // system call, so make sure.
+    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos) return std::nullopt;
+    return path;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;  // includes EFBIG when RLIMIT_FSIZE is reached and SIGXFSZ ignored
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+/// Removes the temporary file unless the write got as far as renaming it.
+class TemporaryFileGuard {
+public:
+    explicit TemporaryFileGuard(const std::string& path) : path_(path) {}
+    ~TemporaryFileGuard() {
+        if (!released_) ::unlink(path_.c_str());
+    }
+    TemporaryFileGuard(const TemporaryFileGuard&) = delete;
+    TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
+    void release() { released_ = true; }
+
+private:
+    const std::string& path_;
+    bool released_ = false;
+};
+
+}  // namespace
+
+std::optional<Data> Data::contentsOf(const URL& fileURL, std::size_t byteLimit) {
+    try {
+        if (!fileURL.isFileURL()) return std::nullopt;
+        // The read is benchmarked against a bare open/read/close: a path without escapes (the
+        // usual case) is used as it stands instead of being decoded into a copy.
+        std::optional<std::string> decodedPath;
+        const std::string* path = &fileURL.path();
+        if (path->find('%') != std::string::npos) {
+            decodedPath = localPath(fileURL);
+            if (!decodedPath) return std::nullopt;
+            path = &*decodedPath;
+        }
+        if (path->empty() || path->front() != '/') return std::nullopt;  // never relative to the cwd
+        // O_NONBLOCK: opening a FIFO without a writer must not hang; for a regular file it
+        // changes nothing. O_NOCTTY: a terminal device never becomes our controlling one.
+        FileDescriptor file(::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+        if (!file.isValid()) return std::nullopt;
+        struct stat status {};
+        if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+
+        // Read one byte past the limit so an oversized file is refused without loading it.
+        const std::size_t capacity =
+            byteLimit == std::numeric_limits<std::size_t>::max() ? byteLimit : byteLimit + 1;
+        const auto reportedSize = static_cast<std::size_t>(status.st_size < 0 ? 0 : status.st_size);
+        // One byte more than the reported size lets the read that hits the end say so, and
+        // lets a file that grew since the fstat show it.
+        std::size_t size = reportedSize < capacity ? reportedSize + 1 : capacity;
+
+        std::string bytes;
+        bytes.resize(size);
+        std::size_t filled = 0;
+        while (filled < capacity) {
+            if (filled == size) {
+                // The file grew past its reported size: widen the buffer, never past capacity.
+                size = size > capacity / 2 ? capacity : std::max<std::size_t>(size * 2, 4096);
+                if (size > capacity) size = capacity;
+                bytes.resize(size);
+            }
+            const std::size_t wanted = size - filled;
+            const ssize_t got = ::read(file.get(), bytes.data() + filled, wanted);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                return std::nullopt;
+            }
+            if (got == 0) break;  // end of file; it may also have shrunk since the fstat
+            filled += static_cast<std::size_t>(got);
+            // A regular file gives less than asked only at its end (local file systems do not
+            // cut a read short for a signal that is handled), so a short read saves the extra
+            // read that would return 0. The buffer asked for one byte more than the
+            // reported size, so a file that has grown since the fstat fills it and is read on.
+            if (static_cast<std::size_t>(got) < wanted) break;
+        }
+        bytes.resize(filled);
+        return Data(std::move(bytes));
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+bool Data::write(const URL& fileURL, WritingOptions options) const {
+    (void)options;  // atomic is the only option, and the only behaviour
+    try {
+        const std::optional<std::string> target = localPath(fileURL);
+        if (!target) return false;
+        const std::size_t slash = target->rfind('/');  // found: the path is absolute
+        const std::string folder = slash == 0 ? "/" : target->substr(0, slash);
+        const std::string name = target->substr(slash + 1);
+        if (name.empty() || name == "." || name == "..") return false;
+
+        // The temporary file sits beside the target, so the rename never crosses file systems.
+        std::string temporaryPath = target->substr(0, slash + 1) + "." + name + ".XXXXXX";
+        FileDescriptor file(::mkostemp(temporaryPath.data(), O_CLOEXEC));
+        if (!file.isValid()) return false;
+        TemporaryFileGuard guard(temporaryPath);
+
+        if (!writeAll(file.get(), bytes_)) return false;
+        // Flush before the rename: otherwise a crash could leave the new name on empty data.
+        while (::fsync(file.get()) != 0) {
+            if (errno != EINTR) return false;
+        }
+        if (!file.close()) return false;
+        if (::rename(temporaryPath.c_str(), target->c_str()) != 0) return false;
+        guard.release();
+
+        // Make the rename itself durable. The target already holds the new bytes, so a
+        // failure here cannot be reported as "unchanged"; it is best effort.
+        FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (directory.isValid()) {
+            while (::fsync(directory.get()) != 0 && errno == EINTR) {
+            }
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace foundation

@@ -1,0 +1,44 @@
+#pragma once
+// A point in time: a 64-bit float count of seconds since 2001-01-01T00:00:00Z, the reference
+// date; fractions allowed, negative before it. A plain value; ordering and equality are those
+// of the seconds count. The current time comes from the system clock unless the host pinned it.
+
+#include <compare>
+
+namespace foundation {
+
+/// Seconds between the Unix epoch (1970-01-01) and the reference date (2001-01-01).
+inline constexpr double kTimeIntervalBetween1970AndReferenceDate = 978307200.0;
+
+struct Date {
+    double timeIntervalSinceReferenceDate = 0;
+
+    /// The current time: the system clock, or the moment pinned by `pinNow`.
+    [[nodiscard]] static Date now();
+    /// A fixed far-past value that survives a trip through JSON unchanged.
+    [[nodiscard]] static const Date& distantPast();
+    [[nodiscard]] static Date fromUnixTime(double secondsSince1970) {
+        return Date{secondsSince1970 - kTimeIntervalBetween1970AndReferenceDate};
+    }
+
+    [[nodiscard]] Date addingTimeInterval(double seconds) const {
+        return Date{timeIntervalSinceReferenceDate + seconds};
+    }
+    [[nodiscard]] double timeIntervalSince(Date other) const {
+        return timeIntervalSinceReferenceDate - other.timeIntervalSinceReferenceDate;
+    }
+    [[nodiscard]] double timeIntervalSince1970() const {
+        return timeIntervalSinceReferenceDate + kTimeIntervalBetween1970AndReferenceDate;
+    }
+
+    friend bool operator==(Date, Date) = default;
+    friend auto operator<=>(Date, Date) = default;
+};
+
+/// Pins `Date::now()` to a fixed moment for the rest of the process, so that a host run can be
+/// reproduced. Call before any thread reads the clock.
+void pinNow(Date moment);
+/// Lets `Date::now()` follow the system clock again.
+void unpinNow();
+
+}  // namespace foundation

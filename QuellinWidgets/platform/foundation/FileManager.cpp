@@ -1,0 +1,84 @@
+#include "QuellinWidgets/platform/foundation/FileManager.hpp"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+namespace foundation {
+namespace {
+
+constexpr mode_t kPrivateFolderMode = 0700;
+
+bool isOnePathComponent(std::string_view identifier) {
+    if (identifier.empty() || identifier == "." || identifier == "..") return false;
+    for (const char c : identifier) {
+        if (c == '/' || c == '\0') return false;
+    }
+    return true;
+}
+
+/// Appends ${XDG_DATA_HOME:-$HOME/.local/share} without trailing slashes to `out`; false when
+/// neither gives an absolute path (the XDG rules ignore a relative XDG_DATA_HOME).
+bool appendDataHome(std::string& out) {
+    // getenv only reads the environment; nothing in the library writes it.
+    const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
+    if (xdgDataHome != nullptr && xdgDataHome[0] == '/') {
+        out.append(xdgDataHome);
+    } else {
+        const char* home = std::getenv("HOME");
+        if (home == nullptr || home[0] != '/') return false;
+        out.append(home);
+        while (!out.empty() && out.back() == '/') out.pop_back();
+        out.append("/.local/share");
+    }
+    while (!out.empty() && out.back() == '/') out.pop_back();
+    return true;
+}
+
+/// Creates every missing folder on the way to `folder` (excluded), each with mode 0700.
+bool createParents(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+        const std::string prefix = folder.substr(0, slash);
+        if (::mkdir(prefix.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const FileManager& FileManager::defaultManager() {
+    static const FileManager manager;
+    return manager;
+}
+
+std::optional<URL> FileManager::containerURL(std::string_view forSecurityApplicationGroupIdentifier) const {
+    const std::string_view identifier = forSecurityApplicationGroupIdentifier;
+    if (!isOnePathComponent(identifier)) return std::nullopt;
+    try {
+        std::string container;
+        container.reserve(128);
+        if (!appendDataHome(container)) return std::nullopt;
+        container.append("/group-containers/").append(identifier);
+
+        // The common case is one system call: the folder exists (EEXIST) or is created. A
+        // non-folder already in its place is not checked for here; reads and writes inside
+        // it then fail, which is the same answer to the caller.
+        if (::mkdir(container.c_str(), kPrivateFolderMode) != 0) {
+            if (errno == ENOENT) {
+                if (!createParents(container)) return std::nullopt;
+                if (::mkdir(container.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) return std::nullopt;
+            } else if (errno != EEXIST) {
+                return std::nullopt;
+            }
+        }
+        return URL::fileURL(container, /*isDirectory=*/true);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace foundation

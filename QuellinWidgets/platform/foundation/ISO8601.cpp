@@ -1,0 +1,102 @@
+#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace foundation {
+
+namespace {
+
+// Reads exactly `digits` decimal digits at `pos`.
+std::optional<int> fixedNumber(std::string_view text, std::size_t pos, std::size_t digits) {
+    if (pos + digits > text.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = pos; i < pos + digits; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+bool expect(std::string_view text, std::size_t pos, char ch) { return pos < text.size() && text[pos] == ch; }
+
+}  // namespace
+
+std::optional<Date> dateFromISO8601(std::string_view text) {
+    const auto year = fixedNumber(text, 0, 4);
+    const auto month = fixedNumber(text, 5, 2);
+    const auto day = fixedNumber(text, 8, 2);
+    const auto hour = fixedNumber(text, 11, 2);
+    const auto minute = fixedNumber(text, 14, 2);
+    const auto second = fixedNumber(text, 17, 2);
+    if (!year || !month || !day || !hour || !minute || !second || !expect(text, 4, '-') ||
+        !expect(text, 7, '-') || !(expect(text, 10, 'T') || expect(text, 10, 't')) ||
+        !expect(text, 13, ':') || !expect(text, 16, ':')) {
+        return std::nullopt;
+    }
+    const std::chrono::year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
+                                           std::chrono::day(static_cast<unsigned>(*day))};
+    if (!date.ok() || *hour > 23 || *minute > 59 || *second > 60) return std::nullopt;
+
+    std::size_t pos = 19;
+    double fraction = 0;
+    if (expect(text, pos, '.')) {
+        const std::size_t start = ++pos;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+        if (pos == start) return std::nullopt;
+        double scale = 0.1;
+        for (std::size_t i = start; i < pos; ++i, scale /= 10) fraction += (text[i] - '0') * scale;
+    }
+    int offsetSeconds = 0;
+    if (expect(text, pos, 'Z') || expect(text, pos, 'z')) {
+        ++pos;
+    } else if (expect(text, pos, '+') || expect(text, pos, '-')) {
+        const int sign = text[pos] == '-' ? -1 : 1;
+        const auto offsetHours = fixedNumber(text, pos + 1, 2);
+        const auto offsetMinutes = fixedNumber(text, pos + 4, 2);
+        if (!offsetHours || !offsetMinutes || !expect(text, pos + 3, ':') || *offsetHours > 23 ||
+            *offsetMinutes > 59) {
+            return std::nullopt;
+        }
+        offsetSeconds = sign * (*offsetHours * 3600 + *offsetMinutes * 60);
+        pos += 6;
+    } else {
+        return std::nullopt;
+    }
+    if (pos != text.size()) return std::nullopt;
+
+    const auto days = std::chrono::sys_days(date).time_since_epoch().count();
+    const double unixSeconds = static_cast<double>(days) * 86400.0 + *hour * 3600.0 + *minute * 60.0 +
+                               *second + fraction - offsetSeconds;
+    return Date::fromUnixTime(unixSeconds);
+}
+
+std::string iso8601String(Date date) {
+    const double unixSeconds = date.timeIntervalSince1970();
+    if (!std::isfinite(unixSeconds)) return "invalid";
+    const double whole = std::floor(unixSeconds);
+    const auto millis = static_cast<int>(std::lround((unixSeconds - whole) * 1000));
+    const auto seconds = static_cast<long long>(whole) + (millis == 1000 ? 1 : 0);
+    const std::chrono::sys_seconds moment{std::chrono::seconds(seconds)};
+    const auto days = std::chrono::floor<std::chrono::days>(moment);
+    const std::chrono::year_month_day ymd{days};
+    const std::chrono::hh_mm_ss time{moment - days};
+    char buffer[64];
+    const int year = static_cast<int>(ymd.year());
+    if (millis % 1000 != 0) {
+        std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", year,
+                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                      static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                      static_cast<int>(time.seconds().count()), millis % 1000);
+    } else {
+        std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02dZ", year,
+                      static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                      static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                      static_cast<int>(time.seconds().count()));
+    }
+    return buffer;
+}
+
+}  // namespace foundation

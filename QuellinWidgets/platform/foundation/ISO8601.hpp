@@ -1,0 +1,19 @@
+#pragma once
+// ISO 8601 internet date-times ("2025-12-15T14:00:00Z", "2025-12-15T15:00:00.5+01:00"), as the
+// host's command line takes them. Pure functions.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "QuellinWidgets/platform/foundation/Date.hpp"
+
+namespace foundation {
+
+/// The moment a date-time names; nothing unless it has a date, a time and a zone ("Z" or an
+/// offset), each field in range.
+[[nodiscard]] std::optional<Date> dateFromISO8601(std::string_view text);
+/// The moment in UTC with milliseconds when it has any ("2025-12-15T14:00:00Z").
+[[nodiscard]] std::string iso8601String(Date date);
+
+}  // namespace foundation

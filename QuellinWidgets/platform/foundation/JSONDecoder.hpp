@@ -1,0 +1,83 @@
+#pragma once
+// The JSON reader behind `JSONDecoder`: RFC 8259, UTF-8, no trailing content, strict types.
+// A decodable type `T` provides `static std::optional<T> decode(const KeyedDecodingContainer&)`
+// and reads its members by key. Only flat records are supported: a member whose value is an
+// object or an array is kept only as "not a scalar", which no typed read accepts.
+// Thread-safe: the decoder holds no state.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace foundation {
+
+/// The members of a document's top-level object, by key. When a key repeats, the last member
+/// counts, as in the platform's reader.
+class KeyedDecodingContainer {
+public:
+    struct Null {};
+    struct NotAScalar {};
+    using Value = std::variant<Null, bool, double, std::string, NotAScalar>;
+
+    /// The value under `key` as a `T` (`double`, `bool` or `std::string`); nothing when the
+    /// member is missing, null or of another JSON type. Numbers never come from strings.
+    template <class T>
+    [[nodiscard]] std::optional<T> decode(std::string_view key) const {
+        const Value* value = find(key);
+        if (value == nullptr) return std::nullopt;
+        if (const T* typed = std::get_if<T>(value)) return *typed;
+        return std::nullopt;
+    }
+
+    /// Like `decode`, but a missing or null member is a valid absent value: the outer optional
+    /// is empty only when the member has another JSON type.
+    template <class T>
+    [[nodiscard]] std::optional<std::optional<T>> decodeIfPresent(std::string_view key) const {
+        const Value* value = find(key);
+        if (value == nullptr || std::holds_alternative<Null>(*value)) {
+            return std::optional<T>{};
+        }
+        if (const T* typed = std::get_if<T>(value)) return std::optional<T>{*typed};
+        return std::nullopt;
+    }
+
+    [[nodiscard]] bool contains(std::string_view key) const { return find(key) != nullptr; }
+
+    void add(std::string key, Value value) {
+        members_.emplace_back(std::move(key), std::move(value));
+    }
+    /// Like `add`, building the value in place from one of its alternatives.
+    template <class T>
+        requires std::is_constructible_v<Value, T&&>
+    void emplace(std::string key, T&& value) {
+        members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
+                              std::forward_as_tuple(std::forward<T>(value)));
+    }
+
+private:
+    [[nodiscard]] const Value* find(std::string_view key) const;
+    std::vector<std::pair<std::string, Value>> members_;
+};
+
+class JSONDecoder {
+public:
+    /// Decodes one `T` from `bytes`; nothing when the bytes are not one valid JSON document
+    /// whose top-level value is an object, or when `T` refuses the members.
+    template <class T>
+    [[nodiscard]] std::optional<T> decode(std::string_view bytes) const {
+        std::optional<KeyedDecodingContainer> container = topLevelObject(bytes);
+        if (!container) return std::nullopt;
+        return T::decode(*container);
+    }
+
+    /// The members of the document's top-level object, or nothing when `bytes` is not a valid
+    /// document or its top-level value is not an object.
+    [[nodiscard]] static std::optional<KeyedDecodingContainer> topLevelObject(std::string_view bytes);
+};
+
+}  // namespace foundation

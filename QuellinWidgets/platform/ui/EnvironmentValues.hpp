@@ -1,0 +1,50 @@
+#pragma once
+// The values a host supplies to the views it renders: family, colour scheme, locale, time
+// zone and the bundle whose string tables texts are looked up in. The host makes them current
+// for the duration of a render with an `EnvironmentScope`; views read them through
+// `Environment<...>` at that time. The current environment is per thread, so hosts on several
+// threads never see each other's values.
+
+#include <string>
+
+#include "QuellinWidgets/platform/foundation/Bundle.hpp"
+#include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
+
+namespace ui {
+
+enum class ColorScheme { light, dark };
+
+struct EnvironmentValues {
+    widgetkit::WidgetFamily widgetFamily = widgetkit::WidgetFamily::systemSmall;
+    ColorScheme colorScheme = ColorScheme::light;
+    /// An ICU locale identifier such as "en_US" or "de_DE".
+    std::string locale = "en_US";
+    /// An IANA time zone identifier such as "Europe/Berlin".
+    std::string timeZone = "UTC";
+    /// Where localizable texts are looked up; null means the main bundle.
+    const foundation::Bundle* bundle = nullptr;
+
+    /// The values current on this thread; the defaults above when no scope is open.
+    [[nodiscard]] static const EnvironmentValues& current();
+};
+
+/// Makes `values` current on this thread until the scope ends; scopes nest.
+class EnvironmentScope {
+public:
+    explicit EnvironmentScope(const EnvironmentValues& values);
+    ~EnvironmentScope();
+    EnvironmentScope(const EnvironmentScope&) = delete;
+    EnvironmentScope& operator=(const EnvironmentScope&) = delete;
+
+private:
+    const EnvironmentValues* previous_;
+};
+
+/// A view's binding to one environment value, read afresh at each use:
+/// `Environment<&EnvironmentValues::widgetFamily> family;` then `family()`.
+template <auto Member>
+struct Environment {
+    [[nodiscard]] decltype(auto) operator()() const { return EnvironmentValues::current().*Member; }
+};
+
+}  // namespace ui

@@ -1,0 +1,204 @@
+#include "QuellinWidgets/platform/ui/FontLibrary.hpp"
+
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <utility>
+
+#include "QuellinWidgets/platform/foundation/Bundle.hpp"
+
+namespace ui {
+
+namespace {
+
+// Debian's fonts-inter and fonts-material-design-icons-iconfont. Only the upright weights are
+// registered: the toolkit's fonts here never ask for italics.
+constexpr const char* kInterFolder = "/usr/share/fonts/opentype/inter/";
+constexpr std::array<const char*, 9> kInterFiles{
+    "Inter-Thin.otf",   "Inter-ExtraLight.otf", "Inter-Light.otf",     "Inter-Regular.otf", "Inter-Medium.otf",
+    "Inter-SemiBold.otf", "Inter-Bold.otf",     "Inter-ExtraBold.otf", "Inter-Black.otf",
+};
+constexpr const char* kSymbolFile =
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+
+[[nodiscard]] PangoWeight pangoWeight(Font::Weight weight) {
+    switch (weight) {
+        case Font::Weight::ultraLight: return PANGO_WEIGHT_ULTRALIGHT;
+        case Font::Weight::thin: return PANGO_WEIGHT_THIN;
+        case Font::Weight::light: return PANGO_WEIGHT_LIGHT;
+        case Font::Weight::regular: return PANGO_WEIGHT_NORMAL;
+        case Font::Weight::medium: return PANGO_WEIGHT_MEDIUM;
+        case Font::Weight::semibold: return PANGO_WEIGHT_SEMIBOLD;
+        case Font::Weight::bold: return PANGO_WEIGHT_BOLD;
+        case Font::Weight::heavy: return PANGO_WEIGHT_ULTRABOLD;
+        case Font::Weight::black: return PANGO_WEIGHT_HEAVY;
+    }
+    return PANGO_WEIGHT_NORMAL;
+}
+
+// A missing bundle font is replaced by the system face at the weight its PostScript name
+// promises ("Unbounded-Black" is a black face), so the fallback keeps the intended emphasis.
+[[nodiscard]] std::optional<Font::Weight> weightFromPostScriptName(std::string_view name) {
+    const auto dash = name.rfind('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const std::string_view suffix = name.substr(dash + 1);
+    struct Entry {
+        std::string_view suffix;
+        Font::Weight weight;
+    };
+    static constexpr std::array<Entry, 11> table{{
+        {"Thin", Font::Weight::thin},
+        {"ExtraLight", Font::Weight::ultraLight},
+        {"UltraLight", Font::Weight::ultraLight},
+        {"Light", Font::Weight::light},
+        {"Regular", Font::Weight::regular},
+        {"Medium", Font::Weight::medium},
+        {"SemiBold", Font::Weight::semibold},
+        {"Bold", Font::Weight::bold},
+        {"ExtraBold", Font::Weight::heavy},
+        {"Heavy", Font::Weight::heavy},
+        {"Black", Font::Weight::black},
+    }};
+    for (const Entry& entry : table) {
+        if (entry.suffix == suffix) return entry.weight;
+    }
+    return std::nullopt;
+}
+
+[[nodiscard]] const FcPattern* applicationFontAtPath(FcConfig* config, const std::string& path) {
+    FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
+    if (fonts == nullptr) return nullptr;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch &&
+            path == reinterpret_cast<const char*>(file)) {
+            return fonts->fonts[i];
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+double fontPointSize(const Font& font) {
+    return font.customSize ? *font.customSize : metrics(font.style).size;
+}
+
+double fontLineHeight(const Font& font) {
+    const TextStyleMetrics style = metrics(font.style);
+    // A custom font keeps the leading its style would have at the same size.
+    return font.customSize ? style.lineHeight * *font.customSize / style.size : style.lineHeight;
+}
+
+FontLibrary& FontLibrary::shared() {
+    // Never destroyed: fonts may still be in use by other static objects at exit.
+    static FontLibrary* library = new FontLibrary();
+    return *library;
+}
+
+FontLibrary::FontLibrary() : config_(FcConfigCreate()) {
+    for (const char* file : kInterFiles) {
+        const std::string path = std::string(kInterFolder) + file;
+        FcConfigAppFontAddFile(config_.get(), reinterpret_cast<const FcChar8*>(path.c_str()));
+    }
+    FcConfigAppFontAddFile(config_.get(), reinterpret_cast<const FcChar8*>(kSymbolFile));
+    // Pango and Cairo fall back to fontconfig's current configuration in a few places (Pango
+    // initialises it on a helper thread as soon as a font map exists). Making ours current
+    // keeps them from loading the system configuration and scanning its font folders.
+    FcConfigSetCurrent(config_.get());
+
+    fontMap_ = PangoFontMapHandle(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_.get()), config_.get());
+
+    // Hinting would snap glyph advances to the pixel grid of one scale; without it a text
+    // measured in points keeps its width when drawn at 1x, 2x or 3x. Grey antialiasing keeps
+    // the edges of glyphs free of colour, which the monochrome rendering modes rely on.
+    fontOptions_ = CairoFontOptions(cairo_font_options_create());
+    cairo_font_options_set_hint_style(fontOptions_.get(), CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(fontOptions_.get(), CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(fontOptions_.get(), CAIRO_ANTIALIAS_GRAY);
+}
+
+FontLibrary::~FontLibrary() = default;
+
+FontSession FontLibrary::session() { return FontSession(*this); }
+
+bool FontLibrary::customFontMissing(std::string_view name) const {
+    const std::lock_guard guard(missingMutex_);
+    return missing_.find(name) != missing_.end();
+}
+
+std::set<std::string, std::less<>> FontLibrary::missingCustomFonts() const {
+    const std::lock_guard guard(missingMutex_);
+    return missing_;
+}
+
+const PangoFontDescription* FontLibrary::customDescription(const std::string& name) {
+    if (const auto known = customFonts_.find(name); known != customFonts_.end()) {
+        return known->second.get();
+    }
+    PangoFontDescriptionHandle description;
+    const foundation::Bundle& bundle = foundation::Bundle::main();
+    for (const char* extension : {".ttf", ".otf"}) {
+        const auto path = bundle.pathForResource(std::filesystem::path("Fonts") / (name + extension));
+        if (!path) continue;
+        const std::string file = path->string();
+        // Registered on first use, so a process that never draws the font never reads it.
+        if (FcConfigAppFontAddFile(config_.get(), reinterpret_cast<const FcChar8*>(file.c_str())) == FcFalse) {
+            continue;
+        }
+        if (const FcPattern* pattern = applicationFontAtPath(config_.get(), file)) {
+            description = PangoFontDescriptionHandle(pango_fc_font_description_from_pattern(
+                const_cast<FcPattern*>(pattern), FALSE));
+            pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_.get()));
+            break;
+        }
+    }
+    if (!description) {
+        const std::lock_guard guard(missingMutex_);
+        missing_.insert(name);
+    }
+    return customFonts_.emplace(name, std::move(description)).first->second.get();
+}
+
+FontSession::FontSession(FontLibrary& library)
+    : library_(&library),
+      lock_(library.useMutex_),
+      context_(pango_font_map_create_context(library.fontMap_.get())) {
+    pango_cairo_context_set_font_options(context_.get(), library.fontOptions_.get());
+    pango_context_set_round_glyph_positions(context_.get(), FALSE);
+}
+
+PangoFontDescriptionHandle FontSession::description(const Font& font, double scale) const {
+    PangoFontDescriptionHandle description;
+    std::optional<Font::Weight> weight = font.explicitWeight;
+    if (font.customName) {
+        if (const PangoFontDescription* custom = library_->customDescription(*font.customName)) {
+            description = PangoFontDescriptionHandle(pango_font_description_copy(custom));
+        } else if (!weight) {
+            weight = weightFromPostScriptName(*font.customName);
+        }
+    }
+    if (!description) {
+        description = PangoFontDescriptionHandle(pango_font_description_new());
+        pango_font_description_set_family(description.get(), FontLibrary::systemFamily);
+        if (!weight) weight = metrics(font.style).weight;
+    }
+    if (weight) pango_font_description_set_weight(description.get(), pangoWeight(*weight));
+    pango_font_description_set_absolute_size(description.get(),
+                                             fontPointSize(font) * scale * PANGO_SCALE);
+    return description;
+}
+
+PangoFontDescriptionHandle FontSession::symbolDescription(double size) const {
+    PangoFontDescriptionHandle description(pango_font_description_new());
+    pango_font_description_set_family(description.get(), FontLibrary::symbolFamily);
+    pango_font_description_set_absolute_size(description.get(), size * PANGO_SCALE);
+    return description;
+}
+
+}  // namespace ui

@@ -1,0 +1,99 @@
+#include "QuellinWidgets/platform/ui/ImageWriter.hpp"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+
+#include <cmath>
+#include <string>
+
+#include "QuellinWidgets/platform/foundation/Data.hpp"
+#include "QuellinWidgets/platform/foundation/URL.hpp"
+#include "QuellinWidgets/platform/ui/PNGEncoder.hpp"
+
+namespace ui {
+
+namespace {
+
+cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Vector pages are made in memory first, so that the file is written in one atomic step.
+[[nodiscard]] std::optional<std::string> vectorBytes(ImageFormat format, const View& root, const LayoutNode& layout,
+                                                     const WidgetCanvas& canvas, const TextResolver& texts,
+                                                     const PaintOptions& options) {
+    std::string bytes;
+    {
+        CairoSurface surface(format == ImageFormat::svg
+                                 ? cairo_svg_surface_create_for_stream(appendToString, &bytes, canvas.size.width,
+                                                                       canvas.size.height)
+                                 : cairo_pdf_surface_create_for_stream(appendToString, &bytes, canvas.size.width,
+                                                                       canvas.size.height));
+        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+        if (format == ImageFormat::svg) cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PT);
+        {
+            const CairoContext cr(cairo_create(surface.get()));
+            PaintOptions inPoints = options;
+            inPoints.scale = 1;
+            paintWidget(cr.get(), root, layout, canvas, texts, inPoints);
+            if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+        }
+        cairo_surface_finish(surface.get());
+        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+const char* imageFormatName(ImageFormat format) {
+    switch (format) {
+        case ImageFormat::png: return "png";
+        case ImageFormat::svg: return "svg";
+        case ImageFormat::pdf: return "pdf";
+    }
+    return "png";
+}
+
+std::optional<ImageFormat> imageFormatNamed(std::string_view name) {
+    for (ImageFormat format : {ImageFormat::png, ImageFormat::svg, ImageFormat::pdf}) {
+        if (name == imageFormatName(format)) return format;
+    }
+    return std::nullopt;
+}
+
+CairoSurface renderWidgetImage(const View& root, const LayoutNode& layout, const WidgetCanvas& canvas,
+                               const TextResolver& texts, const PaintOptions& options) {
+    if (!(options.scale > 0) || !(canvas.size.width > 0) || !(canvas.size.height > 0)) return {};
+    const int width = static_cast<int>(std::ceil(canvas.size.width * options.scale));
+    const int height = static_cast<int>(std::ceil(canvas.size.height * options.scale));
+    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
+    const CairoContext cr(cairo_create(surface.get()));
+    paintWidget(cr.get(), root, layout, canvas, texts, options);
+    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return {};
+    cairo_surface_flush(surface.get());
+    return surface;
+}
+
+bool writeWidgetImage(ImageFormat format, const std::filesystem::path& path, const View& root,
+                      const LayoutNode& layout, const WidgetCanvas& canvas, const TextResolver& texts,
+                      const PaintOptions& options) {
+    std::optional<std::string> bytes;
+    if (format == ImageFormat::png) {
+        const CairoSurface surface = renderWidgetImage(root, layout, canvas, texts, options);
+        if (!surface) return false;
+        bytes = encodePNG(surface.get());
+    } else {
+        bytes = vectorBytes(format, root, layout, canvas, texts, options);
+    }
+    if (!bytes) return false;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) return false;
+    return foundation::Data(std::move(*bytes))
+        .write(foundation::URL::fileURL(absolute.string()), foundation::Data::WritingOptions::atomic);
+}
+
+}  // namespace ui

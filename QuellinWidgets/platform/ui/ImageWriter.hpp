@@ -1,0 +1,34 @@
+#pragma once
+// Turns a laid-out widget into a picture: an ARGB32 image at the paint scale (pixels outside
+// the widget's outline transparent), written as PNG, or a vector SVG or PDF page in points.
+// Files are replaced atomically: a failed write leaves no partial file and the old one intact.
+// Thread-safe; no state.
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "QuellinWidgets/platform/ui/CairoHandles.hpp"
+#include "QuellinWidgets/platform/ui/Painter.hpp"
+
+namespace ui {
+
+enum class ImageFormat { png, svg, pdf };
+
+/// "png", "svg" or "pdf".
+[[nodiscard]] const char* imageFormatName(ImageFormat format);
+/// The format with that exact name, or nothing.
+[[nodiscard]] std::optional<ImageFormat> imageFormatNamed(std::string_view name);
+
+/// A new image surface of the canvas at `options.scale` with the widget painted on it; null
+/// (an empty handle) when the surface cannot be made.
+[[nodiscard]] CairoSurface renderWidgetImage(const View& root, const LayoutNode& layout, const WidgetCanvas& canvas,
+                                             const TextResolver& texts, const PaintOptions& options);
+
+/// Paints the widget and writes it to `path` in `format`. A PNG has `options.scale` pixels per
+/// point; SVG and PDF are drawn in points (the scale is not used). False when anything fails.
+[[nodiscard]] bool writeWidgetImage(ImageFormat format, const std::filesystem::path& path, const View& root,
+                                    const LayoutNode& layout, const WidgetCanvas& canvas, const TextResolver& texts,
+                                    const PaintOptions& options);
+
+}  // namespace ui

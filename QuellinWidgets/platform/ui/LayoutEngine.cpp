@@ -1,0 +1,159 @@
+#include "QuellinWidgets/platform/ui/LayoutEngine.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <type_traits>
+
+#include "QuellinWidgets/platform/ui/LabelGeometry.hpp"
+#include "QuellinWidgets/platform/ui/SymbolGlyphs.hpp"
+
+namespace ui {
+
+namespace {
+
+constexpr double kProgressTrackHeight = 4;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+[[nodiscard]] LayoutNode sized(Size size) {
+    LayoutNode node;
+    node.frame = {0, 0, size.width, size.height};
+    return node;
+}
+
+[[nodiscard]] std::string fitKey(const std::string& text, const InheritedStyle& style, std::optional<double> width,
+                                 std::optional<int> maxLines) {
+    const Font font = style.resolvedFont();
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers, "|%d|%d|%s|%a|%a|%a|%a|%d|%d|", static_cast<int>(font.style),
+                  font.explicitWeight ? static_cast<int>(*font.explicitWeight) : -1,
+                  font.customName ? "c" : "-", font.customSize.value_or(0), style.tracking.value_or(0),
+                  width.value_or(-1), style.resolvedMinimumScale(), maxLines.value_or(0),
+                  style.monospacedDigit ? 1 : 0);
+    return text + numbers + font.customName.value_or("");
+}
+
+}  // namespace
+
+void translate(LayoutNode& node, double dx, double dy) {
+    node.frame = node.frame.offsetBy(dx, dy);
+    for (LayoutNode& child : node.children) translate(child, dx, dy);
+}
+
+bool expands(const View& view, Axis axis, std::optional<Axis> stackAxis) {
+    const auto anyChild = [&](std::optional<Axis> childStackAxis) {
+        return std::any_of(view.children().begin(), view.children().end(),
+                           [&](const View& child) { return expands(child, axis, childStackAxis); });
+    };
+    return std::visit(
+        Overloaded{
+            [&](const SpacerElement&) { return stackAxis == axis; },
+            [&](const ColorElement&) { return true; },
+            [&](const LinearGradientElement&) { return true; },
+            [&](const ProgressViewElement&) { return axis == Axis::horizontal; },
+            [&](const VStackElement&) { return anyChild(Axis::vertical); },
+            [&](const HStackElement&) { return anyChild(Axis::horizontal); },
+            [&](const GroupElement&) {
+                return anyChild(view.children().size() == 1 ? stackAxis : std::optional<Axis>(Axis::vertical));
+            },
+            [&](const LinkElement&) { return anyChild(stackAxis); },
+            [&](const auto&) { return false; },
+        },
+        view.element());
+}
+
+TextFit LayoutEngine::fit(const std::string& text, const InheritedStyle& style, std::optional<double> width,
+                          std::optional<double> height) {
+    std::optional<int> maxLines = style.lineLimit;
+    if (height) {
+        // A text offered less height than its lines need keeps only the lines that fit.
+        const double lineHeight = fontLineHeight(style.resolvedFont());
+        const int linesInHeight = std::max(1, static_cast<int>(std::floor(*height / lineHeight + 1e-9)));
+        maxLines = std::min(maxLines.value_or(linesInHeight), linesInHeight);
+    }
+    std::string key = fitKey(text, style, width, maxLines);
+    if (const auto known = fits_.find(key); known != fits_.end()) return known->second;
+    TextFit result = fitText(fonts_, text, style.textAttributes(), width, maxLines, style.resolvedMinimumScale());
+    fits_.emplace(std::move(key), result);
+    return result;
+}
+
+LayoutNode LayoutEngine::layout(const View& view, ProposedSize proposal, const InheritedStyle& parent,
+                                std::optional<Axis> stackAxis) {
+    const InheritedStyle style = parent.inside(view);
+    const auto passThrough = [&](std::optional<Axis> childAxis) {
+        LayoutNode child = layout(view.children().front(), proposal, style, childAxis);
+        LayoutNode node = sized({child.frame.width, child.frame.height});
+        node.children.push_back(std::move(child));
+        return node;
+    };
+    return std::visit(
+        Overloaded{
+            [&](const GroupElement&) {
+                if (view.children().empty()) return sized({});
+                // A group adds no layout of its own; several children stand one above the other,
+                // as the views of a widget's body do.
+                if (view.children().size() == 1) return passThrough(stackAxis);
+                return layoutStack(view, Axis::vertical, std::nullopt, CrossAlignment::center, proposal, style);
+            },
+            [&](const VStackElement& stack) {
+                const CrossAlignment alignment = stack.alignment == HorizontalAlignment::leading ? CrossAlignment::start
+                                                 : stack.alignment == HorizontalAlignment::trailing
+                                                     ? CrossAlignment::end
+                                                     : CrossAlignment::center;
+                return layoutStack(view, Axis::vertical, stack.spacing, alignment, proposal, style);
+            },
+            [&](const HStackElement& stack) {
+                const CrossAlignment alignment = stack.alignment == VerticalAlignment::top      ? CrossAlignment::start
+                                                 : stack.alignment == VerticalAlignment::bottom ? CrossAlignment::end
+                                                                                                : CrossAlignment::center;
+                return layoutStack(view, Axis::horizontal, stack.spacing, alignment, proposal, style);
+            },
+            [&](const TextElement& text) {
+                const TextFit fitted = fit(texts_.resolve(text.content), style, proposal.width, proposal.height);
+                LayoutNode node = sized(fitted.size);
+                node.drawnText = fitted.drawnText;
+                node.scale = fitted.scale;
+                return node;
+            },
+            [&](const ImageElement&) {
+                const double side = symbolSide(fontPointSize(style.resolvedFont()));
+                return sized({side, side});
+            },
+            [&](const LabelElement& label) {
+                const LabelGeometry geometry = LabelGeometry::forFontSize(fontPointSize(style.resolvedFont()));
+                std::optional<double> titleWidth;
+                if (proposal.width) titleWidth = geometry.titleWidth(*proposal.width);
+                // A label's title is one line, whatever the views around it allow.
+                InheritedStyle titleStyle = style;
+                titleStyle.lineLimit = 1;
+                const TextFit title = fit(texts_.resolve(label.title), titleStyle, titleWidth, proposal.height);
+                LayoutNode node = sized(geometry.labelSize(title.size));
+                node.drawnText = title.drawnText;
+                node.scale = title.scale;
+                return node;
+            },
+            [&](const SpacerElement& spacer) {
+                const double minimum = spacer.minLength.value_or(defaultSpacerMinLength);
+                if (!stackAxis) return sized({proposal.width.value_or(0), proposal.height.value_or(0)});
+                const double length = std::max(minimum, proposal.along(*stackAxis).value_or(minimum));
+                return sized(*stackAxis == Axis::horizontal ? Size{length, 0} : Size{0, length});
+            },
+            [&](const ProgressViewElement&) { return sized({proposal.width.value_or(0), kProgressTrackHeight}); },
+            [&](const LinkElement&) {
+                if (view.children().empty()) return sized({});
+                return passThrough(stackAxis);
+            },
+            [&](const LinearGradientElement&) {
+                return sized({proposal.width.value_or(0), proposal.height.value_or(0)});
+            },
+            [&](const ColorElement&) { return sized({proposal.width.value_or(0), proposal.height.value_or(0)}); },
+        },
+        view.element());
+}
+
+}  // namespace ui

@@ -1,0 +1,72 @@
+#pragma once
+// The toolkit's layout, proposal and answer: a parent proposes a size (either side may be left
+// open, meaning "your ideal"), the child answers the size it takes, and the parent places it.
+// Used by `layoutWidget`; one engine lays out one tree inside one font session, on one thread.
+// Nodes come back in the view's own coordinates (origin at its top-leading corner).
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "QuellinWidgets/platform/ui/FontLibrary.hpp"
+#include "QuellinWidgets/platform/ui/InheritedStyle.hpp"
+#include "QuellinWidgets/platform/ui/LayoutNode.hpp"
+#include "QuellinWidgets/platform/ui/TextFitting.hpp"
+#include "QuellinWidgets/platform/ui/TextResolver.hpp"
+#include "QuellinWidgets/platform/ui/View.hpp"
+
+namespace ui {
+
+enum class Axis { horizontal, vertical };
+
+/// A size offered to a child; an open side asks for the child's ideal length.
+struct ProposedSize {
+    std::optional<double> width, height;
+
+    [[nodiscard]] std::optional<double> along(Axis axis) const {
+        return axis == Axis::horizontal ? width : height;
+    }
+    [[nodiscard]] ProposedSize with(Axis axis, std::optional<double> length) const {
+        ProposedSize copy = *this;
+        (axis == Axis::horizontal ? copy.width : copy.height) = length;
+        return copy;
+    }
+};
+
+/// Where a stack puts a child that is narrower (across the stack's axis) than the stack.
+enum class CrossAlignment { start, center, end };
+
+/// The toolkit's spacing between stack children when none is given, and a spacer's minimum.
+inline constexpr double defaultStackSpacing = 8;
+inline constexpr double defaultSpacerMinLength = 8;
+
+class LayoutEngine {
+public:
+    LayoutEngine(const FontSession& fonts, const TextResolver& texts) : fonts_(fonts), texts_(texts) {}
+
+    /// Lays out `view` (whose parent's style is `parent`) in `proposal`. `stackAxis` is the
+    /// axis of the stack holding the view, which decides the direction a spacer grows in.
+    [[nodiscard]] LayoutNode layout(const View& view, ProposedSize proposal, const InheritedStyle& parent,
+                                    std::optional<Axis> stackAxis);
+
+private:
+    [[nodiscard]] LayoutNode layoutStack(const View& view, Axis axis, std::optional<double> spacing, CrossAlignment alignment,
+                                         ProposedSize proposal, const InheritedStyle& style);
+    [[nodiscard]] TextFit fit(const std::string& text, const InheritedStyle& style, std::optional<double> width,
+                              std::optional<double> height);
+
+    const FontSession& fonts_;
+    const TextResolver& texts_;
+    // The same text is often fitted more than once (its ideal first, then its share), so
+    // fits are remembered for the life of the engine.
+    std::map<std::string, TextFit, std::less<>> fits_;
+};
+
+/// True when `view` grows to fill whatever length it is offered along `axis` (spacers of a
+/// stack along that axis, colours, gradients, progress bars across, and containers of these).
+[[nodiscard]] bool expands(const View& view, Axis axis, std::optional<Axis> stackAxis);
+
+/// Moves a laid-out subtree by (dx, dy).
+void translate(LayoutNode& node, double dx, double dy);
+
+}  // namespace ui

@@ -1,0 +1,237 @@
+#include "QuellinWidgets/platform/ui/Painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "QuellinWidgets/platform/ui/CairoHandles.hpp"
+#include "QuellinWidgets/platform/ui/FontLibrary.hpp"
+#include "QuellinWidgets/platform/ui/InheritedStyle.hpp"
+#include "QuellinWidgets/platform/ui/LabelGeometry.hpp"
+#include "QuellinWidgets/platform/ui/Redaction.hpp"
+#include "QuellinWidgets/platform/ui/SymbolGlyphs.hpp"
+#include "QuellinWidgets/platform/ui/TextFitting.hpp"
+#include "QuellinWidgets/platform/ui/TextLayout.hpp"
+
+namespace ui {
+
+namespace {
+
+constexpr double kProgressTrackOpacity = 0.2;
+// Glyphs may reach a little past their text's frame (accents, tight tracking); content is
+// only left unclipped by the outline when it stays inside with this much room to spare.
+constexpr double kInkOverhang = 2;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+void addOutlinePath(cairo_t* cr, const WidgetCanvas& canvas) {
+    const double width = canvas.size.width, height = canvas.size.height;
+    cairo_new_path(cr);
+    switch (canvas.shape) {
+        case WidgetCanvas::Shape::rectangle:
+            cairo_rectangle(cr, 0, 0, width, height);
+            break;
+        case WidgetCanvas::Shape::circle:
+            cairo_arc(cr, width / 2, height / 2, std::min(width, height) / 2, 0, 2 * std::numbers::pi);
+            break;
+        case WidgetCanvas::Shape::roundedRectangle: {
+            const double r = std::min({canvas.cornerRadius, width / 2, height / 2});
+            const double pi = std::numbers::pi;
+            cairo_arc(cr, width - r, r, r, -pi / 2, 0);
+            cairo_arc(cr, width - r, height - r, r, 0, pi / 2);
+            cairo_arc(cr, r, height - r, r, pi / 2, pi);
+            cairo_arc(cr, r, r, r, pi, 3 * pi / 2);
+            cairo_close_path(cr);
+            break;
+        }
+    }
+}
+
+[[nodiscard]] Rect unionOfFrames(const LayoutNode& node) {
+    Rect all = node.frame;
+    for (const LayoutNode& child : node.children) {
+        const Rect inner = unionOfFrames(child);
+        const double x = std::min(all.x, inner.x), y = std::min(all.y, inner.y);
+        all = {x, y, std::max(all.maxX(), inner.maxX()) - x, std::max(all.maxY(), inner.maxY()) - y};
+    }
+    return all;
+}
+
+[[nodiscard]] double progressFraction(const ProgressViewElement& progress) {
+    const double fraction = progress.value / progress.total;
+    if (!std::isfinite(progress.value) || !(progress.total > 0) || !(fraction > 0)) return 0;
+    return std::min(fraction, 1.0);
+}
+
+class Painter {
+public:
+    Painter(cairo_t* cr, const FontSession& fonts, const TextResolver& texts, const PaintOptions& options,
+            const WidgetCanvas& canvas)
+        : cr_(cr), fonts_(fonts), texts_(texts), options_(options), canvas_(canvas) {}
+
+    // Backgrounds go first, under everything else, and only in full colour: the other modes
+    // show the widget without its background.
+    void paintBackgrounds(const View& view, const LayoutNode& node, const InheritedStyle& parent) {
+        const InheritedStyle style = parent.inside(view);
+        const auto& background = view.modifiers().containerBackground;
+        if (background && background->content && !node.background.empty() &&
+            options_.renderingMode == RenderingMode::fullColor) {
+            const CairoStateSaver saved(cr_);
+            addOutlinePath(cr_, canvas_);
+            cairo_clip(cr_);
+            // The background is scenery, not content: redaction leaves it as it is.
+            InheritedStyle backgroundStyle = style;
+            backgroundStyle.privacySensitive = false;
+            paint(*background->content, node.background.front(), backgroundStyle);
+        }
+        const std::size_t count = std::min(view.children().size(), node.children.size());
+        for (std::size_t i = 0; i < count; ++i) paintBackgrounds(view.children()[i], node.children[i], style);
+    }
+
+    void paint(const View& view, const LayoutNode& node, const InheritedStyle& parent) {
+        const InheritedStyle style = parent.inside(view);
+        std::visit(Overloaded{
+                       [&](const TextElement& text) { paintText(text, node, style); },
+                       [&](const ImageElement& image) { paintSymbol(image.systemName, node.frame, style); },
+                       [&](const LabelElement& label) { paintLabel(label, node, style); },
+                       [&](const ProgressViewElement& progress) { paintProgress(progress, node.frame, style); },
+                       [&](const LinearGradientElement& gradient) { paintGradient(gradient, node.frame, style); },
+                       [&](const ColorElement& color) {
+                           setColor(color.color, style);
+                           cairo_rectangle(cr_, node.frame.x, node.frame.y, node.frame.width, node.frame.height);
+                           cairo_fill(cr_);
+                       },
+                       [&](const auto&) {},
+                   },
+                   view.element());
+        const std::size_t count = std::min(view.children().size(), node.children.size());
+        for (std::size_t i = 0; i < count; ++i) paint(view.children()[i], node.children[i], style);
+    }
+
+private:
+    [[nodiscard]] bool redacts(const InheritedStyle& style) const { return options_.redacted && style.privacySensitive; }
+
+    [[nodiscard]] Color foreground(const InheritedStyle& style) const {
+        const Color fallback = options_.colorScheme == ColorScheme::dark ? Color::white() : Color::sRGB(0, 0, 0);
+        return style.foregroundStyle.value_or(fallback);
+    }
+
+    void setColor(Color color, const InheritedStyle& style) {
+        const Color shown = displayedColor(color, options_.renderingMode, style.accentGroup, options_.accentTint);
+        cairo_set_source_rgba(cr_, shown.red, shown.green, shown.blue, shown.opacity);
+    }
+
+    void drawTitle(const std::string& text, double scale, std::optional<int> maxLines, Point origin, double width,
+                   const InheritedStyle& style) {
+        const TextLayout layout(fonts_, text, style.textAttributes(), scale,
+                                wrapsText(maxLines) ? std::optional<double>(width) : std::nullopt);
+        if (redacts(style)) {
+            setColor(placeholderColor(foreground(style)), style);
+            drawTextPlaceholder(cr_, layout.lineRects(), origin, width);
+            return;
+        }
+        setColor(foreground(style), style);
+        layout.draw(cr_, origin);
+    }
+
+    void paintText(const TextElement& text, const LayoutNode& node, const InheritedStyle& style) {
+        const std::string shown = node.drawnText ? *node.drawnText : texts_.resolve(text.content);
+        drawTitle(shown, node.scale.value_or(1), style.lineLimit, {node.frame.x, node.frame.y}, node.frame.width,
+                  style);
+    }
+
+    void paintSymbol(const std::string& systemName, const Rect& frame, const InheritedStyle& style) {
+        if (redacts(style)) {
+            setColor(placeholderColor(foreground(style)), style);
+            drawSymbolPlaceholder(cr_, frame);
+            return;
+        }
+        setColor(foreground(style), style);
+        drawSymbol(cr_, fonts_, systemName, frame);
+    }
+
+    void paintLabel(const LabelElement& label, const LayoutNode& node, const InheritedStyle& style) {
+        const LabelGeometry geometry = LabelGeometry::forFontSize(fontPointSize(style.resolvedFont()));
+        paintSymbol(label.systemImage, geometry.symbolRect(node.frame), style);
+        const std::string title = node.drawnText ? *node.drawnText : texts_.resolve(label.title);
+        const double scale = node.scale.value_or(1);
+        const TextLayout measured(fonts_, title, style.textAttributes(), scale, std::nullopt);
+        const Rect box = geometry.titleRect(node.frame, measured.size());
+        drawTitle(title, scale, 1, {box.x, box.y}, box.width, style);
+    }
+
+    void paintProgress(const ProgressViewElement& progress, const Rect& frame, const InheritedStyle& style) {
+        Color track = foreground(style);
+        track.opacity *= kProgressTrackOpacity;
+        setColor(track, style);
+        fillCapsule(cr_, frame);
+        // A redacted bar shows that a bar is there, not how far it has come.
+        if (redacts(style)) return;
+        const double fraction = progressFraction(progress);
+        if (fraction <= 0) return;
+        setColor(style.tint.value_or(systemAccentColor), style);
+        fillCapsule(cr_, {frame.x, frame.y, frame.width * fraction, frame.height});
+    }
+
+    void paintGradient(const LinearGradientElement& gradient, const Rect& frame, const InheritedStyle& style) {
+        if (gradient.colors.empty() || frame.width <= 0 || frame.height <= 0) return;
+        // The gradient runs in the view's unit square, stretched to its frame, as the toolkit
+        // draws it: the colour lines stay parallel to the diagonal opposite its direction.
+        const CairoPattern pattern(cairo_pattern_create_linear(gradient.startPoint.x, gradient.startPoint.y,
+                                                               gradient.endPoint.x, gradient.endPoint.y));
+        const std::size_t count = gradient.colors.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const double offset = count == 1 ? 0 : static_cast<double>(i) / static_cast<double>(count - 1);
+            const Color shown = displayedColor(gradient.colors[i], options_.renderingMode, style.accentGroup,
+                                               options_.accentTint);
+            cairo_pattern_add_color_stop_rgba(pattern.get(), offset, shown.red, shown.green, shown.blue,
+                                              shown.opacity);
+        }
+        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+        cairo_matrix_t toUnitSquare;
+        cairo_matrix_init_scale(&toUnitSquare, 1 / frame.width, 1 / frame.height);
+        cairo_matrix_translate(&toUnitSquare, -frame.x, -frame.y);
+        cairo_pattern_set_matrix(pattern.get(), &toUnitSquare);
+        cairo_set_source(cr_, pattern.get());
+        cairo_rectangle(cr_, frame.x, frame.y, frame.width, frame.height);
+        cairo_fill(cr_);
+    }
+
+    cairo_t* cr_;
+    const FontSession& fonts_;
+    const TextResolver& texts_;
+    const PaintOptions& options_;
+    const WidgetCanvas& canvas_;
+};
+
+}  // namespace
+
+void paintWidget(cairo_t* cr, const View& root, const LayoutNode& layout, const WidgetCanvas& canvas,
+                 const TextResolver& texts, const PaintOptions& options) {
+    const FontSession fonts = FontLibrary::shared().session();
+    const CairoStateSaver saved(cr);
+    cairo_scale(cr, options.scale, options.scale);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
+
+    InheritedStyle base;
+    if (canvas.isSingleLine) base.lineLimit = 1;
+    Painter painter(cr, fonts, texts, options, canvas);
+    painter.paintBackgrounds(root, layout, base);
+
+    // Clipping to a curved outline makes every later drawing operation slower, so content
+    // that stays well inside the outline is only clipped to the widget's rectangle.
+    const Rect content = unionOfFrames(layout).insetBy(-kInkOverhang, -kInkOverhang);
+    if (canvas.shapeContains(content)) {
+        cairo_rectangle(cr, 0, 0, canvas.size.width, canvas.size.height);
+    } else {
+        addOutlinePath(cr, canvas);
+    }
+    cairo_clip(cr);
+    painter.paint(root, layout, base);
+}
+
+}  // namespace ui
+

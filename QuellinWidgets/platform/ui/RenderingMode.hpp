@@ -1,0 +1,28 @@
+#pragma once
+// How the host shows a widget, and what that does to each colour drawn: full colour as given;
+// vibrant (lock screen) as a grey of the same brightness; accented (tinted home screen) in one
+// solid colour per group, the tint for the accent group and white for the rest, keeping only
+// the opacity of what was drawn. Pure functions.
+
+#include <optional>
+#include <string_view>
+
+#include "QuellinWidgets/platform/ui/Color.hpp"
+
+namespace ui {
+
+enum class RenderingMode { fullColor, vibrant, accented };
+
+/// "fullColor", "vibrant" or "accented".
+[[nodiscard]] const char* renderingModeName(RenderingMode mode);
+/// The mode with that exact name, or nothing.
+[[nodiscard]] std::optional<RenderingMode> renderingModeNamed(std::string_view name);
+
+/// The colour drawn for `color` in `mode`; `inAccentGroup` and `accentTint` matter only when
+/// accented.
+[[nodiscard]] Color displayedColor(Color color, RenderingMode mode, bool inAccentGroup, Color accentTint);
+
+/// The brightness of an sRGB colour (Rec. 709 weights), 0 to 1.
+[[nodiscard]] double luminance(Color color);
+
+}  // namespace ui

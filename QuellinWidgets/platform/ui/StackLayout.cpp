@@ -1,0 +1,132 @@
+// Stacks: how a VStack or HStack shares its length among its children.
+//
+// Every child is first asked for its ideal length. When the ideals fit, fixed children get
+// theirs and the room left over is shared equally by the spacers and the views that grow
+// (colours, gradients, progress bars across). When they do not fit, spacers and growing views
+// keep their minimum, fixed views (symbols, bars) keep their ideal, and the views holding
+// text share what remains, the least demanding first, so a short text keeps its full size and
+// a long one shrinks or is cut.
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+#include "QuellinWidgets/platform/ui/LayoutEngine.hpp"
+
+namespace ui {
+
+namespace {
+
+enum class ChildKind { spacer, growing, fixed, holdsText };
+
+[[nodiscard]] bool holdsText(const View& view) {
+    if (std::holds_alternative<TextElement>(view.element()) || std::holds_alternative<LabelElement>(view.element())) {
+        return true;
+    }
+    return std::any_of(view.children().begin(), view.children().end(), holdsText);
+}
+
+[[nodiscard]] double lengthAlong(const LayoutNode& node, Axis axis) {
+    return axis == Axis::horizontal ? node.frame.width : node.frame.height;
+}
+
+}  // namespace
+
+LayoutNode LayoutEngine::layoutStack(const View& view, Axis axis, std::optional<double> spacing,
+                                     CrossAlignment alignment, ProposedSize proposal, const InheritedStyle& style) {
+    const std::vector<View>& children = view.children();
+    const std::size_t count = children.size();
+    const Axis cross = axis == Axis::horizontal ? Axis::vertical : Axis::horizontal;
+    const std::optional<double> available = proposal.along(axis);
+    const double gap = spacing.value_or(defaultStackSpacing);
+    const double totalSpacing = count > 1 ? gap * static_cast<double>(count - 1) : 0;
+
+    std::vector<ChildKind> kinds(count);
+    std::vector<LayoutNode> nodes(count);
+    std::vector<double> minimum(count, 0);
+    std::vector<double> ideal(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const View& child = children[i];
+        if (const auto* spacer = std::get_if<SpacerElement>(&child.element())) {
+            kinds[i] = ChildKind::spacer;
+            minimum[i] = spacer->minLength.value_or(defaultSpacerMinLength);
+        } else if (expands(child, axis, axis)) {
+            kinds[i] = ChildKind::growing;
+            nodes[i] = layout(child, proposal.with(axis, 0.0), style, axis);
+            minimum[i] = lengthAlong(nodes[i], axis);
+        } else {
+            kinds[i] = holdsText(child) ? ChildKind::holdsText : ChildKind::fixed;
+            nodes[i] = layout(child, proposal.with(axis, std::nullopt), style, axis);
+            ideal[i] = lengthAlong(nodes[i], axis);
+        }
+    }
+
+    std::vector<double> flexibleShare(count, 0);  // extra length for spacers and growing views
+    if (available) {
+        double idealSum = 0, flexibleMinimum = 0, fixedSum = 0;
+        std::size_t flexibleCount = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (kinds[i] == ChildKind::spacer || kinds[i] == ChildKind::growing) {
+                flexibleMinimum += minimum[i];
+                ++flexibleCount;
+            } else {
+                idealSum += ideal[i];
+                if (kinds[i] == ChildKind::fixed) fixedSum += ideal[i];
+            }
+        }
+        const double needed = idealSum + flexibleMinimum + totalSpacing;
+        if (needed <= *available) {
+            if (flexibleCount > 0) {
+                const double share = (*available - needed) / static_cast<double>(flexibleCount);
+                std::fill(flexibleShare.begin(), flexibleShare.end(), share);
+            }
+        } else {
+            double remaining = *available - totalSpacing - flexibleMinimum - fixedSum;
+            std::vector<std::size_t> order;
+            for (std::size_t i = 0; i < count; ++i) {
+                if (kinds[i] == ChildKind::holdsText) order.push_back(i);
+            }
+            std::stable_sort(order.begin(), order.end(),
+                             [&](std::size_t a, std::size_t b) { return ideal[a] < ideal[b]; });
+            for (std::size_t j = 0; j < order.size(); ++j) {
+                const std::size_t i = order[j];
+                const double share = std::max(0.0, remaining) / static_cast<double>(order.size() - j);
+                if (share < ideal[i]) nodes[i] = layout(children[i], proposal.with(axis, share), style, axis);
+                remaining -= lengthAlong(nodes[i], axis);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (kinds[i] == ChildKind::spacer || (kinds[i] == ChildKind::growing && flexibleShare[i] > 0)) {
+            nodes[i] = layout(children[i], proposal.with(axis, minimum[i] + flexibleShare[i]), style, axis);
+        }
+    }
+
+    // The stack is as long as its children and spacing, and as thick as its thickest child.
+    double length = totalSpacing;
+    double thickness = 0;
+    for (const LayoutNode& node : nodes) {
+        length += lengthAlong(node, axis);
+        thickness = std::max(thickness, lengthAlong(node, cross));
+    }
+    LayoutNode stack;
+    stack.frame = axis == Axis::horizontal ? Rect{0, 0, length, thickness} : Rect{0, 0, thickness, length};
+
+    double position = 0;
+    for (LayoutNode& node : nodes) {
+        const double free = thickness - lengthAlong(node, cross);
+        const double offset = alignment == CrossAlignment::start ? 0
+                              : alignment == CrossAlignment::end ? free
+                                                                 : free / 2;
+        if (axis == Axis::horizontal) {
+            translate(node, position - node.frame.x, offset - node.frame.y);
+        } else {
+            translate(node, offset - node.frame.x, position - node.frame.y);
+        }
+        position += lengthAlong(node, axis) + gap;
+        stack.children.push_back(std::move(node));
+    }
+    return stack;
+}
+
+}  // namespace ui

@@ -1,0 +1,132 @@
+#include "QuellinWidgets/platform/ui/TextFitting.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+// Widths come from Pango units (1/1024 pt); anything closer than this is the same width.
+constexpr double kWidthTolerance = 1e-6;
+
+class Fitter {
+public:
+    Fitter(const FontSession& fonts, const TextAttributes& attributes, double width, std::optional<int> maxLines)
+        : fonts_(fonts), attributes_(attributes), width_(width), maxLines_(maxLines) {}
+
+    [[nodiscard]] TextLayout layout(std::string_view text, double scale) const {
+        return TextLayout(fonts_, text, attributes_, scale,
+                          wrapsText(maxLines_) ? std::optional<double>(width_) : std::nullopt);
+    }
+    [[nodiscard]] bool fits(const TextLayout& layout) const {
+        if (maxLines_ && layout.lineCount() > *maxLines_) return false;
+        return layout.size().width <= width_ + kWidthTolerance;
+    }
+    [[nodiscard]] std::optional<Size> sizeIfFits(std::string_view text, double scale) const {
+        const TextLayout candidate = layout(text, scale);
+        if (!fits(candidate)) return std::nullopt;
+        return candidate.size();
+    }
+
+private:
+    const FontSession& fonts_;
+    const TextAttributes& attributes_;
+    double width_;
+    std::optional<int> maxLines_;
+};
+
+[[nodiscard]] std::string_view trimmedEnd(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+TextFit fitText(const FontSession& fonts, const std::string& text, const TextAttributes& attributes,
+                std::optional<double> width, std::optional<int> maxLines, double minimumScale) {
+    if (maxLines && *maxLines < 1) maxLines = 1;
+    if (!width) {
+        const TextLayout ideal(fonts, text, attributes, 1, std::nullopt);
+        return {text, 1, ideal.size()};
+    }
+    const Fitter fitter(fonts, attributes, std::max(0.0, *width), maxLines);
+    const TextLayout natural = fitter.layout(text, 1);
+    if (fitter.fits(natural)) return {text, 1, natural.size()};
+
+    // Scales are whole hundredths, as the toolkit's own search settles on.
+    const int lowest = static_cast<int>(std::ceil(std::clamp(minimumScale, 0.01, 1.0) * 100 - 1e-9));
+    if (lowest < 100) {
+        // A one-line text's width is close to proportional to its size, which gives a first
+        // guess; tracking and rounding make it inexact, so step from there to the best fit.
+        int guess = lowest;
+        if (!wrapsText(maxLines) && natural.size().width > 0) {
+            guess = std::clamp(static_cast<int>(std::floor(*width / natural.size().width * 100)), lowest, 99);
+        }
+        std::optional<Size> best;
+        int bestScale = 0;
+        if (auto size = fitter.sizeIfFits(text, guess / 100.0)) {
+            best = size;
+            bestScale = guess;
+            for (int up = guess + 1; up < 100; ++up) {
+                auto larger = fitter.sizeIfFits(text, up / 100.0);
+                if (!larger) break;
+                best = larger;
+                bestScale = up;
+            }
+        } else if (!wrapsText(maxLines)) {
+            for (int down = guess - 1; down >= lowest && !best; --down) {
+                if (auto smaller = fitter.sizeIfFits(text, down / 100.0)) {
+                    best = smaller;
+                    bestScale = down;
+                }
+            }
+        } else {
+            // Wrapped texts reflow as they shrink, so search the whole range by halves.
+            int low = lowest, high = guess - 1;
+            while (low <= high) {
+                const int middle = (low + high) / 2;
+                if (auto fitted = fitter.sizeIfFits(text, middle / 100.0)) {
+                    best = fitted;
+                    bestScale = middle;
+                    low = middle + 1;
+                } else {
+                    high = middle - 1;
+                }
+            }
+        }
+        if (best) return {text, bestScale / 100.0, *best};
+    }
+
+    // Still too long at the smallest scale: keep the longest beginning that fits with "…".
+    const double scale = lowest / 100.0;
+    const std::vector<int> cuts = natural.cutPositions();
+    auto candidate = [&](std::size_t index) {
+        return std::string(trimmedEnd(std::string_view(text).substr(0, static_cast<std::size_t>(cuts[index])))) +
+               ellipsis;
+    };
+    std::size_t low = 0, high = cuts.empty() ? 0 : cuts.size() - 1;
+    std::size_t bestIndex = 0;
+    std::optional<Size> bestSize;
+    while (!cuts.empty() && low <= high) {
+        const std::size_t middle = (low + high) / 2;
+        if (auto size = fitter.sizeIfFits(candidate(middle), scale)) {
+            bestIndex = middle;
+            bestSize = size;
+            low = middle + 1;
+        } else {
+            if (middle == 0) break;
+            high = middle - 1;
+        }
+    }
+    if (bestSize) return {candidate(bestIndex), scale, *bestSize};
+    // Not even "…" fits: it is shown anyway, cut off by the room, so the loss stays visible.
+    const TextLayout mark = fitter.layout(ellipsis, scale);
+    return {ellipsis, scale, {std::min(mark.size().width, *width), mark.size().height}};
+}
+
+}  // namespace ui

@@ -1,0 +1,35 @@
+#pragma once
+// Fits a text into the room a layout offers, as the toolkit does under pressure: at full size
+// when it fits; otherwise shrunk to the largest scale (in steps of 0.01, no lower than its
+// minimum scale factor) at which it fits; otherwise cut at its end with "…" at that minimum.
+// Pure: the answer depends only on the arguments; runs inside the caller's font session.
+
+#include <optional>
+#include <string>
+
+#include "QuellinWidgets/platform/ui/FontLibrary.hpp"
+#include "QuellinWidgets/platform/ui/Geometry.hpp"
+#include "QuellinWidgets/platform/ui/TextLayout.hpp"
+
+namespace ui {
+
+/// The text as it will be drawn.
+struct TextFit {
+    std::string drawnText;
+    double scale = 1;
+    Size size;
+};
+
+/// The character that marks a cut (U+2026).
+inline constexpr const char* ellipsis = "\xE2\x80\xA6";
+
+/// Fits `text` into `width` points (no width: its ideal, unwrapped size) within `maxLines`
+/// lines (none: any number; one: never wraps), shrinking no lower than `minimumScale`.
+[[nodiscard]] TextFit fitText(const FontSession& fonts, const std::string& text, const TextAttributes& attributes,
+                              std::optional<double> width, std::optional<int> maxLines, double minimumScale);
+
+/// True when a text fitted with `maxLines` is laid out wrapped at its width; a one-line text
+/// never wraps, so that a cut shows instead.
+[[nodiscard]] inline bool wrapsText(std::optional<int> maxLines) { return !maxLines || *maxLines > 1; }
+
+}  // namespace ui

@@ -1,0 +1,90 @@
+#include "QuellinWidgets/platform/ui/TextLayout.hpp"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+[[nodiscard]] double points(int pangoUnits) { return static_cast<double>(pangoUnits) / PANGO_SCALE; }
+[[nodiscard]] int pangoUnits(double points) { return static_cast<int>(std::lround(points * PANGO_SCALE)); }
+
+}  // namespace
+
+TextLayout::TextLayout(const FontSession& fonts, std::string_view text, const TextAttributes& attributes,
+                       double scale, std::optional<double> wrapWidth)
+    : layout_(pango_layout_new(fonts.context())) {
+    PangoLayout* layout = layout_.get();
+    const PangoFontDescriptionHandle description = fonts.description(attributes.font, scale);
+    pango_layout_set_font_description(layout, description.get());
+
+    const PangoAttrListHandle list(pango_attr_list_new());
+    if (attributes.tracking != 0) {
+        pango_attr_list_insert(list.get(), pango_attr_letter_spacing_new(pangoUnits(attributes.tracking * scale)));
+    }
+    if (attributes.monospacedDigit) {
+        pango_attr_list_insert(list.get(), pango_attr_font_features_new("tnum 1"));
+    }
+    pango_layout_set_attributes(layout, list.get());
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+
+    if (wrapWidth) {
+        // One Pango unit of slack: a width measured from this very text must wrap it the same way.
+        pango_layout_set_width(layout, static_cast<int>(std::floor(*wrapWidth * PANGO_SCALE)) + 1);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    } else {
+        pango_layout_set_width(layout, -1);
+    }
+
+    // The system face stands in for the platform's, so its lines are spaced at the platform's
+    // line height for the style, and stacks of text come out as tall as on the platform. A
+    // custom font brings its own ascent and descent, which the platform uses as they are.
+    PangoRectangle lineLogical;
+    pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), nullptr, &lineLogical);
+    const double faceLineHeight = points(lineLogical.height);
+    lineHeight_ = attributes.font.customName ? faceLineHeight : fontLineHeight(attributes.font) * scale;
+    topInset_ = (lineHeight_ - faceLineHeight) / 2;
+    pango_layout_set_spacing(layout, pangoUnits(lineHeight_ - faceLineHeight));
+
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    size_ = {points(logical.width), lineHeight_ * lineCount()};
+}
+
+int TextLayout::lineCount() const { return pango_layout_get_line_count(layout_.get()); }
+
+std::vector<Rect> TextLayout::lineRects() const {
+    std::vector<Rect> rects;
+    const int count = lineCount();
+    for (int i = 0; i < count; ++i) {
+        PangoRectangle logical;
+        pango_layout_line_get_extents(pango_layout_get_line_readonly(layout_.get(), i), nullptr, &logical);
+        rects.push_back({points(logical.x), lineHeight_ * i, points(logical.width), lineHeight_});
+    }
+    return rects;
+}
+
+std::vector<int> TextLayout::cutPositions() const {
+    const char* text = pango_layout_get_text(layout_.get());
+    int attributeCount = 0;
+    const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(layout_.get(), &attributeCount);
+    std::vector<int> positions;
+    const char* cursor = text;
+    for (int i = 0; i < attributeCount; ++i) {
+        if (attributes[i].is_cursor_position) positions.push_back(static_cast<int>(cursor - text));
+        if (*cursor == '\0') break;
+        cursor = g_utf8_next_char(cursor);
+    }
+    return positions;
+}
+
+void TextLayout::draw(cairo_t* cr, Point origin) const {
+    const CairoStateSaver saved(cr);
+    cairo_move_to(cr, origin.x, origin.y + topInset_);
+    pango_cairo_show_layout(cr, layout_.get());
+}
+
+}  // namespace ui

@@ -1,0 +1,55 @@
+#pragma once
+// One shaped text, measured in points with Pango inside a font session: its font, tracking
+// and tabular digits applied at a scale, wrapped at a width or kept on one line, with the
+// platform's line height. Owns its PangoLayout; not shared between threads (it belongs to
+// the session it was made in).
+
+#include <cairo.h>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "QuellinWidgets/platform/ui/CairoHandles.hpp"
+#include "QuellinWidgets/platform/ui/Font.hpp"
+#include "QuellinWidgets/platform/ui/FontLibrary.hpp"
+#include "QuellinWidgets/platform/ui/Geometry.hpp"
+
+namespace ui {
+
+/// How a text is set, after inheritance.
+struct TextAttributes {
+    Font font = Font::body();
+    double tracking = 0;  ///< extra space between letters, in points at full size
+    bool monospacedDigit = false;
+    friend bool operator==(const TextAttributes&, const TextAttributes&) = default;
+};
+
+class TextLayout {
+public:
+    /// Shapes `text` at `scale` times its font size. With a `wrapWidth` the text wraps at
+    /// that width (in points); without one it stays on one line however long.
+    TextLayout(const FontSession& fonts, std::string_view text, const TextAttributes& attributes,
+               double scale, std::optional<double> wrapWidth);
+
+    /// Width of the widest line and the height of all lines, in points.
+    [[nodiscard]] Size size() const { return size_; }
+    [[nodiscard]] int lineCount() const;
+    /// The height of one line at this scale.
+    [[nodiscard]] double lineHeight() const { return lineHeight_; }
+    /// The box of each line, relative to the text's top-leading corner.
+    [[nodiscard]] std::vector<Rect> lineRects() const;
+    /// Byte offsets in the text where a cut may fall (grapheme boundaries), ascending,
+    /// starting with 0 and ending with the text's length.
+    [[nodiscard]] std::vector<int> cutPositions() const;
+    /// Draws the text with its top-leading corner at `origin` in the current source colour.
+    void draw(cairo_t* cr, Point origin) const;
+
+private:
+    PangoLayoutHandle layout_;
+    Size size_;
+    double lineHeight_ = 0;
+    double topInset_ = 0;
+};
+
+}  // namespace ui

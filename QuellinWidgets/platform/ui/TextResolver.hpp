@@ -1,0 +1,46 @@
+#pragma once
+// Turns the texts of a view tree into the strings that are shown, for one environment:
+// localizable keys are looked up in `<language>.lproj/Localizable.strings` of the bundle (the
+// full locale first, then its language, then the bundle's development region) and shown as
+// written without an entry; interpolated values replace "%@" in order, or "%1$@"-style
+// positions in a translation; verbatim texts are never looked up; times use the locale's short
+// time style in the environment's time zone. String tables are read once per resolver, on the
+// first key it looks up, and the time formatter is made on the first time; a resolver may be
+// shared by threads, but the host normally makes one per render.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "QuellinWidgets/platform/ui/EnvironmentValues.hpp"
+#include "QuellinWidgets/platform/ui/View.hpp"
+
+namespace ui {
+
+class TextResolver {
+public:
+    explicit TextResolver(const EnvironmentValues& environment);
+    ~TextResolver();
+    TextResolver(TextResolver&&) noexcept;
+    TextResolver& operator=(TextResolver&&) noexcept;
+
+    [[nodiscard]] std::string resolve(const TextContent& text) const;
+    [[nodiscard]] std::string resolve(const LocalizedStringKey& key) const;
+    [[nodiscard]] std::string resolve(const DateText& date) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+/// Parses the text of a `.strings` table (`"key" = "value";`, comments, escapes, UTF-8 or
+/// UTF-16 with a byte-order mark). A malformed table yields the entries before the fault.
+[[nodiscard]] std::map<std::string, std::string, std::less<>> parseStringsTable(std::string_view bytes);
+
+/// Fills a format with string values: "%@" takes the next value, "%N$@" the N-th, "%%" is a
+/// percent sign. A placeholder without a value is shown as written.
+[[nodiscard]] std::string formatWithStrings(std::string_view format, const std::vector<std::string>& values);
+
+}  // namespace ui

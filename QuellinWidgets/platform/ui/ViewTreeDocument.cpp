@@ -1,0 +1,442 @@
+#include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <nlohmann/json.hpp>
+#include <string_view>
+#include <variant>
+
+namespace ui {
+
+namespace {
+
+// Ordered so that a node reads type first, then its own fields, then modifiers and children.
+using Json = nlohmann::ordered_json;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+[[nodiscard]] const char* horizontalAlignmentName(HorizontalAlignment alignment) {
+    switch (alignment) {
+        case HorizontalAlignment::leading: return "leading";
+        case HorizontalAlignment::center: return "center";
+        case HorizontalAlignment::trailing: return "trailing";
+    }
+    return "center";
+}
+
+[[nodiscard]] const char* verticalAlignmentName(VerticalAlignment alignment) {
+    switch (alignment) {
+        case VerticalAlignment::top: return "top";
+        case VerticalAlignment::center: return "center";
+        case VerticalAlignment::bottom: return "bottom";
+    }
+    return "center";
+}
+
+/// The toolkit's name for a two-dimensional alignment: "center", "topLeading", "bottom"...
+[[nodiscard]] std::string alignmentName(Alignment alignment) {
+    const bool centeredHorizontally = alignment.horizontal == HorizontalAlignment::center;
+    const bool centeredVertically = alignment.vertical == VerticalAlignment::center;
+    if (centeredHorizontally && centeredVertically) return "center";
+    if (centeredVertically) return horizontalAlignmentName(alignment.horizontal);
+    std::string name = verticalAlignmentName(alignment.vertical);
+    if (!centeredHorizontally) {
+        std::string horizontal = horizontalAlignmentName(alignment.horizontal);
+        horizontal.front() = static_cast<char>(horizontal.front() - 'a' + 'A');
+        name += horizontal;
+    }
+    return name;
+}
+
+[[nodiscard]] const char* placementName(ContainerBackgroundPlacement placement) {
+    switch (placement) {
+        case ContainerBackgroundPlacement::widget: return "widget";
+    }
+    return "widget";
+}
+
+/// A number in its shortest round-trip form: "6", "-0.6", "0.85".
+[[nodiscard]] std::string numberText(double value) {
+    if (value == 0) value = 0;  // no "-0"
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+/// A frame coordinate for people: to a tenth of a point, which is finer than anyone reads.
+[[nodiscard]] std::string roundedText(double value) {
+    return numberText(std::isfinite(value) ? std::round(value * 10) / 10 : value);
+}
+
+[[nodiscard]] std::string colorHex(const Color& color) {
+    auto channel = [](double component) {
+        const double clamped = std::isfinite(component) ? std::clamp(component, 0.0, 1.0) : 0.0;
+        return static_cast<unsigned>(std::lround(clamped * 255));
+    };
+    constexpr std::string_view digits = "0123456789ABCDEF";
+    std::string hex = "#";
+    auto append = [&](unsigned byte) {
+        hex.push_back(digits[byte >> 4]);
+        hex.push_back(digits[byte & 0xF]);
+    };
+    append(channel(color.red));
+    append(channel(color.green));
+    append(channel(color.blue));
+    // Opaque colours, the common case, stay in the short form people know from design tools.
+    if (channel(color.opacity) != 255) append(channel(color.opacity));
+    return hex;
+}
+
+/// A text between double quotes with quotes, backslashes and line breaks escaped, so each
+/// element of the outline stays on one line.
+[[nodiscard]] std::string quotedText(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default: out.push_back(c); break;
+        }
+    }
+    out.push_back('"');
+    return out;
+}
+
+[[nodiscard]] std::string fontText(const Font& font) {
+    std::string text;
+    if (font.customName) {
+        text = "custom(" + *font.customName + ", " + numberText(font.customSize.value_or(0)) +
+               ", relativeTo: " + textStyleName(font.style) + ")";
+    } else {
+        text = textStyleName(font.style);
+    }
+    if (font.explicitWeight) text += std::string(".weight(") + weightName(*font.explicitWeight) + ")";
+    return text;
+}
+
+/// What a text shows and how it came to be: its kind and, for a localized text, its key.
+struct ShownText {
+    std::string text;
+    const char* kind;
+    const std::string* key = nullptr;
+};
+
+[[nodiscard]] ShownText shownText(const TextContent& content, const TextResolver& texts) {
+    return std::visit(Overloaded{
+                          [&](const LocalizedStringKey& key) {
+                              return ShownText{texts.resolve(key), "localized", &key.key()};
+                          },
+                          [&](const Verbatim& verbatim) {
+                              return ShownText{verbatim.text, "verbatim"};
+                          },
+                          [&](const DateText& date) { return ShownText{texts.resolve(date), "time"}; },
+                      },
+                      content);
+}
+
+/// `"Route pausiert" [localized "Route paused"]`: the text as shown, its kind and, when a
+/// table changed it, the key to look for.
+[[nodiscard]] std::string shownTextDescription(const ShownText& shown) {
+    std::string description = quotedText(shown.text) + " [" + shown.kind;
+    if (shown.key != nullptr && *shown.key != shown.text) description += " " + quotedText(*shown.key);
+    return description + "]";
+}
+
+[[nodiscard]] bool showsText(const Element& element) {
+    return std::holds_alternative<TextElement>(element) || std::holds_alternative<LabelElement>(element);
+}
+
+// ---- JSON ----------------------------------------------------------------------------------
+
+[[nodiscard]] Json colorJSON(const Color& color) {
+    return Json{{"red", color.red}, {"green", color.green}, {"blue", color.blue},
+                {"opacity", color.opacity}};
+}
+
+[[nodiscard]] Json unitPointJSON(UnitPoint point) { return Json{{"x", point.x}, {"y", point.y}}; }
+
+[[nodiscard]] Json optionalNumberJSON(const std::optional<double>& value) {
+    return value ? Json(*value) : Json(nullptr);
+}
+
+class JSONWriter {
+public:
+    explicit JSONWriter(const TextResolver& texts) : texts_(texts) {}
+
+    [[nodiscard]] Json node(const View& view, const LayoutNode* layout) const {
+        Json json = Json::object();
+        json["type"] = elementTypeName(view.element());
+        addElementFields(json, view.element());
+        if (layout != nullptr) {
+            json["frame"] = Json{{"x", layout->frame.x},
+                                 {"y", layout->frame.y},
+                                 {"width", layout->frame.width},
+                                 {"height", layout->frame.height}};
+            if (showsText(view.element())) {
+                if (layout->drawnText) json["drawnText"] = *layout->drawnText;
+                if (layout->scale) json["scale"] = *layout->scale;
+            }
+        }
+        const LayoutNode* backgroundLayout =
+            layout != nullptr && !layout->background.empty() ? &layout->background.front() : nullptr;
+        json["modifiers"] = modifiers(view.modifiers(), backgroundLayout);
+        Json children = Json::array();
+        for (std::size_t i = 0; i < view.children().size(); ++i) {
+            // A layout that lacks a child (it was never laid out) leaves that child without a
+            // frame rather than borrowing a neighbour's.
+            const LayoutNode* childLayout =
+                layout != nullptr && i < layout->children.size() ? &layout->children[i] : nullptr;
+            children.push_back(node(view.children()[i], childLayout));
+        }
+        json["children"] = std::move(children);
+        return json;
+    }
+
+private:
+    void addElementFields(Json& json, const Element& element) const {
+        std::visit(
+            Overloaded{
+                [](const GroupElement&) {},
+                [&](const VStackElement& stack) {
+                    json["alignment"] = horizontalAlignmentName(stack.alignment);
+                    json["spacing"] = optionalNumberJSON(stack.spacing);
+                },
+                [&](const HStackElement& stack) {
+                    json["alignment"] = verticalAlignmentName(stack.alignment);
+                    json["spacing"] = optionalNumberJSON(stack.spacing);
+                },
+                [&](const TextElement& text) {
+                    const ShownText shown = shownText(text.content, texts_);
+                    json["text"] = shown.text;
+                    json["textKind"] = shown.kind;
+                    if (shown.key != nullptr) json["key"] = *shown.key;
+                },
+                [&](const ImageElement& image) { json["systemName"] = image.systemName; },
+                [&](const LabelElement& label) {
+                    const ShownText shown = shownText(label.title, texts_);
+                    json["title"] = shown.text;
+                    json["titleKind"] = shown.kind;
+                    if (shown.key != nullptr) json["key"] = *shown.key;
+                    json["systemImage"] = label.systemImage;
+                },
+                [&](const SpacerElement& spacer) { json["minLength"] = optionalNumberJSON(spacer.minLength); },
+                [&](const ProgressViewElement& progress) {
+                    json["value"] = progress.value;
+                    json["total"] = progress.total;
+                },
+                [&](const LinkElement& link) { json["url"] = link.destination.absoluteString(); },
+                [&](const LinearGradientElement& gradient) {
+                    Json colors = Json::array();
+                    for (const Color& color : gradient.colors) colors.push_back(colorJSON(color));
+                    json["colors"] = std::move(colors);
+                    json["startPoint"] = unitPointJSON(gradient.startPoint);
+                    json["endPoint"] = unitPointJSON(gradient.endPoint);
+                },
+                [&](const ColorElement& color) { json["color"] = colorJSON(color.color); },
+            },
+            element);
+    }
+
+    [[nodiscard]] Json modifiers(const Modifiers& m, const LayoutNode* backgroundLayout) const {
+        Json json = Json::object();
+        if (m.widgetURL) json["widgetURL"] = m.widgetURL->absoluteString();
+        if (m.privacySensitive) json["privacySensitive"] = *m.privacySensitive;
+        if (m.widgetAccentable) json["widgetAccentable"] = *m.widgetAccentable;
+        if (m.containerBackground) {
+            Json background = {{"placement", placementName(m.containerBackground->placement)},
+                               {"alignment", alignmentName(m.containerBackground->alignment)}};
+            background["content"] = m.containerBackground->content
+                                        ? node(*m.containerBackground->content, backgroundLayout)
+                                        : Json(nullptr);
+            json["containerBackground"] = std::move(background);
+        }
+        if (m.font) {
+            Json font = {{"style", textStyleName(m.font->style)}};
+            if (m.font->explicitWeight) font["weight"] = weightName(*m.font->explicitWeight);
+            if (m.font->customName) {
+                font["custom"] = *m.font->customName;
+                font["size"] = optionalNumberJSON(m.font->customSize);
+            }
+            json["font"] = std::move(font);
+        }
+        if (m.lineLimit) json["lineLimit"] = *m.lineLimit;
+        if (m.minimumScaleFactor) json["minimumScaleFactor"] = *m.minimumScaleFactor;
+        if (m.tracking) json["tracking"] = *m.tracking;
+        if (m.monospacedDigit) json["monospacedDigit"] = true;
+        if (m.foregroundStyle) json["foregroundStyle"] = colorJSON(*m.foregroundStyle);
+        if (m.tint) json["tint"] = colorJSON(*m.tint);
+        if (m.accessibilityLabel) json["accessibilityLabel"] = texts_.resolve(*m.accessibilityLabel);
+        return json;
+    }
+
+    const TextResolver& texts_;
+};
+
+// ---- Outline -------------------------------------------------------------------------------
+
+class OutlineWriter {
+public:
+    explicit OutlineWriter(const TextResolver& texts) : texts_(texts) {}
+
+    void write(const View& view, const LayoutNode* layout, std::size_t depth) {
+        const std::string indent(2 * depth, ' ');
+        out_ += indent;
+        std::string shown;  // the text the element shows, to tell whether layout cut it
+        out_ += elementText(view.element(), shown);
+        const std::string modifiers = modifierText(view.modifiers());
+        if (!modifiers.empty()) out_ += "  " + modifiers;
+        if (layout != nullptr) out_ += "  " + layoutText(*layout, view.element(), shown);
+        out_ += '\n';
+
+        if (const auto& background = view.modifiers().containerBackground; background) {
+            out_ += indent + "  background: (" + placementName(background->placement) + ", " +
+                    alignmentName(background->alignment) + ")\n";
+            if (background->content) {
+                const LayoutNode* backgroundLayout =
+                    layout != nullptr && !layout->background.empty() ? &layout->background.front()
+                                                                     : nullptr;
+                write(*background->content, backgroundLayout, depth + 2);
+            }
+        }
+        for (std::size_t i = 0; i < view.children().size(); ++i) {
+            const LayoutNode* childLayout =
+                layout != nullptr && i < layout->children.size() ? &layout->children[i] : nullptr;
+            write(view.children()[i], childLayout, depth + 1);
+        }
+    }
+
+    [[nodiscard]] std::string take() && { return std::move(out_); }
+
+private:
+    [[nodiscard]] std::string elementText(const Element& element, std::string& shown) const {
+        return std::visit(
+            Overloaded{
+                [](const GroupElement&) { return std::string("Group"); },
+                [](const VStackElement& stack) {
+                    return std::string("VStack(alignment: ") +
+                           horizontalAlignmentName(stack.alignment) +
+                           ", spacing: " + spacingText(stack.spacing) + ")";
+                },
+                [](const HStackElement& stack) {
+                    return std::string("HStack(alignment: ") + verticalAlignmentName(stack.alignment) +
+                           ", spacing: " + spacingText(stack.spacing) + ")";
+                },
+                [&](const TextElement& text) {
+                    const ShownText resolved = shownText(text.content, texts_);
+                    shown = resolved.text;
+                    return "Text " + shownTextDescription(resolved);
+                },
+                [](const ImageElement& image) { return "Image " + quotedText(image.systemName); },
+                [&](const LabelElement& label) {
+                    const ShownText resolved = shownText(label.title, texts_);
+                    shown = resolved.text;
+                    return "Label " + shownTextDescription(resolved) +
+                           " systemImage: " + quotedText(label.systemImage);
+                },
+                [](const SpacerElement& spacer) {
+                    return spacer.minLength ? "Spacer(minLength: " + numberText(*spacer.minLength) + ")"
+                                            : std::string("Spacer");
+                },
+                [](const ProgressViewElement& progress) {
+                    return "ProgressView(value: " + numberText(progress.value) +
+                           ", total: " + numberText(progress.total) + ")";
+                },
+                [](const LinkElement& link) {
+                    return "Link(destination: " + link.destination.absoluteString() + ")";
+                },
+                [](const LinearGradientElement& gradient) {
+                    std::string line = "LinearGradient(colors: [";
+                    for (std::size_t i = 0; i < gradient.colors.size(); ++i) {
+                        if (i > 0) line += ", ";
+                        line += colorHex(gradient.colors[i]);
+                    }
+                    return line + "], startPoint: " + pointText(gradient.startPoint) +
+                           ", endPoint: " + pointText(gradient.endPoint) + ")";
+                },
+                [](const ColorElement& color) { return "Color " + colorHex(color.color); },
+            },
+            element);
+    }
+
+    [[nodiscard]] static std::string spacingText(const std::optional<double>& spacing) {
+        return spacing ? numberText(*spacing) : std::string("default");
+    }
+
+    [[nodiscard]] static std::string pointText(UnitPoint point) {
+        return "(" + numberText(point.x) + ", " + numberText(point.y) + ")";
+    }
+
+    [[nodiscard]] std::string modifierText(const Modifiers& m) const {
+        std::string text;
+        auto add = [&](const std::string& item) {
+            if (!text.empty()) text += ' ';
+            text += item;
+        };
+        auto addFlag = [&](const char* name, const std::optional<bool>& flag) {
+            if (flag) add(*flag ? std::string(name) : std::string(name) + "=false");
+        };
+        if (m.font) add("font=" + fontText(*m.font));
+        if (m.lineLimit) add("lineLimit=" + std::to_string(*m.lineLimit));
+        if (m.minimumScaleFactor) add("minimumScaleFactor=" + numberText(*m.minimumScaleFactor));
+        if (m.tracking) add("tracking=" + numberText(*m.tracking));
+        if (m.monospacedDigit) add("monospacedDigit");
+        if (m.foregroundStyle) add("foregroundStyle=" + colorHex(*m.foregroundStyle));
+        if (m.tint) add("tint=" + colorHex(*m.tint));
+        if (m.accessibilityLabel) add("accessibilityLabel=" + quotedText(texts_.resolve(*m.accessibilityLabel)));
+        addFlag("privacySensitive", m.privacySensitive);
+        addFlag("widgetAccentable", m.widgetAccentable);
+        if (m.widgetURL) add("widgetURL=" + m.widgetURL->absoluteString());
+        return text;
+    }
+
+    [[nodiscard]] static std::string layoutText(const LayoutNode& layout, const Element& element,
+                                                const std::string& shown) {
+        const Rect& f = layout.frame;
+        std::string text = "@ (" + roundedText(f.x) + ", " + roundedText(f.y) + ", " +
+                           roundedText(f.width) + "\u00D7" + roundedText(f.height) + ")";
+        // Only what layout changed is worth a glance: a cut text or a shrunk one.
+        if (showsText(element)) {
+            if (layout.drawnText && *layout.drawnText != shown) text += " drawn=" + quotedText(*layout.drawnText);
+            if (layout.scale && *layout.scale != 1) text += " scale=" + numberText(*layout.scale);
+        }
+        return text;
+    }
+
+    const TextResolver& texts_;
+    std::string out_;
+};
+
+}  // namespace
+
+std::string viewTreeJSON(const View& view, const TextResolver& texts, const LayoutNode* layout) {
+    try {
+        // Texts come from tables and snapshots; a stray invalid byte is shown as U+FFFD
+        // instead of failing the whole document.
+        return JSONWriter(texts).node(view, layout).dump(-1, ' ', false,
+                                                         Json::error_handler_t::replace);
+    } catch (...) {
+        // Only running out of memory can get here; an empty answer tells the host it failed.
+        return {};
+    }
+}
+
+std::string viewTreeOutline(const View& view, const TextResolver& texts, const LayoutNode* layout) {
+    try {
+        OutlineWriter writer(texts);
+        writer.write(view, layout, 0);
+        return std::move(writer).take();
+    } catch (...) {
+        return {};
+    }
+}
+
+}  // namespace ui

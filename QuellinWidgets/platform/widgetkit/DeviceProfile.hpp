@@ -1,0 +1,46 @@
+#pragma once
+// The phones a host can pretend to be: each profile gives the screen and the size of every
+// widget family in points, and the canvas a family is drawn on. Profiles are constants,
+// created once on first use (thread-safe) and shared read-only.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "QuellinWidgets/platform/ui/Geometry.hpp"
+#include "QuellinWidgets/platform/ui/WidgetCanvas.hpp"
+#include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
+
+namespace widgetkit {
+
+struct DeviceProfile {
+    std::string name;  ///< "6.1-inch", "6.7-inch" or "4.7-inch"
+    ui::Size screen;
+    ui::Size systemSmall;
+    ui::Size systemMedium;
+    /// Also used for systemExtraLarge, which phones do not offer.
+    ui::Size systemLarge;
+    ui::Size accessoryCircular;
+    ui::Size accessoryRectangular;
+    ui::Size accessoryInline;
+    /// Corner radius of the home-screen families.
+    double homeCornerRadius = 22;
+
+    /// The widget's size in points for `family` on this phone.
+    [[nodiscard]] ui::Size widgetSize(WidgetFamily family) const;
+
+    /// The 6.1-inch phone, the profile used when none is chosen.
+    [[nodiscard]] static const DeviceProfile& defaultProfile();
+    /// Every profile, the default first.
+    [[nodiscard]] static const std::vector<DeviceProfile>& all();
+    /// The profile with exactly that name, or nothing.
+    [[nodiscard]] static std::optional<DeviceProfile> named(std::string_view name);
+};
+
+/// The canvas `family` is drawn on: home-screen families are rounded rectangles with 16 pt
+/// content margins; the circular family is a circle, the rectangular and inline families
+/// plain rectangles, all without margins; the inline family shows one line.
+[[nodiscard]] ui::WidgetCanvas canvasFor(WidgetFamily family, const DeviceProfile& profile);
+
+}  // namespace widgetkit

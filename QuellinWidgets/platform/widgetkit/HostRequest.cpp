@@ -1,0 +1,174 @@
+#include "QuellinWidgets/platform/widgetkit/HostRequest.hpp"
+
+#include <CLI/CLI.hpp>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+
+namespace widgetkit {
+
+namespace {
+
+std::string familyChoices() {
+    std::string choices = "all";
+    for (WidgetFamily family : allFamilies()) choices += ", " + std::string(familyName(family));
+    return choices;
+}
+
+// The device's settings when the command line gives none, as the real host would use them.
+std::string defaultLocale() { return icu::Locale::getDefault().getName(); }
+
+std::string defaultTimeZone() {
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
+    icu::UnicodeString id;
+    std::string utf8;
+    zone->getID(id).toUTF8String(utf8);
+    return utf8;
+}
+
+bool isKnownTimeZone(const std::string& id) {
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id)));
+    return zone && *zone != icu::TimeZone::getUnknown();
+}
+
+bool isKnownLocale(const std::string& id) {
+    const icu::Locale locale(id.c_str());
+    if (locale.isBogus() || std::string(locale.getLanguage()).empty()) return false;
+    // ICU accepts any well-formed identifier; a language it has no data for is a typo.
+    int32_t count = 0;
+    const icu::Locale* available = icu::Locale::getAvailableLocales(count);
+    for (int32_t i = 0; i < count; ++i) {
+        if (std::string(available[i].getLanguage()) == locale.getLanguage()) return true;
+    }
+    return false;
+}
+
+bool isCommand(const CLI::App& app, const std::string& word) {
+    for (const CLI::App* command : app.get_subcommands({})) {
+        if (command->check_name(word)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+HostRequestParse parseHostRequest(const std::vector<std::string>& arguments) {
+    HostRequestParse result;
+    const std::string program = arguments.empty() ? "quellin-widgets" : arguments.front();
+    CLI::App app{"Widget host: serves timeline and render requests for the widget.", program};
+    app.require_subcommand(1);
+
+    std::string now, family = "all", scheme = "light", locale, timeZone, format = "tree", out, entry = "current";
+    bool preview = false;
+    auto addShared = [&](CLI::App* command) {
+        command->add_option("--now", now, "Pin the clock to an ISO 8601 date-time");
+        command->add_option("--family", family, "Widget family, or all (" + familyChoices() + ")");
+        command->add_option("--scheme", scheme, "Colour scheme: light or dark");
+        command->add_option("--locale", locale, "Locale identifier, e.g. en_US");
+        command->add_option("--time-zone", timeZone, "IANA time zone, e.g. Europe/Berlin");
+        command->add_option("--format", format, "Output format of render: tree or outline");
+        command->add_option("--out", out, "Write the output to this file instead of standard output");
+    };
+    CLI::App* describe = app.add_subcommand("describe", "The widget's declaration as JSON");
+    CLI::App* timeline = app.add_subcommand("timeline", "The provider's timeline as JSON");
+    CLI::App* placeholder = app.add_subcommand("placeholder", "The placeholder entry as JSON");
+    CLI::App* snapshot = app.add_subcommand("snapshot", "The gallery or current entry as JSON");
+    snapshot->add_flag("--preview", preview, "Ask as the widget gallery does");
+    CLI::App* render = app.add_subcommand("render", "The view tree of an entry in one or all families");
+    render->add_option("--entry", entry, "current, placeholder, preview, or an index into the timeline");
+    for (CLI::App* command : {describe, timeline, placeholder, snapshot, render}) addShared(command);
+
+    std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1,
+                                  arguments.end());
+    // CLI11 would call an unknown word a surplus argument; name it as the command it was meant to be.
+    if (!rest.empty() && !rest.front().starts_with("-") && !isCommand(app, rest.front())) {
+        result.error = "unknown command '" + rest.front() +
+                       "' (expected describe, timeline, placeholder, snapshot or render)";
+        return result;
+    }
+    std::reverse(rest.begin(), rest.end());  // CLI11 takes a reversed argument vector
+    try {
+        app.parse(rest);
+    } catch (const CLI::CallForHelp&) {
+        result.helpText = app.help();
+        return result;
+    } catch (const CLI::ParseError& error) {
+        result.error = error.what();
+        return result;
+    }
+
+    HostRequest request;
+    using Command = HostRequest::Command;
+    CLI::App* chosen = app.get_subcommands().front();
+    request.command = chosen == describe      ? Command::describe
+                      : chosen == timeline    ? Command::timeline
+                      : chosen == placeholder ? Command::placeholder
+                      : chosen == snapshot    ? Command::snapshot
+                                              : Command::render;
+    request.preview = preview;
+
+    if (!now.empty()) {
+        request.now = foundation::dateFromISO8601(now);
+        if (!request.now) {
+            result.error = "--now: '" + now + "' is not an ISO 8601 date-time such as 2025-12-15T14:00:00Z";
+            return result;
+        }
+    }
+    if (family != "all") {
+        request.family = familyNamed(family);
+        if (!request.family) {
+            result.error = "--family: unknown family '" + family + "' (expected " + familyChoices() + ")";
+            return result;
+        }
+    }
+    if (scheme == "light" || scheme == "dark") {
+        request.scheme = scheme == "dark" ? ui::ColorScheme::dark : ui::ColorScheme::light;
+    } else {
+        result.error = "--scheme: '" + scheme + "' is neither light nor dark";
+        return result;
+    }
+    request.locale = locale.empty() ? defaultLocale() : locale;
+    if (!locale.empty() && !isKnownLocale(locale)) {
+        result.error = "--locale: unknown locale '" + locale + "'";
+        return result;
+    }
+    request.timeZone = timeZone.empty() ? defaultTimeZone() : timeZone;
+    if (!timeZone.empty() && !isKnownTimeZone(timeZone)) {
+        result.error = "--time-zone: unknown time zone '" + timeZone + "'";
+        return result;
+    }
+    if (format == "tree" || format == "outline") {
+        request.format = format == "tree" ? HostRequest::Format::tree : HostRequest::Format::outline;
+    } else {
+        result.error = "--format: unknown format '" + format + "' (expected tree or outline)";
+        return result;
+    }
+    if (!out.empty()) request.outputPath = out;
+
+    using Source = HostRequest::EntrySource;
+    if (entry == "current") {
+        request.entrySource = Source::current;
+    } else if (entry == "placeholder") {
+        request.entrySource = Source::placeholder;
+    } else if (entry == "preview") {
+        request.entrySource = Source::preview;
+    } else {
+        std::size_t index = 0;
+        const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), index);
+        if (error != std::errc() || end != entry.data() + entry.size()) {
+            result.error = "--entry: '" + entry + "' is not current, placeholder, preview or an index";
+            return result;
+        }
+        request.entrySource = Source::timelineIndex;
+        request.timelineIndex = index;
+    }
+    result.request = request;
+    return result;
+}
+
+}  // namespace widgetkit

@@ -1,0 +1,45 @@
+#pragma once
+// A request to the widget host as its command line gives it, checked and typed. Parsing never
+// throws: a bad argument yields a message that names it.
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "QuellinWidgets/platform/ui/EnvironmentValues.hpp"
+#include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
+
+namespace widgetkit {
+
+struct HostRequest {
+    enum class Command { describe, timeline, placeholder, snapshot, render };
+    enum class Format { tree, outline };
+    /// Which entry `render` draws.
+    enum class EntrySource { current, placeholder, preview, timelineIndex };
+
+    Command command = Command::describe;
+    std::optional<foundation::Date> now;
+    /// Absent: every family the widget supports.
+    std::optional<WidgetFamily> family;
+    ui::ColorScheme scheme = ui::ColorScheme::light;
+    std::string locale;
+    std::string timeZone;
+    Format format = Format::tree;
+    std::optional<std::string> outputPath;
+    bool preview = false;
+    EntrySource entrySource = EntrySource::current;
+    std::size_t timelineIndex = 0;
+};
+
+/// What the command line asked for, a usage text to print (for --help), or why it is wrong.
+struct HostRequestParse {
+    std::optional<HostRequest> request;
+    std::string helpText;
+    std::string error;
+};
+
+[[nodiscard]] HostRequestParse parseHostRequest(const std::vector<std::string>& arguments);
+
+}  // namespace widgetkit

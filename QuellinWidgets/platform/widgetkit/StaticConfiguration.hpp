@@ -1,0 +1,98 @@
+#pragma once
+// A widget declaration without user-editable options: kind, provider and the rule that turns
+// an entry into a view, plus the gallery name, description and families. Each setter returns
+// a new configuration. Until `supportedFamilies` is set the widget is offered in every family.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "QuellinWidgets/platform/foundation/JSONEncoder.hpp"
+#include "QuellinWidgets/platform/widgetkit/TimelineProvider.hpp"
+#include "QuellinWidgets/platform/widgetkit/WidgetConfiguration.hpp"
+
+namespace widgetkit {
+
+template <TimelineProvider Provider>
+class StaticConfiguration {
+public:
+    using Entry = typename Provider::Entry;
+    using Content = std::function<ui::View(const Entry&)>;
+
+    /// `content` turns an entry into a view: any callable returning a type with `body()`.
+    template <class ContentRule>
+    StaticConfiguration(std::string kind, Provider provider, ContentRule content)
+        : provider_(std::move(provider)),
+          content_([content = std::move(content)](const Entry& entry) { return content(entry).body(); }) {
+        configuration_.kind = std::move(kind);
+        configuration_.supportedFamilies = allFamilies();
+    }
+
+    [[nodiscard]] StaticConfiguration configurationDisplayName(ui::LocalizedStringKey name) const {
+        StaticConfiguration copy = *this;
+        copy.configuration_.displayName = std::move(name);
+        return copy;
+    }
+    [[nodiscard]] StaticConfiguration description(ui::LocalizedStringKey text) const {
+        StaticConfiguration copy = *this;
+        copy.configuration_.description = std::move(text);
+        return copy;
+    }
+    [[nodiscard]] StaticConfiguration supportedFamilies(std::vector<WidgetFamily> families) const {
+        StaticConfiguration copy = *this;
+        copy.configuration_.supportedFamilies = std::move(families);
+        return copy;
+    }
+
+    [[nodiscard]] const std::string& kind() const { return configuration_.kind; }
+    [[nodiscard]] const Provider& provider() const { return provider_; }
+
+    /// The declaration as the host reads it.
+    [[nodiscard]] WidgetConfiguration erased() const {
+        WidgetConfiguration result = configuration_;
+        auto provider = provider_;
+        auto content = content_;
+        auto wrap = [content](const Entry& entry) {
+            return AnyTimelineEntry{
+                entry.date,
+                [content, entry] { return content(entry); },
+                [entry]() -> std::optional<std::string> { return documentOf(entry); },
+            };
+        };
+        result.placeholder = [provider, wrap](const TimelineProviderContext& context) {
+            return wrap(provider.placeholder(context));
+        };
+        result.snapshot = [provider, wrap](const TimelineProviderContext& context) {
+            std::optional<AnyTimelineEntry> answer;
+            provider.getSnapshot(context, [&](Entry entry) { answer = wrap(entry); });
+            return answer;
+        };
+        result.timeline = [provider, wrap](const TimelineProviderContext& context) {
+            std::optional<AnyTimeline> answer;
+            provider.getTimeline(context, [&](Timeline<Entry> timeline) {
+                AnyTimeline erased{{}, timeline.policy};
+                for (const Entry& entry : timeline.entries) erased.entries.push_back(wrap(entry));
+                answer = std::move(erased);
+            });
+            return answer;
+        };
+        return result;
+    }
+
+private:
+    static std::optional<std::string> documentOf(const Entry& entry) {
+        if constexpr (requires(foundation::KeyedEncodingContainer& c) { entry.encode(c); }) {
+            return foundation::JSONEncoder().encode(entry);
+        } else {
+            return std::nullopt;
+        }
+    }
+
+    WidgetConfiguration configuration_;
+    Provider provider_;
+    Content content_;
+};
+
+}  // namespace widgetkit

@@ -1,0 +1,45 @@
+#pragma once
+// A widget declaration as the host reads it, with the provider and the entry type erased: the
+// kind, the gallery name and description, the families, and the three provider requests.
+// Each request answers with entries that know their date, their view and their document.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "QuellinWidgets/platform/ui/LocalizedStringKey.hpp"
+#include "QuellinWidgets/platform/ui/View.hpp"
+#include "QuellinWidgets/platform/widgetkit/Timeline.hpp"
+#include "QuellinWidgets/platform/widgetkit/TimelineProviderContext.hpp"
+#include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
+
+namespace widgetkit {
+
+/// One entry of any widget, ready for the host.
+struct AnyTimelineEntry {
+    foundation::Date date;
+    /// Builds the entry's view tree; call it with the render's environment current.
+    std::function<ui::View()> view;
+    /// The entry as a JSON document, or nothing when the entry cannot be written as JSON.
+    std::function<std::optional<std::string>()> document;
+};
+
+struct AnyTimeline {
+    std::vector<AnyTimelineEntry> entries;
+    TimelineReloadPolicy policy;
+};
+
+struct WidgetConfiguration {
+    std::string kind;
+    ui::LocalizedStringKey displayName{""};
+    ui::LocalizedStringKey description{""};
+    std::vector<WidgetFamily> supportedFamilies;
+    std::function<AnyTimelineEntry(const TimelineProviderContext&)> placeholder;
+    /// Nothing when the provider broke its contract and never called its completion.
+    std::function<std::optional<AnyTimelineEntry>(const TimelineProviderContext&)> snapshot;
+    std::function<std::optional<AnyTimeline>(const TimelineProviderContext&)> timeline;
+};
+
+}  // namespace widgetkit

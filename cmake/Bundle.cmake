@@ -1,0 +1,43 @@
+# Writes a bundle's Info.plist. The app group comes from QUELLIN_APP_GROUP so that the
+# extension and the companion tool always meet in one container.
+set(QUELLIN_INFO_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/Info.plist.in)
+
+function(quellin_bundle_info bundle_dir identifier name executable)
+  set(BUNDLE_IDENTIFIER ${identifier})
+  set(BUNDLE_NAME ${name})
+  set(BUNDLE_EXECUTABLE ${executable})
+  configure_file(${QUELLIN_INFO_TEMPLATE} ${bundle_dir}/Info.plist @ONLY)
+endfunction()
+
+# Copies the extension's resources (string tables, fonts) into the bundle folder.
+function(quellin_bundle_resources bundle_dir)
+  file(GLOB_RECURSE resources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/resources
+       ${PROJECT_SOURCE_DIR}/resources/*)
+  foreach(resource IN LISTS resources)
+    configure_file(${PROJECT_SOURCE_DIR}/resources/${resource} ${bundle_dir}/${resource} COPYONLY)
+  endforeach()
+endfunction()
+
+# Copies the header font installed by scripts/install-fonts.sh (npm package
+# @expo-google-fonts/unbounded, SIL Open Font License) into the bundle's Fonts/ folder with
+# its licence beside it. Without it the renderer draws the header in the system face.
+set(QUELLIN_FONTS_DIR ${PROJECT_SOURCE_DIR}/third_party/fonts CACHE PATH
+    "Where scripts/install-fonts.sh puts the npm font packages")
+
+function(quellin_bundle_fonts bundle_dir)
+  set(package ${QUELLIN_FONTS_DIR}/node_modules/@expo-google-fonts/unbounded)
+  file(GLOB_RECURSE black_faces CONFIGURE_DEPENDS ${package}/*Unbounded_900Black.ttf)
+  if(NOT black_faces)
+    message(STATUS "Unbounded font not installed (scripts/install-fonts.sh); the header falls back to Inter Black")
+    return()
+  endif()
+  list(GET black_faces 0 black_face)
+  configure_file(${black_face} ${bundle_dir}/Fonts/Unbounded-Black.ttf COPYONLY)
+  # LICENSE_FONT is the font's own OFL; the package's LICENSE covers only its JavaScript.
+  foreach(licence_name IN ITEMS LICENSE_FONT OFL.txt)
+    if(EXISTS ${package}/${licence_name})
+      configure_file(${package}/${licence_name} ${bundle_dir}/Fonts/Unbounded-OFL.txt COPYONLY)
+      break()
+    endif()
+  endforeach()
+endfunction()

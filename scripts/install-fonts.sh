@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the widget's header font, Unbounded (SIL Open Font License), from the npm package
+# @expo-google-fonts/unbounded into third_party/fonts/ (ignored by git). The build copies the
+# Black weight and the licence into the extension bundle's Fonts/ folder when they are there;
+# re-run CMake's configure step after installing. Safe to run again: npm keeps what is current.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+target="$root/third_party/fonts"
+version="0.4.1"
+
+if ! command -v npm >/dev/null 2>&1; then
+  echo "npm is missing: run scripts/install-deps.sh first (it installs the npm package)." >&2
+  exit 1
+fi
+
+mkdir -p "$target"
+npm install --prefix "$target" --no-save --no-audit --no-fund --loglevel=error \
+  "@expo-google-fonts/unbounded@$version"
+
+face=$(find "$target/node_modules/@expo-google-fonts/unbounded" -name 'Unbounded_900Black.ttf' -print -quit)
+if [[ -z "$face" ]]; then
+  echo "The package installed, but its Black face (Unbounded_900Black.ttf) was not found in it." >&2
+  exit 1
+fi
+echo "Installed $face"
+echo "Re-run the CMake configure step (e.g. cmake --preset default) to copy it into the bundle."

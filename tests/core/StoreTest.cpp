@@ -1,0 +1,140 @@
+// The snapshot store against real files: the test program's own Info.plist names its app
+// group, and XDG_DATA_HOME points at a temporary folder, so every case has a fresh container.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
+#include "support/TemporaryDirectory.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ScopedEnvironmentVariable;
+using testing_support::TemporaryDirectory;
+
+class Store : public ::testing::Test {
+protected:
+    TemporaryDirectory dataHome;
+    ScopedEnvironmentVariable xdg{"XDG_DATA_HOME", dataHome.path().string()};
+
+    [[nodiscard]] fs::path container() const { return dataHome.path() / "group-containers" / "group.com.quellin.tests"; }
+    [[nodiscard]] fs::path snapshotFile() const { return container() / "WidgetSnapshot.json"; }
+    void writeFile(std::string_view contents) const {
+        fs::create_directories(container());
+        std::ofstream(snapshotFile(), std::ios::binary) << contents;
+    }
+
+    static QuellinWidgetSnapshot running() {
+        return QuellinWidgetSnapshot{foundation::Date{787500000}, "Spoofing", "running", true, "2.40 km", "Walk",
+                                     0.35, 900.0, "system"};
+    }
+};
+
+// A valid document padded with spaces to exactly `size` bytes.
+std::string documentOfSize(std::size_t size) {
+    std::string document = *foundation::JSONEncoder().encode(QuellinWidgetSnapshot::empty());
+    document.insert(document.size() - 1, size - document.size(), ' ');
+    return document;
+}
+
+TEST_F(Store, IsAvailableBeforeTheFirstWrite) {
+    EXPECT_TRUE(QuellinWidgetStore::isAvailable());
+    EXPECT_FALSE(QuellinWidgetStore::read());
+    EXPECT_TRUE(fs::is_directory(container()));
+    EXPECT_EQ(fs::status(container()).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(Store, ReadsBackWhatItWrote) {
+    ASSERT_TRUE(QuellinWidgetStore::write(running()));
+    EXPECT_EQ(QuellinWidgetStore::read(), running());
+    ASSERT_TRUE(QuellinWidgetStore::write(QuellinWidgetSnapshot::empty()));
+    EXPECT_EQ(QuellinWidgetStore::read(), QuellinWidgetSnapshot::empty());
+    // Only the file itself is left in the container: no temporary files.
+    EXPECT_EQ(std::distance(fs::directory_iterator(container()), fs::directory_iterator()), 1);
+}
+
+TEST_F(Store, SizeLimitIsTestedOnTheBytesRead) {
+    writeFile(documentOfSize(QuellinWidgetStore::maximumDocumentSize));
+    EXPECT_EQ(QuellinWidgetStore::read(), QuellinWidgetSnapshot::empty()) << "exactly 16384 bytes";
+    writeFile(documentOfSize(QuellinWidgetStore::maximumDocumentSize + 1));
+    EXPECT_FALSE(QuellinWidgetStore::read()) << "one byte more";
+}
+
+TEST_F(Store, OversizedSnapshotIsWrittenButNotReadBack) {
+    QuellinWidgetSnapshot large = running();
+    large.status.assign(20000, 'x');
+    EXPECT_TRUE(QuellinWidgetStore::write(large));
+    EXPECT_GT(fs::file_size(snapshotFile()), QuellinWidgetStore::maximumDocumentSize);
+    EXPECT_FALSE(QuellinWidgetStore::read());
+}
+
+TEST_F(Store, UnusableFilesReadAsNothing) {
+    struct Case {
+        const char* name;
+        std::string contents;
+    };
+    const Case cases[] = {
+        {"empty file", ""},
+        {"not JSON", "hello"},
+        {"rejected document", R"({"updatedAt":"2025-12-15T14:00:00Z"})"},
+    };
+    for (const Case& c : cases) {
+        writeFile(c.contents);
+        EXPECT_FALSE(QuellinWidgetStore::read()) << c.name;
+    }
+}
+
+TEST_F(Store, SpecialFilesAtThePathReadAsNothingWithoutBlocking) {
+    fs::create_directories(container());
+    ASSERT_EQ(mkfifo(snapshotFile().c_str(), 0600), 0);
+    EXPECT_FALSE(QuellinWidgetStore::read()) << "FIFO";
+    fs::remove(snapshotFile());
+
+    fs::create_symlink("/dev/zero", snapshotFile());
+    EXPECT_FALSE(QuellinWidgetStore::read()) << "link to /dev/zero";
+    fs::remove(snapshotFile());
+
+    fs::create_directory(snapshotFile());
+    EXPECT_FALSE(QuellinWidgetStore::read()) << "folder";
+    EXPECT_FALSE(QuellinWidgetStore::write(running())) << "a folder cannot be replaced by a file";
+    EXPECT_TRUE(fs::is_directory(snapshotFile()));
+    fs::remove(snapshotFile());
+
+    {
+        std::ofstream sparse(snapshotFile());
+    }
+    fs::resize_file(snapshotFile(), std::uintmax_t{1} << 30);
+    EXPECT_FALSE(QuellinWidgetStore::read()) << "1 GiB sparse file";
+}
+
+TEST_F(Store, FailedEncodingLeavesTheOldFile) {
+    ASSERT_TRUE(QuellinWidgetStore::write(running()));
+    QuellinWidgetSnapshot broken = running();
+    broken.progress = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(QuellinWidgetStore::write(broken));
+    EXPECT_EQ(QuellinWidgetStore::read(), running());
+}
+
+TEST_F(Store, NoContainerWithoutADataFolder) {
+    ScopedEnvironmentVariable noXdg("XDG_DATA_HOME", "relative/path");
+    ScopedEnvironmentVariable noHome("HOME", "");
+    EXPECT_FALSE(QuellinWidgetStore::isAvailable());
+    EXPECT_FALSE(QuellinWidgetStore::read());
+    EXPECT_FALSE(QuellinWidgetStore::write(running()));
+}
+
+TEST_F(Store, ContainerThatCannotBeCreatedMeansUnavailable) {
+    // A file where the container folder should be: the platform cannot give a container.
+    fs::create_directories(container().parent_path());
+    std::ofstream(container()) << "in the way";
+    EXPECT_FALSE(QuellinWidgetStore::read());
+    EXPECT_FALSE(QuellinWidgetStore::write(running()));
+    EXPECT_EQ(testing_support::readFile(container()), "in the way");
+}
+
+}  // namespace

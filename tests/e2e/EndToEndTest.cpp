@@ -1,0 +1,198 @@
+// The real launcher and the real companion tool as child processes, on real files under a
+// temporary XDG_DATA_HOME. Cases that need another Info dictionary run copies of the programs
+// from bundle folders of their own.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+#include "support/ChildProcess.hpp"
+#include "support/TemporaryDirectory.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::ProcessResult;
+using testing_support::runProcess;
+using testing_support::TemporaryDirectory;
+
+const fs::path kAppex = QUELLIN_APPEX_DIR;
+const fs::path kToolBundle = QUELLIN_TOOL_DIR;
+constexpr const char* kNow = "2025-12-15T14:00:30Z";
+constexpr const char* kRunning =
+    R"({"updatedAt":787500000,"status":"Spoofing","routeState":"running","hasRoute":true,)"
+    R"("distance":"2.40 km","mode":"Walk","progress":0.35,"remaining":900,"appearance":"system"})";
+
+std::string infoPlist(const std::string& appGroupEntry) {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict><key>CFBundleIdentifier</key><string>com.quellin.test</string>)" +
+           appGroupEntry + "</dict></plist>\n";
+}
+
+class EndToEnd : public ::testing::Test {
+protected:
+    TemporaryDirectory scratch;
+    fs::path dataHome = scratch.path() / "data";
+
+    [[nodiscard]] std::map<std::string, std::string> environment() const {
+        return {{"XDG_DATA_HOME", dataHome.string()}, {"LANG", "en_US.UTF-8"}, {"TZ", "UTC"}};
+    }
+    ProcessResult widget(std::vector<std::string> arguments, const fs::path& appex = kAppex) const {
+        arguments.insert(arguments.begin(), (appex / "quellin-widgets").string());
+        return runProcess(arguments, environment());
+    }
+    ProcessResult tool(std::vector<std::string> arguments, const std::string& input = {},
+                       const fs::path& bundle = kToolBundle) const {
+        arguments.insert(arguments.begin(), (bundle / "quellin-snapshot").string());
+        return runProcess(arguments, environment(), input);
+    }
+
+    // Copies of the launcher, the library and the tool in bundle folders of their own, with an
+    // Info.plist whose app-group entry is `appGroupEntry` (raw plist XML, possibly empty).
+    struct Bundles {
+        fs::path appex, tool;
+    };
+    [[nodiscard]] Bundles bundlesWith(const std::string& name, const std::string& appGroupEntry) const {
+        const fs::path root = scratch.path() / name;
+        Bundles bundles{root / "QuellinWidgets.appex", root / "QuellinSnapshot.app"};
+        fs::create_directories(bundles.appex);
+        fs::create_directories(bundles.tool);
+        for (const char* file : {"quellin-widgets", "libQuellinWidgets.so"}) {
+            fs::copy_file(kAppex / file, bundles.appex / file);
+        }
+        fs::copy_file(kToolBundle / "quellin-snapshot", bundles.tool / "quellin-snapshot");
+        scratch.write(fs::relative(bundles.appex / "Info.plist", scratch.path()), infoPlist(appGroupEntry));
+        scratch.write(fs::relative(bundles.tool / "Info.plist", scratch.path()), infoPlist(appGroupEntry));
+        return bundles;
+    }
+};
+
+TEST_F(EndToEnd, ToolWritesWhatTheWidgetShows) {
+    const ProcessResult written = tool({"write"}, kRunning);
+    ASSERT_EQ(written.exitStatus, 0) << written.standardError;
+
+    const ProcessResult where = tool({"where"});
+    ASSERT_EQ(where.exitStatus, 0) << where.standardError;
+    EXPECT_EQ(where.standardOutput,
+              (dataHome / "group-containers" / QUELLIN_APP_GROUP / "WidgetSnapshot.json").string() + "\n");
+
+    const ProcessResult read = tool({"read"});
+    ASSERT_EQ(read.exitStatus, 0) << read.standardError;
+    EXPECT_EQ(json::parse(read.standardOutput), json::parse(kRunning));
+
+    const ProcessResult timeline = widget({"timeline", "--now", kNow});
+    ASSERT_EQ(timeline.exitStatus, 0) << timeline.standardError;
+    const json document = json::parse(timeline.standardOutput);
+    ASSERT_EQ(document["entries"].size(), 2u);
+    EXPECT_EQ(document["entries"][0]["date"], 787500030);
+    EXPECT_EQ(document["entries"][0]["snapshot"], json::parse(kRunning));
+    EXPECT_EQ(document["entries"][1]["date"], 787500120);
+    EXPECT_EQ(document["reloadAfter"], 787500930);
+
+    const ProcessResult render =
+        widget({"render", "--family", "systemMedium", "--now", kNow, "--locale", "en_US", "--time-zone", "UTC"});
+    ASSERT_EQ(render.exitStatus, 0) << render.standardError;
+    EXPECT_NE(render.standardOutput.find("\"Route running\""), std::string::npos);
+    EXPECT_NE(render.standardOutput.find("\"15:00 left\""), std::string::npos);
+}
+
+TEST_F(EndToEnd, ToolRefusesBadDocumentsAndKeepsTheOldFile) {
+    ASSERT_EQ(tool({"write"}, kRunning).exitStatus, 0);
+    const char* bad[] = {"", "{}", R"({"updatedAt":"today"})", "[1]"};
+    for (const char* input : bad) {
+        const ProcessResult result = tool({"write"}, input);
+        EXPECT_EQ(result.exitStatus, 2) << input;
+        EXPECT_NE(result.standardError.find("not a valid snapshot document"), std::string::npos) << input;
+    }
+    EXPECT_EQ(json::parse(tool({"read"}).standardOutput), json::parse(kRunning));
+}
+
+TEST_F(EndToEnd, ToolWritesFromFlags) {
+    const ProcessResult written = tool({"write", "--updated-at", "2025-12-15T14:00:00Z", "--status", "Driving",
+                                        "--route-state", "running", "--has-route", "true", "--progress", "0.5"});
+    ASSERT_EQ(written.exitStatus, 0) << written.standardError;
+    const json snapshot = json::parse(tool({"read"}).standardOutput);
+    EXPECT_EQ(snapshot["updatedAt"], 787500000);
+    EXPECT_EQ(snapshot["status"], "Driving");
+    EXPECT_EQ(snapshot["mode"], "Walk") << "unset fields come from the empty snapshot";
+    EXPECT_FALSE(snapshot.contains("remaining"));
+
+    EXPECT_EQ(tool({"write", "--has-route", "yes"}).exitStatus, 2);
+    EXPECT_EQ(tool({"write", "--updated-at", "soon"}).exitStatus, 2);
+}
+
+TEST_F(EndToEnd, ReadExplainsWhyThereIsNoSnapshot) {
+    ProcessResult result = tool({"read"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_NE(result.standardError.find("no snapshot file"), std::string::npos) << result.standardError;
+
+    const fs::path file = dataHome / "group-containers" / QUELLIN_APP_GROUP / "WidgetSnapshot.json";
+    scratch.write(fs::relative(file, scratch.path()), std::string(16385, ' '));
+    result = tool({"read"});
+    EXPECT_NE(result.standardError.find("too large"), std::string::npos) << result.standardError;
+
+    scratch.write(fs::relative(file, scratch.path()), "{not json");
+    result = tool({"read"});
+    EXPECT_NE(result.standardError.find("not a valid snapshot document"), std::string::npos) << result.standardError;
+}
+
+TEST_F(EndToEnd, UnusableAppGroupsMeanNoSnapshotAndSilentWidget) {
+    struct Case {
+        const char* name;
+        std::string entry;
+        const char* explanation;
+    };
+    const Case cases[] = {
+        {"missing", "", "no QuellinAppGroup"},
+        {"number", "<key>QuellinAppGroup</key><integer>7</integer>", "not a text"},
+        {"blank before", "<key>QuellinAppGroup</key><string> group.a</string>", "does not begin"},
+        {"capital", "<key>QuellinAppGroup</key><string>Group.a</string>", "does not begin"},
+        {"unexpanded", "<key>QuellinAppGroup</key><string>group.$(TEAM)</string>", "unexpanded"},
+        {"slash", "<key>QuellinAppGroup</key><string>group.a/../../b</string>", "no shared container"},
+        {"dot dot", "<key>QuellinAppGroup</key><string>group./..</string>", "no shared container"},
+    };
+    for (const Case& c : cases) {
+        const Bundles bundles = bundlesWith(std::string("bundle-") + c.name, c.entry);
+        const ProcessResult where = tool({"where"}, {}, bundles.tool);
+        EXPECT_EQ(where.exitStatus, 1) << c.name;
+        EXPECT_NE(where.standardError.find(c.explanation), std::string::npos) << c.name << ": " << where.standardError;
+        EXPECT_EQ(tool({"write"}, kRunning, bundles.tool).exitStatus, 1) << c.name;
+
+        const ProcessResult timeline = widget({"timeline", "--now", kNow}, bundles.appex);
+        ASSERT_EQ(timeline.exitStatus, 0) << c.name << timeline.standardError;
+        EXPECT_TRUE(timeline.standardError.empty()) << c.name << ": the extension stays silent";
+        EXPECT_EQ(json::parse(timeline.standardOutput)["entries"][0]["snapshot"]["status"], "Open Quellin") << c.name;
+    }
+    EXPECT_FALSE(fs::exists(scratch.path() / "b"));
+    EXPECT_FALSE(fs::exists(dataHome / "group-containers" / "group.a"));
+}
+
+TEST_F(EndToEnd, TwoBundlesOfOneGroupMeetInOneContainer) {
+    const Bundles bundles = bundlesWith("shared", "<key>QuellinAppGroup</key><string>group.e2e.shared</string>");
+    ASSERT_EQ(tool({"write"}, kRunning, bundles.tool).exitStatus, 0);
+    const json timeline = json::parse(widget({"timeline", "--now", kNow}, bundles.appex).standardOutput);
+    EXPECT_EQ(timeline["entries"][0]["snapshot"], json::parse(kRunning));
+    // The build's own bundles use another group and see nothing.
+    const json other = json::parse(widget({"timeline", "--now", kNow}).standardOutput);
+    EXPECT_EQ(other["entries"][0]["snapshot"]["status"], "Open Quellin");
+}
+
+TEST_F(EndToEnd, LauncherReportsBadArgumentsWithStatus2) {
+    const ProcessResult result = widget({"render", "--family", "nope"});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.standardError.find("--family"), std::string::npos);
+}
+
+TEST_F(EndToEnd, LauncherWithoutItsLibraryFailsClearly) {
+    const fs::path lonely = scratch.path() / "lonely";
+    fs::create_directories(lonely);
+    fs::copy_file(kAppex / "quellin-widgets", lonely / "quellin-widgets");
+    const ProcessResult result = runProcess({(lonely / "quellin-widgets").string(), "describe"});
+    EXPECT_EQ(result.exitStatus, 127);
+    EXPECT_NE(result.standardError.find("cannot load the extension"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The companion app's side of the shared snapshot file, as a command-line tool: writes a
+// snapshot through the same store the widget reads, reads it back, and says where it lives.
+// Unlike the extension, which stays silent, this tool explains every failure.
+
+#include <sys/stat.h>
+
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
+#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+
+namespace {
+
+constexpr int kFailure = 1;
+constexpr int kBadArgument = 2;
+
+std::string explain(QuellinWidgetStore::Unavailability reason) {
+    using U = QuellinWidgetStore::Unavailability;
+    switch (reason) {
+        case U::noAppGroup: return "no usable app group: Info.plist has no QuellinAppGroup value";
+        case U::appGroupNotText: return "no usable app group: QuellinAppGroup in Info.plist is not a text";
+        case U::badPrefix: return "no usable app group: QuellinAppGroup does not begin with \"group.\"";
+        case U::unexpandedVariable: return "no usable app group: QuellinAppGroup holds an unexpanded \"$(\" variable";
+        case U::noContainer: return "no shared container for the app group (check XDG_DATA_HOME or HOME)";
+    }
+    return "no location";
+}
+
+std::optional<foundation::URL> locate(std::ostream& err) {
+    QuellinWidgetStore::Unavailability reason{};
+    std::optional<foundation::URL> url = QuellinWidgetStore::snapshotURL(&reason);
+    if (!url) err << "quellin-snapshot: " << explain(reason) << '\n';
+    return url;
+}
+
+int printLocation() {
+    const std::optional<foundation::URL> url = locate(std::cerr);
+    if (!url) return kFailure;
+    std::cout << url->fileSystemPath() << '\n';
+    return 0;
+}
+
+int printSnapshot() {
+    const std::optional<foundation::URL> url = locate(std::cerr);
+    if (!url) return kFailure;
+    const std::string path = url->fileSystemPath();
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        std::cerr << "quellin-snapshot: no snapshot file at " << path << '\n';
+        return kFailure;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        std::cerr << "quellin-snapshot: " << path << " is not a regular file\n";
+        return kFailure;
+    }
+    if (static_cast<std::size_t>(info.st_size) > QuellinWidgetStore::maximumDocumentSize) {
+        std::cerr << "quellin-snapshot: the snapshot file is too large (" << info.st_size
+                  << " bytes; the widget reads at most " << QuellinWidgetStore::maximumDocumentSize << ")\n";
+        return kFailure;
+    }
+    const std::optional<QuellinWidgetSnapshot> snapshot = QuellinWidgetStore::read();
+    if (!snapshot) {
+        std::cerr << "quellin-snapshot: " << path << " is not a valid snapshot document\n";
+        return kFailure;
+    }
+    std::cout << foundation::JSONEncoder().encode(*snapshot).value_or("{}") << '\n';
+    return 0;
+}
+
+struct FieldFlags {
+    std::optional<std::string> updatedAt, status, routeState, hasRoute, distance, mode, appearance;
+    std::optional<double> progress, remaining;
+
+    [[nodiscard]] bool any() const {
+        return updatedAt || status || routeState || hasRoute || distance || mode || appearance || progress ||
+               remaining;
+    }
+};
+
+std::optional<QuellinWidgetSnapshot> snapshotFromFlags(const FieldFlags& flags, std::string& error) {
+    QuellinWidgetSnapshot snapshot = QuellinWidgetSnapshot::empty();
+    snapshot.updatedAt = foundation::Date::now();
+    if (flags.updatedAt && *flags.updatedAt != "now") {
+        if (*flags.updatedAt == "never") {
+            snapshot.updatedAt = foundation::Date::distantPast();
+        } else if (auto date = foundation::dateFromISO8601(*flags.updatedAt)) {
+            snapshot.updatedAt = *date;
+        } else {
+            error = "--updated-at: '" + *flags.updatedAt + "' is not now, never or an ISO 8601 date-time";
+            return std::nullopt;
+        }
+    }
+    if (flags.hasRoute) {
+        if (*flags.hasRoute != "true" && *flags.hasRoute != "false") {
+            error = "--has-route: '" + *flags.hasRoute + "' is neither true nor false";
+            return std::nullopt;
+        }
+        snapshot.hasRoute = *flags.hasRoute == "true";
+    }
+    if (flags.status) snapshot.status = *flags.status;
+    if (flags.routeState) snapshot.routeState = *flags.routeState;
+    if (flags.distance) snapshot.distance = *flags.distance;
+    if (flags.mode) snapshot.mode = *flags.mode;
+    if (flags.appearance) snapshot.appearance = *flags.appearance;
+    if (flags.progress) snapshot.progress = *flags.progress;
+    if (flags.remaining) snapshot.remaining = *flags.remaining;
+    return snapshot;
+}
+
+int writeSnapshot(const FieldFlags& flags) {
+    std::optional<QuellinWidgetSnapshot> snapshot;
+    if (flags.any()) {
+        std::string error;
+        snapshot = snapshotFromFlags(flags, error);
+        if (!snapshot) {
+            std::cerr << "quellin-snapshot: " << error << '\n';
+            return kBadArgument;
+        }
+    } else {
+        const std::string document{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+        snapshot = foundation::JSONDecoder().decode<QuellinWidgetSnapshot>(document);
+        if (!snapshot) {
+            std::cerr << "quellin-snapshot: standard input is not a valid snapshot document; nothing written\n";
+            return kBadArgument;
+        }
+    }
+    if (!locate(std::cerr)) return kFailure;
+    if (!foundation::JSONEncoder().encode(*snapshot)) {
+        std::cerr << "quellin-snapshot: the snapshot has a number JSON cannot hold (NaN or infinite); nothing written\n";
+        return kBadArgument;
+    }
+    if (!QuellinWidgetStore::write(*snapshot)) {
+        std::cerr << "quellin-snapshot: the snapshot file could not be written; the old one is unchanged\n";
+        return kFailure;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Writes, reads and locates the widget's shared snapshot file.", "quellin-snapshot"};
+    app.require_subcommand(1);
+    CLI::App* whereCommand = app.add_subcommand("where", "Print the path of the shared snapshot file");
+    CLI::App* readCommand = app.add_subcommand("read", "Print the shared snapshot, or say why there is none");
+    CLI::App* writeCommand = app.add_subcommand(
+        "write",
+        "Write a snapshot document from standard input; or, when any field flag is given, a snapshot made of "
+        "those fields, the rest taken from the empty snapshot and the update time now");
+    FieldFlags flags;
+    writeCommand->add_option("--updated-at", flags.updatedAt, "now, never, or an ISO 8601 date-time");
+    writeCommand->add_option("--status", flags.status, "Activity text, e.g. Spoofing");
+    writeCommand->add_option("--route-state", flags.routeState, "ready, running, paused or finished");
+    writeCommand->add_option("--has-route", flags.hasRoute, "true or false");
+    writeCommand->add_option("--distance", flags.distance, "Formatted distance, e.g. \"2.40 km\"");
+    writeCommand->add_option("--mode", flags.mode, "Travel mode, e.g. Walk");
+    writeCommand->add_option("--progress", flags.progress, "Fraction done, 0 to 1");
+    writeCommand->add_option("--remaining", flags.remaining, "Seconds left");
+    writeCommand->add_option("--appearance", flags.appearance, "dark, system, or anything else for light");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int status = app.exit(error);
+        return status == 0 ? 0 : kBadArgument;
+    }
+    if (whereCommand->parsed()) return printLocation();
+    if (readCommand->parsed()) return printSnapshot();
+    return writeSnapshot(flags);
+}
