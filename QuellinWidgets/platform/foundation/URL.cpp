@@ -103,6 +103,8 @@ int hexValue(char c) {
 std::optional<URL> URL::fromString(std::string_view text) {
     // uriparser stops at nothing, but a NUL can never reach a file system or a peer intact.
     if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    // An empty reference is valid RFC 3986, but the platform's URL(string:) refuses it.
+    if (text.empty()) return std::nullopt;
     ParsedURI parsed;
     if (!parsed.parse(text)) return std::nullopt;
     const UriUriA& uri = parsed.uri();
@@ -184,8 +186,14 @@ URL URL::appendingPathComponent(std::string_view component) const {
     if (path_.empty() || path_.back() != '/') text.push_back('/');
     appendPercentEncoded(text, component, /*keepSlash=*/false);
     text.append(text_, pathEnd, std::string::npos);
-    if (std::optional<URL> url = fromString(text)) return std::move(*url);
-    return *this;  // unreachable: every byte of the new segment is valid
+
+    // Every byte of the new segment is escaped or unreserved, so the result needs no second
+    // parse: only the text and the path change. This runs on every read of the shared file.
+    URL result = *this;
+    result.text_ = std::move(text);
+    if (result.path_.empty() || result.path_.back() != '/') result.path_.push_back('/');
+    appendPercentEncoded(result.path_, component, /*keepSlash=*/false);
+    return result;
 }
 
 }  // namespace foundation

@@ -53,7 +53,8 @@ private:
     /// Called only inside a session.
     [[nodiscard]] const PangoFontDescription* customDescription(const std::string& name);
 
-    std::mutex useMutex_;
+    // Recursive, so that a session opened while this thread already holds one is harmless.
+    std::recursive_mutex useMutex_;
     FcConfigHandle config_;
     PangoFontMapHandle fontMap_;
     CairoFontOptions fontOptions_;
@@ -82,7 +83,7 @@ private:
     explicit FontSession(FontLibrary& library);
 
     FontLibrary* library_;
-    std::unique_lock<std::mutex> lock_;
+    std::unique_lock<std::recursive_mutex> lock_;
     PangoContextHandle context_;
 };
 

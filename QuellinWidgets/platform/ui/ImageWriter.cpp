@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -45,6 +46,37 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
     return bytes;
 }
 
+// The picture is painted and encoded a band of rows at a time, so that only one band of
+// pixels is ever held: a medium widget at 3x is 1.9 MB as one surface, a quarter of that in
+// bands. Bands start on whole device rows, so each pixel is painted exactly as it would be on
+// one large surface.
+constexpr int kBandRows = 128;
+
+[[nodiscard]] std::optional<std::string> bandedPNGBytes(const View& root, const LayoutNode& layout,
+                                                        const WidgetCanvas& canvas, const TextResolver& texts,
+                                                        const PaintOptions& options) {
+    if (!(options.scale > 0) || !(canvas.size.width > 0) || !(canvas.size.height > 0)) return std::nullopt;
+    const int width = static_cast<int>(std::ceil(canvas.size.width * options.scale));
+    const int height = static_cast<int>(std::ceil(canvas.size.height * options.scale));
+    const CairoSurface band(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, std::min(height, kBandRows)));
+    if (cairo_surface_status(band.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+    PNGEncoder encoder(width, height);
+    for (int top = 0; top < height; top += kBandRows) {
+        const int rows = std::min(kBandRows, height - top);
+        {
+            const CairoContext cr(cairo_create(band.get()));
+            cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+            cairo_paint(cr.get());
+            cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+            cairo_translate(cr.get(), 0, -top);
+            paintWidget(cr.get(), root, layout, canvas, texts, options);
+            if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+        }
+        if (!encoder.appendRows(band.get(), rows)) return std::nullopt;
+    }
+    return encoder.finish();
+}
+
 }  // namespace
 
 const char* imageFormatName(ImageFormat format) {
@@ -82,9 +114,7 @@ bool writeWidgetImage(ImageFormat format, const std::filesystem::path& path, con
                       const PaintOptions& options) {
     std::optional<std::string> bytes;
     if (format == ImageFormat::png) {
-        const CairoSurface surface = renderWidgetImage(root, layout, canvas, texts, options);
-        if (!surface) return false;
-        bytes = encodePNG(surface.get());
+        bytes = bandedPNGBytes(root, layout, canvas, texts, options);
     } else {
         bytes = vectorBytes(format, root, layout, canvas, texts, options);
     }

@@ -1,10 +1,12 @@
 #pragma once
-// Encodes a Cairo ARGB32 image surface as PNG with libpng at a fast compression level: widget
-// pictures are small and made often, so speed matters more than the last few bytes. Pure:
-// the answer is the encoded bytes, or nothing when the surface cannot be encoded.
+// Encodes Cairo ARGB32 pixels as PNG with libpng at a fast compression level: widget pictures
+// are small and made often, so speed matters more than the last few bytes. Rows may be given
+// band by band, so a picture never has to exist in memory all at once. An encoder belongs to
+// one thread; `encodePNG` is a pure one-shot helper.
 
 #include <cairo.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,7 +15,26 @@ namespace ui {
 /// zlib's level 1: the fastest that still compresses.
 inline constexpr int fastPNGCompressionLevel = 1;
 
-/// The PNG bytes of `surface` (ARGB32 or RGB24, premultiplied as Cairo keeps it).
+class PNGEncoder {
+public:
+    /// Starts a picture of `width` x `height` pixels with an alpha channel.
+    PNGEncoder(int width, int height, int compressionLevel = fastPNGCompressionLevel);
+    ~PNGEncoder();
+    PNGEncoder(const PNGEncoder&) = delete;
+    PNGEncoder& operator=(const PNGEncoder&) = delete;
+
+    /// Appends the first `rowCount` rows of `band` (ARGB32 or RGB24, premultiplied as Cairo
+    /// keeps it, at least as wide as the picture). False once anything has failed.
+    [[nodiscard]] bool appendRows(cairo_surface_t* band, int rowCount);
+    /// Ends the picture: its bytes when every row was given and nothing failed.
+    [[nodiscard]] std::optional<std::string> finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+/// The PNG bytes of a whole image surface.
 [[nodiscard]] std::optional<std::string> encodePNG(cairo_surface_t* surface,
                                                    int compressionLevel = fastPNGCompressionLevel);
 

@@ -20,16 +20,19 @@ std::string familyChoices() {
     return choices;
 }
 
-// The device's settings when the command line gives none, as the real host would use them.
-std::string defaultLocale() { return icu::Locale::getDefault().getName(); }
+}  // namespace
 
-std::string defaultTimeZone() {
+std::string deviceLocale() { return icu::Locale::getDefault().getName(); }
+
+std::string deviceTimeZone() {
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
     icu::UnicodeString id;
     std::string utf8;
     zone->getID(id).toUTF8String(utf8);
     return utf8;
 }
+
+namespace {
 
 bool isKnownTimeZone(const std::string& id) {
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id)));
@@ -132,12 +135,14 @@ HostRequestParse parseHostRequest(const std::vector<std::string>& arguments) {
         result.error = "--scheme: '" + scheme + "' is neither light nor dark";
         return result;
     }
-    request.locale = locale.empty() ? defaultLocale() : locale;
+    // The device's defaults are looked up only when a command shows text: loading ICU's locale
+    // and zone data costs a timeline request memory it never uses.
+    request.locale = locale;
     if (!locale.empty() && !isKnownLocale(locale)) {
         result.error = "--locale: unknown locale '" + locale + "'";
         return result;
     }
-    request.timeZone = timeZone.empty() ? defaultTimeZone() : timeZone;
+    request.timeZone = timeZone;
     if (!timeZone.empty() && !isKnownTimeZone(timeZone)) {
         result.error = "--time-zone: unknown time zone '" + timeZone + "'";
         return result;

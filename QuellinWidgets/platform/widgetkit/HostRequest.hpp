@@ -24,7 +24,9 @@ struct HostRequest {
     /// Absent: every family the widget supports.
     std::optional<WidgetFamily> family;
     ui::ColorScheme scheme = ui::ColorScheme::light;
+    /// Empty: the device's locale (`deviceLocale()`).
     std::string locale;
+    /// Empty: the device's time zone (`deviceTimeZone()`).
     std::string timeZone;
     Format format = Format::tree;
     std::optional<std::string> outputPath;
@@ -39,6 +41,10 @@ struct HostRequestParse {
     std::string helpText;
     std::string error;
 };
+
+/// The locale and time zone of this machine, as the host uses them when a request names none.
+[[nodiscard]] std::string deviceLocale();
+[[nodiscard]] std::string deviceTimeZone();
 
 [[nodiscard]] HostRequestParse parseHostRequest(const std::vector<std::string>& arguments);
 

@@ -29,8 +29,8 @@ ui::EnvironmentValues environmentFor(const HostRequest& request, WidgetFamily fa
     ui::EnvironmentValues values;
     values.widgetFamily = family;
     values.colorScheme = request.scheme;
-    values.locale = request.locale;
-    values.timeZone = request.timeZone;
+    values.locale = request.locale.empty() ? deviceLocale() : request.locale;
+    values.timeZone = request.timeZone.empty() ? deviceTimeZone() : request.timeZone;
     return values;
 }
 
