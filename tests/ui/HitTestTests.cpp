@@ -1,0 +1,82 @@
+// Which URL a tap opens, on laid-out trees: links, nested widget URLs and the root's.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "QuellinWidgets/platform/ui/HitTesting.hpp"
+#include "ui/LayoutTestSupport.hpp"
+
+namespace {
+
+using namespace ui;
+using testing_support::plainCanvas;
+using testing_support::url;
+
+View quickAccessWidget(bool withWidgetURL) {
+    const Font linkFont = Font::caption().weight(Font::Weight::semibold);
+    View content = VStack(
+        HorizontalAlignment::leading, 6,
+        {Text(Verbatim{"Riverside loop"}).font(Font::headline()), Spacer(0),
+         HStack(VerticalAlignment::center, std::nullopt,
+                {Text(Verbatim{"Running"}).font(Font::caption()), Spacer(4),
+                 Link(url("quellin://map"), Label("Map", "map").font(linkFont)),
+                 Link(url("quellin://routes"), Label("Routes", "point.topleft.down.to.point.bottomright.curvepath")
+                                                   .font(linkFont))})});
+    View root = Group({content}).privacySensitive(true);
+    if (withWidgetURL) root = root.widgetURL(url("quellin://routes?from=widget"));
+    return root;
+}
+
+Point centreOf(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+
+TEST(HitTest, InnermostLinkElseWidgetURL) {
+    const View root = quickAccessWidget(true);
+    const LayoutNode layout = layoutWidget(root, plainCanvas(338, 158, 16), testing_support::testTexts());
+    const LayoutNode& row = layout.children[0].children[2];
+    const Rect map = row.children[2].frame;
+    const Rect routes = row.children[3].frame;
+    struct Case {
+        const char* name;
+        Point point;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"centre of Map", centreOf(map), "quellin://map"},
+        {"Map's symbol", {map.x + 2, map.y + map.height / 2}, "quellin://map"},
+        {"centre of Routes", centreOf(routes), "quellin://routes"},
+        {"last point of Routes", {routes.maxX() - 0.1, routes.maxY() - 0.1}, "quellin://routes"},
+        {"between the links", {map.maxX() + 4, map.y + map.height / 2}, "quellin://routes?from=widget"},
+        {"the title", centreOf(layout.children[0].children[0].frame), "quellin://routes?from=widget"},
+        {"the margin", {2, 2}, "quellin://routes?from=widget"},
+        {"the status text", centreOf(row.children[0].frame), "quellin://routes?from=widget"},
+    };
+    for (const Case& c : cases) {
+        const auto opened = urlAt(root, layout, c.point);
+        ASSERT_TRUE(opened) << c.name;
+        EXPECT_EQ(opened->absoluteString(), c.expected) << c.name;
+    }
+}
+
+TEST(HitTest, NothingWithoutALinkOrWidgetURL) {
+    const View root = quickAccessWidget(false);
+    const LayoutNode layout = layoutWidget(root, plainCanvas(338, 158, 16), testing_support::testTexts());
+    EXPECT_FALSE(urlAt(root, layout, {2, 2}));
+    EXPECT_FALSE(urlAt(root, layout, centreOf(layout.children[0].children[0].frame)));
+    const auto map = urlAt(root, layout, centreOf(layout.children[0].children[2].children[2].frame));
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->absoluteString(), "quellin://map");
+}
+
+TEST(HitTest, NearestWidgetURLAroundThePointWins) {
+    const View inner = Text(Verbatim{"Inner"}).font(Font::headline()).widgetURL(url("quellin://map"));
+    const View root = VStack(HorizontalAlignment::leading, 0, {inner, Text(Verbatim{"Outer"}).font(Font::headline())})
+                          .widgetURL(url("quellin://routes"));
+    const LayoutNode layout = layoutWidget(root, plainCanvas(200, 100), testing_support::testTexts());
+    EXPECT_EQ(urlAt(root, layout, centreOf(layout.children[0].frame))->absoluteString(), "quellin://map");
+    EXPECT_EQ(urlAt(root, layout, centreOf(layout.children[1].frame))->absoluteString(), "quellin://routes");
+    EXPECT_EQ(urlAt(root, layout, {1, 99})->absoluteString(), "quellin://routes");
+}
+
+}  // namespace

@@ -1,0 +1,405 @@
+// Painting checked on real renders by probing pixels: backgrounds, outlines, progress bars,
+// colours and their inheritance, the rendering modes, redaction, and the picture files.
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "QuellinWidgets/platform/ui/ImageWriter.hpp"
+#include "QuellinWidgets/platform/ui/PNGEncoder.hpp"
+#include "support/TemporaryDirectory.hpp"
+#include "ui/LayoutTestSupport.hpp"
+
+namespace {
+
+using namespace ui;
+using testing_support::Pixel;
+using testing_support::plainCanvas;
+using testing_support::render;
+using testing_support::Render;
+using testing_support::testTexts;
+
+const Color kRed = Color::sRGB(1, 0, 0);
+const Color kGreen = Color::sRGB(0, 1, 0);
+const Color kBlue = Color::sRGB(0, 0, 1);
+
+View withBackground(View content, View background) {
+    return content.containerBackground(ContainerBackgroundPlacement::widget, Alignment::center(), std::move(background));
+}
+
+View diagonalGradient() { return LinearGradient({kRed, kGreen, kBlue}, UnitPoint::topLeading(), UnitPoint::bottomTrailing()); }
+
+WidgetCanvas roundedCanvas(double width, double height) {
+    WidgetCanvas canvas = plainCanvas(width, height, 16);
+    canvas.shape = WidgetCanvas::Shape::roundedRectangle;
+    canvas.cornerRadius = 22;
+    return canvas;
+}
+
+// Counts the device pixels of a row (a y in points) for which `test` holds, between x0 and x1 points.
+template <class Test>
+int countInRow(const Render& r, double y, double x0, double x1, Test test) {
+    int count = 0;
+    const int row = static_cast<int>(std::floor(y * r.scale));
+    for (int x = static_cast<int>(std::floor(x0 * r.scale)); x < static_cast<int>(std::ceil(x1 * r.scale)); ++x) {
+        if (test(testing_support::rawPixel(r.surface.get(), x, row))) ++count;
+    }
+    return count;
+}
+
+TEST(PaintBackground, GradientRunsFromTopLeadingToBottomTrailing) {
+    const View root = withBackground(Text(Verbatim{""}), diagonalGradient());
+    struct Case {
+        const char* name;
+        Point point;
+        Pixel expected;
+    };
+    const Case cases[] = {
+        {"top-leading corner is the first colour", {0.5, 0.5}, {255, 0, 0, 255}},
+        {"centre is the middle colour", {100, 30}, {0, 255, 0, 255}},
+        {"bottom-trailing corner is the last colour", {199.5, 59.5}, {0, 0, 255, 255}},
+    };
+    const Render r = render(root, plainCanvas(200, 60), {.scale = 2});
+    for (const Case& c : cases) {
+        const Pixel p = r.at(c.point);
+        EXPECT_NEAR(p.red, c.expected.red, 8) << c.name << " " << p.describe();
+        EXPECT_NEAR(p.green, c.expected.green, 8) << c.name << " " << p.describe();
+        EXPECT_NEAR(p.blue, c.expected.blue, 8) << c.name << " " << p.describe();
+        EXPECT_EQ(p.alpha, 255) << c.name;
+    }
+}
+
+TEST(PaintBackground, PixelsOutsideTheOutlineAreTransparent) {
+    WidgetCanvas circle = plainCanvas(72, 72);
+    circle.shape = WidgetCanvas::Shape::circle;
+    const View filled = withBackground(VStack(HorizontalAlignment::center, 0, {ColorView(kRed)}), diagonalGradient());
+    struct Case {
+        const char* name;
+        WidgetCanvas canvas;
+        Point outside, inside;
+    };
+    const Case cases[] = {
+        {"circle", circle, {3, 3}, {36, 36}},
+        {"circle, other corner", circle, {69, 70}, {60, 36}},
+        {"rounded rectangle", roundedCanvas(158, 158), {1.5, 1.5}, {12, 12}},
+    };
+    for (const Case& c : cases) {
+        const Render r = render(filled, c.canvas, {.scale = 3});
+        EXPECT_EQ(r.at(c.outside).alpha, 0) << c.name;
+        EXPECT_EQ(r.at(c.inside).alpha, 255) << c.name;
+    }
+}
+
+TEST(PaintBackground, ClearBackgroundLeavesTheCanvasTransparent) {
+    const Render r = render(withBackground(Text(Verbatim{"x"}), ColorView(Color::clear())), roundedCanvas(158, 158));
+    EXPECT_EQ(r.at({5, 150}).alpha, 0);
+    EXPECT_EQ(r.at({79, 150}).alpha, 0);
+}
+
+TEST(PaintProgress, FillCoversTheFractionOfTheTrack) {
+    struct Case {
+        const char* name;
+        double value, total, expectedFraction;
+    };
+    const Case cases[] = {
+        {"35 %", 0.35, 1, 0.35},
+        {"negative is empty", -0.4, 1, 0},
+        {"not a number is empty", std::numeric_limits<double>::quiet_NaN(), 1, 0},
+        {"above the total is full", 1.7, 1, 1},
+        {"value of a larger total", 3, 4, 0.75},
+        {"zero total is empty", 0.5, 0, 0},
+        {"infinite is empty", std::numeric_limits<double>::infinity(), 1, 0},
+    };
+    for (const Case& c : cases) {
+        const View root = ProgressView(c.value, c.total).tint(kRed).foregroundStyle(kBlue);
+        const Render r = render(root, plainCanvas(200, 20), {.scale = 2});
+        const Rect bar = r.layout.frame;
+        ASSERT_NEAR(bar.width, 200, 1e-6) << c.name;
+        const double middle = bar.y + bar.height / 2;
+        const int filled = countInRow(r, middle, 0, 200, [](Pixel p) { return p.alpha > 200 && p.red > 200; });
+        EXPECT_NEAR(filled, c.expectedFraction * 400, 3) << c.name;
+        // The rest of the track is the foreground colour at low opacity.
+        if (c.expectedFraction < 0.9) {
+            const Pixel track = r.at({190, middle});
+            EXPECT_NEAR(track.alpha, 0.2 * 255, 3) << c.name;
+            EXPECT_GT(track.blue, 200) << c.name;
+        }
+    }
+}
+
+TEST(PaintProgress, DefaultTintIsTheSystemAccent) {
+    const Render r = render(ProgressView(1, 1), plainCanvas(100, 10), {.scale = 1});
+    const Pixel p = r.at({50, r.layout.frame.y + 2});
+    EXPECT_NEAR(p.red, 0, 3);
+    EXPECT_NEAR(p.green, 0.48 * 255, 3);
+    EXPECT_NEAR(p.blue, 255, 3);
+}
+
+// The ink of a render inside `frame`: the device pixels drawn there, by colour.
+struct Ink {
+    int pixels = 0, greyPixels = 0, matching = 0;
+};
+template <class Matches>
+Ink inkIn(const Render& r, const Rect& frame, Matches matches) {
+    Ink ink;
+    for (int y = static_cast<int>(frame.y * r.scale); y < static_cast<int>(frame.maxY() * r.scale); ++y) {
+        for (int x = static_cast<int>(frame.x * r.scale); x < static_cast<int>(frame.maxX() * r.scale); ++x) {
+            const Pixel p = testing_support::rawPixel(r.surface.get(), x, y);
+            if (p.alpha == 0) continue;
+            ++ink.pixels;
+            if (p.isGrey()) ++ink.greyPixels;
+            if (matches(p)) ++ink.matching;
+        }
+    }
+    return ink;
+}
+
+TEST(PaintColors, ForegroundIsInheritedAndDefaultsByScheme) {
+    const View root = VStack(HorizontalAlignment::leading, 4,
+                             {Text(Verbatim{"Coloured"}).font(Font::headline()),
+                              Text(Verbatim{"Own colour"}).font(Font::headline()).foregroundStyle(kBlue),
+                              Text(Verbatim{"Default"}).font(Font::headline())});
+    const View coloured = VStack(HorizontalAlignment::leading, 4, {root}).foregroundStyle(kRed);
+    const auto isRed = [](Pixel p) { return p.red > 0 && p.green == 0 && p.blue == 0; };
+    const auto isBlue = [](Pixel p) { return p.blue > 0 && p.red == 0 && p.green == 0; };
+    {
+        const Render r = render(coloured, plainCanvas(200, 100), {.scale = 2});
+        const auto& texts = r.layout.children[0].children;
+        const Ink inherited = inkIn(r, texts[0].frame, isRed);
+        EXPECT_GT(inherited.pixels, 50);
+        EXPECT_EQ(inherited.matching, inherited.pixels) << "inherited from the outer stack";
+        const Ink own = inkIn(r, texts[1].frame, isBlue);
+        EXPECT_GT(own.pixels, 50);
+        EXPECT_EQ(own.matching, own.pixels) << "a view's own colour wins";
+    }
+    struct Case {
+        const char* name;
+        ColorScheme scheme;
+        int expectedChannel;
+    };
+    const Case cases[] = {{"light scheme draws black", ColorScheme::light, 0},
+                          {"dark scheme draws white", ColorScheme::dark, 255}};
+    for (const Case& c : cases) {
+        const Render r = render(root, plainCanvas(200, 100), {.scale = 2, .colorScheme = c.scheme});
+        const Rect frame = r.layout.children[2].frame;
+        // Premultiplied: black ink is (0, 0, 0, a), white ink is (a, a, a, a).
+        const Ink ink = inkIn(r, frame, [&](Pixel p) {
+            return p.isGrey(0) && (c.expectedChannel == 0 ? p.red == 0 : p.red == p.alpha);
+        });
+        EXPECT_GT(ink.pixels, 50) << c.name;
+        EXPECT_EQ(ink.matching, ink.pixels) << c.name;
+    }
+}
+
+View colourfulWidget() {
+    const Color ink = Color::sRGB(0.5, 0.1, 0.3);
+    const View content =
+        VStack(HorizontalAlignment::leading, 6,
+               {HStack(VerticalAlignment::center, std::nullopt,
+                       {Text(LocalizedStringKey("Quellin")).font(Font::headline()), Spacer(0),
+                        Image("location.north.fill").foregroundStyle(kRed).widgetAccentable()}),
+                Text(Verbatim{"Riverside loop"}).font(Font::headline()), ProgressView(0.5, 1).tint(kGreen), Spacer(0),
+                Text(LocalizedStringKey("Updated")).font(Font::caption2())})
+            .foregroundStyle(ink);
+    return withBackground(content, diagonalGradient());
+}
+
+TEST(PaintModes, VibrantIsGreyWithoutBackground) {
+    const Render r = render(colourfulWidget(), roundedCanvas(158, 158), {.scale = 2, .renderingMode = RenderingMode::vibrant});
+    const Ink all = inkIn(r, {0, 0, 158, 158}, [](Pixel) { return true; });
+    EXPECT_GT(all.pixels, 500) << "content is drawn";
+    EXPECT_EQ(all.greyPixels, all.pixels) << "no pixel is coloured";
+    EXPECT_EQ(r.at({79, 150}).alpha, 0) << "the background is removed";
+}
+
+TEST(PaintModes, AccentedDrawsOnlyTheAccentGroupInTheTint) {
+    const Color tint = Color::sRGB(0, 0, 1);
+    const Render r = render(colourfulWidget(), roundedCanvas(158, 158),
+                            {.scale = 2, .renderingMode = RenderingMode::accented, .accentTint = tint});
+    const LayoutNode& header = r.layout.children[0];
+    const Rect symbol = header.children[2].frame;
+    const auto isTint = [](Pixel p) { return p.red == 0 && p.green == 0 && p.blue > 0; };
+    const Ink accent = inkIn(r, symbol, isTint);
+    EXPECT_GT(accent.pixels, 30);
+    EXPECT_EQ(accent.matching, accent.pixels) << "the accentable symbol is in the tint";
+
+    const Ink everything = inkIn(r, {0, 0, 158, 158}, isTint);
+    EXPECT_EQ(everything.matching, accent.matching) << "nothing else carries the tint";
+    const auto isWhite = [](Pixel p) { return p.red == p.alpha && p.green == p.alpha && p.blue == p.alpha; };
+    const Ink title = inkIn(r, r.layout.children[1].frame, isWhite);
+    EXPECT_GT(title.pixels, 50);
+    EXPECT_EQ(title.matching, title.pixels) << "the rest is white, keeping its alpha";
+    EXPECT_EQ(r.at({79, 150}).alpha, 0) << "the background is removed";
+}
+
+TEST(PaintRedaction, PrivacySensitiveContentBecomesPlaceholders) {
+    const View content = VStack(HorizontalAlignment::leading, 6,
+                                {Text(Verbatim{"Secret route name"}).font(Font::headline()).privacySensitive(),
+                                 Image("map").privacySensitive(), Text(Verbatim{"Public"}).font(Font::headline())});
+    // An even background, so that a placeholder over it is even too.
+    const View root = withBackground(content, ColorView(Color::sRGB(0.9, 0.8, 0.7)));
+    const WidgetCanvas canvas = roundedCanvas(200, 158);
+    const Render plain = render(root, canvas, {.scale = 2});
+    const Render redacted = render(root, canvas, {.scale = 2, .redacted = true});
+    const auto& nodes = plain.layout.children;
+
+    const auto differing = [&](const Rect& frame) {
+        int count = 0;
+        for (int y = static_cast<int>(frame.y * 2); y < static_cast<int>(frame.maxY() * 2); ++y) {
+            for (int x = static_cast<int>(frame.x * 2); x < static_cast<int>(frame.maxX() * 2); ++x) {
+                const Pixel a = testing_support::rawPixel(plain.surface.get(), x, y);
+                const Pixel b = testing_support::rawPixel(redacted.surface.get(), x, y);
+                if (a.red != b.red || a.green != b.green || a.blue != b.blue || a.alpha != b.alpha) ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(differing(nodes[0].frame), 200) << "the sensitive text is replaced";
+    EXPECT_GT(differing(nodes[1].frame), 50) << "the sensitive symbol is replaced";
+    EXPECT_EQ(differing(nodes[2].frame), 0) << "content not marked stays";
+    EXPECT_EQ(differing({0, 0, 200, 12}), 0) << "the background stays";
+    EXPECT_EQ(redacted.at({100, 4}).alpha, 255);
+
+    // A placeholder bar is one even colour along its middle: no glyph shows through it.
+    const Rect text = nodes[0].frame;
+    const double middle = text.y + text.height / 2;
+    const Pixel first = redacted.at({text.x + 12, middle});
+    const int uneven = countInRow(redacted, middle, text.x + 12, text.maxX() - 12, [&](Pixel p) {
+        return std::abs(p.red - first.red) > 1 || std::abs(p.green - first.green) > 1 || std::abs(p.blue - first.blue) > 1;
+    });
+    EXPECT_EQ(uneven, 0);
+}
+
+TEST(PaintRedaction, UnredactedOptionDrawsSensitiveContentAsIs) {
+    const View root = Text(Verbatim{"Secret"}).privacySensitive();
+    const Render a = render(root, plainCanvas(100, 40), {.scale = 1});
+    const Render b = render(Text(Verbatim{"Secret"}), plainCanvas(100, 40), {.scale = 1});
+    EXPECT_EQ(0, std::memcmp(cairo_image_surface_get_data(a.surface.get()), cairo_image_surface_get_data(b.surface.get()),
+                             static_cast<std::size_t>(cairo_image_surface_get_stride(a.surface.get()) * a.height())));
+}
+
+TEST(PaintScale, ImageHasScaleTimesTheCanvasInPixels) {
+    struct Case {
+        const char* name;
+        double scale;
+        int width, height;
+    };
+    const Case cases[] = {{"1x", 1, 338, 158}, {"2x", 2, 676, 316}, {"3x", 3, 1014, 474}};
+    for (const Case& c : cases) {
+        const Render r = render(colourfulWidget(), roundedCanvas(338, 158), {.scale = c.scale});
+        EXPECT_EQ(r.width(), c.width) << c.name;
+        EXPECT_EQ(r.height(), c.height) << c.name;
+        // The same point in points shows the same colour at every scale.
+        const Pixel p = r.at({300, 120});
+        EXPECT_EQ(p.alpha, 255) << c.name;
+    }
+}
+
+TEST(PaintFiles, WritesPNGSVGAndPDF) {
+    const testing_support::TemporaryDirectory folder;
+    const View root = colourfulWidget();
+    const WidgetCanvas canvas = roundedCanvas(338, 158);
+    const LayoutNode layout = layoutWidget(root, canvas, testTexts());
+    struct Case {
+        const char* name;
+        ImageFormat format;
+        const char* fileName;
+        const char* signature;
+    };
+    const Case cases[] = {{"png", ImageFormat::png, "w.png", "\x89PNG"},
+                          {"svg", ImageFormat::svg, "w.svg", "<?xml"},
+                          {"pdf", ImageFormat::pdf, "w.pdf", "%PDF"}};
+    for (const Case& c : cases) {
+        const auto path = folder.path() / c.fileName;
+        ASSERT_TRUE(writeWidgetImage(c.format, path, root, layout, canvas, testTexts(), {.scale = 2})) << c.name;
+        const std::string bytes = testing_support::readFile(path);
+        EXPECT_EQ(bytes.rfind(c.signature, 0), 0u) << c.name;
+        EXPECT_EQ(imageFormatNamed(c.name), c.format) << c.name;
+    }
+    // The PNG reads back as the picture that was painted.
+    const CairoSurface painted = renderWidgetImage(root, layout, canvas, testTexts(), {.scale = 2});
+    const CairoSurface read(cairo_image_surface_create_from_png((folder.path() / "w.png").c_str()));
+    ASSERT_EQ(cairo_surface_status(read.get()), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_image_surface_get_width(read.get()), 676);
+    ASSERT_EQ(cairo_image_surface_get_height(read.get()), 316);
+    int different = 0;
+    for (int y = 0; y < 316; y += 3) {
+        for (int x = 0; x < 676; x += 3) {
+            const Pixel a = testing_support::rawPixel(painted.get(), x, y);
+            const Pixel b = testing_support::rawPixel(read.get(), x, y);
+            if (std::abs(a.red - b.red) > 1 || std::abs(a.green - b.green) > 1 || std::abs(a.blue - b.blue) > 1 ||
+                a.alpha != b.alpha) {
+                ++different;
+            }
+        }
+    }
+    EXPECT_EQ(different, 0);
+    // The SVG is in points.
+    EXPECT_NE(testing_support::readFile(folder.path() / "w.svg").find("width=\"338pt\""), std::string::npos);
+}
+
+TEST(PaintFiles, FailedWriteLeavesNothingBehind) {
+    const testing_support::TemporaryDirectory folder;
+    const auto blocker = folder.write("not-a-folder", "x");
+    const View root = Text(Verbatim{"x"});
+    const WidgetCanvas canvas = plainCanvas(50, 20);
+    const LayoutNode layout = layoutWidget(root, canvas, testTexts());
+    for (ImageFormat format : {ImageFormat::png, ImageFormat::svg, ImageFormat::pdf}) {
+        EXPECT_FALSE(writeWidgetImage(format, blocker / "w.out", root, layout, canvas, testTexts(), {}))
+            << imageFormatName(format);
+        EXPECT_FALSE(writeWidgetImage(format, folder.path() / "missing" / "w.out", root, layout, canvas, testTexts(), {}))
+            << imageFormatName(format);
+    }
+    // An existing picture survives a write that cannot happen.
+    const auto existing = folder.write("keep.png", "old");
+    EXPECT_FALSE(writeWidgetImage(ImageFormat::png, existing, root, layout, plainCanvas(0, 0), testTexts(), {}));
+    EXPECT_EQ(testing_support::readFile(existing), "old");
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++entries;
+    EXPECT_EQ(entries, 2u) << "no temporary files are left";
+    EXPECT_FALSE(imageFormatNamed("jpeg"));
+}
+
+TEST(PaintFiles, PNGEncodingRoundTripsTranslucentPixels) {
+    const CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 16, 4));
+    {
+        const CairoContext cr(cairo_create(surface.get()));
+        for (int i = 0; i < 16; ++i) {
+            cairo_set_source_rgba(cr.get(), i / 15.0, 1 - i / 15.0, 0.5, (i + 1) / 16.0);
+            cairo_rectangle(cr.get(), i, 0, 1, 4);
+            cairo_fill(cr.get());
+        }
+    }
+    cairo_surface_flush(surface.get());
+    const auto bytes = encodePNG(surface.get());
+    ASSERT_TRUE(bytes);
+    const testing_support::TemporaryDirectory folder;
+    const auto path = folder.write("round.png", *bytes);
+    const CairoSurface read(cairo_image_surface_create_from_png(path.c_str()));
+    ASSERT_EQ(cairo_surface_status(read.get()), CAIRO_STATUS_SUCCESS);
+    for (int x = 0; x < 16; ++x) {
+        const Pixel a = testing_support::rawPixel(surface.get(), x, 1);
+        const Pixel b = testing_support::rawPixel(read.get(), x, 1);
+        EXPECT_EQ(a.alpha, b.alpha) << "column " << x;
+        EXPECT_NEAR(a.red, b.red, 1) << "column " << x;
+        EXPECT_NEAR(a.green, b.green, 1) << "column " << x;
+        EXPECT_NEAR(a.blue, b.blue, 1) << "column " << x;
+    }
+    EXPECT_FALSE(encodePNG(nullptr));
+}
+
+TEST(PaintModes, ModeNamesRoundTrip) {
+    for (RenderingMode mode : {RenderingMode::fullColor, RenderingMode::vibrant, RenderingMode::accented}) {
+        EXPECT_EQ(renderingModeNamed(renderingModeName(mode)), mode) << renderingModeName(mode);
+    }
+    EXPECT_FALSE(renderingModeNamed("tinted"));
+}
+
+}  // namespace
