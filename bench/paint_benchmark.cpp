@@ -8,10 +8,10 @@
 
 #include <cstring>
 
-#include "QuellinWidgets/platform/ui/ImageWriter.hpp"
-#include "QuellinWidgets/platform/ui/PNGEncoder.hpp"
+#include "QuellinWidgets/platform/ui/drawing/ImageWriter.hpp"
+#include "QuellinWidgets/platform/ui/drawing/PNGEncoder.hpp"
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
-#include "QuellinWidgets/platform/ui/WidgetLayout.hpp"
+#include "QuellinWidgets/platform/ui/drawing/WidgetLayout.hpp"
 #include "QuellinWidgets/platform/widgetkit/DeviceProfile.hpp"
 
 namespace {

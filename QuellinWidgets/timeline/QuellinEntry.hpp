@@ -15,4 +15,10 @@ struct QuellinEntry {
         container.encode("date", date.timeIntervalSinceReferenceDate);
         container.encode("snapshot", snapshot);
     }
+
+    /// How the entry shows its snapshot, for preview galleries.
+    [[nodiscard]] std::string previewCaption() const {
+        if (!snapshot.hasUpdate()) return "stale (no update yet)";
+        return snapshot.isStale(date) ? "stale" : "fresh";
+    }
 };

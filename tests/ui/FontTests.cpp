@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "QuellinWidgets/platform/foundation/Bundle.hpp"
-#include "QuellinWidgets/platform/ui/FontLibrary.hpp"
-#include "QuellinWidgets/platform/ui/TextLayout.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
+#include "QuellinWidgets/platform/ui/drawing/TextLayout.hpp"
 
 namespace {
 

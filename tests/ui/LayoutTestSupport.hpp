@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "QuellinWidgets/platform/ui/ImageWriter.hpp"
+#include "QuellinWidgets/platform/ui/drawing/ImageWriter.hpp"
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "QuellinWidgets/platform/ui/WidgetCanvas.hpp"
-#include "QuellinWidgets/platform/ui/WidgetLayout.hpp"
+#include "QuellinWidgets/platform/ui/drawing/WidgetLayout.hpp"
 
 namespace testing_support {
 

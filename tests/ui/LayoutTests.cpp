@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "QuellinWidgets/platform/ui/FontLibrary.hpp"
-#include "QuellinWidgets/platform/ui/TextFitting.hpp"
-#include "QuellinWidgets/platform/ui/TextLayout.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
+#include "QuellinWidgets/platform/ui/drawing/TextFitting.hpp"
+#include "QuellinWidgets/platform/ui/drawing/TextLayout.hpp"
 #include "QuellinWidgets/platform/widgetkit/DeviceProfile.hpp"
 #include "ui/LayoutTestSupport.hpp"
 

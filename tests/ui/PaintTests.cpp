@@ -12,8 +12,8 @@
 #include <limits>
 #include <string>
 
-#include "QuellinWidgets/platform/ui/ImageWriter.hpp"
-#include "QuellinWidgets/platform/ui/PNGEncoder.hpp"
+#include "QuellinWidgets/platform/ui/drawing/ImageWriter.hpp"
+#include "QuellinWidgets/platform/ui/drawing/PNGEncoder.hpp"
 #include "support/TemporaryDirectory.hpp"
 #include "ui/LayoutTestSupport.hpp"
 

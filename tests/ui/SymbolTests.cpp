@@ -4,7 +4,7 @@
 
 #include <pango/pangocairo.h>
 
-#include "QuellinWidgets/platform/ui/SymbolGlyphs.hpp"
+#include "QuellinWidgets/platform/ui/drawing/SymbolGlyphs.hpp"
 #include "ui/LayoutTestSupport.hpp"
 
 namespace {

@@ -59,6 +59,7 @@ public:
                 entry.date,
                 [content, entry] { return content(entry); },
                 [entry]() -> std::optional<std::string> { return documentOf(entry); },
+                [entry]() -> std::string { return captionOf(entry); },
             };
         };
         result.placeholder = [provider, wrap](const TimelineProviderContext& context) {
@@ -82,6 +83,14 @@ public:
     }
 
 private:
+    static std::string captionOf(const Entry& entry) {
+        if constexpr (requires { { entry.previewCaption() } -> std::convertible_to<std::string>; }) {
+            return entry.previewCaption();
+        } else {
+            return {};
+        }
+    }
+
     static std::optional<std::string> documentOf(const Entry& entry) {
         if constexpr (requires(foundation::KeyedEncodingContainer& c) { entry.encode(c); }) {
             return foundation::JSONEncoder().encode(entry);

@@ -24,6 +24,9 @@ struct AnyTimelineEntry {
     std::function<ui::View()> view;
     /// The entry as a JSON document, or nothing when the entry cannot be written as JSON.
     std::function<std::optional<std::string>()> document;
+    /// A short note on the entry for preview galleries ("fresh", "stale"); empty when the
+    /// entry gives none.
+    std::function<std::string()> caption;
 };
 
 struct AnyTimeline {

@@ -4,54 +4,55 @@
 
 #include <filesystem>
 #include <ostream>
-#include <sstream>
 
 #include "QuellinWidgets/platform/foundation/Data.hpp"
-#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
-#include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
+#include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/HostRequest.hpp"
 
 namespace widgetkit {
 
-namespace {
+namespace detail {
 
-using Json = nlohmann::ordered_json;
-
-constexpr int kProviderFaultStatus = 70;  // EX_SOFTWARE: the provider broke its contract
-
-struct HostFailure {
-    int status;
-    std::string message;
-};
-
-ui::EnvironmentValues environmentFor(const HostRequest& request, WidgetFamily family) {
+ui::EnvironmentValues environmentFor(const HostRequest& request, WidgetFamily family, ui::ColorScheme scheme) {
     ui::EnvironmentValues values;
     values.widgetFamily = family;
-    values.colorScheme = request.scheme;
+    values.colorScheme = scheme;
     values.locale = request.locale.empty() ? deviceLocale() : request.locale;
     values.timeZone = request.timeZone.empty() ? deviceTimeZone() : request.timeZone;
     return values;
 }
 
-Json entryDocument(const AnyTimelineEntry& entry) {
-    if (std::optional<std::string> document = entry.document()) {
-        return Json::parse(*document);
-    }
-    // An entry that cannot be written as JSON still has a date the host can show.
-    return Json{{"date", entry.date.timeIntervalSinceReferenceDate}, {"document", nullptr}};
-}
-
 AnyTimelineEntry requireSnapshot(const WidgetConfiguration& widget, const TimelineProviderContext& context) {
     std::optional<AnyTimelineEntry> entry = widget.snapshot(context);
-    if (!entry) throw HostFailure{kProviderFaultStatus, "the provider never answered the snapshot request"};
+    if (!entry) throw HostFailure{kHostFaultStatus, "the provider never answered the snapshot request"};
     return *entry;
 }
 
 AnyTimeline requireTimeline(const WidgetConfiguration& widget, const TimelineProviderContext& context) {
     std::optional<AnyTimeline> timeline = widget.timeline(context);
-    if (!timeline) throw HostFailure{kProviderFaultStatus, "the provider never answered the timeline request"};
+    if (!timeline) throw HostFailure{kHostFaultStatus, "the provider never answered the timeline request"};
     return *timeline;
+}
+
+void writeOutput(const std::string& path, const std::string& bytes) {
+    const foundation::URL target = foundation::URL::fileURL(std::filesystem::absolute(path).string());
+    if (!foundation::Data(bytes).write(target, foundation::Data::WritingOptions::atomic)) {
+        throw HostFailure{kBadArgumentStatus, "--out: cannot write '" + path + "'"};
+    }
+}
+
+}  // namespace detail
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using namespace detail;
+
+Json entryDocument(const AnyTimelineEntry& entry) {
+    if (std::optional<std::string> document = entry.document()) return Json::parse(*document);
+    // An entry that cannot be written as JSON still has a date the host can show.
+    return Json{{"date", entry.date.timeIntervalSinceReferenceDate}, {"document", nullptr}};
 }
 
 Json reloadDocument(const TimelineReloadPolicy& policy) {
@@ -63,94 +64,45 @@ Json reloadDocument(const TimelineReloadPolicy& policy) {
     return nullptr;
 }
 
-std::vector<WidgetFamily> familiesFor(const HostRequest& request, const WidgetConfiguration& widget) {
-    if (request.family) return {*request.family};
-    return widget.supportedFamilies;
+std::string describe(const HostRequest& request, const WidgetConfiguration& widget) {
+    const ui::TextResolver texts(environmentFor(request, WidgetFamily::systemSmall, request.scheme));
+    Json families = Json::array();
+    for (WidgetFamily family : widget.supportedFamilies) families.push_back(familyName(family));
+    return Json{{"kind", widget.kind},
+                {"displayName", texts.resolve(widget.displayName)},
+                {"description", texts.resolve(widget.description)},
+                {"supportedFamilies", families}}
+        .dump();
 }
 
-AnyTimelineEntry entryToRender(const HostRequest& request, const WidgetConfiguration& widget,
-                               const TimelineProviderContext& context) {
-    using Source = HostRequest::EntrySource;
-    switch (request.entrySource) {
-        case Source::placeholder: return widget.placeholder(context);
-        case Source::preview: {
-            TimelineProviderContext previewContext = context;
-            previewContext.isPreview = true;
-            return requireSnapshot(widget, previewContext);
-        }
-        case Source::current:
-        case Source::timelineIndex: {
-            AnyTimeline timeline = requireTimeline(widget, context);
-            if (request.timelineIndex >= timeline.entries.size()) {
-                throw HostFailure{kBadArgumentStatus,
-                                  "--entry: the timeline has " + std::to_string(timeline.entries.size()) +
-                                      " entries; there is no entry " + std::to_string(request.timelineIndex)};
-            }
-            return timeline.entries[request.timelineIndex];
-        }
-    }
-    return widget.placeholder(context);
-}
-
-std::string render(const HostRequest& request, const WidgetConfiguration& widget) {
-    const std::vector<WidgetFamily> families = familiesFor(request, widget);
-    TimelineProviderContext context;
-    context.family = families.front();
-    const AnyTimelineEntry entry = entryToRender(request, widget, context);
-
-    Json documents = Json::array();
-    std::ostringstream outline;
-    for (WidgetFamily family : families) {
-        const ui::EnvironmentValues environment = environmentFor(request, family);
-        const ui::EnvironmentScope scope(environment);
-        const ui::View view = entry.view();
-        const ui::TextResolver texts(environment);
-        if (request.format == HostRequest::Format::tree) {
-            documents.push_back(Json{
-                {"family", familyName(family)},
-                {"colorScheme", request.scheme == ui::ColorScheme::dark ? "dark" : "light"},
-                {"date", entry.date.timeIntervalSinceReferenceDate},
-                {"tree", Json::parse(ui::viewTreeJSON(view, texts))},
-            });
-        } else {
-            outline << familyName(family) << " · " << (request.scheme == ui::ColorScheme::dark ? "dark" : "light")
-                    << " · " << foundation::iso8601String(entry.date) << '\n'
-                    << ui::viewTreeOutline(view, texts) << '\n';
-        }
-    }
-    if (request.format == HostRequest::Format::outline) return outline.str();
-    return (request.family ? documents.front() : documents).dump();
-}
-
-std::string serve(const HostRequest& request, const WidgetConfiguration& widget) {
+void serve(const HostRequest& request, const WidgetConfiguration& widget, std::ostream& out, std::ostream& err) {
     TimelineProviderContext context;
     if (request.family) context.family = *request.family;
+    std::string document;
     switch (request.command) {
-        case HostRequest::Command::describe: {
-            const ui::TextResolver texts(environmentFor(request, context.family));
-            Json families = Json::array();
-            for (WidgetFamily family : widget.supportedFamilies) families.push_back(familyName(family));
-            return Json{{"kind", widget.kind},
-                        {"displayName", texts.resolve(widget.displayName)},
-                        {"description", texts.resolve(widget.description)},
-                        {"supportedFamilies", families}}
-                .dump();
-        }
+        case HostRequest::Command::describe: document = describe(request, widget); break;
         case HostRequest::Command::timeline: {
             const AnyTimeline timeline = requireTimeline(widget, context);
             Json entries = Json::array();
             for (const AnyTimelineEntry& entry : timeline.entries) entries.push_back(entryDocument(entry));
-            return Json{{"entries", entries}, {"reloadAfter", reloadDocument(timeline.policy)}}.dump();
+            document = Json{{"entries", entries}, {"reloadAfter", reloadDocument(timeline.policy)}}.dump();
+            break;
         }
-        case HostRequest::Command::placeholder:
-            return entryDocument(widget.placeholder(context)).dump();
+        case HostRequest::Command::placeholder: document = entryDocument(widget.placeholder(context)).dump(); break;
         case HostRequest::Command::snapshot:
             context.isPreview = request.preview;
-            return entryDocument(requireSnapshot(widget, context)).dump();
-        case HostRequest::Command::render:
-            return render(request, widget);
+            document = entryDocument(requireSnapshot(widget, context)).dump();
+            break;
+        case HostRequest::Command::render: return render(request, widget, out, err);
+        case HostRequest::Command::tap: return tap(request, widget, out, err);
+        case HostRequest::Command::preview: return preview(request, widget, out, err);
     }
-    return {};
+    document += '\n';
+    if (request.outputPath) {
+        writeOutput(*request.outputPath, document);
+    } else {
+        out << document;
+    }
 }
 
 }  // namespace
@@ -170,25 +122,14 @@ int runWidgetHost(const WidgetConfiguration& widget, const std::vector<std::stri
     const HostRequest& request = *parsed.request;
     if (request.now) foundation::pinNow(*request.now);
     try {
-        std::string output = serve(request, widget);
-        if (!output.empty() && output.back() != '\n') output += '\n';
-        if (request.outputPath) {
-            const foundation::URL target =
-                foundation::URL::fileURL(std::filesystem::absolute(*request.outputPath).string());
-            if (!foundation::Data(output).write(target, foundation::Data::WritingOptions::atomic)) {
-                err << program << ": --out: cannot write '" << *request.outputPath << "'\n";
-                return kBadArgumentStatus;
-            }
-            return 0;
-        }
-        out << output;
+        serve(request, widget, out, err);
         return 0;
     } catch (const HostFailure& failure) {
         err << program << ": " << failure.message << '\n';
         return failure.status;
     } catch (const std::exception& error) {
         err << program << ": " << error.what() << '\n';
-        return kProviderFaultStatus;
+        return kHostFaultStatus;
     }
 }
 

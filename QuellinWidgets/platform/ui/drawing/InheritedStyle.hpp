@@ -8,7 +8,7 @@
 
 #include "QuellinWidgets/platform/ui/Color.hpp"
 #include "QuellinWidgets/platform/ui/Font.hpp"
-#include "QuellinWidgets/platform/ui/TextLayout.hpp"
+#include "QuellinWidgets/platform/ui/drawing/TextLayout.hpp"
 #include "QuellinWidgets/platform/ui/View.hpp"
 
 namespace ui {

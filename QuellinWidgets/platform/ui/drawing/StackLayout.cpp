@@ -11,7 +11,7 @@
 #include <numeric>
 #include <vector>
 
-#include "QuellinWidgets/platform/ui/LayoutEngine.hpp"
+#include "QuellinWidgets/platform/ui/drawing/LayoutEngine.hpp"
 
 namespace ui {
 

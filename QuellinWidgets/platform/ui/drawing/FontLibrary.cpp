@@ -1,4 +1,4 @@
-#include "QuellinWidgets/platform/ui/FontLibrary.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>

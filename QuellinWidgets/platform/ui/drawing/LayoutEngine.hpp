@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "QuellinWidgets/platform/ui/FontLibrary.hpp"
-#include "QuellinWidgets/platform/ui/InheritedStyle.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
+#include "QuellinWidgets/platform/ui/drawing/InheritedStyle.hpp"
 #include "QuellinWidgets/platform/ui/LayoutNode.hpp"
-#include "QuellinWidgets/platform/ui/TextFitting.hpp"
+#include "QuellinWidgets/platform/ui/drawing/TextFitting.hpp"
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "QuellinWidgets/platform/ui/View.hpp"
 

@@ -1,4 +1,4 @@
-#include "QuellinWidgets/platform/ui/PNGEncoder.hpp"
+#include "QuellinWidgets/platform/ui/drawing/PNGEncoder.hpp"
 
 #include <png.h>
 

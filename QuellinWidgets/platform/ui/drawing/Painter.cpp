@@ -1,17 +1,17 @@
-#include "QuellinWidgets/platform/ui/Painter.hpp"
+#include "QuellinWidgets/platform/ui/drawing/Painter.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-#include "QuellinWidgets/platform/ui/CairoHandles.hpp"
-#include "QuellinWidgets/platform/ui/FontLibrary.hpp"
-#include "QuellinWidgets/platform/ui/InheritedStyle.hpp"
-#include "QuellinWidgets/platform/ui/LabelGeometry.hpp"
-#include "QuellinWidgets/platform/ui/Redaction.hpp"
-#include "QuellinWidgets/platform/ui/SymbolGlyphs.hpp"
-#include "QuellinWidgets/platform/ui/TextFitting.hpp"
-#include "QuellinWidgets/platform/ui/TextLayout.hpp"
+#include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
+#include "QuellinWidgets/platform/ui/drawing/InheritedStyle.hpp"
+#include "QuellinWidgets/platform/ui/drawing/LabelGeometry.hpp"
+#include "QuellinWidgets/platform/ui/drawing/Redaction.hpp"
+#include "QuellinWidgets/platform/ui/drawing/SymbolGlyphs.hpp"
+#include "QuellinWidgets/platform/ui/drawing/TextFitting.hpp"
+#include "QuellinWidgets/platform/ui/drawing/TextLayout.hpp"
 
 namespace ui {
 

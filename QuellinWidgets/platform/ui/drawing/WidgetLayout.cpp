@@ -1,7 +1,7 @@
-#include "QuellinWidgets/platform/ui/WidgetLayout.hpp"
+#include "QuellinWidgets/platform/ui/drawing/WidgetLayout.hpp"
 
-#include "QuellinWidgets/platform/ui/FontLibrary.hpp"
-#include "QuellinWidgets/platform/ui/LayoutEngine.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
+#include "QuellinWidgets/platform/ui/drawing/LayoutEngine.hpp"
 
 namespace ui {
 

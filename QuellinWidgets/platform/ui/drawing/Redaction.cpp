@@ -1,4 +1,4 @@
-#include "QuellinWidgets/platform/ui/Redaction.hpp"
+#include "QuellinWidgets/platform/ui/drawing/Redaction.hpp"
 
 #include <algorithm>
 #include <cmath>

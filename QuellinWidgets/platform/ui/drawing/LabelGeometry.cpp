@@ -1,8 +1,8 @@
-#include "QuellinWidgets/platform/ui/LabelGeometry.hpp"
+#include "QuellinWidgets/platform/ui/drawing/LabelGeometry.hpp"
 
 #include <algorithm>
 
-#include "QuellinWidgets/platform/ui/SymbolGlyphs.hpp"
+#include "QuellinWidgets/platform/ui/drawing/SymbolGlyphs.hpp"
 
 namespace ui {
 

@@ -1,12 +1,12 @@
-#include "QuellinWidgets/platform/ui/LayoutEngine.hpp"
+#include "QuellinWidgets/platform/ui/drawing/LayoutEngine.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
 
-#include "QuellinWidgets/platform/ui/LabelGeometry.hpp"
-#include "QuellinWidgets/platform/ui/SymbolGlyphs.hpp"
+#include "QuellinWidgets/platform/ui/drawing/LabelGeometry.hpp"
+#include "QuellinWidgets/platform/ui/drawing/SymbolGlyphs.hpp"
 
 namespace ui {
 

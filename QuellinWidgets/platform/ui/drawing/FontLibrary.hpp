@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "QuellinWidgets/platform/ui/CairoHandles.hpp"
+#include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
 #include "QuellinWidgets/platform/ui/Font.hpp"
 
 namespace ui {

@@ -8,17 +8,13 @@
 #include <optional>
 #include <string_view>
 
-#include "QuellinWidgets/platform/ui/CairoHandles.hpp"
-#include "QuellinWidgets/platform/ui/Painter.hpp"
+#include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
+#include "QuellinWidgets/platform/ui/drawing/Painter.hpp"
+
+#include "QuellinWidgets/platform/ui/ImageFormat.hpp"
 
 namespace ui {
 
-enum class ImageFormat { png, svg, pdf };
-
-/// "png", "svg" or "pdf".
-[[nodiscard]] const char* imageFormatName(ImageFormat format);
-/// The format with that exact name, or nothing.
-[[nodiscard]] std::optional<ImageFormat> imageFormatNamed(std::string_view name);
 
 /// A new image surface of the canvas at `options.scale` with the widget painted on it; null
 /// (an empty handle) when the surface cannot be made.

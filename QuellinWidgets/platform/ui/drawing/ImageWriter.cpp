@@ -1,4 +1,4 @@
-#include "QuellinWidgets/platform/ui/ImageWriter.hpp"
+#include "QuellinWidgets/platform/ui/drawing/ImageWriter.hpp"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -9,7 +9,7 @@
 
 #include "QuellinWidgets/platform/foundation/Data.hpp"
 #include "QuellinWidgets/platform/foundation/URL.hpp"
-#include "QuellinWidgets/platform/ui/PNGEncoder.hpp"
+#include "QuellinWidgets/platform/ui/drawing/PNGEncoder.hpp"
 
 namespace ui {
 
@@ -79,21 +79,6 @@ constexpr int kBandRows = 128;
 
 }  // namespace
 
-const char* imageFormatName(ImageFormat format) {
-    switch (format) {
-        case ImageFormat::png: return "png";
-        case ImageFormat::svg: return "svg";
-        case ImageFormat::pdf: return "pdf";
-    }
-    return "png";
-}
-
-std::optional<ImageFormat> imageFormatNamed(std::string_view name) {
-    for (ImageFormat format : {ImageFormat::png, ImageFormat::svg, ImageFormat::pdf}) {
-        if (name == imageFormatName(format)) return format;
-    }
-    return std::nullopt;
-}
 
 CairoSurface renderWidgetImage(const View& root, const LayoutNode& layout, const WidgetCanvas& canvas,
                                const TextResolver& texts, const PaintOptions& options) {

@@ -1,4 +1,4 @@
-#include "QuellinWidgets/platform/ui/TextFitting.hpp"
+#include "QuellinWidgets/platform/ui/drawing/TextFitting.hpp"
 
 #include <algorithm>
 #include <cmath>

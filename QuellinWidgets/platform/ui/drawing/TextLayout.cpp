@@ -1,4 +1,4 @@
-#include "QuellinWidgets/platform/ui/TextLayout.hpp"
+#include "QuellinWidgets/platform/ui/drawing/TextLayout.hpp"
 
 #include <pango/pangocairo.h>
 

@@ -1,10 +1,10 @@
-#include "QuellinWidgets/platform/ui/SymbolGlyphs.hpp"
+#include "QuellinWidgets/platform/ui/drawing/SymbolGlyphs.hpp"
 
 #include <pango/pangocairo.h>
 
 #include <array>
 
-#include "QuellinWidgets/platform/ui/CairoHandles.hpp"
+#include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
 
 namespace ui {
 

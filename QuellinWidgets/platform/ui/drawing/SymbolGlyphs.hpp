@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "QuellinWidgets/platform/ui/FontLibrary.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
 
 namespace ui {

@@ -1,4 +1,4 @@
-#include "QuellinWidgets/platform/ui/InheritedStyle.hpp"
+#include "QuellinWidgets/platform/ui/drawing/InheritedStyle.hpp"
 
 namespace ui {
 

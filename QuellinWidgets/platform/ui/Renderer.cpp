@@ -1,0 +1,44 @@
+#include "QuellinWidgets/platform/ui/Renderer.hpp"
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+namespace ui {
+
+namespace {
+
+constexpr const char* kDrawingLibraryName = "libQuellinWidgetsDrawing.so";
+
+struct Loaded {
+    const Renderer* renderer = nullptr;
+    std::string error;
+};
+
+Loaded load() {
+    // The drawing library is installed beside the library that holds this code, wherever the
+    // bundle was put; an absolute path keeps the loader from searching anywhere else.
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&load), &info) == 0 || info.dli_fname == nullptr) {
+        return {nullptr, "cannot tell where the extension library lies"};
+    }
+    std::filesystem::path library = std::filesystem::path(info.dli_fname).parent_path() / kDrawingLibraryName;
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) return {nullptr, dlerror()};
+    void* symbol = dlsym(handle, kRendererEntryName);
+    if (symbol == nullptr) return {nullptr, library.string() + " has no " + kRendererEntryName};
+    using Entry = const Renderer* (*)();
+    Entry entry = nullptr;
+    std::memcpy(&entry, &symbol, sizeof entry);  // object to function pointer, as dlsym requires
+    return {entry(), {}};
+}
+
+}  // namespace
+
+const Renderer* Renderer::shared(std::string* error) {
+    static const Loaded loaded = load();
+    if (loaded.renderer == nullptr && error != nullptr) *error = loaded.error;
+    return loaded.renderer;
+}
+
+}  // namespace ui

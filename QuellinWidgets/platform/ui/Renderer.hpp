@@ -1,0 +1,44 @@
+#pragma once
+// The toolkit's renderer: lays out and paints view trees. It lives in a library of its own,
+// libQuellinWidgetsDrawing.so beside the library holding this code, together with the font and
+// graphics stack, and is loaded on the first request that measures or draws. Work that only
+// builds view trees (timelines, descriptions) so never maps Pango, Cairo and their fonts.
+// The renderer is shared read-only and safe from any thread.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "QuellinWidgets/platform/ui/ImageFormat.hpp"
+#include "QuellinWidgets/platform/ui/LayoutNode.hpp"
+#include "QuellinWidgets/platform/ui/PaintOptions.hpp"
+#include "QuellinWidgets/platform/ui/TextResolver.hpp"
+#include "QuellinWidgets/platform/ui/View.hpp"
+#include "QuellinWidgets/platform/ui/WidgetCanvas.hpp"
+
+namespace ui {
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    /// The tree laid out on `canvas`, parallel to `root`, frames in points.
+    [[nodiscard]] virtual LayoutNode layout(const View& root, const WidgetCanvas& canvas,
+                                            const TextResolver& texts) const = 0;
+    /// Paints the laid-out widget and writes it to `path`; false, with no file left, on failure.
+    [[nodiscard]] virtual bool writeImage(ImageFormat format, const std::filesystem::path& path,
+                                          const View& root, const LayoutNode& layout,
+                                          const WidgetCanvas& canvas, const TextResolver& texts,
+                                          const PaintOptions& options) const = 0;
+    /// Custom fonts asked for so far that were missing and drawn in the system face instead.
+    [[nodiscard]] virtual std::vector<std::string> missingCustomFonts() const = 0;
+
+    /// The renderer, loaded once; nothing when its library cannot be loaded, with the loader's
+    /// reason in `error`.
+    [[nodiscard]] static const Renderer* shared(std::string* error = nullptr);
+};
+
+/// The C entry of the drawing library that hands out its renderer.
+inline constexpr const char* kRendererEntryName = "QuellinWidgetsRenderer";
+
+}  // namespace ui

@@ -1,0 +1,40 @@
+// The drawing library's entry: the renderer that the rest of the toolkit loads on demand.
+
+#include <string>
+#include <vector>
+
+#include "QuellinWidgets/platform/ui/Renderer.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
+#include "QuellinWidgets/platform/ui/drawing/ImageWriter.hpp"
+#include "QuellinWidgets/platform/ui/drawing/WidgetLayout.hpp"
+
+namespace ui {
+
+namespace {
+
+class DrawingRenderer final : public Renderer {
+public:
+    LayoutNode layout(const View& root, const WidgetCanvas& canvas, const TextResolver& texts) const override {
+        return layoutWidget(root, canvas, texts);
+    }
+
+    bool writeImage(ImageFormat format, const std::filesystem::path& path, const View& root,
+                    const LayoutNode& layout, const WidgetCanvas& canvas, const TextResolver& texts,
+                    const PaintOptions& options) const override {
+        return writeWidgetImage(format, path, root, layout, canvas, texts, options);
+    }
+
+    std::vector<std::string> missingCustomFonts() const override {
+        const auto missing = FontLibrary::shared().missingCustomFonts();
+        return {missing.begin(), missing.end()};
+    }
+};
+
+}  // namespace
+
+}  // namespace ui
+
+extern "C" const ui::Renderer* QuellinWidgetsRenderer() {
+    static const ui::DrawingRenderer renderer;
+    return &renderer;
+}
