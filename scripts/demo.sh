@@ -16,3 +16,7 @@ echo "Demo snapshot written to $("$tool" where):"
 "$tool" read
 echo
 "$widget" render --family all --format outline --now "$now" --locale en_US --time-zone UTC
+
+gallery=$("$widget" preview --out "$build_dir/demo-gallery" --now "$now" --locale en_US --time-zone UTC)
+echo
+echo "Preview gallery (every family, light and dark, every entry): $gallery"

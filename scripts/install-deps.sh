@@ -10,7 +10,6 @@ packages=(
   nlohmann-json3-dev liburiparser-dev libplist-dev libicu-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev libpng-dev libcli11-dev
   fonts-inter fonts-material-design-icons-iconfont
-  npm
 )
 
 missing=()
@@ -19,6 +18,10 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# npm fetches the header font. Some machines carry it inside a nodejs package of another
+# origin, which Debian's npm would conflict with, so the command is what counts.
+command -v npm >/dev/null 2>&1 || missing+=(npm)
 
 if ((${#missing[@]})); then
   command="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"

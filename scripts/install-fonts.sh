@@ -14,11 +14,21 @@ if ! command -v npm >/dev/null 2>&1; then
   exit 1
 fi
 
-mkdir -p "$target"
-npm install --prefix "$target" --no-save --no-audit --no-fund --loglevel=error \
-  "@expo-google-fonts/unbounded@$version"
+package="$target/node_modules/@expo-google-fonts/unbounded"
+if [[ -f "$package/package.json" ]] && grep -q "\"version\": \"$version\"" "$package/package.json"; then
+  exit 0  # already installed
+fi
 
-face=$(find "$target/node_modules/@expo-google-fonts/unbounded" -name 'Unbounded_900Black.ttf' -print -quit)
+mkdir -p "$target"
+if ! npm install --prefix "$target" --no-save --no-audit --no-fund --loglevel=error \
+     "@expo-google-fonts/unbounded@$version"; then
+  # The widget still draws without it: the header falls back to the system font's heaviest
+  # weight and the host says so. Building and testing go on.
+  echo "warning: could not install @expo-google-fonts/unbounded@$version; the header will use Inter Black" >&2
+  exit 0
+fi
+
+face=$(find "$package" -name 'Unbounded_900Black.ttf' -print -quit)
 if [[ -z "$face" ]]; then
   echo "The package installed, but its Black face (Unbounded_900Black.ttf) was not found in it." >&2
   exit 1

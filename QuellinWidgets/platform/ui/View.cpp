@@ -1,18 +1,10 @@
 #include "QuellinWidgets/platform/ui/View.hpp"
+#include "QuellinWidgets/platform/ui/Overloaded.hpp"
 
 #include <type_traits>
 #include <utility>
 
 namespace ui {
-
-namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-
-}  // namespace
 
 const char* elementTypeName(const Element& element) {
     return std::visit(

@@ -1,4 +1,5 @@
 #include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
+#include "QuellinWidgets/platform/ui/Overloaded.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,11 +16,6 @@ namespace {
 
 // Ordered so that a node reads type first, then its own fields, then modifiers and children.
 using Json = nlohmann::ordered_json;
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
 
 [[nodiscard]] const char* horizontalAlignmentName(HorizontalAlignment alignment) {
     switch (alignment) {

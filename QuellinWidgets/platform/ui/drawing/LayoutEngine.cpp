@@ -1,4 +1,5 @@
 #include "QuellinWidgets/platform/ui/drawing/LayoutEngine.hpp"
+#include "QuellinWidgets/platform/ui/Overloaded.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,11 +14,6 @@ namespace ui {
 namespace {
 
 constexpr double kProgressTrackHeight = 4;
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
 
 [[nodiscard]] LayoutNode sized(Size size) {
     LayoutNode node;

@@ -1,4 +1,5 @@
 #include "QuellinWidgets/platform/ui/drawing/Painter.hpp"
+#include "QuellinWidgets/platform/ui/Overloaded.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -21,11 +22,6 @@ constexpr double kProgressTrackOpacity = 0.2;
 // Glyphs may reach a little past their text's frame (accents, tight tracking); content is
 // only left unclipped by the outline when it stays inside with this much room to spare.
 constexpr double kInkOverhang = 2;
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
 
 void addOutlinePath(cairo_t* cr, const WidgetCanvas& canvas) {
     const double width = canvas.size.width, height = canvas.size.height;
