@@ -5,8 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <thread>
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
 #include "support/TemporaryDirectory.hpp"
@@ -135,6 +142,67 @@ TEST_F(Store, ContainerThatCannotBeCreatedMeansUnavailable) {
     EXPECT_FALSE(QuellinWidgetStore::read());
     EXPECT_FALSE(QuellinWidgetStore::write(running()));
     EXPECT_EQ(testing_support::readFile(container()), "in the way");
+}
+
+TEST_F(Store, ReadersSeeWholeDocumentsWhileTheWriterReplacesThem) {
+    constexpr int kWrites = 2000;
+    std::vector<QuellinWidgetSnapshot> written;
+    for (int i = 0; i < kWrites; ++i) {
+        QuellinWidgetSnapshot snapshot = running();
+        // Documents of different lengths, so a torn read could not pass as a whole one.
+        snapshot.status = "report " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), '.');
+        snapshot.progress = i / double(kWrites);
+        written.push_back(snapshot);
+    }
+    ASSERT_TRUE(QuellinWidgetStore::write(written[0]));
+
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0}, torn{0};
+    auto reader = [&] {
+        while (!done) {
+            const std::optional<QuellinWidgetSnapshot> snapshot = QuellinWidgetStore::read();
+            ++reads;
+            if (!snapshot) {
+                ++torn;
+                continue;
+            }
+            const std::size_t index = std::stoul(snapshot->status.substr(7));
+            if (index >= written.size() || !(written[index] == *snapshot)) ++torn;
+        }
+    };
+    std::thread first(reader), second(reader);
+    bool allWritten = true;
+    for (const QuellinWidgetSnapshot& snapshot : written) allWritten = QuellinWidgetStore::write(snapshot) && allWritten;
+    done = true;
+    first.join();
+    second.join();
+    EXPECT_TRUE(allWritten);
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(torn.load(), 0) << "every read is one whole document that was written";
+    EXPECT_EQ(QuellinWidgetStore::read(), written.back());
+}
+
+TEST_F(Store, WriteThatHitsTheFileSizeLimitKeepsTheOldFile) {
+    ASSERT_TRUE(QuellinWidgetStore::write(running()));
+    const std::string before = testing_support::readFile(snapshotFile());
+    // The limit applies to the whole process, so the write runs in a child of its own.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG instead of killing
+        const rlimit limit{64, 64};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+        QuellinWidgetSnapshot large = running();
+        large.status.assign(4096, 'x');
+        _exit(QuellinWidgetStore::write(large) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "write answers false";
+    EXPECT_EQ(testing_support::readFile(snapshotFile()), before) << "the old file is intact";
+    EXPECT_EQ(std::distance(fs::directory_iterator(container()), fs::directory_iterator()), 1)
+        << "no temporary file is left";
 }
 
 }  // namespace
