@@ -177,7 +177,11 @@ HostRequestParse parseHostRequest(const std::vector<std::string>& arguments) {
     request.format = chosenFormat->second;
     if (!out.empty()) request.outputPath = out;
     const bool isPicture = request.format != Format::tree && request.format != Format::outline;
-    if ((isPicture || request.command == Command::preview) && !request.outputPath) {
+    if (request.command == Command::preview && !request.outputPath) {
+        result.error = "--out: the gallery needs a folder to go to";
+        return result;
+    }
+    if (request.command == Command::render && isPicture && !request.outputPath) {
         result.error = "--out: a picture needs a file (or, with --family all, a folder) to go to";
         return result;
     }

@@ -22,13 +22,13 @@ constexpr double kProgressTrackHeight = 4;
 }
 
 [[nodiscard]] std::string fitKey(const std::string& text, const InheritedStyle& style, std::optional<double> width,
-                                 std::optional<int> maxLines) {
+                                 std::optional<double> height, std::optional<int> maxLines) {
     const Font font = style.resolvedFont();
-    char numbers[160];
-    std::snprintf(numbers, sizeof numbers, "|%d|%d|%s|%a|%a|%a|%a|%d|%d|", static_cast<int>(font.style),
+    char numbers[200];
+    std::snprintf(numbers, sizeof numbers, "|%d|%d|%s|%a|%a|%a|%a|%a|%d|%d|", static_cast<int>(font.style),
                   font.explicitWeight ? static_cast<int>(*font.explicitWeight) : -1,
                   font.customName ? "c" : "-", font.customSize.value_or(0), style.tracking.value_or(0),
-                  width.value_or(-1), style.resolvedMinimumScale(), maxLines.value_or(0),
+                  width.value_or(-1), height.value_or(-1), style.resolvedMinimumScale(), maxLines.value_or(0),
                   style.monospacedDigit ? 1 : 0);
     return text + numbers + font.customName.value_or("");
 }
@@ -71,9 +71,12 @@ TextFit LayoutEngine::fit(const std::string& text, const InheritedStyle& style, 
         const int linesInHeight = std::max(1, static_cast<int>(std::floor(*height / lineHeight + 1e-9)));
         maxLines = std::min(maxLines.value_or(linesInHeight), linesInHeight);
     }
-    std::string key = fitKey(text, style, width, maxLines);
+    std::string key = fitKey(text, style, width, height, maxLines);
     if (const auto known = fits_.find(key); known != fits_.end()) return known->second;
-    TextFit result = fitText(fonts_, text, style.textAttributes(), width, maxLines, style.resolvedMinimumScale());
+    // The height counts as well as the lines: a stack short of room offers a one-line text
+    // less than its line, and the text then shrinks within its minimum scale factor.
+    TextFit result =
+        fitText(fonts_, text, style.textAttributes(), width, maxLines, style.resolvedMinimumScale(), height);
     fits_.emplace(std::move(key), result);
     return result;
 }

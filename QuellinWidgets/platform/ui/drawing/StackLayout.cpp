@@ -4,10 +4,11 @@
 // theirs and the room left over is shared equally by the spacers and the views that grow
 // (colours, gradients, progress bars across). When they do not fit, spacers and growing views
 // keep their minimum, fixed views (symbols, bars) keep their ideal, and the views holding
-// text share what remains, the least demanding first, so a short text keeps its full size and
-// a long one shrinks or is cut.
+// text share what remains, levelled so that a short text keeps its full size and a long one
+// shrinks or is cut; the stack stays within its proposal whenever its children can give way.
 
 #include <algorithm>
+#include <cstddef>
 #include <numeric>
 #include <vector>
 
@@ -19,15 +20,38 @@ namespace {
 
 enum class ChildKind { spacer, growing, fixed, holdsText };
 
+[[nodiscard]] bool isText(const View& view) {
+    return std::holds_alternative<TextElement>(view.element()) || std::holds_alternative<LabelElement>(view.element());
+}
+
 [[nodiscard]] bool holdsText(const View& view) {
-    if (std::holds_alternative<TextElement>(view.element()) || std::holds_alternative<LabelElement>(view.element())) {
-        return true;
-    }
-    return std::any_of(view.children().begin(), view.children().end(), holdsText);
+    return isText(view) || std::any_of(view.children().begin(), view.children().end(), holdsText);
 }
 
 [[nodiscard]] double lengthAlong(const LayoutNode& node, Axis axis) {
     return axis == Axis::horizontal ? node.frame.width : node.frame.height;
+}
+
+/// The level at which the views `indices`, each taking min(max(level, least), ideal), fill
+/// `room`: 0 when even their least lengths do not fit, their longest ideal when all fit.
+[[nodiscard]] double waterLevel(const std::vector<std::size_t>& indices, const std::vector<double>& least,
+                                const std::vector<double>& ideal, double room) {
+    const auto filled = [&](double level) {
+        double sum = 0;
+        for (std::size_t i : indices) sum += std::max(least[i], std::min(level, ideal[i]));
+        return sum;
+    };
+    double low = 0, high = 0;
+    for (std::size_t i : indices) high = std::max(high, ideal[i]);
+    if (filled(high) <= room) return high;
+    if (filled(low) >= room) return low;
+    // The sum grows with the level, so halving the interval homes in on it; 60 halvings
+    // take any length in points far below a Pango unit.
+    for (int step = 0; step < 60; ++step) {
+        const double middle = (low + high) / 2;
+        (filled(middle) <= room ? low : high) = middle;
+    }
+    return low;
 }
 
 }  // namespace
@@ -81,18 +105,39 @@ LayoutNode LayoutEngine::layoutStack(const View& view, Axis axis, std::optional<
                 std::fill(flexibleShare.begin(), flexibleShare.end(), share);
             }
         } else {
-            double remaining = *available - totalSpacing - flexibleMinimum - fixedSum;
+            // Short of room: every view holding text gives way between its ideal and its least
+            // length (what it takes when offered none: its texts at their minimum scale, cut).
+            // They are levelled like water, each taking min(max(level, least), ideal) at the one
+            // level that fills the room, so the longest give way first and a short text keeps
+            // its full size. Texts settle on whole hundredths of their size and some views
+            // cannot give way at all, so the level is found again for those still to come.
             std::vector<std::size_t> order;
+            std::vector<double> least(count, 0);
             for (std::size_t i = 0; i < count; ++i) {
-                if (kinds[i] == ChildKind::holdsText) order.push_back(i);
+                if (kinds[i] != ChildKind::holdsText) continue;
+                order.push_back(i);
+                const LayoutNode squeezed = layout(children[i], proposal.with(axis, 0.0), style, axis);
+                least[i] = std::min(lengthAlong(squeezed, axis), ideal[i]);
             }
             std::stable_sort(order.begin(), order.end(),
                              [&](std::size_t a, std::size_t b) { return ideal[a] < ideal[b]; });
+            double room = *available - totalSpacing - flexibleMinimum - fixedSum;
             for (std::size_t j = 0; j < order.size(); ++j) {
                 const std::size_t i = order[j];
-                const double share = std::max(0.0, remaining) / static_cast<double>(order.size() - j);
-                if (share < ideal[i]) nodes[i] = layout(children[i], proposal.with(axis, share), style, axis);
-                remaining -= lengthAlong(nodes[i], axis);
+                const std::vector<std::size_t> rest(order.begin() + static_cast<std::ptrdiff_t>(j), order.end());
+                const double target = std::max(least[i], std::min(waterLevel(rest, least, ideal, room), ideal[i]));
+                if (target < ideal[i]) nodes[i] = layout(children[i], proposal.with(axis, target), style, axis);
+                // A text cut between two characters comes out a little narrower than its share;
+                // it keeps the whole share, as it needs more, so what follows stays in place.
+                if (axis == Axis::horizontal && isText(children[i]) && nodes[i].frame.width < target) {
+                    nodes[i].frame.width = target;
+                }
+                room -= lengthAlong(nodes[i], axis);
+            }
+            // Whatever else is left over (texts settle on whole hundredths of their size) goes
+            // to the spacers, so that trailing and bottom views still reach the edge.
+            if (room > 0 && flexibleCount > 0) {
+                std::fill(flexibleShare.begin(), flexibleShare.end(), room / static_cast<double>(flexibleCount));
             }
         }
     }

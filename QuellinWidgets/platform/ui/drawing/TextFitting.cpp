@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -14,16 +15,18 @@ constexpr double kWidthTolerance = 1e-6;
 
 class Fitter {
 public:
-    Fitter(const FontSession& fonts, const TextAttributes& attributes, double width, std::optional<int> maxLines)
-        : fonts_(fonts), attributes_(attributes), width_(width), maxLines_(maxLines) {}
+    Fitter(const FontSession& fonts, const TextAttributes& attributes, std::optional<double> width,
+           std::optional<int> maxLines, std::optional<double> height)
+        : fonts_(fonts), attributes_(attributes), width_(width), maxLines_(maxLines),
+          heightLimit_(height.value_or(std::numeric_limits<double>::infinity())) {}
 
     [[nodiscard]] TextLayout layout(std::string_view text, double scale) const {
-        return TextLayout(fonts_, text, attributes_, scale,
-                          wrapsText(maxLines_) ? std::optional<double>(width_) : std::nullopt);
+        return TextLayout(fonts_, text, attributes_, scale, wrapsText(maxLines_) ? width_ : std::nullopt);
     }
     [[nodiscard]] bool fits(const TextLayout& layout) const {
         if (maxLines_ && layout.lineCount() > *maxLines_) return false;
-        return layout.size().width <= width_ + kWidthTolerance;
+        if (width_ && layout.size().width > *width_ + kWidthTolerance) return false;
+        return layout.size().height <= heightLimit_ + kWidthTolerance;
     }
     [[nodiscard]] std::optional<Size> sizeIfFits(std::string_view text, double scale) const {
         const TextLayout candidate = layout(text, scale);
@@ -34,8 +37,9 @@ public:
 private:
     const FontSession& fonts_;
     const TextAttributes& attributes_;
-    double width_;
+    std::optional<double> width_;
     std::optional<int> maxLines_;
+    double heightLimit_;  // infinite when the height is open
 };
 
 [[nodiscard]] std::string_view trimmedEnd(std::string_view text) {
@@ -48,13 +52,15 @@ private:
 }  // namespace
 
 TextFit fitText(const FontSession& fonts, const std::string& text, const TextAttributes& attributes,
-                std::optional<double> width, std::optional<int> maxLines, double minimumScale) {
+                std::optional<double> width, std::optional<int> maxLines, double minimumScale,
+                std::optional<double> height) {
     if (maxLines && *maxLines < 1) maxLines = 1;
-    if (!width) {
-        const TextLayout ideal(fonts, text, attributes, 1, std::nullopt);
-        return {text, 1, ideal.size()};
-    }
-    const Fitter fitter(fonts, attributes, std::max(0.0, *width), maxLines);
+    if (width) width = std::max(0.0, *width);
+    if (height) height = std::max(0.0, *height);
+    // Without a width nothing wraps: the text is as wide as its longest line wants.
+    if (!width) maxLines = std::nullopt;
+    const bool wraps = width && wrapsText(maxLines);
+    const Fitter fitter(fonts, attributes, width, maxLines, height);
     const TextLayout natural = fitter.layout(text, 1);
     if (fitter.fits(natural)) return {text, 1, natural.size()};
 
@@ -63,10 +69,15 @@ TextFit fitText(const FontSession& fonts, const std::string& text, const TextAtt
     if (lowest < 100) {
         // A one-line text's width is close to proportional to its size, which gives a first
         // guess; tracking and rounding make it inexact, so step from there to the best fit.
-        int guess = lowest;
-        if (!wrapsText(maxLines) && natural.size().width > 0) {
-            guess = std::clamp(static_cast<int>(std::floor(*width / natural.size().width * 100)), lowest, 99);
+        // Line height is proportional to the size as well, so a height gives a guess the same way.
+        int guess = wraps ? lowest : 99;
+        if (!wraps && width && natural.size().width > 0) {
+            guess = std::min(guess, static_cast<int>(std::floor(*width / natural.size().width * 100)));
         }
+        if (height && natural.size().height > 0) {
+            guess = std::min(guess, static_cast<int>(std::floor(*height / natural.size().height * 100)));
+        }
+        guess = std::clamp(guess, lowest, 99);
         std::optional<Size> best;
         int bestScale = 0;
         if (auto size = fitter.sizeIfFits(text, guess / 100.0)) {
@@ -78,7 +89,7 @@ TextFit fitText(const FontSession& fonts, const std::string& text, const TextAtt
                 best = larger;
                 bestScale = up;
             }
-        } else if (!wrapsText(maxLines)) {
+        } else if (!wraps) {
             for (int down = guess - 1; down >= lowest && !best; --down) {
                 if (auto smaller = fitter.sizeIfFits(text, down / 100.0)) {
                     best = smaller;
@@ -102,8 +113,16 @@ TextFit fitText(const FontSession& fonts, const std::string& text, const TextAtt
         if (best) return {text, bestScale / 100.0, *best};
     }
 
-    // Still too long at the smallest scale: keep the longest beginning that fits with "…".
     const double scale = lowest / 100.0;
+    // Too tall even at the smallest scale, and no width to cut at: drawn as it is, overflowing.
+    if (!width) return {text, scale, fitter.layout(text, scale).size()};
+    // A cut shortens lines, it never lowers them, so only the width counts from here on; a
+    // text that is also too tall at this scale overflows its height rather than vanishing.
+    const Fitter cutter(fonts, attributes, width, maxLines, std::nullopt);
+    const TextLayout atLowest = cutter.layout(text, scale);
+    if (cutter.fits(atLowest)) return {text, scale, atLowest.size()};
+
+    // Still too long at the smallest scale: keep the longest beginning that fits with "…".
     const std::vector<int> cuts = natural.cutPositions();
     auto candidate = [&](std::size_t index) {
         return std::string(trimmedEnd(std::string_view(text).substr(0, static_cast<std::size_t>(cuts[index])))) +
@@ -114,7 +133,7 @@ TextFit fitText(const FontSession& fonts, const std::string& text, const TextAtt
     std::optional<Size> bestSize;
     while (!cuts.empty() && low <= high) {
         const std::size_t middle = (low + high) / 2;
-        if (auto size = fitter.sizeIfFits(candidate(middle), scale)) {
+        if (auto size = cutter.sizeIfFits(candidate(middle), scale)) {
             bestIndex = middle;
             bestSize = size;
             low = middle + 1;
@@ -125,7 +144,7 @@ TextFit fitText(const FontSession& fonts, const std::string& text, const TextAtt
     }
     if (bestSize) return {candidate(bestIndex), scale, *bestSize};
     // Not even "…" fits: it is shown anyway, cut off by the room, so the loss stays visible.
-    const TextLayout mark = fitter.layout(ellipsis, scale);
+    const TextLayout mark = cutter.layout(ellipsis, scale);
     return {ellipsis, scale, {std::min(mark.size().width, *width), mark.size().height}};
 }
 

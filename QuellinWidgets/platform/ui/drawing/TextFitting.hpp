@@ -1,8 +1,8 @@
 #pragma once
 // Fits a text into the room a layout offers, as the toolkit does under pressure: at full size
 // when it fits; otherwise shrunk to the largest scale (in steps of 0.01, no lower than its
-// minimum scale factor) at which it fits; otherwise cut at its end with "…" at that minimum.
-// Pure: the answer depends only on the arguments; runs inside the caller's font session.
+// minimum scale factor) at which it fits both ways; otherwise cut at its end with "…" at that
+// minimum. Pure: the answer depends only on the arguments; runs inside the caller's session.
 
 #include <optional>
 #include <string>
@@ -23,10 +23,13 @@ struct TextFit {
 /// The character that marks a cut (U+2026).
 inline constexpr const char* ellipsis = "\xE2\x80\xA6";
 
-/// Fits `text` into `width` points (no width: its ideal, unwrapped size) within `maxLines`
-/// lines (none: any number; one: never wraps), shrinking no lower than `minimumScale`.
+/// Fits `text` into `width` points (no width: unwrapped, as wide as it likes) within
+/// `maxLines` lines (none: any number; one: never wraps) and, when given, `height` points,
+/// shrinking no lower than `minimumScale`. A text that is still too tall at that scale keeps
+/// its lines and answers its own height: cutting cannot make a line shorter.
 [[nodiscard]] TextFit fitText(const FontSession& fonts, const std::string& text, const TextAttributes& attributes,
-                              std::optional<double> width, std::optional<int> maxLines, double minimumScale);
+                              std::optional<double> width, std::optional<int> maxLines, double minimumScale,
+                              std::optional<double> height = std::nullopt);
 
 /// True when a text fitted with `maxLines` is laid out wrapped at its width; a one-line text
 /// never wraps, so that a cut shows instead.
