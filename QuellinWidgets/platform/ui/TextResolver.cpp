@@ -338,6 +338,50 @@ constexpr std::size_t kStringsTableByteLimit = 8 * 1024 * 1024;
 // Foundation counts from 2001, ICU from 1970 in milliseconds.
 constexpr double kMillisecondsPerSecond = 1000.0;
 
+// ---- Short times ----------------------------------------------------------------------------
+
+/// A locale's short time in one time zone, through ICU's own formatter. Shared by every
+/// resolver of the process with the same locale and zone, so the locale's data is read once;
+/// safe from any thread.
+class ShortTimeFormatter {
+public:
+    ShortTimeFormatter(const std::string& locale, const std::string& timeZone)
+        : formatter_(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icu::Locale(locale.c_str()))) {
+        std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone)));
+        if (formatter_ && zone) formatter_->adoptTimeZone(zone.release());
+    }
+
+    /// The time of `milliseconds` since 1970; empty when ICU cannot format it.
+    [[nodiscard]] std::string format(double milliseconds) const {
+        if (!formatter_) return {};
+        icu::UnicodeString formatted;
+        {
+            // ICU's formatter keeps per-call state, so callers take turns.
+            const std::lock_guard lock(mutex_);
+            formatter_->format(static_cast<UDate>(milliseconds), formatted);
+        }
+        std::string out;
+        formatted.toUTF8String(out);
+        return out;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::unique_ptr<icu::DateFormat> formatter_;
+};
+
+/// The process's formatter for `locale` in `timeZone`, made on first use. Renders of several
+/// families or entries share it, so the locale's data is read once per process.
+[[nodiscard]] std::shared_ptr<const ShortTimeFormatter> sharedShortTimeFormatter(const std::string& locale,
+                                                                                const std::string& timeZone) {
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, std::string>, std::shared_ptr<const ShortTimeFormatter>> formatters;
+    const std::lock_guard lock(mutex);
+    std::shared_ptr<const ShortTimeFormatter>& formatter = formatters[{locale, timeZone}];
+    if (!formatter) formatter = std::make_shared<const ShortTimeFormatter>(locale, timeZone);
+    return formatter;
+}
+
 }  // namespace
 
 std::map<std::string, std::string, std::less<>> parseStringsTable(std::string_view bytes) {
@@ -407,10 +451,8 @@ struct TextResolver::Impl {
     std::once_flag tablesLoaded;
     std::vector<std::map<std::string, std::string, std::less<>>> tables;  // in lookup order
 
-    std::once_flag formatterCreated;
-    std::unique_ptr<icu::DateFormat> timeFormatter;
-    // ICU formatters keep per-call state, so concurrent resolves take turns.
-    std::mutex timeFormatterMutex;
+    std::once_flag formatterFound;
+    std::shared_ptr<const ShortTimeFormatter> timeFormatter;
 
     void loadTables() {
         // The main bundle is only touched when a key is looked up, so resolvers for verbatim
@@ -432,28 +474,11 @@ struct TextResolver::Impl {
         return nullptr;
     }
 
-    void createTimeFormatter() {
-        timeFormatter.reset(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort,
-                                                                icu::Locale(locale.c_str())));
-        if (timeFormatter) {
-            timeFormatter->adoptTimeZone(
-                icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone)));
-        }
-    }
-
     [[nodiscard]] std::string formatTime(foundation::Date date) {
         const double milliseconds = date.timeIntervalSince1970() * kMillisecondsPerSecond;
         if (!std::isfinite(milliseconds)) return {};
-        std::call_once(formatterCreated, [this] { createTimeFormatter(); });
-        if (!timeFormatter) return {};
-        icu::UnicodeString formatted;
-        {
-            const std::lock_guard lock(timeFormatterMutex);
-            timeFormatter->format(static_cast<UDate>(milliseconds), formatted);
-        }
-        std::string out;
-        formatted.toUTF8String(out);
-        return out;
+        std::call_once(formatterFound, [this] { timeFormatter = sharedShortTimeFormatter(locale, timeZone); });
+        return timeFormatter->format(milliseconds);
     }
 };
 

@@ -5,8 +5,8 @@
 // written without an entry; interpolated values replace "%@" in order, or "%1$@"-style
 // positions in a translation; verbatim texts are never looked up; times use the locale's short
 // time style in the environment's time zone. String tables are read once per resolver, on the
-// first key it looks up, and the time formatter is made on the first time; a resolver may be
-// shared by threads, but the host normally makes one per render.
+// first key it looks up; the time formatter of a locale and zone is made once per process and
+// shared. A resolver may be shared by threads, but the host normally makes one per render.
 
 #include <map>
 #include <memory>

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
+#include <unicode/ures.h>
 
 #include <algorithm>
 #include <charconv>
@@ -44,13 +45,12 @@ bool isKnownTimeZone(const std::string& id) {
 bool isKnownLocale(const std::string& id) {
     const icu::Locale locale(id.c_str());
     if (locale.isBogus() || std::string(locale.getLanguage()).empty()) return false;
-    // ICU accepts any well-formed identifier; a language it has no data for is a typo.
-    int32_t count = 0;
-    const icu::Locale* available = icu::Locale::getAvailableLocales(count);
-    for (int32_t i = 0; i < count; ++i) {
-        if (std::string(available[i].getLanguage()) == locale.getLanguage()) return true;
-    }
-    return false;
+    // ICU accepts any well-formed identifier; one whose data falls back to ICU's root is a
+    // typo. Opening the locale's own data costs far less memory than listing every locale.
+    UErrorCode status = U_ZERO_ERROR;
+    UResourceBundle* bundle = ures_open(nullptr, locale.getName(), &status);
+    ures_close(bundle);
+    return U_SUCCESS(status) && status != U_USING_DEFAULT_WARNING;
 }
 
 bool isCommand(const CLI::App& app, const std::string& word) {

@@ -1,10 +1,20 @@
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 
+#include <fcntl.h>
+#include <fontconfig/fcfreetype.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -18,7 +28,7 @@ namespace {
 // Debian's fonts-inter and fonts-material-design-icons-iconfont. Only the upright weights are
 // registered: the toolkit's fonts here never ask for italics.
 constexpr const char* kInterFolder = "/usr/share/fonts/opentype/inter/";
-constexpr std::array<const char*, 9> kInterFiles{
+constexpr std::array<const char*, 9> kInterFiles{  // by weight, 100 to 900
     "Inter-Thin.otf",   "Inter-ExtraLight.otf", "Inter-Light.otf",     "Inter-Regular.otf", "Inter-Medium.otf",
     "Inter-SemiBold.otf", "Inter-Bold.otf",     "Inter-ExtraBold.otf", "Inter-Black.otf",
 };
@@ -69,6 +79,58 @@ constexpr const char* kSymbolFile =
     return std::nullopt;
 }
 
+// FreeType's stream callbacks over a file descriptor: a read of zero bytes is a seek, which
+// succeeds inside the file.
+unsigned long readFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count == 0) return offset <= stream->size ? 0 : 1;
+    const int fd = static_cast<int>(stream->descriptor.value);
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t n = pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<unsigned long>(n);
+    }
+    return done;
+}
+
+void closeFontFile(FT_Stream stream) {
+    if (stream->descriptor.value >= 0) close(static_cast<int>(stream->descriptor.value));
+    stream->descriptor.value = -1;
+}
+
+// With QUELLIN_TRACE_TIMING=1, each step of font set-up (creating the private font set,
+// registering a font file) reports its time and the running total on standard error, so that
+// measurements can tell font set-up apart from the rest of a render. Off by default.
+class SetupTimer {
+public:
+    SetupTimer(const char* step, double& total) : step_(step), total_(total) { ++depth_; }
+    ~SetupTimer() {
+        // Steps run inside other steps are already counted by the outer one.
+        if (--depth_ > 0) return;
+        const double milliseconds =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+        total_ += milliseconds;
+        static const bool tracing = [] {
+            const char* value = std::getenv("QUELLIN_TRACE_TIMING");
+            return value != nullptr && std::strcmp(value, "1") == 0;
+        }();
+        if (tracing) {
+            std::fprintf(stderr, "quellin-widgets: font set-up: %s %.3f ms, total %.3f ms\n", step_, milliseconds,
+                         total_);
+        }
+    }
+    SetupTimer(const SetupTimer&) = delete;
+    SetupTimer& operator=(const SetupTimer&) = delete;
+
+private:
+    static thread_local int depth_;
+    const char* step_;
+    double& total_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+thread_local int SetupTimer::depth_ = 0;
+
 [[nodiscard]] const FcPattern* applicationFontAtPath(FcConfig* config, const std::string& path) {
     FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
     if (fonts == nullptr) return nullptr;
@@ -100,12 +162,32 @@ FontLibrary& FontLibrary::shared() {
     return *library;
 }
 
-FontLibrary::FontLibrary() : config_(FcConfigCreate()) {
-    for (const char* file : kInterFiles) {
-        const std::string path = std::string(kInterFolder) + file;
-        FcConfigAppFontAddFile(config_.get(), reinterpret_cast<const FcChar8*>(path.c_str()));
+// Cairo draws glyphs with FreeType, which would otherwise map each font file a second time
+// beside HarfBuzz's own mapping; with fault-around, nearly all of every file then counts in
+// the process's resident memory. Read through a file descriptor, FreeType keeps only the
+// tables and glyphs it actually uses.
+struct FontLibrary::ReadFace {
+    FT_StreamRec stream{};
+    FT_Face face = nullptr;
+};
+
+void FontLibrary::ReadFaceRelease::operator()(ReadFace* face) const {
+    if (face->face != nullptr) {
+        FT_Done_Face(face->face);  // closes the stream, and so the file
+    } else {
+        closeFontFile(&face->stream);  // never handed to FreeType, or already closed by it
     }
-    FcConfigAppFontAddFile(config_.get(), reinterpret_cast<const FcChar8*>(kSymbolFile));
+    delete face;
+}
+
+FontLibrary::FontLibrary() {
+    const SetupTimer timer("private font set", setupMilliseconds_);
+    config_ = FcConfigHandle(FcConfigCreate());
+    FT_Library freetype = nullptr;
+    if (FT_Init_FreeType(&freetype) == 0) freetype_.reset(freetype);
+    // The symbol face stays registered from the start: it is also the fallback for the private
+    // use characters no other face has, whichever texts come first.
+    (void)registerFile(kSymbolFile);
     // Pango and Cairo fall back to fontconfig's current configuration in a few places (Pango
     // initialises it on a helper thread as soon as a font map exists). Making ours current
     // keeps them from loading the system configuration and scanning its font folders.
@@ -121,6 +203,55 @@ FontLibrary::FontLibrary() : config_(FcConfigCreate()) {
     cairo_font_options_set_hint_style(fontOptions_.get(), CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_hint_metrics(fontOptions_.get(), CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_antialias(fontOptions_.get(), CAIRO_ANTIALIAS_GRAY);
+}
+
+bool FontLibrary::registerFile(const std::string& path) {
+    const SetupTimer timer(path.c_str(), setupMilliseconds_);
+    if (FcConfigAppFontAddFile(config_.get(), reinterpret_cast<const FcChar8*>(path.c_str())) == FcFalse) return false;
+    if (!freetype_) return true;  // Cairo then opens the file itself
+    FcFontSet* fonts = FcConfigGetFonts(config_.get(), FcSetApplication);
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+        FcPattern* pattern = fonts->fonts[i];
+        FcChar8* file = nullptr;
+        FT_Face existing = nullptr;
+        int index = 0;
+        if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch ||
+            path != reinterpret_cast<const char*>(file) ||
+            FcPatternGetFTFace(pattern, FC_FT_FACE, 0, &existing) == FcResultMatch) {
+            continue;
+        }
+        if (FcPatternGetInteger(pattern, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        std::unique_ptr<ReadFace, ReadFaceRelease> read(new ReadFace);
+        read->stream.descriptor.value = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        read->stream.read = readFontFile;
+        read->stream.close = closeFontFile;
+        struct stat status {};
+        if (read->stream.descriptor.value < 0 || fstat(static_cast<int>(read->stream.descriptor.value), &status) != 0) {
+            continue;
+        }
+        read->stream.size = static_cast<unsigned long>(status.st_size);
+        FT_Open_Args arguments{};
+        arguments.flags = FT_OPEN_STREAM;
+        arguments.stream = &read->stream;
+        // On failure FreeType closes the stream itself (and leaves no face).
+        if (FT_Open_Face(freetype_.get(), &arguments, index, &read->face) != 0) {
+            read->face = nullptr;
+            continue;
+        }
+        // Cairo takes a face given in the pattern in place of opening the file.
+        if (FcPatternAddFTFace(pattern, FC_FT_FACE, read->face) == FcTrue) readFaces_.push_back(std::move(read));
+    }
+    return true;
+}
+
+void FontLibrary::registerSystemWeight(PangoWeight weight) {
+    const int slot = std::clamp((static_cast<int>(weight) + 50) / 100, 1, 9) - 1;
+    if (systemWeightRegistered_[static_cast<std::size_t>(slot)]) return;
+    systemWeightRegistered_[static_cast<std::size_t>(slot)] = true;
+    const SetupTimer timer(kInterFiles[static_cast<std::size_t>(slot)], setupMilliseconds_);
+    if (registerFile(std::string(kInterFolder) + kInterFiles[static_cast<std::size_t>(slot)])) {
+        pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_.get()));
+    }
 }
 
 FontLibrary::~FontLibrary() = default;
@@ -141,6 +272,7 @@ const PangoFontDescription* FontLibrary::customDescription(const std::string& na
     if (const auto known = customFonts_.find(name); known != customFonts_.end()) {
         return known->second.get();
     }
+    const SetupTimer timer(name.c_str(), setupMilliseconds_);
     PangoFontDescriptionHandle description;
     const foundation::Bundle& bundle = foundation::Bundle::main();
     for (const char* extension : {".ttf", ".otf"}) {
@@ -148,9 +280,7 @@ const PangoFontDescription* FontLibrary::customDescription(const std::string& na
         if (!path) continue;
         const std::string file = path->string();
         // Registered on first use, so a process that never draws the font never reads it.
-        if (FcConfigAppFontAddFile(config_.get(), reinterpret_cast<const FcChar8*>(file.c_str())) == FcFalse) {
-            continue;
-        }
+        if (!registerFile(file)) continue;
         if (const FcPattern* pattern = applicationFontAtPath(config_.get(), file)) {
             description = PangoFontDescriptionHandle(pango_fc_font_description_from_pattern(
                 const_cast<FcPattern*>(pattern), FALSE));
@@ -187,6 +317,8 @@ PangoFontDescriptionHandle FontSession::description(const Font& font, double sca
         description = PangoFontDescriptionHandle(pango_font_description_new());
         pango_font_description_set_family(description.get(), FontLibrary::systemFamily);
         if (!weight) weight = metrics(font.style).weight;
+        // Every weight has a file of its own, so the face asked for is the face drawn.
+        library_->registerSystemWeight(pangoWeight(*weight));
     }
     if (weight) pango_font_description_set_weight(description.get(), pangoWeight(*weight));
     pango_font_description_set_absolute_size(description.get(),

@@ -1,16 +1,23 @@
 #pragma once
-// The fonts the renderer may use, and nothing else: Inter as the system face, the Material
-// Icons face for symbols, and the custom fonts of the main bundle's `Fonts/` folder. They live
-// in a private fontconfig configuration, so no font folder of the system is ever scanned.
-// One library per process, created on first use (thread-safe). Pango's font map is not safe
-// to share between threads, so all text work happens inside a `FontSession`, which holds the
-// library exclusively for its lifetime.
+// The fonts the renderer may use, and nothing else: Inter as the system face, Material Icons
+// for symbols, the custom fonts of the main bundle's `Fonts/` folder, in a private fontconfig
+// configuration (no system font folder is scanned). Each Inter weight and bundle font is
+// registered when a text first asks for it; FreeType reads the files rather than mapping them.
+// One library per process, made on first use (thread-safe); Pango's font map is not, so text
+// work happens inside a `FontSession`, which holds the library exclusively while it lives.
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
 #include "QuellinWidgets/platform/ui/Font.hpp"
@@ -52,13 +59,32 @@ private:
     /// The description of a bundle font by name, registered on first use; null when missing.
     /// Called only inside a session.
     [[nodiscard]] const PangoFontDescription* customDescription(const std::string& name);
+    /// Registers the system face's file for `weight` (its nearest hundred) unless it already
+    /// is. Called only inside a session.
+    void registerSystemWeight(PangoWeight weight);
+    /// Adds a font file to the configuration; false when fontconfig cannot read it.
+    [[nodiscard]] bool registerFile(const std::string& path);
+
+    struct FreeTypeLibraryRelease {
+        void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+    };
+    /// A face FreeType reads through a file descriptor rather than a mapping of the file.
+    struct ReadFace;
+    struct ReadFaceRelease {
+        void operator()(ReadFace* face) const;
+    };
 
     // Recursive, so that a session opened while this thread already holds one is harmless.
     std::recursive_mutex useMutex_;
+    // Declared before the configuration whose patterns point at them, so they outlive it.
+    std::unique_ptr<std::remove_pointer_t<FT_Library>, FreeTypeLibraryRelease> freetype_;
+    std::vector<std::unique_ptr<ReadFace, ReadFaceRelease>> readFaces_;
     FcConfigHandle config_;
     PangoFontMapHandle fontMap_;
     CairoFontOptions fontOptions_;
     std::map<std::string, PangoFontDescriptionHandle, std::less<>> customFonts_;  // null: missing
+    std::array<bool, 9> systemWeightRegistered_{};  // Thin (100) to Black (900)
+    double setupMilliseconds_ = 0;  // creating the font set and registering files, so far
 
     mutable std::mutex missingMutex_;
     std::set<std::string, std::less<>> missing_;

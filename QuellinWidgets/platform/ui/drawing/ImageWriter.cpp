@@ -2,9 +2,11 @@
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "QuellinWidgets/platform/foundation/Data.hpp"
@@ -48,9 +50,34 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
 
 // The picture is painted and encoded a band of rows at a time, so that only one band of
 // pixels is ever held: a medium widget at 3x is 1.9 MB as one surface, a quarter of that in
-// bands. Bands start on whole device rows, so each pixel is painted exactly as it would be on
-// one large surface.
+// bands. Bands start on whole device rows; even so, the band height moves pixman's gradient
+// rounding by one level in places, so it stays fixed to keep pictures the same from release
+// to release.
 constexpr int kBandRows = 128;
+
+// The band's pixels in a mapping of their own, returned to the system when the picture is
+// done. From malloc they would stay in the heap for good (glibc serves a block this size from
+// the heap once one like it was freed), and count in the process's peak with everything that
+// comes after; a medium widget's band is half a megabyte.
+class BandPixels {
+public:
+    explicit BandPixels(std::size_t bytes)
+        : bytes_(bytes), data_(mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) {}
+    ~BandPixels() {
+        if (data_ != MAP_FAILED) munmap(data_, bytes_);
+    }
+    BandPixels(const BandPixels&) = delete;
+    BandPixels& operator=(const BandPixels&) = delete;
+
+    /// The pixels; null when the mapping could not be made.
+    [[nodiscard]] unsigned char* data() const {
+        return data_ == MAP_FAILED ? nullptr : static_cast<unsigned char*>(data_);
+    }
+
+private:
+    std::size_t bytes_;
+    void* data_;
+};
 
 [[nodiscard]] std::optional<std::string> bandedPNGBytes(const View& root, const LayoutNode& layout,
                                                         const WidgetCanvas& canvas, const TextResolver& texts,
@@ -58,7 +85,14 @@ constexpr int kBandRows = 128;
     if (!(options.scale > 0) || !(canvas.size.width > 0) || !(canvas.size.height > 0)) return std::nullopt;
     const int width = static_cast<int>(std::ceil(canvas.size.width * options.scale));
     const int height = static_cast<int>(std::ceil(canvas.size.height * options.scale));
-    const CairoSurface band(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, std::min(height, kBandRows)));
+    const int bandRows = std::min(height, kBandRows);
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    if (stride <= 0) return std::nullopt;
+    // Declared before the surface that draws into it, so that it outlives the surface.
+    const BandPixels pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(bandRows));
+    if (pixels.data() == nullptr) return std::nullopt;
+    const CairoSurface band(
+        cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, width, bandRows, stride));
     if (cairo_surface_status(band.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
     PNGEncoder encoder(width, height);
     for (int top = 0; top < height; top += kBandRows) {

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Runs every Google Benchmark program of the build, then whole-process runs of the widget host
+# under /usr/bin/time, and prints a summary with the ratios and budgets the project holds to.
+# The host reads a sample snapshot from a temporary XDG_DATA_HOME, never the user's own data.
+#
+#   scripts/run-benchmarks.sh BUILD_DIR [RUNS]
+#
+# RUNS (default 5) is the number of whole-process runs of each command; the summary gives the
+# median. Exits non-zero when a program fails, not when a figure misses its budget: the figures
+# are reported, and judged by people.
+set -euo pipefail
+build_dir=$(cd "${1:?usage: run-benchmarks.sh BUILD_DIR [RUNS]}" && pwd)
+runs=${2:-5}
+bundle="$build_dir/bench/QuellinBenchmarks.bundle"
+widget="$build_dir/QuellinWidgets.appex/quellin-widgets"
+tool="$build_dir/QuellinSnapshot.app/quellin-snapshot"
+for program in "$widget" "$tool" /usr/bin/time python3; do
+  command -v "$program" > /dev/null || { echo "run-benchmarks: missing $program" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export XDG_DATA_HOME="$work/data"
+mkdir -p "$XDG_DATA_HOME"
+
+# ---- Google Benchmark programs --------------------------------------------------------------
+found=0
+for program in "$bundle"/*_benchmark; do
+  [[ -x $program ]] || continue
+  found=1
+  name=$(basename "$program")
+  echo "== $name"
+  "$program" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$work/$name.json" --benchmark_out_format=json
+  echo
+done
+if [[ $found == 0 ]]; then
+  echo "run-benchmarks: no benchmark programs in $bundle (configure with QUELLIN_BUILD_BENCHMARKS=ON)" >&2
+  exit 1
+fi
+
+# ---- Whole-process runs ---------------------------------------------------------------------
+now=2025-12-15T10:00:00Z
+"$tool" write --updated-at 2025-12-15T09:59:30Z --status Spoofing --route-state running --has-route true \
+  --distance "2.40 km" --mode Walk --progress 0.35 --remaining 900 > /dev/null
+
+# One line per run: peak RSS in kB as /usr/bin/time reports it, wall seconds. time's own wall
+# clock has 10 ms steps, too coarse for these runs, so the wall time is taken around it.
+measure() {
+  local label=$1; shift
+  for ((i = 0; i < runs; i++)); do
+    local start end
+    start=$(date +%s.%N)
+    /usr/bin/time -v -o "$work/time.txt" "$@" > /dev/null 2> "$work/stderr.txt" || {
+      echo "run-benchmarks: '$*' failed:" >&2; cat "$work/stderr.txt" >&2; exit 1; }
+    end=$(date +%s.%N)
+    awk -v label="$label" -v start="$start" -v end="$end" '
+      /Maximum resident set size/ { rss = $NF }
+      END { print label, rss, end - start }' "$work/time.txt" >> "$work/processes.txt"
+  done
+}
+
+measure timeline "$widget" timeline --now "$now"
+measure render "$widget" render --family all --format png --out "$work/pictures" --now "$now" \
+  --locale en_US --time-zone UTC
+
+# Start to the fifth picture: from just before the host starts to the newest picture's write
+# time. Font set-up is what the font library reports with QUELLIN_TRACE_TIMING=1 (creating the
+# private font set, reading each font file it registers), in the same run.
+for ((i = 0; i < runs; i++)); do
+  rm -rf "$work/timed"
+  start=$(date +%s.%N)
+  QUELLIN_TRACE_TIMING=1 "$widget" render --family all --format png --out "$work/timed" --now "$now" \
+    --locale en_US --time-zone UTC > /dev/null 2> "$work/trace.txt"
+  count=$(find "$work/timed" -name '*.png' | wc -l)
+  [[ $count == 5 ]] || { echo "run-benchmarks: render wrote $count pictures, not 5" >&2; exit 1; }
+  last=$(stat -c %.9Y "$work/timed"/*.png | sort -n | tail -1)
+  fonts=$(awk '/font set-up/ { for (i = 1; i <= NF; i++) if ($i == "total") total = $(i + 1) } END { print total + 0 }' \
+    "$work/trace.txt")
+  echo "fifth $start $last $fonts" >> "$work/processes.txt"
+done
+picture_bytes=$(stat -c '%n %s' "$work/pictures"/*.png | sed "s|$work/pictures/||")
+
+# ---- Summary --------------------------------------------------------------------------------
+python3 - "$work" "$picture_bytes" << 'EOF'
+import json, pathlib, statistics, sys
+
+work = pathlib.Path(sys.argv[1])
+medians = {}
+for report in work.glob("*_benchmark.json"):
+    for b in json.loads(report.read_text())["benchmarks"]:
+        if b.get("aggregate_name") == "median":
+            medians[b["run_name"]] = b
+
+def ns(name):
+    b = medians.get(name)
+    if b is None:
+        return None
+    scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
+    return b["real_time"] * scale
+
+def ratio(line, numerator, denominator, limit):
+    a, b = ns(numerator), ns(denominator)
+    if a is None or b is None:
+        print(f"  {line}: not measured ({numerator} or {denominator} missing)")
+        return
+    verdict = "within" if a / b <= limit else "OVER"
+    print(f"  {line}: {a / b:.2f}x ({a:,.0f} ns against {b:,.0f} ns; budget {limit}x, {verdict})")
+
+print("Summary (medians of 3 benchmark repetitions)")
+ratio("store read vs bare open/read/close", "BM_StoreRead", "BM_BareOpenReadClose", 1.3)
+ratio("snapshot decode vs nlohmann parse", "BM_SnapshotDecode", "BM_NlohmannParse", 1.2)
+ratio("paint medium widget vs one gradient fill", "BM_PaintMediumWidget", "BM_GradientFillOfTheSameSurface", 1.5)
+png = medians.get("BM_EncodePNG")
+if png:
+    print(f"  PNG encode of the medium widget at 3x: {ns('BM_EncodePNG') / 1e6:.2f} ms, "
+          f"{png.get('bytes', 0) / 1024:.1f} KiB for {png.get('pixels', 0):,.0f} pixels")
+timeline = ns("BM_GetTimeline")
+if timeline is not None:
+    print(f"  getTimeline end to end: {timeline / 1e3:.1f} us")
+for name, b in sorted(medians.items()):
+    if name.startswith("BM_Body/"):
+        print(f"  body {b.get('label', name)}: {ns(name) / 1e3:.2f} us")
+
+rows = [line.split() for line in (work / "processes.txt").read_text().splitlines()]
+# Budgets in MB as the issues state them, against the kB that /usr/bin/time reports.
+def whole(label, budget_mb):
+    rss = [int(r[1]) for r in rows if r[0] == label]
+    wall = [float(r[2]) for r in rows if r[0] == label]
+    verdict = "within" if statistics.median(rss) <= budget_mb * 1000 else "OVER"
+    print(f"  {label}: peak RSS {statistics.median(rss):,} kB median "
+          f"({min(rss):,} to {max(rss):,}; budget {budget_mb} MB, {verdict}), "
+          f"wall {statistics.median(wall) * 1e3:.0f} ms")
+print(f"Whole process (median of {sum(1 for r in rows if r[0] == 'timeline')} runs each)")
+whole("timeline", 10)
+whole("render", 20)
+fifth = [(float(r[2]) - float(r[1])) * 1e3 for r in rows if r[0] == "fifth"]
+fonts = [float(r[3]) for r in rows if r[0] == "fifth"]
+print(f"  render --family all: start to fifth picture {statistics.median(fifth):.0f} ms, "
+      f"of which font set-up {statistics.median(fonts):.1f} ms")
+print("  picture sizes: " + ", ".join(f"{n} {int(s) / 1024:.1f} KiB"
+                                       for n, s in zip(sys.argv[2].split()[0::2], sys.argv[2].split()[1::2])))
+EOF
