@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
+#include "ScratchDataHome.hpp"
 
 namespace {
 
@@ -23,10 +24,7 @@ constexpr const char* kRunningExample =
 // Prepares a private data folder holding the example document, once per process.
 const std::string& snapshotPath() {
     static const std::string path = [] {
-        char pattern[] = "/tmp/quellin-bench-XXXXXX";
-        const char* folder = mkdtemp(pattern);
-        if (folder == nullptr) std::abort();
-        setenv("XDG_DATA_HOME", folder, 1);
+        useScratchDataHome();
         const std::optional<foundation::URL> url = QuellinWidgetStore::snapshotURL();
         if (!url) std::abort();
         std::ofstream(url->fileSystemPath(), std::ios::binary) << kRunningExample;

@@ -6,6 +6,7 @@
 
 #include "QuellinWidgets/timeline/QuellinProvider.hpp"
 #include "QuellinWidgets/view/QuellinWidgetView.hpp"
+#include "ScratchDataHome.hpp"
 
 namespace {
 
@@ -16,9 +17,7 @@ QuellinWidgetSnapshot running() {
 
 void prepareStore() {
     static const bool prepared = [] {
-        char pattern[] = "/tmp/quellin-bench-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) std::abort();
-        setenv("XDG_DATA_HOME", pattern, 1);
+        useScratchDataHome();
         foundation::pinNow(foundation::Date{787500030});
         return QuellinWidgetStore::write(running());
     }();
