@@ -108,6 +108,8 @@ TEST(FontLibrary, CustomFontComesFromTheBundleOrFallsBackToInterBlack) {
 
 TEST(FontLibrary, OnlyTheRegisteredFacesExist) {
     const FontSession fonts = FontLibrary::shared().session();
+    // Inter's faces are registered when a text first asks for them; ask before listing.
+    EXPECT_EQ(familyUsedFor(fonts, Font::custom("Serif", 12, Font::TextStyle::body)), "Inter");
     PangoFontFamily** families = nullptr;
     int count = 0;
     pango_font_map_list_families(pango_context_get_font_map(fonts.context()), &families, &count);
@@ -119,7 +121,6 @@ TEST(FontLibrary, OnlyTheRegisteredFacesExist) {
     for (const std::string& name : names) {
         EXPECT_NE(std::find(allowed.begin(), allowed.end(), name), allowed.end()) << name;
     }
-    EXPECT_EQ(familyUsedFor(fonts, Font::custom("Serif", 12, Font::TextStyle::body)), "Inter");
     EXPECT_NE(std::find(names.begin(), names.end(), "Inter"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "Material Icons"), names.end());
 }
