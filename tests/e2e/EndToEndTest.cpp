@@ -60,7 +60,7 @@ protected:
         Bundles bundles{root / "QuellinWidgets.appex", root / "QuellinSnapshot.app"};
         fs::create_directories(bundles.appex);
         fs::create_directories(bundles.tool);
-        for (const char* file : {"quellin-widgets", "libQuellinWidgets.so"}) {
+        for (const char* file : {"quellin-widgets", "libQuellinWidgets.so", "libQuellinWidgetsDrawing.so"}) {
             fs::copy_file(kAppex / file, bundles.appex / file);
         }
         fs::copy_file(kToolBundle / "quellin-snapshot", bundles.tool / "quellin-snapshot");
@@ -178,6 +178,25 @@ TEST_F(EndToEnd, TwoBundlesOfOneGroupMeetInOneContainer) {
     // The build's own bundles use another group and see nothing.
     const json other = json::parse(widget({"timeline", "--now", kNow}).standardOutput);
     EXPECT_EQ(other["entries"][0]["snapshot"]["status"], "Open Quellin");
+}
+
+TEST_F(EndToEnd, HeaderFontComesFromTheBundleOrTheHostSaysSoOnce) {
+    auto occurrences = [](const std::string& text, const std::string& word) {
+        std::size_t count = 0;
+        for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+        return count;
+    };
+    const std::string out = (scratch.path() / "pictures").string();
+    const ProcessResult built = widget({"render", "--format", "png", "--out", out, "--now", kNow});
+    ASSERT_EQ(built.exitStatus, 0) << built.standardError;
+    const bool bundled = fs::exists(kAppex / "Fonts" / "Unbounded-Black.ttf");
+    EXPECT_EQ(occurrences(built.standardError, "Unbounded-Black"), bundled ? 0u : 1u) << built.standardError;
+
+    // A bundle without the font draws the header in the system font and says so once.
+    const Bundles bare = bundlesWith("no-fonts", "<key>QuellinAppGroup</key><string>group.e2e.fonts</string>");
+    const ProcessResult fallback = widget({"render", "--format", "png", "--out", out, "--now", kNow}, bare.appex);
+    ASSERT_EQ(fallback.exitStatus, 0) << fallback.standardError;
+    EXPECT_EQ(occurrences(fallback.standardError, "Unbounded-Black"), 1u) << fallback.standardError;
 }
 
 TEST_F(EndToEnd, LauncherReportsBadArgumentsWithStatus2) {

@@ -108,7 +108,6 @@ TEST(FontLibrary, CustomFontComesFromTheBundleOrFallsBackToInterBlack) {
 
 TEST(FontLibrary, OnlyTheRegisteredFacesExist) {
     const FontSession fonts = FontLibrary::shared().session();
-    // Inter's faces are registered when a text first asks for them; ask before listing.
     EXPECT_EQ(familyUsedFor(fonts, Font::custom("Serif", 12, Font::TextStyle::body)), "Inter");
     PangoFontFamily** families = nullptr;
     int count = 0;

@@ -28,6 +28,7 @@ namespace {
 // Debian's fonts-inter and fonts-material-design-icons-iconfont. Only the upright weights are
 // registered: the toolkit's fonts here never ask for italics.
 constexpr const char* kInterFolder = "/usr/share/fonts/opentype/inter/";
+// One face per weight, so the weight asked for is the weight drawn.
 constexpr std::array<const char*, 9> kInterFiles{  // by weight, 100 to 900
     "Inter-Thin.otf",   "Inter-ExtraLight.otf", "Inter-Light.otf",     "Inter-Regular.otf", "Inter-Medium.otf",
     "Inter-SemiBold.otf", "Inter-Bold.otf",     "Inter-ExtraBold.otf", "Inter-Black.otf",
@@ -185,9 +186,12 @@ FontLibrary::FontLibrary() {
     config_ = FcConfigHandle(FcConfigCreate());
     FT_Library freetype = nullptr;
     if (FT_Init_FreeType(&freetype) == 0) freetype_.reset(freetype);
-    // The symbol face stays registered from the start: it is also the fallback for the private
-    // use characters no other face has, whichever texts come first.
+    // Every face is registered before the font map exists. Adding one later would need
+    // pango_fc_font_map_config_changed(), which drops Pango's pattern cache while its matching
+    // threads may still be releasing entries into it: a crash at random.
+    for (const char* file : kInterFiles) (void)registerFile(std::string(kInterFolder) + file);
     (void)registerFile(kSymbolFile);
+    registerBundleFonts();
     // Pango and Cairo fall back to fontconfig's current configuration in a few places (Pango
     // initialises it on a helper thread as soon as a font map exists). Making ours current
     // keeps them from loading the system configuration and scanning its font folders.
@@ -244,13 +248,14 @@ bool FontLibrary::registerFile(const std::string& path) {
     return true;
 }
 
-void FontLibrary::registerSystemWeight(PangoWeight weight) {
-    const int slot = std::clamp((static_cast<int>(weight) + 50) / 100, 1, 9) - 1;
-    if (systemWeightRegistered_[static_cast<std::size_t>(slot)]) return;
-    systemWeightRegistered_[static_cast<std::size_t>(slot)] = true;
-    const SetupTimer timer(kInterFiles[static_cast<std::size_t>(slot)], setupMilliseconds_);
-    if (registerFile(std::string(kInterFolder) + kInterFiles[static_cast<std::size_t>(slot)])) {
-        pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_.get()));
+void FontLibrary::registerBundleFonts() {
+    const std::filesystem::path folder = foundation::Bundle::main().bundlePath() / "Fonts";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file(error) && (extension == ".ttf" || extension == ".otf")) {
+            (void)registerFile(entry.path().string());
+        }
     }
 }
 
@@ -278,13 +283,9 @@ const PangoFontDescription* FontLibrary::customDescription(const std::string& na
     for (const char* extension : {".ttf", ".otf"}) {
         const auto path = bundle.pathForResource(std::filesystem::path("Fonts") / (name + extension));
         if (!path) continue;
-        const std::string file = path->string();
-        // Registered on first use, so a process that never draws the font never reads it.
-        if (!registerFile(file)) continue;
-        if (const FcPattern* pattern = applicationFontAtPath(config_.get(), file)) {
+        if (const FcPattern* pattern = applicationFontAtPath(config_.get(), path->string())) {
             description = PangoFontDescriptionHandle(pango_fc_font_description_from_pattern(
                 const_cast<FcPattern*>(pattern), FALSE));
-            pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_.get()));
             break;
         }
     }
@@ -317,8 +318,6 @@ PangoFontDescriptionHandle FontSession::description(const Font& font, double sca
         description = PangoFontDescriptionHandle(pango_font_description_new());
         pango_font_description_set_family(description.get(), FontLibrary::systemFamily);
         if (!weight) weight = metrics(font.style).weight;
-        // Every weight has a file of its own, so the face asked for is the face drawn.
-        library_->registerSystemWeight(pangoWeight(*weight));
     }
     if (weight) pango_font_description_set_weight(description.get(), pangoWeight(*weight));
     pango_font_description_set_absolute_size(description.get(),

@@ -1,8 +1,8 @@
 #pragma once
 // The fonts the renderer may use, and nothing else: Inter as the system face, Material Icons
 // for symbols, the custom fonts of the main bundle's `Fonts/` folder, in a private fontconfig
-// configuration (no system font folder is scanned). Each Inter weight and bundle font is
-// registered when a text first asks for it; FreeType reads the files rather than mapping them.
+// configuration (no system font folder is scanned), all registered when the library is made;
+// FreeType reads the files rather than mapping them.
 // One library per process, made on first use (thread-safe); Pango's font map is not, so text
 // work happens inside a `FontSession`, which holds the library exclusively while it lives.
 
@@ -56,12 +56,11 @@ private:
     friend class FontSession;
     FontLibrary();
 
-    /// The description of a bundle font by name, registered on first use; null when missing.
+    /// The description of a bundle font by name; null when the bundle has no such font.
     /// Called only inside a session.
     [[nodiscard]] const PangoFontDescription* customDescription(const std::string& name);
-    /// Registers the system face's file for `weight` (its nearest hundred) unless it already
-    /// is. Called only inside a session.
-    void registerSystemWeight(PangoWeight weight);
+    /// Registers every font file of the main bundle's Fonts/ folder.
+    void registerBundleFonts();
     /// Adds a font file to the configuration; false when fontconfig cannot read it.
     [[nodiscard]] bool registerFile(const std::string& path);
 
@@ -83,7 +82,6 @@ private:
     PangoFontMapHandle fontMap_;
     CairoFontOptions fontOptions_;
     std::map<std::string, PangoFontDescriptionHandle, std::less<>> customFonts_;  // null: missing
-    std::array<bool, 9> systemWeightRegistered_{};  // Thin (100) to Black (900)
     double setupMilliseconds_ = 0;  // creating the font set and registering files, so far
 
     mutable std::mutex missingMutex_;
