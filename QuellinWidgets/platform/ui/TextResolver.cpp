@@ -1,15 +1,7 @@
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 
-#include <unicode/datefmt.h>
-#include <unicode/locid.h>
-#include <unicode/numsys.h>
-#include <unicode/timezone.h>
-#include <unicode/unistr.h>
-#include <unicode/ures.h>
-
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -19,6 +11,7 @@
 
 #include "QuellinWidgets/platform/foundation/Data.hpp"
 #include "QuellinWidgets/platform/foundation/URL.hpp"
+#include "QuellinWidgets/platform/ui/ShortTimeFormatter.hpp"
 
 namespace ui {
 
@@ -341,239 +334,6 @@ constexpr std::size_t kStringsTableByteLimit = 8 * 1024 * 1024;
 // Foundation counts from 2001, ICU from 1970 in milliseconds.
 constexpr double kMillisecondsPerSecond = 1000.0;
 
-// ---- Short times ----------------------------------------------------------------------------
-//
-// ICU's full date formatter builds a calendar, every date symbol of the locale and a complete
-// number formatter before it writes "2:00 PM"; in a widget render that paged in about a
-// megabyte more of ICU code and locale data than the lookups below. Almost every locale's
-// short time is a plain pattern of hours, minutes and an AM/PM marker in Latin digits, and for
-// those the text is put together here from the same ICU data: the locale's own short time
-// pattern, its AM/PM markers and the zone's offset from ICU's zone rules. Anything else
-// (keywords, a locale ICU has no exact data for, another calendar or digits, pattern fields
-// beyond these, dates far outside recorded history) goes to ICU's formatter, so the text is
-// always the one ICU gives.
-
-struct ResourceBundleCloser {
-    void operator()(UResourceBundle* bundle) const { ures_close(bundle); }
-};
-using ResourceBundle = std::unique_ptr<UResourceBundle, ResourceBundleCloser>;
-
-[[nodiscard]] ResourceBundle child(const ResourceBundle& parent, const char* key, UErrorCode& status) {
-    return ResourceBundle(ures_getByKey(parent.get(), key, nullptr, &status));
-}
-
-[[nodiscard]] std::optional<icu::UnicodeString> stringAt(const ResourceBundle& array, int32_t index) {
-    UErrorCode status = U_ZERO_ERROR;
-    const ResourceBundle item(ures_getByIndex(array.get(), index, nullptr, &status));
-    // An array in place of a text carries a digit override for some fields; ICU's formatter
-    // knows what to do with it, this one does not.
-    if (U_FAILURE(status) || ures_getType(item.get()) != URES_STRING) return std::nullopt;
-    int32_t length = 0;
-    const UChar* text = ures_getString(item.get(), &length, &status);
-    if (U_FAILURE(status)) return std::nullopt;
-    return icu::UnicodeString(text, length);
-}
-
-/// One piece of a short time pattern: a field letter with its repeat count, or literal text.
-struct TimePatternPart {
-    char16_t field = 0;  // 0: literal
-    int count = 0;
-    icu::UnicodeString literal;
-};
-
-/// Splits a date pattern into parts; nothing when it holds a field this formatter does not
-/// write (seconds, day periods, zones, dates) or a quote that never closes.
-[[nodiscard]] std::optional<std::vector<TimePatternPart>> parseTimePattern(const icu::UnicodeString& pattern) {
-    std::vector<TimePatternPart> parts;
-    auto literal = [&]() -> icu::UnicodeString& {
-        if (parts.empty() || parts.back().field != 0) parts.push_back({});
-        return parts.back().literal;
-    };
-    const int32_t length = pattern.length();
-    int32_t i = 0;
-    while (i < length) {
-        const char16_t c = pattern.charAt(i);
-        if (c == u'\'') {
-            // '' is a quote; 'text' is text, with '' inside standing for a quote.
-            if (i + 1 < length && pattern.charAt(i + 1) == u'\'') {
-                literal().append(u'\'');
-                i += 2;
-                continue;
-            }
-            int32_t j = i + 1;
-            for (;;) {
-                if (j >= length) return std::nullopt;
-                if (pattern.charAt(j) == u'\'') {
-                    if (j + 1 < length && pattern.charAt(j + 1) == u'\'') {
-                        literal().append(u'\'');
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                literal().append(pattern.charAt(j));
-                ++j;
-            }
-            i = j + 1;
-            continue;
-        }
-        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
-            int32_t j = i;
-            while (j < length && pattern.charAt(j) == c) ++j;
-            const int count = j - i;
-            const bool number = c == u'h' || c == u'H' || c == u'K' || c == u'k' || c == u'm';
-            if (!(number && count <= 2) && !(c == u'a' && count <= 3)) return std::nullopt;
-            parts.push_back({c, count, {}});
-            i = j;
-            continue;
-        }
-        literal().append(c);
-        ++i;
-    }
-    return parts;
-}
-
-/// What the plain formatter needs of a locale, read from ICU's data.
-struct PlainTimeFormat {
-    std::vector<TimePatternPart> parts;
-    icu::UnicodeString am, pm;
-};
-
-[[nodiscard]] std::optional<PlainTimeFormat> plainTimeFormatFor(const icu::Locale& locale) {
-    // Keywords (calendar, numbers, hour cycle, region override) and locales without a region
-    // (whose calendar ICU infers) are ICU's to resolve.
-    if (locale.isBogus() || std::strchr(locale.getName(), '@') != nullptr || locale.getCountry()[0] == '\0') {
-        return std::nullopt;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    const ResourceBundle bundle(ures_open(nullptr, locale.getName(), &status));
-    // Any fallback warning means ICU has no data of this exact locale and would derive its
-    // pattern from another one, possibly with a different hour cycle.
-    if (status != U_ZERO_ERROR) return std::nullopt;
-
-    // The region's preferred calendar, as ICU's calendar factory chooses it.
-    {
-        UErrorCode calendarStatus = U_ZERO_ERROR;
-        const ResourceBundle supplemental(ures_openDirect(nullptr, "supplementalData", &calendarStatus));
-        const ResourceBundle preferences = child(supplemental, "calendarPreferenceData", calendarStatus);
-        if (U_FAILURE(calendarStatus)) return std::nullopt;
-        ResourceBundle preferred = child(preferences, locale.getCountry(), calendarStatus);
-        if (calendarStatus == U_MISSING_RESOURCE_ERROR) {
-            calendarStatus = U_ZERO_ERROR;
-            preferred = child(preferences, "001", calendarStatus);
-        }
-        if (U_FAILURE(calendarStatus)) return std::nullopt;
-        const std::optional<icu::UnicodeString> calendar = stringAt(preferred, 0);
-        if (!calendar || *calendar != icu::UnicodeString(u"gregorian")) return std::nullopt;
-    }
-    {
-        const std::unique_ptr<icu::NumberingSystem> digits(icu::NumberingSystem::createInstance(locale, status));
-        if (U_FAILURE(status) || !digits || std::strcmp(digits->getName(), "latn") != 0) return std::nullopt;
-    }
-
-    const ResourceBundle calendars = child(bundle, "calendar", status);
-    const ResourceBundle gregorian = child(calendars, "gregorian", status);
-    const ResourceBundle patterns = child(gregorian, "DateTimePatterns", status);
-    const ResourceBundle markers = child(gregorian, "AmPmMarkers", status);
-    if (U_FAILURE(status)) return std::nullopt;
-    // DateTimePatterns holds full, long, medium and short times, then the dates.
-    constexpr int32_t kShortTime = 3;
-    const std::optional<icu::UnicodeString> pattern = stringAt(patterns, kShortTime);
-    std::optional<icu::UnicodeString> am = stringAt(markers, 0), pm = stringAt(markers, 1);
-    if (!pattern || !am || !pm) return std::nullopt;
-    std::optional<std::vector<TimePatternPart>> parts = parseTimePattern(*pattern);
-    if (!parts) return std::nullopt;
-    return PlainTimeFormat{std::move(*parts), std::move(*am), std::move(*pm)};
-}
-
-void appendNumber(icu::UnicodeString& out, int value, int minimumDigits) {
-    if (value >= 10 || minimumDigits >= 2) out.append(static_cast<char16_t>(u'0' + value / 10));
-    out.append(static_cast<char16_t>(u'0' + value % 10));
-}
-
-// About 30,000 years either side of 1970: far beyond any widget's dates, well inside the range
-// where ICU's zone rules and day arithmetic are exact.
-constexpr double kPlainFormatMillisecondLimit = 1e15;
-constexpr double kMillisecondsPerDay = 86'400'000.0;
-
-/// A locale's short time in one time zone. Shared by every resolver of the process with the
-/// same locale and zone; safe from any thread.
-class ShortTimeFormatter {
-public:
-    ShortTimeFormatter(std::string locale, std::string timeZone)
-        : locale_(locale.c_str()),
-          zone_(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(timeZone))),
-          plain_(zone_ ? plainTimeFormatFor(locale_) : std::nullopt) {}
-
-    /// The time of `milliseconds` since 1970; empty when ICU cannot format it.
-    [[nodiscard]] std::string format(double milliseconds) const {
-        icu::UnicodeString formatted;
-        const bool plain = plain_ && std::fabs(milliseconds) <= kPlainFormatMillisecondLimit;
-        if (!(plain && formatPlain(milliseconds, formatted))) {
-            formatted.remove();
-            const std::lock_guard lock(icuMutex_);
-            if (!icuFormatter_) icuFormatter_ = makeICUFormatter();
-            if (!icuFormatter_) return {};
-            icuFormatter_->format(static_cast<UDate>(milliseconds), formatted);
-        }
-        std::string out;
-        formatted.toUTF8String(out);
-        return out;
-    }
-
-private:
-    [[nodiscard]] bool formatPlain(double milliseconds, icu::UnicodeString& out) const {
-        UErrorCode status = U_ZERO_ERROR;
-        int32_t rawOffset = 0, daylightOffset = 0;
-        zone_->getOffset(static_cast<UDate>(milliseconds), false, rawOffset, daylightOffset, status);
-        if (U_FAILURE(status)) return false;
-        const double local = milliseconds + rawOffset + daylightOffset;
-        const double intoDay = local - std::floor(local / kMillisecondsPerDay) * kMillisecondsPerDay;
-        const int minutes = static_cast<int>(std::floor(intoDay / 60'000.0));
-        const int hour = minutes / 60 % 24, minute = minutes % 60;
-        for (const TimePatternPart& part : plain_->parts) {
-            switch (part.field) {
-                case 0: out.append(part.literal); break;
-                case u'H': appendNumber(out, hour, part.count); break;
-                case u'k': appendNumber(out, hour == 0 ? 24 : hour, part.count); break;
-                case u'K': appendNumber(out, hour % 12, part.count); break;
-                case u'h': appendNumber(out, hour % 12 == 0 ? 12 : hour % 12, part.count); break;
-                case u'm': appendNumber(out, minute, part.count); break;
-                case u'a': out.append(hour < 12 ? plain_->am : plain_->pm); break;
-                default: return false;
-            }
-        }
-        return true;
-    }
-
-    [[nodiscard]] std::unique_ptr<icu::DateFormat> makeICUFormatter() const {
-        std::unique_ptr<icu::DateFormat> formatter(
-            icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locale_));
-        if (formatter && zone_) formatter->setTimeZone(*zone_);
-        return formatter;
-    }
-
-    icu::Locale locale_;
-    std::unique_ptr<icu::TimeZone> zone_;
-    std::optional<PlainTimeFormat> plain_;
-    // ICU's formatter keeps per-call state, so callers take turns; it is made only for the
-    // texts the plain form cannot write.
-    mutable std::mutex icuMutex_;
-    mutable std::unique_ptr<icu::DateFormat> icuFormatter_;
-};
-
-/// The process's formatter for `locale` in `timeZone`, made on first use. Renders of several
-/// families or entries share it, so the locale's data is read once per process.
-[[nodiscard]] std::shared_ptr<const ShortTimeFormatter> sharedShortTimeFormatter(const std::string& locale,
-                                                                                const std::string& timeZone) {
-    static std::mutex mutex;
-    static std::map<std::pair<std::string, std::string>, std::shared_ptr<const ShortTimeFormatter>> formatters;
-    const std::lock_guard lock(mutex);
-    std::shared_ptr<const ShortTimeFormatter>& formatter = formatters[{locale, timeZone}];
-    if (!formatter) formatter = std::make_shared<const ShortTimeFormatter>(locale, timeZone);
-    return formatter;
-}
-
 }  // namespace
 
 std::map<std::string, std::string, std::less<>> parseStringsTable(std::string_view bytes) {
@@ -669,7 +429,7 @@ struct TextResolver::Impl {
     [[nodiscard]] std::string formatTime(foundation::Date date) {
         const double milliseconds = date.timeIntervalSince1970() * kMillisecondsPerSecond;
         if (!std::isfinite(milliseconds)) return {};
-        std::call_once(formatterFound, [this] { timeFormatter = sharedShortTimeFormatter(locale, timeZone); });
+        std::call_once(formatterFound, [this] { timeFormatter = ShortTimeFormatter::shared(locale, timeZone); });
         return timeFormatter->format(milliseconds);
     }
 };

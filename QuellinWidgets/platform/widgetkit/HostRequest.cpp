@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <unicode/locid.h>
-#include <unicode/timezone.h>
 #include <unicode/ures.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <memory>
 
 #include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "QuellinWidgets/platform/foundation/TimeZone.hpp"
 
 namespace widgetkit {
 
@@ -27,20 +27,11 @@ std::string familyChoices() {
 
 std::string deviceLocale() { return icu::Locale::getDefault().getName(); }
 
-std::string deviceTimeZone() {
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
-    icu::UnicodeString id;
-    std::string utf8;
-    zone->getID(id).toUTF8String(utf8);
-    return utf8;
-}
+std::string deviceTimeZone() { return foundation::TimeZone::current().identifier(); }
 
 namespace {
 
-bool isKnownTimeZone(const std::string& id) {
-    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(id)));
-    return zone && *zone != icu::TimeZone::getUnknown();
-}
+bool isKnownTimeZone(const std::string& id) { return foundation::TimeZone::named(id).has_value(); }
 
 bool isKnownLocale(const std::string& id) {
     const icu::Locale locale(id.c_str());
