@@ -164,7 +164,7 @@ TEST(TimeZoneTest, UnknownIsICUsUnknownZone) {
     EXPECT_EQ(unknown.secondsFromGMT(foundation::Date{787500000}), 0);
 }
 
-// The host's zone follows TZ when it names one, in any of the forms the C library accepts.
+// The host's zone follows TZ, in any of the forms the C library accepts, over the system's.
 // (ICU's own detection keeps a path as the zone's name, which then names no zone.)
 TEST(TimeZoneTest, CurrentZoneFollowsTZ) {
     const char* saved = std::getenv("TZ");
@@ -179,6 +179,12 @@ TEST(TimeZoneTest, CurrentZoneFollowsTZ) {
         {"/usr/share/zoneinfo/America/New_York", "America/New_York"},
         {"posix/Europe/Paris", "Europe/Paris"},
         {"UTC", "UTC"},
+        // POSIX rules, read by the C library: its abbreviation when the database has that zone.
+        {"CET-1CEST,M3.5.0,M10.5.0/3", "CET"},
+        {"EST5EDT", "EST5EDT"},
+        {"UTC0", "UTC"},
+        {"XYZ-3", "GMT+03:00"},
+        {"<+0530>-5:30", "GMT+05:30"},
     };
     for (const auto& c : cases) {
         setenv("TZ", c.tz, 1);

@@ -397,11 +397,12 @@ using ResourceBundle = icu::LocalUResourceBundlePointer;
 
 constexpr int kMaximumCustomHour = 23;
 
-[[nodiscard]] std::string customIdentifier(bool negative, int hour, int minute, int second) {
+[[nodiscard]] std::string customIdentifier(bool negative, std::int64_t hour, std::int64_t minute,
+                                           std::int64_t second) {
     if (hour == 0 && minute == 0 && second == 0) return "GMT";
-    auto twoDigits = [](int value) {
-        return std::string{static_cast<char>('0' + value / 10),
-                           static_cast<char>('0' + value % 10)};
+    // At least two digits; a fixed zone made from a C library offset may exceed 99 hours.
+    auto twoDigits = [](std::int64_t value) {
+        return (value < 10 ? "0" : "") + std::to_string(value);
     };
     std::string id =
         std::string("GMT") + (negative ? '-' : '+') + twoDigits(hour) + ':' + twoDigits(minute);
@@ -413,8 +414,7 @@ constexpr int kMaximumCustomHour = 23;
     auto rules = std::make_shared<TimeZone::Rules>();
     const std::int64_t magnitude = offsetSeconds < 0 ? -offsetSeconds : offsetSeconds;
     rules->identifier =
-        customIdentifier(offsetSeconds < 0, static_cast<int>(magnitude / 3600),
-                         static_cast<int>(magnitude / 60 % 60), static_cast<int>(magnitude % 60));
+        customIdentifier(offsetSeconds < 0, magnitude / 3600, magnitude / 60 % 60, magnitude % 60);
     rules->types.emplace_back(static_cast<std::int32_t>(offsetSeconds), 0);
     return rules;
 }
@@ -502,6 +502,22 @@ constexpr int kMaximumCustomHour = 23;
     return TimeZone::named(line);
 }
 
+/// The zone the C library works in: its standard abbreviation when the database lists a zone
+/// of that name ("UTC", "CET", "EST5EDT") that agrees with it now, else its standard offset.
+[[nodiscard]] TimeZone zoneOfTheCLibrary() {
+    tzset();
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) != nullptr && tzname[0] != nullptr) {
+        const std::optional<TimeZone> zone = TimeZone::named(tzname[0]);
+        if (zone &&
+            zone->secondsFromGMT(Date::fromUnixTime(static_cast<double>(now))) == local.tm_gmtoff) {
+            return *zone;
+        }
+    }
+    return TimeZone::fixed(-static_cast<std::int64_t>(timezone));
+}
+
 }  // namespace
 
 std::optional<TimeZone> TimeZone::named(std::string_view identifier) {
@@ -514,24 +530,20 @@ std::optional<TimeZone> TimeZone::named(std::string_view identifier) {
 
 TimeZone TimeZone::current() {
     // getenv only reads the environment; nothing in the library writes it.
-    if (const char* tz = std::getenv("TZ"); tz != nullptr && tz[0] != '\0') {
+    const char* tz = std::getenv("TZ");
+    if (tz != nullptr && tz[0] != '\0') {
+        // TZ overrides the system's zone for the C library, and so it does here, even when it
+        // holds a POSIX rule rather than a zone's name.
         if (auto zone = named(zoneNameIn(tz))) return *zone;
+    } else {
+        if (auto zone = zoneFromLink("/etc/localtime")) return *zone;
+        if (auto zone = zoneFromFile("/etc/timezone")) return *zone;
     }
-    if (auto zone = zoneFromLink("/etc/localtime")) return *zone;
-    if (auto zone = zoneFromFile("/etc/timezone")) return *zone;
-    // A POSIX rule in TZ, or no zone files at all: the C library still knows the offset, and
-    // often an abbreviation the database also lists ("UTC", "CET", "EST").
-    tzset();
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local) != nullptr && local.tm_zone != nullptr) {
-        if (auto zone = named(local.tm_zone);
-            zone &&
-            zone->secondsFromGMT(Date::fromUnixTime(static_cast<double>(now))) == local.tm_gmtoff) {
-            return *zone;
-        }
-    }
-    return TimeZone(fixedZone(-static_cast<std::int64_t>(timezone)));
+    return zoneOfTheCLibrary();
+}
+
+TimeZone TimeZone::fixed(std::int64_t secondsFromGMT) {
+    return TimeZone(fixedZone(secondsFromGMT));
 }
 
 TimeZone TimeZone::unknown() {

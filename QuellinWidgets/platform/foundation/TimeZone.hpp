@@ -20,9 +20,13 @@ class TimeZone {
     /// the database spells it; nothing for any other text.
     [[nodiscard]] static std::optional<TimeZone> named(std::string_view identifier);
 
-    /// The host's zone: `TZ` when it names a zone, else the zone /etc/localtime links to, else
-    /// /etc/timezone, else the C library's standard offset as a fixed zone.
+    /// The host's zone. When `TZ` is set: the zone it names, or for a POSIX rule the zone of the
+    /// C library's abbreviation, else its standard offset as a fixed zone. Otherwise the zone
+    /// /etc/localtime links to, else /etc/timezone, else what the C library uses.
     [[nodiscard]] static TimeZone current();
+
+    /// A zone at a fixed offset, named "GMT+hh:mm".
+    [[nodiscard]] static TimeZone fixed(std::int64_t secondsFromGMT);
 
     /// "Etc/Unknown", at GMT: what ICU uses for an identifier it does not know.
     [[nodiscard]] static TimeZone unknown();
