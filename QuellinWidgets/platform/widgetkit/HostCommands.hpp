@@ -20,8 +20,8 @@ struct HostFailure {
     std::string message;
 };
 
-/// The environment a render of `family` runs in: the request's scheme, locale and time zone
-/// (the device's when the request names none).
+/// The environment a render of `family` runs in: the given scheme, and the request's locale and
+/// time zone, which the host has already filled in with the device's where none was named.
 [[nodiscard]] ui::EnvironmentValues environmentFor(const HostRequest& request, WidgetFamily family,
                                                   ui::ColorScheme scheme);
 [[nodiscard]] AnyTimeline requireTimeline(const WidgetConfiguration& widget, const TimelineProviderContext& context);

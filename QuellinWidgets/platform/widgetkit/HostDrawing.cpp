@@ -131,6 +131,13 @@ void render(const HostRequest& request, const WidgetConfiguration& widget, std::
     const AnyTimelineEntry entry = entryToRender(request, widget);
     const std::vector<WidgetFamily> families = familiesFor(request, widget);
     const bool severalPictures = !request.family;
+    const bool pictures = request.format == HostRequest::Format::png || request.format == HostRequest::Format::svg ||
+                          request.format == HostRequest::Format::pdf;
+    if (pictures && severalPictures) {
+        // A failure shows as the first picture that cannot be written, naming its path.
+        std::error_code ignored;
+        fs::create_directories(*request.outputPath, ignored);
+    }
     Json documents = Json::array();
     std::ostringstream outline, written;
     for (WidgetFamily family : families) {
@@ -154,11 +161,7 @@ void render(const HostRequest& request, const WidgetConfiguration& widget, std::
             case HostRequest::Format::pdf: {
                 const ui::ImageFormat format = imageFormatOf(request.format);
                 fs::path path = *request.outputPath;
-                if (severalPictures) {
-                    std::error_code ignored;
-                    fs::create_directories(path, ignored);
-                    path /= std::string(familyName(family)) + "." + ui::imageFormatName(format);
-                }
+                if (severalPictures) path /= std::string(familyName(family)) + "." + ui::imageFormatName(format);
                 writePicture(request, laidOut, family, format, path);
                 written << path.string() << '\n';
                 break;

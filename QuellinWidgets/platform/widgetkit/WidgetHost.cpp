@@ -18,8 +18,8 @@ ui::EnvironmentValues environmentFor(const HostRequest& request, WidgetFamily fa
     ui::EnvironmentValues values;
     values.widgetFamily = family;
     values.colorScheme = scheme;
-    values.locale = request.locale.empty() ? deviceLocale() : request.locale;
-    values.timeZone = request.timeZone.empty() ? deviceTimeZone() : request.timeZone;
+    values.locale = request.locale;
+    values.timeZone = request.timeZone;
     return values;
 }
 
@@ -75,7 +75,20 @@ std::string describe(const HostRequest& request, const WidgetConfiguration& widg
         .dump();
 }
 
-void serve(const HostRequest& request, const WidgetConfiguration& widget, std::ostream& out, std::ostream& err) {
+/// The request with the device's locale and time zone filled in where it names none.
+HostRequest withDeviceDefaults(HostRequest request) {
+    if (request.locale.empty()) request.locale = deviceLocale();
+    if (request.timeZone.empty()) request.timeZone = deviceTimeZone();
+    return request;
+}
+
+void serve(const HostRequest& given, const WidgetConfiguration& widget, std::ostream& out, std::ostream& err) {
+    // Only the commands that show texts need the device's locale and zone, looked up once here
+    // rather than for every family and scheme they draw.
+    using Command = HostRequest::Command;
+    const bool showsTexts = given.command == Command::describe || given.command == Command::render ||
+                            given.command == Command::tap || given.command == Command::preview;
+    const HostRequest request = showsTexts ? withDeviceDefaults(given) : given;
     TimelineProviderContext context;
     if (request.family) context.family = *request.family;
     std::string document;
