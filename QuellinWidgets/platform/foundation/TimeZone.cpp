@@ -235,8 +235,9 @@ struct TimeZone::Rules {
     }
 
     [[nodiscard]] std::int64_t offsetAt(double millisecondsSince1970) const {
-        if (finalRule && millisecondsSince1970 >= finalRuleStart)
+        if (finalRule && millisecondsSince1970 >= finalRuleStart) {
             return finalRule->offsetAt(millisecondsSince1970);
+        }
         const double second =
             std::floor(millisecondsSince1970 / static_cast<double>(kMillisecondsPerSecond));
         // The first transition at or before the moment; before them all, the zone's first type.
