@@ -17,6 +17,7 @@
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
 #include "support/TemporaryDirectory.hpp"
+#include "support/UnreadableFiles.hpp"
 
 namespace {
 
@@ -96,27 +97,19 @@ TEST_F(Store, UnusableFilesReadAsNothing) {
     }
 }
 
-TEST_F(Store, SpecialFilesAtThePathReadAsNothingWithoutBlocking) {
-    fs::create_directories(container());
-    ASSERT_EQ(mkfifo(snapshotFile().c_str(), 0600), 0);
-    EXPECT_FALSE(QuellinWidgetStore::read()) << "FIFO";
-    fs::remove(snapshotFile());
-
-    fs::create_symlink("/dev/zero", snapshotFile());
-    EXPECT_FALSE(QuellinWidgetStore::read()) << "link to /dev/zero";
-    fs::remove(snapshotFile());
-
-    fs::create_directory(snapshotFile());
-    EXPECT_FALSE(QuellinWidgetStore::read()) << "folder";
-    EXPECT_FALSE(QuellinWidgetStore::write(running())) << "a folder cannot be replaced by a file";
-    EXPECT_TRUE(fs::is_directory(snapshotFile()));
-    fs::remove(snapshotFile());
-
-    {
-        std::ofstream sparse(snapshotFile());
+TEST_F(Store, UnreadableFilesReadAsNothingAndAreReplacedWhereTheyCanBe) {
+    for (const testing_support::UnreadableFile& fault : testing_support::kUnreadableFiles) {
+        fs::remove_all(container());
+        fs::create_directories(container());
+        fault.make(snapshotFile());
+        EXPECT_FALSE(QuellinWidgetStore::read()) << fault.name;
+        EXPECT_EQ(QuellinWidgetStore::write(running()), fault.replaceableByAWrite) << fault.name;
+        if (fault.replaceableByAWrite) {
+            EXPECT_EQ(QuellinWidgetStore::read(), running()) << fault.name;
+        } else {
+            EXPECT_TRUE(fs::is_directory(snapshotFile())) << fault.name << ": left as it was";
+        }
     }
-    fs::resize_file(snapshotFile(), std::uintmax_t{1} << 30);
-    EXPECT_FALSE(QuellinWidgetStore::read()) << "1 GiB sparse file";
 }
 
 TEST_F(Store, FailedEncodingLeavesTheOldFile) {

@@ -166,8 +166,10 @@ TEST_F(EndToEnd, UnusableAppGroupsMeanNoSnapshotAndSilentWidget) {
         EXPECT_TRUE(timeline.standardError.empty()) << c.name << ": the extension stays silent";
         EXPECT_EQ(json::parse(timeline.standardOutput)["entries"][0]["snapshot"]["status"], "Open Quellin") << c.name;
     }
+    // A refused group is refused before any container is asked for, so not even the data
+    // folder is made: nothing is left on disk for a name the app group never allowed.
+    EXPECT_FALSE(fs::exists(dataHome)) << "no folder at all";
     EXPECT_FALSE(fs::exists(scratch.path() / "b"));
-    EXPECT_FALSE(fs::exists(dataHome / "group-containers" / "group.a"));
 }
 
 TEST_F(EndToEnd, TwoBundlesOfOneGroupMeetInOneContainer) {

@@ -21,6 +21,7 @@
 #include "QuellinWidgets/platform/foundation/Data.hpp"
 #include "QuellinWidgets/platform/foundation/URL.hpp"
 #include "support/TemporaryDirectory.hpp"
+#include "support/UnreadableFiles.hpp"
 
 namespace {
 
@@ -99,39 +100,33 @@ TEST(DataReadTest, EscapedNamesAreReadByTheirFileSystemName) {
     EXPECT_EQ(testing_support::readFile(path), "rewritten");
 }
 
-TEST(DataReadTest, AFIFOReadsAsNothingWithoutBlocking) {
-    TemporaryDirectory folder;
-    const auto fifo = folder.path() / "fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    auto read = std::async(std::launch::async, [&] { return Data::contentsOf(fileURL(fifo), kLimit); });
-    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
-        // Release the blocked reader so the test can end, then fail.
-        const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0) close(writer);
-        FAIL() << "reading a FIFO blocked";
+TEST(DataReadTest, UnreadableFilesReadAsNothingWithoutBlocking) {
+    for (const testing_support::UnreadableFile& fault : testing_support::kUnreadableFiles) {
+        TemporaryDirectory folder;
+        const auto path = folder.path() / "snapshot";
+        fault.make(path);
+        auto read = std::async(std::launch::async, [&] { return Data::contentsOf(fileURL(path), kLimit); });
+        if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // Release a reader blocked on a FIFO so the test can end, then fail.
+            const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) close(writer);
+            ADD_FAILURE() << fault.name << ": the read blocked";
+            continue;
+        }
+        const std::optional<Data> data = read.get();
+        if (fault.readsPastTheLimit) {
+            // Read only to one byte past the limit, never loaded whole.
+            ASSERT_TRUE(data) << fault.name;
+            EXPECT_EQ(data->count(), kLimit + 1) << fault.name;
+        } else {
+            EXPECT_FALSE(data) << fault.name;
+        }
     }
-    EXPECT_FALSE(read.get());
 }
 
-TEST(DataReadTest, AHugeSparseFileIsNeverLoaded) {
-    TemporaryDirectory folder;
-    const auto path = folder.path() / "sparse";
-    const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(ftruncate(fd, off_t{1} << 30), 0);  // 1 GiB of holes
-    close(fd);
-    const std::optional<Data> data = Data::contentsOf(fileURL(path), kLimit);
-    ASSERT_TRUE(data);
-    EXPECT_EQ(data->count(), kLimit + 1);
-    EXPECT_EQ(data->bytes(), std::string(kLimit + 1, '\0'));
-}
-
-TEST(DataReadTest, ASymlinkToADeviceReadsAsNothing) {
-    TemporaryDirectory folder;
-    const auto link = folder.path() / "zero";
-    std::filesystem::create_symlink("/dev/zero", link);
-    EXPECT_FALSE(Data::contentsOf(fileURL(link), kLimit)) << "/dev/zero";
+TEST(DataReadTest, ADeviceReadsAsNothing) {
     EXPECT_FALSE(Data::contentsOf(fileURL("/dev/null"), kLimit)) << "/dev/null";
+    EXPECT_FALSE(Data::contentsOf(fileURL("/dev/zero"), kLimit)) << "/dev/zero";
 }
 
 TEST(DataReadTest, ASymlinkToARegularFileIsFollowed) {
