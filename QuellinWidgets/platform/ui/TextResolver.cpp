@@ -1,6 +1,5 @@
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 
-#include <cmath>
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
@@ -10,9 +9,9 @@
 #include <vector>
 
 #include "QuellinWidgets/platform/foundation/Data.hpp"
+#include "QuellinWidgets/platform/foundation/Internationalization.hpp"
 #include "QuellinWidgets/platform/foundation/StringsTable.hpp"
 #include "QuellinWidgets/platform/foundation/URL.hpp"
-#include "QuellinWidgets/platform/ui/ShortTimeFormatter.hpp"
 
 namespace ui {
 
@@ -59,9 +58,6 @@ constexpr std::size_t kStringsTableByteLimit = 8 * 1024 * 1024;
     if (!data || data->count() > kStringsTableByteLimit) return std::nullopt;
     return foundation::parseStringsTable(data->bytes());
 }
-
-// Foundation counts from 2001, ICU from 1970 in milliseconds.
-constexpr double kMillisecondsPerSecond = 1000.0;
 
 }  // namespace
 
@@ -129,7 +125,7 @@ struct TextResolver::Impl {
     std::vector<foundation::StringsTable> tables;  // in lookup order
 
     std::once_flag formatterFound;
-    std::shared_ptr<const ShortTimeFormatter> timeFormatter;
+    std::shared_ptr<const foundation::ShortTimeFormatter> timeFormatter;
 
     void loadTables() {
         // The main bundle is only touched when a key is looked up, so resolvers for verbatim
@@ -152,10 +148,9 @@ struct TextResolver::Impl {
     }
 
     [[nodiscard]] std::string formatTime(foundation::Date date) {
-        const double milliseconds = date.timeIntervalSince1970() * kMillisecondsPerSecond;
-        if (!std::isfinite(milliseconds)) return {};
-        std::call_once(formatterFound, [this] { timeFormatter = ShortTimeFormatter::shared(locale, timeZone); });
-        return timeFormatter->format(milliseconds);
+        std::call_once(formatterFound,
+                       [this] { timeFormatter = foundation::ShortTimeFormatter::shared(locale, timeZone); });
+        return timeFormatter->string(date);
     }
 };
 
