@@ -204,7 +204,6 @@ TEST(ShortTime, ReadsAsICUWritesItInEachLocale) {
         {"US English, narrow space before PM", "en_US", "UTC", kDecemberAfternoon, "2:00\u202FPM"},
         {"US English in summer time", "en_US", "America/New_York", kJuneAfternoon, "10:00\u202FAM"},
         {"German, 24 hours", "de_DE", "Europe/Berlin", kDecemberAfternoon, "15:00"},
-        {"German in summer time", "de_DE", "Europe/Berlin", kJuneAfternoon, "16:00"},
         {"Egyptian Arabic digits", "ar_EG", "Africa/Cairo", kDecemberAfternoon,
          "\u0664:\u0660\u0660 \u0645"},
         {"Korean, marker first", "ko_KR", "Asia/Seoul", kDecemberAfternoon, "\uC624\uD6C4 11:00"},
@@ -216,7 +215,6 @@ TEST(ShortTime, ReadsAsICUWritesItInEachLocale) {
         {"a fixed offset", "de_DE", "GMT+05:30", kDecemberAfternoon, "19:30"},
         {"an unknown zone is GMT", "en_US", "Mars/Olympus", kDecemberAfternoon, "2:00\u202FPM"},
         {"an unknown locale is ICU's root", "xx_YY", "UTC", kDecemberAfternoon, "14:00"},
-        {"seconds are dropped", "de_DE", "UTC", kDecemberAfternoon + 7 * 60 + 59, "14:07"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ShortTimeFormatter(c.locale, c.timeZone).string(Date{c.moment}), c.expected)

@@ -118,6 +118,10 @@ bool isKnownLocaleIdentifier(std::string_view identifier) {
 }
 
 std::string deviceTimeZoneIdentifier() {
+    // ICU's host detection keeps the name it found in a buffer of its own, and the C library's
+    // tzname is shared too: callers take turns.
+    static std::mutex detection;
+    const std::lock_guard lock(detection);
     // getenv only reads the environment; nothing in the library writes it.
     const char* tz = std::getenv("TZ");
     if (tz != nullptr && tz[0] != '\0') {
