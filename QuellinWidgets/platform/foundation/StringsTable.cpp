@@ -17,9 +17,9 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 [[nodiscard]] bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 [[nodiscard]] bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-/// The table's text, its byte-order mark telling the encoding. Each ill-formed sequence (a
-/// stray or overlong byte, a lone surrogate, a cut-off tail) reads as one U+FFFD, so a damaged
-/// table still parses and yields valid text.
+/// The table's text, its byte-order mark telling the encoding. Ill-formed sequences (a stray
+/// or overlong byte, a lone surrogate, a cut-off tail) read as U+FFFD, as Unicode recommends,
+/// so a damaged table still parses and yields valid text.
 [[nodiscard]] std::u32string decodeTableText(std::string_view bytes) {
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return {};
     auto length = [](std::string_view part) { return static_cast<int32_t>(part.size()); };
