@@ -1,13 +1,11 @@
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
 
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "QuellinWidgets/platform/foundation/Bundle.hpp"
+#include "QuellinWidgets/platform/foundation/CanonicalEquivalence.hpp"
 #include "QuellinWidgets/platform/foundation/Data.hpp"
 #include "QuellinWidgets/platform/foundation/FileManager.hpp"
 #include "QuellinWidgets/platform/foundation/StringFormat.hpp"
@@ -29,18 +27,6 @@ constexpr std::string_view progress = "progress";
 constexpr std::string_view remaining = "remaining";
 constexpr std::string_view appearance = "appearance";
 }  // namespace CodingKeys
-
-// Texts that are canonically equivalent are equal even when their bytes differ ("é" as one
-// code point or as "e" and a combining accent). Equal bytes, the usual case, skip ICU.
-bool canonicallyEqual(const std::string& a, const std::string& b) {
-    if (a == b) return true;
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status)) return false;
-    const icu::UnicodeString left = nfc->normalize(icu::UnicodeString::fromUTF8(a), status);
-    const icu::UnicodeString right = nfc->normalize(icu::UnicodeString::fromUTF8(b), status);
-    return U_SUCCESS(status) && left == right;
-}
 
 }  // namespace
 
@@ -133,11 +119,12 @@ void QuellinWidgetSnapshot::encode(foundation::KeyedEncodingContainer& c) const 
 bool operator==(const QuellinWidgetSnapshot& a, const QuellinWidgetSnapshot& b) {
     // Field order, stopping at the first difference; `progress` and `remaining` compare as
     // floats, so NaN is unequal to everything including itself.
-    return a.updatedAt == b.updatedAt && canonicallyEqual(a.status, b.status) &&
-           canonicallyEqual(a.routeState, b.routeState) && a.hasRoute == b.hasRoute &&
-           canonicallyEqual(a.distance, b.distance) && canonicallyEqual(a.mode, b.mode) &&
+    using foundation::canonicallyEquivalent;
+    return a.updatedAt == b.updatedAt && canonicallyEquivalent(a.status, b.status) &&
+           canonicallyEquivalent(a.routeState, b.routeState) && a.hasRoute == b.hasRoute &&
+           canonicallyEquivalent(a.distance, b.distance) && canonicallyEquivalent(a.mode, b.mode) &&
            a.progress == b.progress && a.remaining == b.remaining &&
-           canonicallyEqual(a.appearance, b.appearance);
+           canonicallyEquivalent(a.appearance, b.appearance);
 }
 
 // ---- Destinations ------------------------------------------------------------------------

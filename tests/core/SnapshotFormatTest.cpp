@@ -177,6 +177,12 @@ TEST(SnapshotEquality, ComparesEveryFieldAsItsType) {
     decomposed.status = "cafe\xCC\x81";  // e followed by a combining acute accent
     EXPECT_EQ(composed, decomposed) << "canonically equivalent texts are equal";
 
+    QuellinWidgetSnapshot oneInvalidByte = base, otherInvalidByte = base;
+    oneInvalidByte.status = "\xFF";
+    otherInvalidByte.status = "\xFE";
+    EXPECT_NE(oneInvalidByte, otherInvalidByte) << "texts that are not UTF-8 compare as bytes";
+    EXPECT_EQ(oneInvalidByte, oneInvalidByte);
+
     QuellinWidgetSnapshot otherCase = base;
     otherCase.status = "spoofing";
     EXPECT_NE(base, otherCase);

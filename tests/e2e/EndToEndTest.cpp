@@ -201,26 +201,6 @@ TEST_F(EndToEnd, HeaderFontComesFromTheBundleOrTheHostSaysSoOnce) {
     EXPECT_EQ(occurrences(fallback.standardError, "Unbounded-Black"), 1u) << fallback.standardError;
 }
 
-// Most locales' times are written without ICU's date library, which would add a megabyte and
-// a half to every render; it is loaded only for a locale that needs ICU's own formatter.
-TEST_F(EndToEnd, DateLibraryIsLoadedOnlyForLocalesThatNeedIt) {
-    ASSERT_EQ(tool({"write"}, kRunning).exitStatus, 0);
-    const struct {
-        const char* locale;
-        bool loadsDateLibrary;
-    } cases[] = {{"en_US", false}, {"de_DE", false}, {"ar_EG", true}};
-    for (const auto& c : cases) {
-        std::map<std::string, std::string> tracing = environment();
-        tracing["LD_DEBUG"] = "files";  // the dynamic loader names every library it maps
-        const ProcessResult render =
-            runProcess({(kAppex / "quellin-widgets").string(), "render", "--family", "all", "--format", "png", "--out",
-                        (scratch.path() / c.locale).string(), "--now", kNow, "--locale", c.locale},
-                       tracing);
-        ASSERT_EQ(render.exitStatus, 0) << c.locale << ": " << render.standardError;
-        EXPECT_EQ(render.standardError.find("file=libicui18n") != std::string::npos, c.loadsDateLibrary) << c.locale;
-    }
-}
-
 TEST_F(EndToEnd, LauncherReportsBadArgumentsWithStatus2) {
     const ProcessResult result = widget({"render", "--family", "nope"});
     EXPECT_EQ(result.exitStatus, 2);

@@ -182,6 +182,28 @@ TEST(JSONDecoderTest, NumbersAreTheNearestDouble) {
     }
 }
 
+// An integer has no negative zero: "-0" is zero. A number with a fraction or an exponent is
+// the nearest double, which keeps the sign of a negative zero.
+TEST(JSONDecoderTest, OnlyNumbersWithFractionOrExponentReadAsNegativeZero) {
+    struct Case {
+        const char* number;
+        bool negative;
+    };
+    const Case cases[] = {
+        {"0", false},     {"-0", false},   {"0.0", false},   {"-0.0", true},
+        {"-0e0", true},   {"-0E+5", true}, {"-0.000", true}, {"-1e-400", true},
+        {"1e-400", false},
+    };
+    for (const Case& c : cases) {
+        const auto members = decode(std::string("{\"n\":") + c.number + "}");
+        ASSERT_TRUE(members) << c.number;
+        const std::optional<double> value = members->decode<double>("n");
+        ASSERT_TRUE(value) << c.number;
+        EXPECT_EQ(*value, 0.0) << c.number;
+        EXPECT_EQ(std::signbit(*value), c.negative) << c.number;
+    }
+}
+
 struct Point {
     double x;
     std::optional<double> y;

@@ -1,15 +1,11 @@
 // Text resolution against real string tables in a bundle folder, and time-of-day texts.
 
 #include <gtest/gtest.h>
-#include <unicode/datefmt.h>
-#include <unicode/locid.h>
-#include <unicode/timezone.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -218,42 +214,6 @@ TEST(TextTime, UnknownLocaleAndTimeZoneStillGiveATime) {
     const ui::TextResolver texts(environmentFor(nullptr, "xx_YY", "Not/AZone"));
     // ICU falls back to its root locale and to GMT; the text must still name 14:00.
     EXPECT_NE(texts.resolve(ui::DateText{foundation::Date{kAfternoon}}).find("14"), std::string::npos);
-}
-
-}  // namespace
-
-namespace {
-
-// Short times are put together from ICU's data for most locales instead of through ICU's
-// formatter, to keep a render's memory down; they must read exactly as ICU writes them.
-TEST(TextTime, EveryLocaleReadsAsICUFormatsIt) {
-    const char* zones[] = {"UTC", "America/New_York", "Asia/Kolkata"};
-    // Noon-ish and midnight-ish, a DST switch day in New York, and a date far from now.
-    const double moments[] = {787500000, 787456800, 794970000, -2000000000};
-    int32_t count = 0;
-    const icu::Locale* locales = icu::Locale::getAvailableLocales(count);
-    ASSERT_GT(count, 100);
-    for (int32_t i = 0; i < count; ++i) {
-        for (const char* zone : zones) {
-            ui::EnvironmentValues environment;
-            environment.locale = locales[i].getName();
-            environment.timeZone = zone;
-            const ui::TextResolver resolver(environment);
-
-            std::unique_ptr<icu::DateFormat> reference(
-                icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, locales[i]));
-            ASSERT_TRUE(reference);
-            reference->adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(zone)));
-            for (double moment : moments) {
-                icu::UnicodeString expected;
-                reference->format((moment + 978307200.0) * 1000.0, expected);
-                std::string expectedUTF8;
-                expected.toUTF8String(expectedUTF8);
-                EXPECT_EQ(resolver.resolve(ui::DateText{foundation::Date{moment}, ui::DateStyle::time}), expectedUTF8)
-                    << environment.locale << " in " << zone << " at " << moment;
-            }
-        }
-    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace foundation {
 
@@ -21,6 +23,27 @@ std::optional<int> fixedNumber(std::string_view text, std::size_t pos, std::size
 }
 
 bool expect(std::string_view text, std::size_t pos, char ch) { return pos < text.size() && text[pos] == ch; }
+
+/// The double nearest to `whole` + 0.`digits`, read as one decimal number: adding a rounded
+/// fraction to a large count of seconds would round twice and miss the nearest double.
+double nearestDouble(std::int64_t whole, std::string_view digits) {
+    while (!digits.empty() && digits.back() == '0') digits.remove_suffix(1);
+    if (digits.empty()) return static_cast<double>(whole);
+    std::string decimal;
+    if (whole >= 0) {
+        decimal = std::to_string(whole) + '.' + std::string(digits);
+    } else {
+        // -5 + 0.25 is -4.75: the whole part one nearer to zero, and the fraction's complement
+        // to one, 10^n - D, digit by digit (the last digit is not zero, so it cannot carry).
+        std::string complement(digits);
+        for (char& c : complement) c = static_cast<char>('9' - (c - '0'));
+        complement.back() = static_cast<char>(complement.back() + 1);
+        decimal = '-' + std::to_string(-(whole + 1)) + '.' + complement;
+    }
+    double value = 0;
+    (void)std::from_chars(decimal.data(), decimal.data() + decimal.size(), value);
+    return value;
+}
 
 }  // namespace
 
@@ -41,13 +64,12 @@ std::optional<Date> dateFromISO8601(std::string_view text) {
     if (!date.ok() || *hour > 23 || *minute > 59 || *second > 60) return std::nullopt;
 
     std::size_t pos = 19;
-    double fraction = 0;
+    std::string_view fraction;
     if (expect(text, pos, '.')) {
         const std::size_t start = ++pos;
         while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
         if (pos == start) return std::nullopt;
-        double scale = 0.1;
-        for (std::size_t i = start; i < pos; ++i, scale /= 10) fraction += (text[i] - '0') * scale;
+        fraction = text.substr(start, pos - start);
     }
     int offsetSeconds = 0;
     if (expect(text, pos, 'Z') || expect(text, pos, 'z')) {
@@ -67,10 +89,11 @@ std::optional<Date> dateFromISO8601(std::string_view text) {
     }
     if (pos != text.size()) return std::nullopt;
 
-    const auto days = std::chrono::sys_days(date).time_since_epoch().count();
-    const double unixSeconds = static_cast<double>(days) * 86400.0 + *hour * 3600.0 + *minute * 60.0 +
-                               *second + fraction - offsetSeconds;
-    return Date::fromUnixTime(unixSeconds);
+    // Whole seconds since the reference date are exact in an integer; only the fraction rounds.
+    const std::int64_t days = std::chrono::sys_days(date).time_since_epoch().count();
+    const std::int64_t seconds = days * 86400 + *hour * 3600 + *minute * 60 + *second - offsetSeconds -
+                                 static_cast<std::int64_t>(kTimeIntervalBetween1970AndReferenceDate);
+    return Date{nearestDouble(seconds, fraction)};
 }
 
 std::string iso8601String(Date date) {

@@ -8,7 +8,6 @@
 // first key it looks up; the time formatter of a locale and zone is made once per process and
 // shared. A resolver may be shared by threads, but the host normally makes one per render.
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,10 +33,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-/// Parses the text of a `.strings` table (`"key" = "value";`, comments, escapes, UTF-8 or
-/// UTF-16 with a byte-order mark). A malformed table yields the entries before the fault.
-[[nodiscard]] std::map<std::string, std::string, std::less<>> parseStringsTable(std::string_view bytes);
 
 /// Fills a format with string values: "%@" takes the next value, "%N$@" the N-th, "%%" is a
 /// percent sign. A placeholder without a value is shown as written.

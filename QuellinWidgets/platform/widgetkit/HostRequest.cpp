@@ -1,8 +1,6 @@
 #include "QuellinWidgets/platform/widgetkit/HostRequest.hpp"
 
 #include <CLI/CLI.hpp>
-#include <unicode/locid.h>
-#include <unicode/ures.h>
 
 #include <algorithm>
 #include <charconv>
@@ -11,7 +9,7 @@
 #include <memory>
 
 #include "QuellinWidgets/platform/foundation/ISO8601.hpp"
-#include "QuellinWidgets/platform/foundation/TimeZone.hpp"
+#include "QuellinWidgets/platform/foundation/Internationalization.hpp"
 
 namespace widgetkit {
 
@@ -21,27 +19,6 @@ std::string familyChoices() {
     std::string choices = "all";
     for (WidgetFamily family : allFamilies()) choices += ", " + std::string(familyName(family));
     return choices;
-}
-
-}  // namespace
-
-std::string deviceLocale() { return icu::Locale::getDefault().getName(); }
-
-std::string deviceTimeZone() { return foundation::TimeZone::current().identifier(); }
-
-namespace {
-
-bool isKnownTimeZone(const std::string& id) { return foundation::TimeZone::named(id).has_value(); }
-
-bool isKnownLocale(const std::string& id) {
-    const icu::Locale locale(id.c_str());
-    if (locale.isBogus() || std::string(locale.getLanguage()).empty()) return false;
-    // ICU accepts any well-formed identifier; one whose data falls back to ICU's root is a
-    // typo. Opening the locale's own data costs far less memory than listing every locale.
-    UErrorCode status = U_ZERO_ERROR;
-    UResourceBundle* bundle = ures_open(nullptr, locale.getName(), &status);
-    ures_close(bundle);
-    return U_SUCCESS(status) && status != U_USING_DEFAULT_WARNING;
 }
 
 bool isCommand(const CLI::App& app, const std::string& word) {
@@ -147,12 +124,12 @@ HostRequestParse parseHostRequest(const std::vector<std::string>& arguments) {
     // The device's defaults are looked up only when a command shows text: loading ICU's locale
     // and zone data costs a timeline request memory it never uses.
     request.locale = locale;
-    if (!locale.empty() && !isKnownLocale(locale)) {
+    if (!locale.empty() && !foundation::isKnownLocaleIdentifier(locale)) {
         result.error = "--locale: unknown locale '" + locale + "'";
         return result;
     }
     request.timeZone = timeZone;
-    if (!timeZone.empty() && !isKnownTimeZone(timeZone)) {
+    if (!timeZone.empty() && !foundation::isKnownTimeZoneIdentifier(timeZone)) {
         result.error = "--time-zone: unknown time zone '" + timeZone + "'";
         return result;
     }

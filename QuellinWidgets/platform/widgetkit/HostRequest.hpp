@@ -33,9 +33,9 @@ struct HostRequest {
     /// Absent: every family the widget supports.
     std::optional<WidgetFamily> family;
     ui::ColorScheme scheme = ui::ColorScheme::light;
-    /// Empty: the device's locale (`deviceLocale()`).
+    /// Empty: the device's locale (`foundation::deviceLocaleIdentifier()`).
     std::string locale;
-    /// Empty: the device's time zone (`deviceTimeZone()`).
+    /// Empty: the device's time zone (`foundation::deviceTimeZoneIdentifier()`).
     std::string timeZone;
     Format format = Format::tree;
     std::optional<std::string> outputPath;
@@ -60,10 +60,6 @@ struct HostRequestParse {
     std::string helpText;
     std::string error;
 };
-
-/// The locale and time zone of this machine, as the host uses them when a request names none.
-[[nodiscard]] std::string deviceLocale();
-[[nodiscard]] std::string deviceTimeZone();
 
 [[nodiscard]] HostRequestParse parseHostRequest(const std::vector<std::string>& arguments);
 

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "QuellinWidgets/platform/foundation/Data.hpp"
+#include "QuellinWidgets/platform/foundation/Internationalization.hpp"
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/HostRequest.hpp"
@@ -77,8 +78,8 @@ std::string describe(const HostRequest& request, const WidgetConfiguration& widg
 
 /// The request with the device's locale and time zone filled in where it names none.
 HostRequest withDeviceDefaults(HostRequest request) {
-    if (request.locale.empty()) request.locale = deviceLocale();
-    if (request.timeZone.empty()) request.timeZone = deviceTimeZone();
+    if (request.locale.empty()) request.locale = foundation::deviceLocaleIdentifier();
+    if (request.timeZone.empty()) request.timeZone = foundation::deviceTimeZoneIdentifier();
     return request;
 }
 

@@ -1,19 +1,17 @@
-// String-table parsing and string formatting of localized texts.
+// String tables as bundles hold them: syntax, escapes, encodings, and damaged bytes.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <string>
-#include <vector>
 
-#include "QuellinWidgets/platform/ui/TextResolver.hpp"
+#include "QuellinWidgets/platform/foundation/StringsTable.hpp"
 
 namespace {
 
-using Table = std::map<std::string, std::string, std::less<>>;
+using Table = foundation::StringsTable;
 
 /// `text` as UTF-16 bytes with a byte-order mark, the way older tools save string tables.
 std::string utf16WithBOM(std::u16string_view text, bool bigEndian) {
@@ -72,11 +70,17 @@ TEST(StringsTableParse, ReadsEntriesEscapesAndComments) {
         {"invalid UTF-8 bytes become replacements", "\"k\" = \"a\xFF" "b\xC3\";",
          {{"k", "a\uFFFDb\uFFFD"}}},
         {"overlong UTF-8 is refused", "\"k\" = \"\xC0\xAF\";", {{"k", "\uFFFD\uFFFD"}}},
+        {"UTF-8 encoded surrogate is refused byte by byte", "\"k\" = \"\xED\xA0\x80\";",
+         {{"k", "\uFFFD\uFFFD\uFFFD"}}},
+        {"UTF-16 lone surrogates become replacements",
+         utf16WithBOM(std::u16string(u"\"k\" = \"a") + char16_t{0xD83D} + u"b" + char16_t{0xDE00} + u"\";",
+                      false),
+         {{"k", "a\uFFFDb\uFFFD"}}},
         {"empty input", "", {}},
         {"only white space and comments", " \n/* nothing */\n// here\n", {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ui::parseStringsTable(c.bytes), c.expected) << c.name;
+        EXPECT_EQ(foundation::parseStringsTable(c.bytes), c.expected) << c.name;
     }
 }
 
@@ -94,7 +98,7 @@ TEST(StringsTableParse, MalformedTableKeepsTheEntriesBeforeTheFault) {
         {"last entry cut before its semicolon", R"("a" = "1"; "b" = "2")", {{"a", "1"}}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ui::parseStringsTable(c.bytes), c.expected) << c.name;
+        EXPECT_EQ(foundation::parseStringsTable(c.bytes), c.expected) << c.name;
     }
 }
 
@@ -105,10 +109,10 @@ TEST(StringsTableParse, EveryPrefixYieldsOnlyCompleteEntries) {
         "/* Quellin */\n\"Route paused\" = \"Route pausiert\";\n// note\n"
         "\"%@ \u00B7 %@\" = \"%2$@ \u00B7 %1$@\";\nunquoted.key = value;\n"
         "\"esc\" = \"\\\"\\U00e9\\n\";\n\"Walk\";\n";
-    const Table whole = ui::parseStringsTable(table);
+    const Table whole = foundation::parseStringsTable(table);
     ASSERT_EQ(whole.size(), 5U);
     for (std::size_t length = 0; length <= table.size(); ++length) {
-        const Table part = ui::parseStringsTable(std::string_view(table).substr(0, length));
+        const Table part = foundation::parseStringsTable(std::string_view(table).substr(0, length));
         for (const auto& [key, value] : part) {
             const auto found = whole.find(key);
             ASSERT_NE(found, whole.end()) << "prefix " << length << " invented key " << key;
@@ -132,44 +136,9 @@ TEST(StringsTableParse, ArbitraryBytesGiveValidText) {
             bytes.push_back(round % 2 == 0 ? alphabet[pick(generator)]
                                            : static_cast<char>(anyByte(generator)));
         }
-        const Table table = ui::parseStringsTable(bytes);
+        const Table table = foundation::parseStringsTable(bytes);
         // The strict JSON writer refuses invalid UTF-8, so this checks every key and value.
         EXPECT_NO_THROW((void)nlohmann::json(table).dump()) << "round " << round;
-    }
-}
-
-struct FormatCase {
-    const char* name;
-    const char* format;
-    std::vector<std::string> values;
-    const char* expected;
-};
-
-TEST(TextFormatWithStrings, FillsPlaceholders) {
-    const FormatCase cases[] = {
-        {"values in order", "%@ \u00B7 %@", {"Walk", "2.40 km"}, "Walk \u00B7 2.40 km"},
-        {"positions reversed", "%2$@ %1$@", {"a", "b"}, "b a"},
-        {"a position used twice", "%1$@-%1$@", {"x"}, "x-x"},
-        {"percent escape", "100%% of %@", {"route"}, "100% of route"},
-        {"percent escape without values", "50%%", {}, "50%"},
-        {"missing value shown as written", "%@ and %@", {"one"}, "one and %@"},
-        {"missing position shown as written", "%3$@ left", {"a", "b"}, "%3$@ left"},
-        {"position zero shown as written", "%0$@", {"a"}, "%0$@"},
-        {"huge position shown as written", "%99999999999999999999999$@", {"a"},
-         "%99999999999999999999999$@"},
-        {"value holding a placeholder is not expanded again", "%@ %@", {"%@ %1$@ %%", "b"},
-         "%@ %1$@ %% b"},
-        {"other conversions stay as written", "%d items, %s, %@", {"x"}, "%d items, %s, x"},
-        {"lone percent at the end", "50%", {}, "50%"},
-        {"digits without a dollar sign", "%12 of %@", {"x"}, "%12 of x"},
-        {"dollar without an at sign", "%1$d %@", {"x"}, "%1$d x"},
-        {"extra values are ignored", "Plain", {"x", "y"}, "Plain"},
-        {"non-ASCII around placeholders", "Noch %@ \u2013 %@", {"5 min", "ziel"},
-         "Noch 5 min \u2013 ziel"},
-        {"empty format", "", {"x"}, ""},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ui::formatWithStrings(c.format, c.values), c.expected) << c.name;
     }
 }
 
