@@ -15,8 +15,9 @@ constexpr gsize kReadChunk = 64 * 1024;
 /// After the child has ended, how long its pipes may stay open (held by a grandchild) before
 /// the host stops reading them.
 constexpr std::chrono::milliseconds kPipeGrace{500};
-/// A precise footprint reading is taken whenever the cheap estimate has grown this much.
-constexpr std::uint64_t kEstimateStep = 1u << 20;
+/// A precise footprint reading is taken whenever the cheap estimate has grown by this much, or
+/// by an eighth when that is more: about 25 readings on the way to a 30 MB footprint.
+constexpr std::uint64_t kSmallestEstimateStep = 256u << 10;
 
 }  // namespace
 
@@ -158,7 +159,8 @@ bool sampleFootprint(ExtensionRunner::Run& run) {
     if (run.exited || run.killedFor || !run.footprint) return false;
     const std::optional<std::uint64_t> estimate = run.footprint->anonymousMemory();
     if (!estimate) return true;
-    const bool grown = *estimate >= run.estimateLastChecked + kEstimateStep;
+    const std::uint64_t step = std::max(kSmallestEstimateStep, run.estimateLastChecked / 8);
+    const bool grown = *estimate >= run.estimateLastChecked + step;
     if (run.checkedOnce && !grown && *estimate <= run.limits.footprintBytes) return true;
     run.checkedOnce = true;
     run.estimateLastChecked = std::max(run.estimateLastChecked, *estimate);
@@ -242,7 +244,6 @@ bool ExtensionRunner::start(const std::vector<std::string>& arguments, Completio
         const RunRef alive = weak.lock();
         return alive && sampleFootprint(*alive);
     });
-    sampleFootprint(*run);
     return true;
 }
 

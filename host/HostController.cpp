@@ -58,6 +58,63 @@ Json footprintField(const std::optional<std::uint64_t>& bytes) {
     return *bytes;
 }
 
+/// Why a request failed: its reason, a sentence for people, and the fields that tell the rest.
+struct FailureDescription {
+    std::string reason;
+    std::string detail;
+    Json fields = Json::object();
+};
+
+FailureDescription describeFailure(const RunOutcome& outcome, const std::string& badAnswer, const RunLimits& limits) {
+    using Ending = RunOutcome::Ending;
+    FailureDescription failure;
+    Json& fields = failure.fields;
+    switch (outcome.ending) {
+        case Ending::exited:
+            if (outcome.exitStatus != 0) {
+                failure.reason = "exitStatus";
+                fields["exitStatus"] = outcome.exitStatus;
+                failure.detail = "exited with status " + std::to_string(outcome.exitStatus);
+                if (const std::string line = lastLine(outcome.standardError); !line.empty()) failure.detail += ": " + line;
+            } else {
+                failure.reason = "badAnswer";
+                fields["problem"] = badAnswer;
+                failure.detail = "bad answer: " + badAnswer;
+            }
+            break;
+        case Ending::signalled:
+            failure.reason = "signal";
+            fields["signal"] = outcome.signal;
+            fields["signalName"] = signalName(outcome.signal);
+            failure.detail = "ended by " + signalName(outcome.signal);
+            break;
+        case Ending::memoryCap:
+            failure.reason = "memoryCap";
+            fields["footprintBytes"] = footprintField(outcome.peakFootprintBytes);
+            fields["limitBytes"] = limits.footprintBytes;
+            failure.detail = "footprint " + megabytes(outcome.peakFootprintBytes.value_or(0)) + " over the " +
+                             megabytes(limits.footprintBytes) + " cap; killed";
+            break;
+        case Ending::timeLimit:
+            failure.reason = "timeLimit";
+            fields["limitSeconds"] = static_cast<double>(limits.time.count()) / 1000;
+            failure.detail = "no answer within " + std::to_string(limits.time.count()) + " ms; killed";
+            break;
+        case Ending::outputTooLarge:
+            failure.reason = "badAnswer";
+            fields["problem"] = "more than " + std::to_string(limits.outputBytes) +
+                                " bytes on standard output";
+            failure.detail = "bad answer: " + fields["problem"].get<std::string>() + "; killed";
+            break;
+        case Ending::cannotStart:
+            failure.reason = "cannotStart";
+            fields["error"] = outcome.startError;
+            failure.detail = "cannot start the extension: " + outcome.startError;
+            break;
+    }
+    return failure;
+}
+
 }  // namespace
 
 HostController::HostController(HostConfiguration configuration)
@@ -129,7 +186,8 @@ bool HostController::start(Json extraFields) {
                                                   configuration_.coalescingWindow,
                                                   [this](const FileChange& change) { fileChanged(change); });
     }
-    apply(scheduler_.start(now()));
+    const Date at = now();
+    apply(scheduler_.start(at), at);
     return true;
 }
 
@@ -153,10 +211,12 @@ void HostController::stop(const std::string& why) {
 void HostController::changeSettings(PictureSettings settings) {
     if (stopped_ || settings == state_.settings) return;
     state_.settings = std::move(settings);
-    if (started_) apply(scheduler_.settingsChanged(now()));
+    if (!started_) return;
+    const Date at = now();
+    apply(scheduler_.settingsChanged(at), at);
 }
 
-void HostController::apply(const SchedulerStep& step) {
+void HostController::apply(const SchedulerStep& step, Date at) {
     if (stopped_) return;
     if (step.show) showEntry(*step.show);
     if (step.deferred) {
@@ -168,7 +228,7 @@ void HostController::apply(const SchedulerStep& step) {
              "reload (" + std::string(reasonName(deferral.reason)) + ") deferred until " +
                  isoWithMilliseconds(deferral.until) + ": the daily budget is spent; the last pictures stay");
     }
-    if (step.send) sendRequest(*step.send);
+    if (step.send) sendRequest(*step.send, at);
     rearmTimer();
     refreshState();
 }
@@ -191,16 +251,18 @@ void HostController::rearmTimer() {
     // Rounded up to the timer's millisecond, so it never fires before the clock is there.
     const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(delay);
     wakeTimer_ = addTimer(milliseconds, [this] {
-        apply(scheduler_.wake(now()));
+        const Date at = now();
+        apply(scheduler_.wake(at), at);
         return false;
     });
 }
 
-void HostController::sendRequest(RequestReason reason) {
+void HostController::sendRequest(RequestReason reason, Date at) {
     InFlight request;
     request.request = nextRequest_++;
     request.reason = reason;
-    request.askedAt = now();
+    // The time the budget counted the request at is the time the extension is asked at.
+    request.askedAt = at;
     request.settings = state_.settings;
     request.folder = PictureFolder::create(scratch_->path() / ("request-" + std::to_string(request.request)));
     const std::string number = std::to_string(request.request);
@@ -282,58 +344,15 @@ void HostController::accept(InFlight request, const RunOutcome& outcome, Timelin
     std::optional<PictureFolder> previous = std::exchange(shownFolder_, std::move(request.folder));
     state_.timeline = ShownTimeline{request.request, request.askedAt, request.settings, std::move(answer.entries),
                                     answer.reloadPolicy};
-    apply(scheduler_.answered(now(), schedule));
+    const Date at = now();
+    apply(scheduler_.answered(at, schedule), at);
 }
 
 void HostController::requestFailed(InFlight request, const RunOutcome& outcome, const std::string& badAnswer) {
-    using Ending = RunOutcome::Ending;
-    FailureReport failure;
-    failure.request = request.request;
-    failure.at = now();
+    const FailureDescription described = describeFailure(outcome, badAnswer, configuration_.limits);
+    FailureReport failure{request.request, now(), described.reason, described.detail};
     Json fields{{"request", request.request}};
-    switch (outcome.ending) {
-        case Ending::exited:
-            if (outcome.exitStatus != 0) {
-                failure.reason = "exitStatus";
-                fields["exitStatus"] = outcome.exitStatus;
-                failure.detail = "exited with status " + std::to_string(outcome.exitStatus);
-                if (const std::string line = lastLine(outcome.standardError); !line.empty()) failure.detail += ": " + line;
-            } else {
-                failure.reason = "badAnswer";
-                fields["problem"] = badAnswer;
-                failure.detail = "bad answer: " + badAnswer;
-            }
-            break;
-        case Ending::signalled:
-            failure.reason = "signal";
-            fields["signal"] = outcome.signal;
-            fields["signalName"] = signalName(outcome.signal);
-            failure.detail = "ended by " + signalName(outcome.signal);
-            break;
-        case Ending::memoryCap:
-            failure.reason = "memoryCap";
-            fields["footprintBytes"] = footprintField(outcome.peakFootprintBytes);
-            fields["limitBytes"] = configuration_.limits.footprintBytes;
-            failure.detail = "footprint " + megabytes(outcome.peakFootprintBytes.value_or(0)) + " over the " +
-                             megabytes(configuration_.limits.footprintBytes) + " cap; killed";
-            break;
-        case Ending::timeLimit:
-            failure.reason = "timeLimit";
-            fields["limitSeconds"] = static_cast<double>(configuration_.limits.time.count()) / 1000;
-            failure.detail = "no answer within " + std::to_string(configuration_.limits.time.count()) + " ms; killed";
-            break;
-        case Ending::outputTooLarge:
-            failure.reason = "badAnswer";
-            fields["problem"] = "more than " + std::to_string(configuration_.limits.outputBytes) +
-                                " bytes on standard output";
-            failure.detail = "bad answer: " + fields["problem"].get<std::string>() + "; killed";
-            break;
-        case Ending::cannotStart:
-            failure.reason = "cannotStart";
-            fields["error"] = outcome.startError;
-            failure.detail = "cannot start the extension: " + outcome.startError;
-            break;
-    }
+    for (const auto& [key, value] : described.fields.items()) fields[key] = value;
     fields["reason"] = failure.reason;
     fields["elapsedMs"] = outcome.elapsed.count();
     fields["stderr"] = outcome.standardError;
@@ -343,7 +362,8 @@ void HostController::requestFailed(InFlight request, const RunOutcome& outcome, 
              (state_.timeline ? "; the last pictures stay" : ""));
     state_.lastFailure = std::move(failure);
     request.folder.reset();
-    apply(scheduler_.failed(now()));
+    const Date at = now();
+    apply(scheduler_.failed(at), at);
 }
 
 void HostController::showEntry(std::size_t entry) {
@@ -355,6 +375,9 @@ void HostController::showEntry(std::size_t entry) {
     for (const AnsweredEntry& other : timeline.entries) {
         if (other.date > shown.date && (!until || other.date < *until)) until = other.date;
     }
+    // The surfaces put the pictures in place first, so that whoever reads "entryShown" finds
+    // them there.
+    for (HostObserver* observer : observers_) observer->picturesChanged(state_);
     Json pictures = Json::object();
     for (const AnsweredPicture& picture : shown.pictures) {
         pictures[picture.family + "-" + picture.scheme] = picture.file.string();
@@ -367,7 +390,6 @@ void HostController::showEntry(std::size_t entry) {
               {"pictures", std::move(pictures)}},
          "entry " + std::to_string(entry) + " of request " + std::to_string(timeline.request) + " on show" +
              (until ? " until " + timeOfDay(*until) : ""));
-    for (HostObserver* observer : observers_) observer->picturesChanged(state_);
 }
 
 void HostController::fileChanged(const FileChange& change) {
@@ -378,7 +400,8 @@ void HostController::fileChanged(const FileChange& change) {
               {"change", what},
               {"folded", change.folded}},
          "snapshot file " + what + (change.folded > 1 ? " (" + std::to_string(change.folded) + " changes)" : ""));
-    apply(scheduler_.fileChanged(now()));
+    const Date at = now();
+    apply(scheduler_.fileChanged(at), at);
 }
 
 void HostController::tap(const std::string& family, const std::string& scheme, TapPoint point,
@@ -408,7 +431,7 @@ void HostController::tap(const std::string& family, const std::string& scheme, T
                     {"url", url ? Json(*url) : Json(nullptr)}};
         const bool opensNothing = outcome.ending == RunOutcome::Ending::exited &&
                                   outcome.exitStatus == kTapOpensNothingStatus;
-        if (!url && !opensNothing) fields["problem"] = lastLine(outcome.standardError);
+        if (!url && !opensNothing) fields["problem"] = describeFailure(outcome, "no URL", configuration_.limits).detail;
         emit("tap", std::move(fields),
              "tap on " + family + ": " + (url ? "opens " + *url : opensNothing ? "opens nothing" : "no answer"));
         tapRunners_.remove_if([tapRunner](const std::unique_ptr<ExtensionRunner>& held) { return held.get() == tapRunner; });

@@ -105,8 +105,9 @@ private:
 
     [[nodiscard]] foundation::Date now() const { return configuration_.clock.now(); }
     void emit(std::string name, nlohmann::ordered_json fields, std::string summary);
-    void apply(const SchedulerStep& step);
-    void sendRequest(RequestReason reason);
+    /// Carries out what the scheduler said when it was told the clock showed `at`.
+    void apply(const SchedulerStep& step, foundation::Date at);
+    void sendRequest(RequestReason reason, foundation::Date at);
     void requestEnded(RunOutcome outcome);
     void requestFailed(InFlight request, const RunOutcome& outcome, const std::string& badAnswer);
     void accept(InFlight request, const RunOutcome& outcome, TimelineAnswer answer);

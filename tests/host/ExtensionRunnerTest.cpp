@@ -119,7 +119,7 @@ TEST(ExtensionRunnerTest, StopsReadingAnAnswerThatNeverEnds) {
     const std::optional<RunOutcome> outcome = runToEnd(runner, {"-c", "exec yes"});
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->ending, Ending::outputTooLarge);
-    EXPECT_LT(outcome->standardOutput.size(), (1u << 20) + (64u << 10)) << "at most one chunk past the limit";
+    EXPECT_LE(outcome->standardOutput.size(), (1u << 20) + (64u << 10)) << "at most one chunk past the limit";
 }
 
 TEST(ExtensionRunnerTest, KeepsOnlyTheEndOfALongStandardError) {

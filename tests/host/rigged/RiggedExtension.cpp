@@ -6,8 +6,8 @@
 // `behaviour.json` in its folder rigs it: {"mode": "answer" | "crash" | "hang" | "allocate" |
 // "garbage" | "missingPicture" | "outsidePicture" | "exit" | "floodOutput", "exitStatus": N,
 // "delayMs": N, "allocateBytes": N, "reloadAfter": seconds after now | "atEnd" | "never",
-// "snapshotProblem": {...}, "tapURL": "..." | null}. Every run appends its arguments as a JSON
-// line to `requests.log` in its folder.
+// "snapshotProblem": {...}, "tapURL": "..." | null}. Every run appends its process id and
+// arguments as a JSON line to `requests.log` in its folder.
 
 #include <cairo.h>
 #include <sys/prctl.h>
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     const fs::path bundle = ownFolder();
     {
         std::ofstream log(bundle / "requests.log", std::ios::app);
-        log << Json(arguments).dump() << '\n';
+        log << Json{{"pid", ::getpid()}, {"arguments", arguments}}.dump() << '\n';
     }
     Json behaviour = Json::object();
     if (fs::exists(bundle / "behaviour.json")) behaviour = Json::parse(readText(bundle / "behaviour.json"));

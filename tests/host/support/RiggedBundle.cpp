@@ -31,11 +31,13 @@ void RiggedBundle::rig(const nlohmann::json& behaviour) const {
     replaceFileAtomically(folder_ / "behaviour.json", behaviour.dump());
 }
 
-std::vector<std::vector<std::string>> RiggedBundle::requests() const {
-    std::vector<std::vector<std::string>> runs;
+std::vector<RiggedBundle::Run> RiggedBundle::runs() const {
+    std::vector<Run> runs;
     std::istringstream lines(readFile(folder_ / "requests.log"));
     for (std::string line; std::getline(lines, line);) {
-        if (!line.empty()) runs.push_back(nlohmann::json::parse(line).get<std::vector<std::string>>());
+        if (line.empty()) continue;
+        const nlohmann::json run = nlohmann::json::parse(line);
+        runs.push_back({run["pid"].get<int>(), run["arguments"].get<std::vector<std::string>>()});
     }
     return runs;
 }

@@ -25,8 +25,12 @@ public:
     [[nodiscard]] std::filesystem::path snapshotFile(const std::filesystem::path& dataHome) const;
     /// Rigs the next runs; the file is replaced in one step, so a run never reads half of it.
     void rig(const nlohmann::json& behaviour) const;
-    /// The arguments of every run so far, oldest first.
-    [[nodiscard]] std::vector<std::vector<std::string>> requests() const;
+    struct Run {
+        int pid = 0;
+        std::vector<std::string> arguments;
+    };
+    /// Every run so far, oldest first.
+    [[nodiscard]] std::vector<Run> runs() const;
 
 private:
     std::filesystem::path folder_;
