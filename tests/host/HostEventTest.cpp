@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "host/EventLog.hpp"
 #include "host/HostEvent.hpp"
+#include "support/TemporaryDirectory.hpp"
 
 namespace {
 
@@ -39,6 +41,22 @@ TEST(HostEventTest, WritesMillisecondsEvenWhenThereAreNone) {
     for (const Case& c : cases) {
         EXPECT_EQ(host::isoWithMilliseconds(foundation::Date{c.seconds}), c.text) << c.seconds;
     }
+}
+
+TEST(EventLogTest, WritesALineForMachinesAndOneForPeopleWhenThereAreAny) {
+    testing_support::TemporaryDirectory scratch;
+    const HostEvent first{"start", foundation::Date{0}, foundation::Date{0}, {{"scale", 2}}, "host started"};
+    const HostEvent second{"stop", foundation::Date{1}, foundation::Date{1}, {{"reason", "SIGINT"}}, "host stopped"};
+    std::FILE* machines = std::fopen((scratch.path() / "machines").c_str(), "w");
+    std::FILE* people = std::fopen((scratch.path() / "people").c_str(), "w");
+    host::EventLog both(machines, people);
+    both.hostEvent(first);
+    host::EventLog machinesOnly(machines, nullptr);
+    machinesOnly.hostEvent(second);
+    std::fclose(machines);
+    std::fclose(people);
+    EXPECT_EQ(testing_support::readFile(scratch.path() / "machines"), first.jsonLine() + "\n" + second.jsonLine() + "\n");
+    EXPECT_EQ(testing_support::readFile(scratch.path() / "people"), "00:00:00 (real 00:00:00.000) host started\n");
 }
 
 }  // namespace
