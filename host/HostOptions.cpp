@@ -125,9 +125,17 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
 
     std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1, arguments.end());
     // CLI11 would call an unknown word a missing subcommand; name it as the command it was meant to be.
-    if (!rest.empty() && !rest.front().starts_with("-") && !run->check_name(rest.front())) {
-        result.error = "unknown command '" + rest.front() + "' (expected run)";
-        return result;
+    if (!rest.empty() && !rest.front().starts_with("-")) {
+        std::string commands;
+        bool known = false;
+        for (const CLI::App* command : app.get_subcommands({})) {
+            known = known || command->check_name(rest.front());
+            commands += (commands.empty() ? "" : ", ") + command->get_name();
+        }
+        if (!known) {
+            result.error = "unknown command '" + rest.front() + "' (expected " + commands + ")";
+            return result;
+        }
     }
     std::reverse(rest.begin(), rest.end());  // CLI11 takes a reversed argument vector
     try {

@@ -10,27 +10,25 @@ namespace host {
 
 namespace fs = std::filesystem;
 
-std::optional<PictureFolder> PictureFolder::create(const fs::path& path) {
-    if (::mkdir(path.c_str(), 0700) != 0) return std::nullopt;
+std::optional<PictureFolder> PictureFolder::adopt(const fs::path& made) {
     std::error_code error;
-    fs::path resolved = fs::canonical(path, error);
+    fs::path resolved = fs::canonical(made, error);
     if (error) {
-        fs::remove_all(path, error);
+        fs::remove_all(made, error);
         return std::nullopt;
     }
     return PictureFolder(std::move(resolved));
 }
 
+std::optional<PictureFolder> PictureFolder::create(const fs::path& path) {
+    if (::mkdir(path.c_str(), 0700) != 0) return std::nullopt;
+    return adopt(path);
+}
+
 std::optional<PictureFolder> PictureFolder::createUnique(const fs::path& parent, const std::string& prefix) {
     std::string pattern = (parent / (prefix + "XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;  // mode 0700
-    std::error_code error;
-    fs::path resolved = fs::canonical(pattern, error);
-    if (error) {
-        fs::remove_all(pattern, error);
-        return std::nullopt;
-    }
-    return PictureFolder(std::move(resolved));
+    return adopt(pattern);
 }
 
 PictureFolder::~PictureFolder() {

@@ -26,6 +26,8 @@ public:
 
 private:
     explicit PictureFolder(std::filesystem::path path) : path_(std::move(path)) {}
+    /// Owns a folder just made; removes it again when it cannot be resolved.
+    [[nodiscard]] static std::optional<PictureFolder> adopt(const std::filesystem::path& made);
     std::filesystem::path path_;
 };
 

@@ -12,32 +12,11 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
+#include "support/ChildProcess.hpp"
 
 namespace testing_support {
 
-namespace {
-
 using Clock = std::chrono::steady_clock;
-
-std::vector<std::string> mergedEnvironment(const std::map<std::string, std::string>& overrides) {
-    std::vector<std::string> merged;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string text = *entry;
-        if (overrides.count(text.substr(0, text.find('='))) == 0) merged.push_back(text);
-    }
-    for (const auto& [name, value] : overrides) merged.push_back(name + "=" + value);
-    return merged;
-}
-
-std::vector<char*> pointers(std::vector<std::string>& texts) {
-    std::vector<char*> result;
-    for (std::string& text : texts) result.push_back(text.data());
-    result.push_back(nullptr);
-    return result;
-}
-
-}  // namespace
 
 bool includes(const nlohmann::json& event, const nlohmann::json& fields) {
     for (const auto& [key, value] : fields.items()) {
@@ -55,9 +34,9 @@ RunningHost::RunningHost(const std::vector<std::string>& arguments, const std::m
     posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
     std::vector<std::string> argumentTexts{QUELLIN_HOST_PROGRAM};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environmentTexts = mergedEnvironment(environment);
-    std::vector<char*> argv = pointers(argumentTexts);
-    std::vector<char*> envp = pointers(environmentTexts);
+    std::vector<std::string> environmentTexts = environmentWith(environment);
+    std::vector<char*> argv = nullTerminated(argumentTexts);
+    std::vector<char*> envp = nullTerminated(environmentTexts);
     const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(outputPipe[1]);
