@@ -340,8 +340,8 @@ void HostController::accept(InFlight request, const RunOutcome& outcome, Timelin
         state_.snapshotProblem = problem;
     }
 
-    // The old pictures go only after every surface has taken the new ones.
-    std::optional<PictureFolder> previous = std::exchange(shownFolder_, std::move(request.folder));
+    // The old pictures go only after every surface has taken the new ones (in showEntry).
+    retiredFolder_ = std::exchange(shownFolder_, std::move(request.folder));
     state_.timeline = ShownTimeline{request.request, request.askedAt, request.settings, std::move(answer.entries),
                                     answer.reloadPolicy};
     const Date at = now();
@@ -378,6 +378,7 @@ void HostController::showEntry(std::size_t entry) {
     // The surfaces put the pictures in place first, so that whoever reads "entryShown" finds
     // them there.
     for (HostObserver* observer : observers_) observer->picturesChanged(state_);
+    retiredFolder_.reset();
     Json pictures = Json::object();
     for (const AnsweredPicture& picture : shown.pictures) {
         pictures[picture.family + "-" + picture.scheme] = picture.file.string();

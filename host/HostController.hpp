@@ -94,6 +94,8 @@ private:
     std::vector<HostObserver*> observers_;
     std::optional<PictureFolder> scratch_;
     std::optional<PictureFolder> shownFolder_;
+    /// The pictures of the timeline just replaced, until the surfaces have the new ones.
+    std::optional<PictureFolder> retiredFolder_;
     std::optional<InFlight> inFlight_;
     ExtensionRunner runner_;
     std::list<std::unique_ptr<ExtensionRunner>> tapRunners_;
