@@ -1,6 +1,7 @@
 #include "host/ExtensionRunner.hpp"
 
 #include <algorithm>
+#include <csignal>
 #include <optional>
 
 #include "host/GLibHandles.hpp"
@@ -124,6 +125,10 @@ void onRead(GObject* source, GAsyncResult* result, gpointer boxed, bool standard
     readMore(run, standardOutput);
 }
 
+/// Runs in the child between fork and exec: the host ignores SIGPIPE for itself, and an
+/// ignored signal would stay ignored across exec.
+void restoreDefaultSignals(gpointer) { ::signal(SIGPIPE, SIG_DFL); }
+
 void onOutput(GObject* source, GAsyncResult* result, gpointer boxed) { onRead(source, result, boxed, true); }
 void onError(GObject* source, GAsyncResult* result, gpointer boxed) { onRead(source, result, boxed, false); }
 
@@ -211,6 +216,7 @@ bool ExtensionRunner::start(const std::vector<std::string>& arguments, Completio
     const GObjectPtr<GSubprocessLauncher> launcher(
         g_subprocess_launcher_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
                                                                 G_SUBPROCESS_FLAGS_STDERR_PIPE)));
+    g_subprocess_launcher_set_child_setup(launcher.get(), restoreDefaultSignals, nullptr, nullptr);
     GError* rawError = nullptr;
     run->process.reset(g_subprocess_launcher_spawnv(launcher.get(), argv.data(), &rawError));
     const GErrorPtr error(rawError);

@@ -166,9 +166,10 @@ bool HostController::start(Json extraFields) {
         {"redacted", pictures.redacted}};
     for (const auto& [key, value] : extraFields.items()) fields[key] = value;
     std::string summary = "host started: " + extension.launcher.string();
+    std::ostringstream speed;
+    speed << clock.speed();
     summary += clock.isRealTime() ? ", real time"
-                                  : ", time-lapse from " + isoWithMilliseconds(now()) + " at " +
-                                        std::to_string(static_cast<long long>(clock.speed())) + "x";
+                                  : ", time-lapse from " + isoWithMilliseconds(now()) + " at " + speed.str() + "x";
     if (!extension.snapshotFile()) summary += "; no app group, so no snapshot file to watch";
     emit("start", std::move(fields), std::move(summary));
 

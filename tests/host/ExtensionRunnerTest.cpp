@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <csignal>
+
 #include <optional>
 
 #include "host/ExtensionRunner.hpp"
@@ -165,6 +167,17 @@ TEST(ExtensionRunnerTest, RunsOneRequestAtATime) {
     bool second = false;
     ASSERT_TRUE(runner.start({"-c", "true"}, [&](RunOutcome) { second = true; }));
     EXPECT_TRUE(runMainLoopUntil([&] { return second; }, 5s));
+}
+
+TEST(ExtensionRunnerTest, TheChildDoesNotInheritTheHostsIgnoredSIGPIPE) {
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);  // as the host program does
+    ExtensionRunner runner = shell();
+    const std::optional<RunOutcome> outcome = runToEnd(runner, {"-c", "exec grep SigIgn /proc/self/status"});
+    std::signal(SIGPIPE, previous);
+    ASSERT_TRUE(outcome);
+    ASSERT_TRUE(outcome->standardOutput.starts_with("SigIgn:")) << outcome->standardOutput;
+    const unsigned long long ignored = std::stoull(outcome->standardOutput.substr(7), nullptr, 16);
+    EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << outcome->standardOutput;
 }
 
 TEST(ExtensionRunnerTest, AnAbandonedRunIsKilledAndNeverReported) {

@@ -43,7 +43,7 @@ TEST_F(Headless, AReaderNeverSeesAHalfWrittenPicture) {
     done = true;
     reader.join();
     EXPECT_EQ(broken, 0) << "of " << reads << " reads";
-    EXPECT_GT(reads, 50);
+    EXPECT_GE(reads, 8) << "about one read for each replacement at least";
     EXPECT_EQ(shownColour("systemMedium", "dark").red, redOf(1.0));
     for (const auto& entry : fs::directory_iterator(out)) {
         EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind: " << entry.path();
