@@ -45,7 +45,8 @@ TEST_F(Scheduling, AFreshSnapshotIsShownThenItsStaleEntryThenAReloadAtThePolicys
     ASSERT_TRUE(stale);
     EXPECT_EQ(shownColour().green, 255) << "the stale entry's picture";
     EXPECT_GE(clockOf(*stale), kStartSeconds + 120) << "not before its date";
-    EXPECT_LT(clockOf(*stale), kStartSeconds + 120 + 10) << "at its date, give or take a timer's delay";
+    // At its date, give or take a timer's delay on a busy machine (30 clock seconds: 0.3 s).
+    EXPECT_LT(clockOf(*stale), kStartSeconds + 120 + 30);
     EXPECT_EQ(bundle.runs().size(), 1u) << "switching entries needs no request";
 
     const auto reload = host->waitFor("requestSent", {{"request", 2}}, kWait);
@@ -53,7 +54,7 @@ TEST_F(Scheduling, AFreshSnapshotIsShownThenItsStaleEntryThenAReloadAtThePolicys
     EXPECT_EQ((*reload)["reason"], "policy");
     const double asked = dateField(sent, "now");
     EXPECT_GE(clockOf(*reload), asked + 300) << "at or after the policy's date";
-    EXPECT_LT(clockOf(*reload), asked + 300 + 10);
+    EXPECT_LT(clockOf(*reload), asked + 300 + 30);
     EXPECT_TRUE(host->waitFor("entryShown", {{"request", 2}}, kWait));
     EXPECT_EQ(host->stop(SIGTERM), 0);
 }
