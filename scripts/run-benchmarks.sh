@@ -30,7 +30,11 @@ for program in "$bundle"/*_benchmark; do
   found=1
   name=$(basename "$program")
   echo "== $name"
-  "$program" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  # The live host's benchmarks are whole-process runs that take their own medians (and a minute
+  # of idling): once is enough.
+  repetitions=3
+  [[ $name == host_benchmark ]] && repetitions=1
+  "$program" --benchmark_repetitions=$repetitions --benchmark_report_aggregates_only=true \
     --benchmark_out="$work/$name.json" --benchmark_out_format=json
   echo
 done
@@ -121,6 +125,29 @@ if timeline is not None:
 for name, b in sorted(medians.items()):
     if name.startswith("BM_Body/"):
         print(f"  body {b.get('label', name)}: {ns(name) / 1e3:.2f} us")
+
+host_report = work / "host_benchmark.json"
+if host_report.exists():
+    host = {b["run_name"]: b for b in json.loads(host_report.read_text())["benchmarks"] if not b.get("error_occurred")}
+    def host_run(prefix):
+        return next((b for name, b in host.items() if name.startswith(prefix)), None)
+    print("Live host (whole-process runs)")
+    latency, render = host_run("BM_HostReloadLatency"), host_run("BM_ExtensionRender")
+    if latency and render:
+        ratio = latency["median_ms"] / render["median_ms"]
+        print(f"  reload latency, rename to pictures in place: {latency['median_ms']:.0f} ms median of 20 "
+              f"against the extension's render {render['median_ms']:.0f} ms: {ratio:.2f}x "
+              f"(budget 1.5x, {'within' if ratio <= 1.5 else 'OVER'}); the request itself "
+              f"{latency['extension_ms']:.0f} ms, the host's share {latency['host_share_ms']:.0f} ms")
+    else:
+        print("  reload latency: not measured (the extension does not answer the host's request)")
+    idle = host_run("BM_HostIdleCpu")
+    if idle:
+        print(f"  idle CPU over 60 s: {idle['cpu_ms']:.1f} ms (budget 5 ms, {'within' if idle['cpu_ms'] <= 5 else 'OVER'})")
+    footprint = host_run("BM_RequestFootprint")
+    if footprint:
+        print(f"  extension footprint per request, two entries x five families x two schemes: "
+              f"{footprint['footprint_MB']:.1f} MB against the 30 MB cap")
 
 rows = [line.split() for line in (work / "processes.txt").read_text().splitlines()]
 # Budgets in MB as the issues state them, against the kB that /usr/bin/time reports.

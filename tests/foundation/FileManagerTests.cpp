@@ -93,6 +93,23 @@ TEST(FileManagerTest, RefusesIdentifiersThatAreNotOneSafePathComponent) {
     EXPECT_TRUE(FileManager::defaultManager().containerURL(".hidden"));
 }
 
+TEST(FileManagerTest, ContainerPathNamesTheContainerWithoutCreatingIt) {
+    TemporaryDirectory folder;
+    const auto dataHome = folder.path() / "data";
+    ScopedEnvironmentVariable xdg("XDG_DATA_HOME", dataHome.string() + "//");
+    const std::optional<std::string> path = FileManager::defaultManager().containerPath("group.e");
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, (dataHome / "group-containers" / "group.e").string());
+    EXPECT_FALSE(std::filesystem::exists(dataHome)) << "nothing is created";
+    // The folder containerURL creates is the one containerPath names.
+    const std::optional<URL> url = FileManager::defaultManager().containerURL("group.e");
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->fileSystemPath(), *path + "/");
+    for (const char* refused : {"", "..", "a/b"}) {
+        EXPECT_FALSE(FileManager::defaultManager().containerPath(refused)) << "\"" << refused << "\"";
+    }
+}
+
 TEST(FileManagerTest, FallsBackToHomeWhenXDGDataHomeIsUnsetOrRelative) {
     TemporaryDirectory folder;
     ScopedEnvironmentVariable home("HOME", folder.path().string());

@@ -41,7 +41,9 @@ struct Pipe {
     }
 };
 
-std::vector<std::string> mergedEnvironment(const std::map<std::string, std::string>& overrides) {
+}  // namespace
+
+std::vector<std::string> environmentWith(const std::map<std::string, std::string>& overrides) {
     std::vector<std::string> merged;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text = *entry;
@@ -52,14 +54,12 @@ std::vector<std::string> mergedEnvironment(const std::map<std::string, std::stri
     return merged;
 }
 
-std::vector<char*> pointers(std::vector<std::string>& texts) {
+std::vector<char*> nullTerminated(std::vector<std::string>& texts) {
     std::vector<char*> result;
     for (std::string& text : texts) result.push_back(text.data());
     result.push_back(nullptr);
     return result;
 }
-
-}  // namespace
 
 ProcessResult runProcess(const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& environment, const std::string& input) {
@@ -73,9 +73,9 @@ ProcessResult runProcess(const std::vector<std::string>& arguments,
     posix_spawn_file_actions_adddup2(&actions, err.writeEnd, STDERR_FILENO);
 
     std::vector<std::string> argumentCopy = arguments;
-    std::vector<std::string> environmentCopy = mergedEnvironment(environment);
-    std::vector<char*> argv = pointers(argumentCopy);
-    std::vector<char*> envp = pointers(environmentCopy);
+    std::vector<std::string> environmentCopy = environmentWith(environment);
+    std::vector<char*> argv = nullTerminated(argumentCopy);
+    std::vector<char*> envp = nullTerminated(environmentCopy);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);

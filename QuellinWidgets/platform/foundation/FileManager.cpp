@@ -55,14 +55,24 @@ const FileManager& FileManager::defaultManager() {
     return manager;
 }
 
-std::optional<URL> FileManager::containerURL(std::string_view forSecurityApplicationGroupIdentifier) const {
-    const std::string_view identifier = forSecurityApplicationGroupIdentifier;
-    if (!isOnePathComponent(identifier)) return std::nullopt;
+std::optional<std::string> FileManager::containerPath(std::string_view groupIdentifier) const {
+    if (!isOnePathComponent(groupIdentifier)) return std::nullopt;
     try {
         std::string container;
         container.reserve(128);
         if (!appendDataHome(container)) return std::nullopt;
-        container.append("/group-containers/").append(identifier);
+        container.append("/group-containers/").append(groupIdentifier);
+        return container;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<URL> FileManager::containerURL(std::string_view forSecurityApplicationGroupIdentifier) const {
+    try {
+        const std::optional<std::string> path = containerPath(forSecurityApplicationGroupIdentifier);
+        if (!path) return std::nullopt;
+        const std::string& container = *path;
 
         // The common case is one system call: the folder exists (EEXIST) or is created. A
         // non-folder already in its place is not checked for here; reads and writes inside

@@ -4,6 +4,7 @@
 // when missing. Resolved afresh on each call; safe from any thread.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "QuellinWidgets/platform/foundation/URL.hpp"
@@ -19,6 +20,11 @@ public:
     /// data folder can be found, or the folder cannot be created.
     [[nodiscard]] std::optional<URL> containerURL(
         std::string_view forSecurityApplicationGroupIdentifier) const;
+
+    /// The path the shared container of `groupIdentifier` has, or would have once created,
+    /// without creating anything: for a process that watches for the container to appear.
+    /// Nothing in the cases where `containerURL` yields nothing before creating a folder.
+    [[nodiscard]] std::optional<std::string> containerPath(std::string_view groupIdentifier) const;
 };
 
 }  // namespace foundation

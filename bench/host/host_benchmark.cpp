@@ -1,0 +1,215 @@
+// Whole-process benchmarks of the live host: the real quellin-host against the real extension
+// bundle, with a scratch XDG_DATA_HOME and output folder.
+//   BM_HostReloadLatency   the rename of a new snapshot into the container to the new pictures
+//                          in place (the host tells "entryShown" only once they are), per change
+//   BM_ExtensionRender     one run of the extension's own render of the same families, the
+//                          yardstick of the latency
+//   BM_HostIdleCpu         the host's CPU time (all its threads) over 60 real seconds with
+//                          nothing to do, clock at real speed
+//   BM_RequestFootprint    the extension's footprint as the host reports it, for the two-entry
+//                          timeline with pictures of all five families in both schemes
+// QUELLIN_HOST_BENCH_EXTENSION names another extension bundle, for instance a rigged one, to
+// see the host's own share of the latency.
+
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "support/ChildProcess.hpp"
+#include "support/RunningHost.hpp"
+#include "support/TemporaryDirectory.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::RunningHost;
+using namespace std::chrono_literals;
+
+constexpr const char* kFamilies = "systemSmall,systemMedium,accessoryInline,accessoryCircular,accessoryRectangular";
+
+fs::path extensionBundle() {
+    if (const char* given = std::getenv("QUELLIN_HOST_BENCH_EXTENSION")) return given;
+    return QUELLIN_APPEX_DIR;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double secondsSince2001() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count() - 978'307'200.0;
+}
+
+/// The companion app's write: the document beside the file, then renamed over it.
+void replaceSnapshot(const fs::path& file, double progress) {
+    const json document{{"updatedAt", secondsSince2001()}, {"status", "Spoofing"}, {"routeState", "running"},
+                        {"hasRoute", true}, {"distance", "2.40 km"}, {"mode", "Walk"}, {"progress", progress},
+                        {"remaining", 900}, {"appearance", "system"}};
+    const fs::path beside = file.parent_path() / ".WidgetSnapshot.json.bench";
+    std::ofstream(beside) << document.dump();
+    fs::rename(beside, file);
+}
+
+/// The extension's app group, from its Info.plist, without a property-list library.
+std::string appGroupOf(const fs::path& bundle) {
+    std::ifstream info(bundle / "Info.plist");
+    std::stringstream text;
+    text << info.rdbuf();
+    const std::string plist = text.str();
+    const std::string key = "<key>QuellinAppGroup</key>";
+    const std::size_t at = plist.find("<string>", plist.find(key));
+    return plist.substr(at + 8, plist.find("</string>", at) - at - 8);
+}
+
+/// A host running for the benchmarks, with its own data and output folders.
+struct HostSession {
+    testing_support::TemporaryDirectory scratch;
+    fs::path snapshotFile;
+    std::unique_ptr<RunningHost> host;
+    std::string error;
+
+    explicit HostSession(const std::vector<std::string>& extra) {
+        const fs::path dataHome = scratch.path() / "data";
+        snapshotFile = dataHome / "group-containers" / appGroupOf(extensionBundle()) / "WidgetSnapshot.json";
+        fs::create_directories(snapshotFile.parent_path());
+        replaceSnapshot(snapshotFile, 0.1);
+        std::vector<std::string> arguments{"run", "--out", (scratch.path() / "out").string(), "--extension",
+                                           extensionBundle().string(), "--budget", "unlimited", "--locale", "en_US",
+                                           "--time-zone", "UTC"};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        host = std::make_unique<RunningHost>(
+            arguments, std::map<std::string, std::string>{{"XDG_DATA_HOME", dataHome.string()},
+                                                          {"TMPDIR", scratch.path().string()}});
+        if (!host->waitFor("entryShown", {{"request", 1}}, 30s)) {
+            const auto failed = host->waitFor("requestFailed", json::object(), 1s);
+            error = failed ? "the extension cannot answer the host: " + failed->value("stderr", failed->dump())
+                           : "no picture on show: " + host->standardError();
+        }
+    }
+};
+
+void BM_HostReloadLatency(benchmark::State& state) {
+    HostSession session({"--family", kFamilies, "--scheme", "light", "--scale", "2"});
+    if (!session.error.empty()) {
+        state.SkipWithError(session.error.c_str());
+        return;
+    }
+    int request = 1;
+    std::vector<double> latencies, extensionTimes, hostShares;
+    for (auto _ : state) {
+        const std::size_t from = session.host->events().size();
+        const auto start = std::chrono::steady_clock::now();
+        replaceSnapshot(session.snapshotFile, (request % 10) / 10.0);
+        const auto shown = session.host->waitFor("entryShown", {{"request", ++request}}, 30s, from);
+        const auto end = std::chrono::steady_clock::now();
+        if (!shown) {
+            state.SkipWithError("no new pictures after a change");
+            return;
+        }
+        const double latency = std::chrono::duration<double, std::milli>(end - start).count();
+        state.SetIterationTime(latency / 1000);
+        latencies.push_back(latency);
+        if (const auto answered = session.host->waitFor("answered", {{"request", request}}, 1s, from)) {
+            extensionTimes.push_back((*answered)["elapsedMs"].get<double>());
+            hostShares.push_back(latency - extensionTimes.back());
+        }
+        // Past the coalescing window, so each change is one reload of its own.
+        session.host->readFor(300ms);
+    }
+    state.counters["median_ms"] = median(latencies);
+    state.counters["extension_ms"] = median(extensionTimes);
+    state.counters["host_share_ms"] = median(hostShares);
+}
+BENCHMARK(BM_HostReloadLatency)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_ExtensionRender(benchmark::State& state) {
+    testing_support::TemporaryDirectory scratch;
+    const fs::path dataHome = scratch.path() / "data";
+    const fs::path file = dataHome / "group-containers" / appGroupOf(extensionBundle()) / "WidgetSnapshot.json";
+    fs::create_directories(file.parent_path());
+    replaceSnapshot(file, 0.35);
+    const std::vector<std::string> arguments{(extensionBundle() / "quellin-widgets").string(),
+                                             "render", "--family", "all", "--format", "png", "--out",
+                                             (scratch.path() / "pictures").string(), "--scale", "2", "--locale",
+                                             "en_US", "--time-zone", "UTC"};
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto result = testing_support::runProcess(arguments, {{"XDG_DATA_HOME", dataHome.string()}});
+        const auto end = std::chrono::steady_clock::now();
+        if (result.exitStatus != 0) {
+            state.SkipWithError(result.standardError.c_str());
+            return;
+        }
+        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        state.SetIterationTime(times.back() / 1000);
+    }
+    state.counters["median_ms"] = median(times);
+}
+BENCHMARK(BM_ExtensionRender)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+/// The CPU time of every thread of a process so far, from the scheduler's own account.
+std::chrono::nanoseconds cpuTime(int pid) {
+    std::chrono::nanoseconds total{0};
+    const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : fs::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        long long running = 0;
+        if (schedstat >> running) total += std::chrono::nanoseconds(running);
+    }
+    return total;
+}
+
+void BM_HostIdleCpu(benchmark::State& state) {
+    HostSession session({"--family", kFamilies, "--scheme", "light"});
+    // A host whose extension cannot answer yet is idle just the same, until its retry.
+    session.host->readFor(2s);
+    for (auto _ : state) {
+        const auto before = cpuTime(session.host->pid());
+        session.host->readFor(60s);
+        const auto after = cpuTime(session.host->pid());
+        state.counters["cpu_ms"] = std::chrono::duration<double, std::milli>(after - before).count();
+        state.counters["events"] = static_cast<double>(session.host->events().size());
+    }
+}
+BENCHMARK(BM_HostIdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_RequestFootprint(benchmark::State& state) {
+    HostSession session({"--family", "all", "--scheme", "light,dark", "--scale", "3"});
+    if (!session.error.empty()) {
+        state.SkipWithError(session.error.c_str());
+        return;
+    }
+    int request = 1;
+    double largest = 0;
+    for (auto _ : state) {
+        const std::size_t from = session.host->events().size();
+        replaceSnapshot(session.snapshotFile, 0.5);
+        const auto answered = session.host->waitFor("answered", {{"request", ++request}}, 30s, from);
+        if (!answered || (*answered)["entries"].size() != 2 || (*answered)["footprintBytes"].is_null()) {
+            state.SkipWithError("no two-entry answer with a footprint");
+            return;
+        }
+        largest = std::max(largest, (*answered)["footprintBytes"].get<double>());
+        session.host->readFor(300ms);
+    }
+    state.counters["footprint_MB"] = largest / 1e6;
+    state.counters["cap_MB"] = 30;
+}
+BENCHMARK(BM_RequestFootprint)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

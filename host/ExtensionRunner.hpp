@@ -1,0 +1,82 @@
+#pragma once
+// Runs the extension's launcher as a child process, one request at a time, under the limits
+// the platform puts on an extension: a cap on its footprint (private dirty memory plus swap,
+// sampled only while it runs) and a time limit, either of which kills it. Standard output is
+// the answer; the end of standard error is kept for the failure report. Works on the
+// thread-default GLib main context, from that context's thread only, and never blocks.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct RunLimits {
+    std::uint64_t footprintBytes = 30'000'000;
+    std::chrono::milliseconds time{10'000};
+    /// More standard output than this is no answer the host can use; the child is killed.
+    std::size_t outputBytes = 8u << 20;
+    /// How often the footprint's cheap estimate is read while the child runs.
+    std::chrono::milliseconds samplingInterval{5};
+};
+
+/// How a run ended, with what it printed and how much memory and time it took.
+struct RunOutcome {
+    enum class Ending { exited, signalled, memoryCap, timeLimit, outputTooLarge, cannotStart };
+    Ending ending = Ending::exited;
+    /// For `exited`.
+    int exitStatus = 0;
+    /// For `signalled`.
+    int signal = 0;
+    std::string standardOutput;
+    /// The last few kilobytes of standard error.
+    std::string standardError;
+    /// The largest footprint read while it ran (for `memoryCap`, the one over the cap);
+    /// nothing when it ended before the first reading.
+    std::optional<std::uint64_t> peakFootprintBytes;
+    std::chrono::milliseconds elapsed{0};
+    /// For `cannotStart`: why the program could not be run.
+    std::string startError;
+
+    [[nodiscard]] bool succeeded() const { return ending == Ending::exited && exitStatus == 0; }
+};
+
+class ExtensionRunner {
+public:
+    using Completion = std::function<void(RunOutcome)>;
+    /// How much of standard error a failure report keeps.
+    static constexpr std::size_t kKeptErrorBytes = 4096;
+
+    ExtensionRunner(std::filesystem::path executable, RunLimits limits);
+    /// Kills a child still running; its completion is never called.
+    ~ExtensionRunner();
+    ExtensionRunner(const ExtensionRunner&) = delete;
+    ExtensionRunner& operator=(const ExtensionRunner&) = delete;
+
+    /// Starts the executable with `arguments` (after its own path). `completion` is called
+    /// once, from the main loop, when it has ended (also when it cannot start). False, and no
+    /// call, while another run has not ended.
+    bool start(const std::vector<std::string>& arguments, Completion completion);
+    [[nodiscard]] bool isRunning() const { return run_ != nullptr; }
+    /// The running child's process id, or 0.
+    [[nodiscard]] int processId() const;
+    /// Kills the running child without calling its completion.
+    void abandon();
+
+    [[nodiscard]] const std::filesystem::path& executable() const { return executable_; }
+    [[nodiscard]] const RunLimits& limits() const { return limits_; }
+
+    struct Run;
+
+private:
+    std::filesystem::path executable_;
+    RunLimits limits_;
+    std::shared_ptr<Run> run_;
+};
+
+}  // namespace host

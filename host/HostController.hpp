@@ -1,0 +1,122 @@
+#pragma once
+// The live host's core: keeps the widget on show over time, as the platform's widget host does,
+// and tells every step. It asks the extension (one child process per request) for the timeline
+// with the pictures of every entry, shows each entry from its date until the next, and asks
+// again at the policy's date, when the snapshot file changes and after a failure, within the
+// daily budget, under the footprint cap and the time limit. Surfaces observe it and may ask for
+// other pictures or for a tap. Runs on the GLib main loop; use it from that loop's thread only.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/Clock.hpp"
+#include "host/ContainerWatch.hpp"
+#include "host/ExtensionBundle.hpp"
+#include "host/ExtensionCommandLine.hpp"
+#include "host/ExtensionRunner.hpp"
+#include "host/GLibHandles.hpp"
+#include "host/HostEvent.hpp"
+#include "host/HostState.hpp"
+#include "host/PictureFolder.hpp"
+#include "host/Scheduler.hpp"
+
+namespace host {
+
+class HostObserver {
+public:
+    virtual ~HostObserver() = default;
+    /// Every event, in order, as it happens.
+    virtual void hostEvent(const HostEvent&) {}
+    /// The pictures on show changed: a new timeline, or another entry of it.
+    virtual void picturesChanged(const HostState&) {}
+    /// Something else a surface may show changed: next reload, budget, failure, running request.
+    virtual void stateChanged(const HostState&) {}
+};
+
+struct HostConfiguration {
+    ExtensionBundle extension;
+    Clock clock = Clock::realTime();
+    /// Requests per 24 clock hours; nothing: no budget.
+    std::optional<int> budget = 72;
+    RunLimits limits;
+    PictureSettings pictures;
+    /// Changes of the snapshot file within this real time of a reported one fold into one more.
+    std::chrono::milliseconds coalescingWindow{250};
+    /// Where the private folder of the requests' pictures is made; empty: the system's
+    /// temporary folder.
+    std::filesystem::path scratchParent;
+};
+
+class HostController {
+public:
+    explicit HostController(HostConfiguration configuration);
+    ~HostController();
+    HostController(const HostController&) = delete;
+    HostController& operator=(const HostController&) = delete;
+
+    /// Observers are told in the order they were added; each must outlive the controller.
+    void addObserver(HostObserver& observer);
+    /// Tells "start" (with `extraFields` of the surface), watches the container and sends the
+    /// first request. False, after telling why, when the host's own scratch folder cannot be made.
+    bool start(nlohmann::ordered_json extraFields = nlohmann::ordered_json::object());
+    /// Kills a running request and tells "stop" with `why`; nothing happens afterwards.
+    void stop(const std::string& why);
+    /// Asks for other pictures: a request now, or right after the running one, outside the budget.
+    void changeSettings(PictureSettings settings);
+    /// Asks the extension which URL a tap at `point` on the entry on show opens. `done` gets
+    /// nothing when the point opens nothing, nothing is on show, or the request fails.
+    void tap(const std::string& family, const std::string& scheme, TapPoint point,
+             std::function<void(std::optional<std::string>)> done);
+    /// Tells an event of a surface's own, such as an output it could not write.
+    void tell(std::string name, nlohmann::ordered_json fields, std::string summary);
+
+    [[nodiscard]] const HostState& state() const { return state_; }
+    [[nodiscard]] const HostConfiguration& configuration() const { return configuration_; }
+
+private:
+    struct InFlight {
+        int request = 0;
+        RequestReason reason = RequestReason::start;
+        foundation::Date askedAt;
+        PictureSettings settings;
+        std::optional<PictureFolder> folder;
+    };
+
+    HostConfiguration configuration_;
+    Scheduler scheduler_;
+    HostState state_;
+    std::vector<HostObserver*> observers_;
+    std::optional<PictureFolder> scratch_;
+    std::optional<PictureFolder> shownFolder_;
+    /// The pictures of the timeline just replaced, until the surfaces have the new ones.
+    std::optional<PictureFolder> retiredFolder_;
+    std::optional<InFlight> inFlight_;
+    ExtensionRunner runner_;
+    std::list<std::unique_ptr<ExtensionRunner>> tapRunners_;
+    std::unique_ptr<ContainerWatch> watch_;
+    MainLoopSource wakeTimer_;
+    int nextRequest_ = 1;
+    bool started_ = false;
+    bool stopped_ = false;
+
+    [[nodiscard]] foundation::Date now() const { return configuration_.clock.now(); }
+    void emit(std::string name, nlohmann::ordered_json fields, std::string summary);
+    /// Carries out what the scheduler said when it was told the clock showed `at`.
+    void apply(const SchedulerStep& step, foundation::Date at);
+    void sendRequest(RequestReason reason, foundation::Date at);
+    void requestEnded(RunOutcome outcome);
+    void requestFailed(InFlight request, const RunOutcome& outcome, const std::string& badAnswer);
+    void accept(InFlight request, const RunOutcome& outcome, TimelineAnswer answer);
+    void showEntry(std::size_t entry);
+    void fileChanged(const FileChange& change);
+    void rearmTimer();
+    void refreshState();
+};
+
+}  // namespace host

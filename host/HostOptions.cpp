@@ -1,0 +1,167 @@
+#include "host/HostOptions.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <map>
+
+#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+
+namespace host {
+
+namespace {
+
+constexpr const char* kUnlimited = "unlimited";
+
+std::vector<std::string> familyChoices() {
+    std::vector<std::string> choices{"all"};
+    for (std::string_view name : widgetFamilyNames()) choices.emplace_back(name);
+    return choices;
+}
+
+/// The names in their first order, each once.
+std::vector<std::string> withoutRepeats(const std::vector<std::string>& names) {
+    std::vector<std::string> unique;
+    for (const std::string& name : names) {
+        if (std::find(unique.begin(), unique.end(), name) == unique.end()) unique.push_back(name);
+    }
+    return unique;
+}
+
+const CLI::Validator& budgetValidator() {
+    static const CLI::Validator validator(
+        [](std::string& text) -> std::string {
+            if (text == kUnlimited) return {};
+            int count = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+            if (error != std::errc() || end != text.data() + text.size() || count < 1) {
+                return "'" + text + "' is neither a whole number of at least 1 nor unlimited";
+            }
+            return {};
+        },
+        "N|unlimited");
+    return validator;
+}
+
+const CLI::Validator& dateValidator() {
+    static const CLI::Validator validator(
+        [](std::string& text) -> std::string {
+            if (foundation::dateFromISO8601(text)) return {};
+            return "'" + text + "' is not an ISO 8601 date-time such as 2025-12-15T14:00:00Z";
+        },
+        "ISO-8601");
+    return validator;
+}
+
+/// A time limit in seconds, or with a unit: "10", "10s", "500ms", "1min".
+const CLI::Validator& durationTransformer() {
+    static const CLI::AsNumberWithUnit transformer(std::map<std::string, double>{{"ms", 0.001}, {"s", 1}, {"min", 60}},
+                                                   CLI::AsNumberWithUnit::CASE_SENSITIVE, "SECONDS");
+    return transformer;
+}
+
+}  // namespace
+
+HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
+    HostOptionsParse result;
+    const std::string program = arguments.empty() ? "quellin-host" : arguments.front();
+    CLI::App app{"The live widget host: keeps the widget on show over time, asking the extension as the platform "
+                 "does, and tells every step as a JSON line on standard output.",
+                 program};
+    app.require_subcommand(1);
+
+    HostOptions options;
+    std::string extension, budget = "72", start;
+    std::uint64_t memoryLimit = options.memoryLimitBytes;
+    double timeLimitSeconds = 10;
+    std::vector<std::string> families{"all"};
+    std::vector<std::string> schemes{"light"};
+    std::string renderingMode, out;
+    auto addHostOptions = [&](CLI::App* command) {
+        command->add_option("--extension", extension,
+                            "The extension's launcher or bundle folder (default: QuellinWidgets.appex beside the host)");
+        command->add_option("--budget", budget, "Reloads allowed per 24 clock hours, or unlimited")
+            ->check(budgetValidator())
+            ->capture_default_str();
+        command->add_option("--memory-limit", memoryLimit,
+                            "Footprint cap of the extension process: private dirty memory plus swap (e.g. 30MB, 64MiB)")
+            ->transform(CLI::AsSizeValue(/*kb_is_1000=*/true))
+            ->check(CLI::Range(std::uint64_t{1'000'000}, std::numeric_limits<std::uint64_t>::max())
+                        .description("at least 1MB"))
+            ->default_str("30MB");
+        command->add_option("--time-limit", timeLimitSeconds, "Time limit per request (e.g. 10, 10s, 500ms)")
+            ->transform(durationTransformer())
+            ->check(CLI::PositiveNumber)
+            ->default_str("10s");
+        command->add_option("--start", start, "Start a time-lapse clock at this ISO 8601 date-time")
+            ->check(dateValidator());
+        command->add_option("--speed", options.speed, "Clock seconds per real second (time-lapse)")
+            ->check(CLI::PositiveNumber)
+            ->capture_default_str();
+        command->add_option("--family", families, "Widget families, comma-separated, or all")
+            ->delimiter(',')
+            ->check(CLI::IsMember(familyChoices()))
+            ->default_str("all");
+        command->add_option("--scheme", schemes, "Colour schemes, comma-separated: light, dark")
+            ->delimiter(',')
+            ->check(CLI::IsMember({"light", "dark"}))
+            ->default_str("light");
+        command->add_option("--scale", options.pictures.scale, "Pixels per point of the pictures")
+            ->check(CLI::IsMember({1, 2, 3}))
+            ->capture_default_str();
+        command->add_option("--rendering-mode", renderingMode,
+                            "fullColor, vibrant or accented (default: the extension's, per family)")
+            ->check(CLI::IsMember({"fullColor", "vibrant", "accented"}));
+        command->add_flag("--redacted", options.pictures.redacted, "Draw privacy-sensitive content as placeholders");
+        command->add_option("--locale", options.pictures.locale, "Locale of the widget's texts (default: the device's)");
+        command->add_option("--time-zone", options.pictures.timeZone, "Time zone of the widget's times (default: the device's)");
+    };
+    CLI::App* run = app.add_subcommand(
+        "run", "Headless: keep DIR/<family>-<scheme>.png showing what the host shows now, each replaced atomically");
+    run->add_option("--out", out, "The folder of the pictures on show")->required();
+    addHostOptions(run);
+
+    std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1, arguments.end());
+    // CLI11 would call an unknown word a missing subcommand; name it as the command it was meant to be.
+    if (!rest.empty() && !rest.front().starts_with("-")) {
+        std::string commands;
+        bool known = false;
+        for (const CLI::App* command : app.get_subcommands({})) {
+            known = known || command->check_name(rest.front());
+            commands += (commands.empty() ? "" : ", ") + command->get_name();
+        }
+        if (!known) {
+            result.error = "unknown command '" + rest.front() + "' (expected " + commands + ")";
+            return result;
+        }
+    }
+    std::reverse(rest.begin(), rest.end());  // CLI11 takes a reversed argument vector
+    try {
+        app.parse(rest);
+    } catch (const CLI::CallForHelp&) {
+        result.helpText = app.help();
+        return result;
+    } catch (const CLI::ParseError& error) {
+        result.error = error.what();
+        return result;
+    }
+    options.command = HostOptions::Command::run;
+    if (!extension.empty()) options.extension = std::filesystem::path(extension);
+    options.budget = budget == kUnlimited ? std::nullopt : std::optional<int>(std::stoi(budget));
+    options.memoryLimitBytes = memoryLimit;
+    options.timeLimit = std::chrono::milliseconds(static_cast<long long>(timeLimitSeconds * 1000 + 0.5));
+    if (!start.empty()) options.start = foundation::dateFromISO8601(start);
+    if (std::find(families.begin(), families.end(), "all") != families.end()) {
+        families.assign(widgetFamilyNames().begin(), widgetFamilyNames().end());
+    }
+    options.pictures.families = withoutRepeats(families);
+    options.pictures.schemes = withoutRepeats(schemes);
+    if (!renderingMode.empty()) options.pictures.renderingMode = renderingMode;
+    options.out = out;
+    result.options = std::move(options);
+    return result;
+}
+
+}  // namespace host

@@ -1,0 +1,49 @@
+#pragma once
+// The live host's command line, checked and typed. Parsing never throws: a bad argument yields
+// a message that names it.
+//
+//   run --out DIR [--family F,...|all] [--scheme light,dark] [--scale 1|2|3]
+//       [--rendering-mode M] [--redacted] [--locale L] [--time-zone Z]
+//       [--extension PATH] [--budget N|unlimited] [--memory-limit SIZE] [--time-limit SECONDS]
+//       [--start ISO-8601] [--speed N]
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "host/PictureSettings.hpp"
+
+namespace host {
+
+struct HostOptions {
+    enum class Command { run };
+    Command command = Command::run;
+    /// The launcher or its bundle folder; nothing: the bundle beside the host.
+    std::optional<std::filesystem::path> extension;
+    /// Requests per 24 clock hours; nothing: unlimited.
+    std::optional<int> budget = 72;
+    std::uint64_t memoryLimitBytes = 30'000'000;
+    std::chrono::milliseconds timeLimit{10'000};
+    /// The time-lapse clock's start; nothing: now.
+    std::optional<foundation::Date> start;
+    /// Clock seconds per real second.
+    double speed = 1;
+    PictureSettings pictures;
+    /// For `run`: the folder the pictures on show are kept in.
+    std::filesystem::path out;
+};
+
+/// What the command line asked for, a usage text to print (for --help), or why it is wrong.
+struct HostOptionsParse {
+    std::optional<HostOptions> options;
+    std::string helpText;
+    std::string error;
+};
+
+[[nodiscard]] HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments);
+
+}  // namespace host

@@ -1,0 +1,65 @@
+#pragma once
+// What the live host shows and plans, for a surface to draw: the timeline on show with its
+// pictures and the entry on show, the next reload and why, the budget left, the last failure
+// and why the snapshot was refused. A plain value the controller keeps up to date.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "host/PictureSettings.hpp"
+#include "host/ReloadPolicy.hpp"
+#include "host/Scheduler.hpp"
+#include "host/TimelineAnswer.hpp"
+
+namespace host {
+
+/// The last good answer, whose pictures are on show.
+struct ShownTimeline {
+    int request = 0;
+    /// The clock time the request passed as --now.
+    foundation::Date askedAt;
+    /// The pictures it asked for.
+    PictureSettings settings;
+    std::vector<AnsweredEntry> entries;
+    ReloadPolicy reloadPolicy;
+};
+
+struct FailureReport {
+    int request = 0;
+    foundation::Date at;
+    /// exitStatus, signal, memoryCap, timeLimit, badAnswer or cannotStart.
+    std::string reason;
+    /// One line for people.
+    std::string detail;
+};
+
+struct HostState {
+    /// The pictures asked for from the next request on.
+    PictureSettings settings;
+    std::optional<ShownTimeline> timeline;
+    std::optional<std::size_t> entryOnShow;
+    std::optional<PlannedReload> nextReload;
+    /// Nothing: no budget.
+    std::optional<int> budgetLeft;
+    std::optional<int> budgetLimit;
+    std::optional<FailureReport> lastFailure;
+    /// Why the last answer shows the empty snapshot although a file exists (or no app group).
+    std::optional<SnapshotProblem> snapshotProblem;
+    /// The number of the request running now.
+    std::optional<int> runningRequest;
+
+    [[nodiscard]] const AnsweredEntry* shownEntry() const {
+        if (!timeline || !entryOnShow || *entryOnShow >= timeline->entries.size()) return nullptr;
+        return &timeline->entries[*entryOnShow];
+    }
+    /// The picture on show of `family` in `scheme`; nothing when none was asked for yet.
+    [[nodiscard]] const AnsweredPicture* pictureOnShow(std::string_view family, std::string_view scheme) const {
+        const AnsweredEntry* entry = shownEntry();
+        return entry != nullptr ? entry->picture(family, scheme) : nullptr;
+    }
+};
+
+}  // namespace host

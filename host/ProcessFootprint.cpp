@@ -1,0 +1,96 @@
+#include "host/ProcessFootprint.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <charconv>
+#include <string>
+#include <utility>
+
+namespace host {
+
+namespace {
+
+/// The value in kB of the line "<name>:   <value> kB", in bytes.
+std::optional<std::uint64_t> kilobytesField(std::string_view text, std::string_view name) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.size() <= name.size() || !line.starts_with(name) || line[name.size()] != ':') continue;
+        std::size_t digits = line.find_first_not_of(" \t", name.size() + 1);
+        if (digits == std::string_view::npos) return std::nullopt;
+        std::uint64_t kilobytes = 0;
+        const auto [stop, error] = std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes);
+        if (error != std::errc()) return std::nullopt;
+        (void)stop;
+        return kilobytes * 1024;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> sum(std::optional<std::uint64_t> a, std::optional<std::uint64_t> b) {
+    if (!a || !b) return std::nullopt;
+    return *a + *b;
+}
+
+/// Reads a small /proc file relative to the process's folder; nothing once the process is gone.
+std::optional<std::string> readProcFile(int procFolder, const char* name) {
+    if (procFolder < 0) return std::nullopt;
+    const int fd = ::openat(procFolder, name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string contents;
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got <= 0) break;
+        contents.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (contents.empty()) return std::nullopt;  // a process that has ended reads as empty
+    return contents;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> footprintFromSmapsRollup(std::string_view text) {
+    return sum(kilobytesField(text, "Private_Dirty"), kilobytesField(text, "Swap"));
+}
+
+std::optional<std::uint64_t> anonymousMemoryFromStatus(std::string_view text) {
+    return sum(kilobytesField(text, "RssAnon"), kilobytesField(text, "VmSwap"));
+}
+
+ProcessFootprint::ProcessFootprint(int pid) {
+    const std::string folder = "/proc/" + std::to_string(pid);
+    procFolder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+ProcessFootprint::~ProcessFootprint() {
+    if (procFolder_ >= 0) ::close(procFolder_);
+}
+
+ProcessFootprint::ProcessFootprint(ProcessFootprint&& other) noexcept
+    : procFolder_(std::exchange(other.procFolder_, -1)) {}
+
+ProcessFootprint& ProcessFootprint::operator=(ProcessFootprint&& other) noexcept {
+    if (this != &other) {
+        if (procFolder_ >= 0) ::close(procFolder_);
+        procFolder_ = std::exchange(other.procFolder_, -1);
+    }
+    return *this;
+}
+
+std::optional<std::uint64_t> ProcessFootprint::footprint() const {
+    const std::optional<std::string> text = readProcFile(procFolder_, "smaps_rollup");
+    return text ? footprintFromSmapsRollup(*text) : std::nullopt;
+}
+
+std::optional<std::uint64_t> ProcessFootprint::anonymousMemory() const {
+    const std::optional<std::string> text = readProcFile(procFolder_, "status");
+    return text ? anonymousMemoryFromStatus(*text) : std::nullopt;
+}
+
+}  // namespace host

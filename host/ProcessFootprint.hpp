@@ -1,0 +1,39 @@
+#pragma once
+// The footprint of a running process as the platform counts it: private dirty memory plus
+// swap, from /proc/<pid>/smaps_rollup. That file walks the process's page tables (about 1 ms
+// for the extension), so a cheap estimate from the kernel's counters in /proc/<pid>/status
+// (anonymous resident memory plus swap, which the footprint never exceeds by much) tells when
+// a precise reading is worth taking. Owns a descriptor of the process's /proc folder, so a
+// reused process id is never read by mistake.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace host {
+
+/// Private_Dirty plus Swap of a smaps_rollup text, in bytes; nothing when either is missing.
+[[nodiscard]] std::optional<std::uint64_t> footprintFromSmapsRollup(std::string_view text);
+/// RssAnon plus VmSwap of a status text, in bytes; nothing when either is missing.
+[[nodiscard]] std::optional<std::uint64_t> anonymousMemoryFromStatus(std::string_view text);
+
+class ProcessFootprint {
+public:
+    /// Opens /proc/<pid>; a process already gone gives a reader that reads nothing.
+    explicit ProcessFootprint(int pid);
+    ~ProcessFootprint();
+    ProcessFootprint(ProcessFootprint&& other) noexcept;
+    ProcessFootprint& operator=(ProcessFootprint&& other) noexcept;
+    ProcessFootprint(const ProcessFootprint&) = delete;
+    ProcessFootprint& operator=(const ProcessFootprint&) = delete;
+
+    /// The precise footprint now; nothing once the process has ended.
+    [[nodiscard]] std::optional<std::uint64_t> footprint() const;
+    /// The cheap estimate now; nothing once the process has ended.
+    [[nodiscard]] std::optional<std::uint64_t> anonymousMemory() const;
+
+private:
+    int procFolder_ = -1;
+};
+
+}  // namespace host

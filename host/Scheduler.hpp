@@ -1,0 +1,99 @@
+#pragma once
+// When the host asks the extension and which entry it shows: pure logic, fed with the clock's
+// time and what happened (start, an answer, a failure, a file change, a timer), answering what
+// to do now and when to wake next. Each entry is shown from its date until the next entry's
+// date; a reload comes at or after the policy's date, on a file change, or as a retry after a
+// failure; requests never overlap, and the daily budget defers (never drops) a reload.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "host/ReloadBudget.hpp"
+#include "host/ReloadPolicy.hpp"
+
+namespace host {
+
+/// Why the host asks the extension. A settings change (another family, scheme or mode asked
+/// for by a surface) is the user's own doing and is not counted against the budget.
+enum class RequestReason { start, policy, fileChange, retry, settings };
+[[nodiscard]] std::string_view reasonName(RequestReason reason);
+
+/// The dates of a timeline's entries (in the extension's order) and its reload policy.
+struct TimelineSchedule {
+    std::vector<foundation::Date> entryDates;
+    ReloadPolicy policy;
+};
+
+/// A reload the budget holds back until `until`.
+struct Deferral {
+    RequestReason reason;
+    int budgetLeft;
+    foundation::Date until;
+};
+
+/// What the host must do now, in this order: show an entry, report a deferral, send a request.
+struct SchedulerStep {
+    /// Show this entry of the current timeline (also after a new timeline replaced the old one).
+    std::optional<std::size_t> show;
+    std::optional<Deferral> deferred;
+    /// Start a request for this reason now.
+    std::optional<RequestReason> send;
+};
+
+/// The next request the scheduler plans, for people to see.
+struct PlannedReload {
+    foundation::Date at;
+    RequestReason reason;
+    /// True when the budget holds it back; `at` is then when the budget allows it.
+    bool deferred = false;
+};
+
+class Scheduler {
+public:
+    /// After a failure with no policy date ahead and no earlier answer to learn an interval
+    /// from, the retry comes this many clock seconds later.
+    static constexpr double kDefaultRetryInterval = 300;
+
+    explicit Scheduler(ReloadBudget budget) : budget_(std::move(budget)) {}
+
+    [[nodiscard]] SchedulerStep start(foundation::Date now);
+    [[nodiscard]] SchedulerStep answered(foundation::Date now, const TimelineSchedule& timeline);
+    [[nodiscard]] SchedulerStep failed(foundation::Date now);
+    [[nodiscard]] SchedulerStep fileChanged(foundation::Date now);
+    [[nodiscard]] SchedulerStep settingsChanged(foundation::Date now);
+    /// The timer set for `nextWakeUp()` fired (early or late calls are harmless).
+    [[nodiscard]] SchedulerStep wake(foundation::Date now);
+
+    /// When `wake` must be called next; nothing while nothing is planned.
+    [[nodiscard]] std::optional<foundation::Date> nextWakeUp() const;
+    [[nodiscard]] std::optional<PlannedReload> nextReload() const;
+    [[nodiscard]] std::optional<std::size_t> entryOnShow() const { return shown_; }
+    [[nodiscard]] bool isRequestRunning() const { return inFlight_; }
+    /// Requests the budget still allows at `now`; nothing when it is unlimited.
+    [[nodiscard]] std::optional<int> budgetLeft(foundation::Date now) const { return budget_.left(now); }
+
+private:
+    ReloadBudget budget_;
+    bool inFlight_ = false;
+    std::optional<TimelineSchedule> timeline_;
+    /// The clock time the current timeline was asked at, to learn the policy's interval.
+    foundation::Date askedAt_;
+    foundation::Date sentAt_;
+    std::optional<std::size_t> shown_;
+    /// The policy's reload, or the retry after a failure.
+    std::optional<PlannedReload> planned_;
+    /// A request wanted while another runs or while the budget holds it back.
+    std::optional<RequestReason> pending_;
+    bool pendingIsExempt_ = false;
+    std::optional<foundation::Date> deferredUntil_;
+
+    void want(foundation::Date now, RequestReason reason, bool exempt, SchedulerStep& step);
+    void sendPending(foundation::Date now, SchedulerStep& step);
+    void updateShown(foundation::Date now, SchedulerStep& step, bool newTimeline);
+    void runDueReload(foundation::Date now, SchedulerStep& step);
+};
+
+}  // namespace host

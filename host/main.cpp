@@ -1,0 +1,140 @@
+// quellin-host: the live widget host. Keeps the widget on show over time as the platform's
+// widget host does (one extension process per request), tells every step as a JSON line on
+// standard output, and keeps the pictures on show in a folder (`run`).
+
+#include <glib-unix.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <iostream>
+
+#include "host/EventLog.hpp"
+#include "host/HeadlessSurface.hpp"
+#include "host/HostController.hpp"
+#include "host/HostOptions.hpp"
+
+namespace {
+
+constexpr int kBadArgument = 2;
+
+std::filesystem::path executableFolder() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path(".") : executable.parent_path();
+}
+
+/// Ends the program when the first request shows that the extension cannot run at all: it
+/// cannot be started, or it refuses the arguments the host passed on (exit status 2).
+class StartupCheck : public host::HostObserver {
+public:
+    StartupCheck(host::HostController& controller, GMainLoop* loop) : controller_(controller), loop_(loop) {}
+
+    void hostEvent(const host::HostEvent& event) override {
+        if (event.name != "requestFailed" || event.fields.value("request", 0) != 1) return;
+        const std::string reason = event.fields.value("reason", "");
+        const bool refused = reason == "exitStatus" && event.fields.value("exitStatus", 0) == kBadArgument;
+        if (reason != "cannotStart" && !refused) return;
+        message_ = reason == "cannotStart" ? "cannot start the extension: " + event.fields.value("error", "")
+                                           : "the extension refused the request: " + event.fields.value("stderr", "");
+        while (!message_.empty() && message_.back() == '\n') message_.pop_back();
+        // Stopping from inside the controller's own call: leave that to the main loop.
+        stopper_ = host::addIdle([this] {
+            controller_.stop("the extension cannot run");
+            g_main_loop_quit(loop_);
+        });
+    }
+    [[nodiscard]] const std::string& message() const { return message_; }
+
+private:
+    host::HostController& controller_;
+    GMainLoop* loop_;
+    std::string message_;
+    host::MainLoopSource stopper_;
+};
+
+struct StopRequest {
+    host::HostController* controller;
+    GMainLoop* loop;
+    const char* signalName;
+};
+
+gboolean onStopSignal(gpointer data) {
+    const auto* request = static_cast<StopRequest*>(data);
+    request->controller->stop(request->signalName);
+    g_main_loop_quit(request->loop);
+    return G_SOURCE_CONTINUE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A reader of the events that goes away must not end the host.
+    std::signal(SIGPIPE, SIG_IGN);
+    const host::HostOptionsParse parsed = host::parseHostOptions(std::vector<std::string>(argv, argv + argc));
+    if (!parsed.helpText.empty()) {
+        std::cout << parsed.helpText;
+        return 0;
+    }
+    if (!parsed.options) {
+        std::cerr << "quellin-host: " << parsed.error << '\n';
+        return kBadArgument;
+    }
+    const host::HostOptions& options = *parsed.options;
+    host::ExtensionBundleLookup lookup = host::locateExtension(options.extension, executableFolder());
+    if (!lookup.bundle) {
+        std::cerr << "quellin-host: " << lookup.error << '\n';
+        return kBadArgument;
+    }
+
+    host::HostConfiguration configuration;
+    configuration.extension = std::move(*lookup.bundle);
+    if (options.start || options.speed != 1) {
+        configuration.clock = host::Clock::timeLapse(options.start.value_or(foundation::Date::now()), options.speed,
+                                                     std::chrono::system_clock::now());
+    }
+    configuration.budget = options.budget;
+    configuration.limits.footprintBytes = options.memoryLimitBytes;
+    configuration.limits.time = options.timeLimit;
+    configuration.pictures = options.pictures;
+
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    int status = 0;
+    {
+        host::HostController controller(configuration);
+        host::HeadlessSurface headless(options.out, [&controller](const std::filesystem::path& file,
+                                                                  const std::string& error) {
+            controller.tell("outputFailed", {{"file", file.string()}, {"error", error}},
+                            "cannot put " + file.string() + " in place: " + error);
+        });
+        if (const std::optional<std::string> problem = headless.prepare(options.pictures)) {
+            std::cerr << "quellin-host: --out: " << *problem << '\n';
+            g_main_loop_unref(loop);
+            return kBadArgument;
+        }
+        host::EventLog log = host::EventLog::standardStreams();
+        StartupCheck startup(controller, loop);
+        controller.addObserver(log);
+        controller.addObserver(startup);
+        controller.addObserver(headless);
+
+        StopRequest onInterrupt{&controller, loop, "SIGINT"};
+        StopRequest onTerminate{&controller, loop, "SIGTERM"};
+        const guint interruptSource = g_unix_signal_add(SIGINT, onStopSignal, &onInterrupt);
+        const guint terminateSource = g_unix_signal_add(SIGTERM, onStopSignal, &onTerminate);
+
+        if (controller.start({{"out", std::filesystem::absolute(options.out).string()}})) {
+            g_main_loop_run(loop);
+        } else {
+            status = 1;
+        }
+        g_source_remove(interruptSource);
+        g_source_remove(terminateSource);
+        if (!startup.message().empty()) {
+            std::cerr << "quellin-host: " << startup.message() << '\n';
+            status = kBadArgument;
+        }
+    }
+    g_main_loop_unref(loop);
+    return status;
+}

@@ -1,0 +1,166 @@
+// The host's controller on a real main loop with a rigged extension: what a surface reads from
+// its state (timeline, entry on show, next reload, budget, last failure), a settings change
+// that asks for other pictures outside the budget, and a tap answered by the extension.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host/HostController.hpp"
+#include "support/MainLoopRunner.hpp"
+#include "support/RiggedBundle.hpp"
+#include "support/TemporaryDirectory.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::HostController;
+using host::HostEvent;
+using host::HostState;
+using namespace std::chrono_literals;
+using testing_support::runMainLoopUntil;
+
+/// Records what a surface is told.
+struct RecordingSurface : host::HostObserver {
+    std::vector<HostEvent> events;
+    int pictureChanges = 0;
+    int stateChanges = 0;
+    void hostEvent(const HostEvent& event) override { events.push_back(event); }
+    void picturesChanged(const HostState&) override { ++pictureChanges; }
+    void stateChanged(const HostState&) override { ++stateChanges; }
+    [[nodiscard]] bool told(const std::string& name, int request) const {
+        return std::any_of(events.begin(), events.end(), [&](const HostEvent& event) {
+            return event.name == name && event.fields.value("request", 0) == request;
+        });
+    }
+};
+
+class HostControllerTest : public ::testing::Test {
+protected:
+    testing_support::TemporaryDirectory scratch;
+    testing_support::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", (scratch.path() / "data").string()};
+    testing_support::RiggedBundle bundle{scratch.path() / "QuellinWidgets.appex"};
+    RecordingSurface surface;
+
+    std::unique_ptr<HostController> startController(std::optional<int> budget) {
+        host::HostConfiguration configuration;
+        configuration.extension = *host::locateExtension(bundle.folder(), {}).bundle;
+        configuration.clock = host::Clock::timeLapse(foundation::Date{787'500'000}, 1, std::chrono::system_clock::now());
+        configuration.budget = budget;
+        configuration.pictures.families = {"systemSmall", "systemMedium"};
+        configuration.scratchParent = scratch.path();
+        auto controller = std::make_unique<HostController>(configuration);
+        controller->addObserver(surface);
+        EXPECT_TRUE(controller->start());
+        return controller;
+    }
+};
+
+TEST_F(HostControllerTest, TheStateTellsASurfaceWhatIsOnShowAndWhatComesNext) {
+    testing_support::replaceFileAtomically(bundle.snapshotFile(scratch.path() / "data"),
+                                           testing_support::snapshotDocument(787'500'000, 0.5));
+    const auto controller = startController(72);
+    EXPECT_EQ(controller->state().runningRequest, 1);
+    ASSERT_TRUE(runMainLoopUntil([&] { return surface.pictureChanges > 0; }, 10s));
+    const HostState& state = controller->state();
+    ASSERT_TRUE(state.timeline);
+    EXPECT_EQ(state.timeline->entries.size(), 2u) << "the fresh entry and the stale one";
+    EXPECT_EQ(state.entryOnShow, 0u);
+    const host::AnsweredPicture* picture = state.pictureOnShow("systemMedium", "light");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(fs::exists(picture->file));
+    EXPECT_EQ(picture->accessibilityLabel, "Rigged, Spoofing");
+    EXPECT_EQ(state.pictureOnShow("accessoryInline", "light"), nullptr) << "not asked for";
+    ASSERT_TRUE(state.nextReload);
+    EXPECT_EQ(state.nextReload->reason, host::RequestReason::policy);
+    // The extension is asked at the clock's time to the millisecond.
+    EXPECT_NEAR(state.nextReload->at.timeIntervalSince(state.timeline->askedAt), 900, 0.001);
+    EXPECT_EQ(state.budgetLimit, 72);
+    EXPECT_EQ(state.budgetLeft, 71);
+    EXPECT_FALSE(state.runningRequest);
+    EXPECT_FALSE(state.lastFailure);
+    EXPECT_GT(surface.stateChanges, 0);
+}
+
+TEST_F(HostControllerTest, TheLastFailureStaysInTheStateWithTheLastPictures) {
+    const auto controller = startController(72);
+    ASSERT_TRUE(runMainLoopUntil([&] { return surface.pictureChanges > 0; }, 10s));
+    bundle.rig({{"mode", "exit"}, {"exitStatus", 3}});
+    testing_support::replaceFileAtomically(bundle.snapshotFile(scratch.path() / "data"),
+                                           testing_support::snapshotDocument(787'500'000, 1));
+    ASSERT_TRUE(runMainLoopUntil([&] { return controller->state().lastFailure.has_value(); }, 10s));
+    const host::FailureReport& failure = *controller->state().lastFailure;
+    EXPECT_EQ(failure.request, 2);
+    EXPECT_EQ(failure.reason, "exitStatus");
+    EXPECT_EQ(failure.detail, "exited with status 3: rigged extension: failing on purpose");
+    EXPECT_EQ(controller->state().timeline->request, 1) << "the last good answer stays on show";
+    EXPECT_EQ(controller->state().nextReload->reason, host::RequestReason::retry);
+}
+
+TEST_F(HostControllerTest, ASettingsChangeAsksForOtherPicturesOutsideTheBudget) {
+    const auto controller = startController(1);
+    ASSERT_TRUE(runMainLoopUntil([&] { return surface.pictureChanges > 0; }, 10s));
+    EXPECT_EQ(controller->state().budgetLeft, 0);
+    host::PictureSettings dark = controller->state().settings;
+    dark.schemes = {"dark"};
+    dark.renderingMode = "accented";
+    dark.redacted = true;
+    controller->changeSettings(dark);
+    ASSERT_TRUE(runMainLoopUntil([&] { return surface.told("entryShown", 2); }, 10s)) << "sent though the budget is spent";
+    EXPECT_NE(controller->state().pictureOnShow("systemSmall", "dark"), nullptr);
+    EXPECT_EQ(controller->state().pictureOnShow("systemSmall", "light"), nullptr) << "no longer asked for";
+    const std::vector<std::string> arguments = bundle.runs().at(1).arguments;
+    EXPECT_NE(std::find(arguments.begin(), arguments.end(), "--redacted"), arguments.end());
+    EXPECT_NE(std::find(arguments.begin(), arguments.end(), "accented"), arguments.end());
+    const auto sent = std::find_if(surface.events.begin(), surface.events.end(), [](const HostEvent& event) {
+        return event.name == "requestSent" && event.fields.value("request", 0) == 2;
+    });
+    ASSERT_NE(sent, surface.events.end());
+    EXPECT_EQ(sent->fields["reason"], "settings");
+
+    controller->changeSettings(dark);  // the same settings again: nothing to ask
+    testing_support::runMainLoopFor(100ms);
+    EXPECT_FALSE(surface.told("requestSent", 3));
+}
+
+TEST_F(HostControllerTest, ATapAsksTheExtensionAboutTheEntryOnShow) {
+    const auto controller = startController(72);
+    std::optional<std::string> url;
+    bool answered = false;
+    controller->tap("systemMedium", "light", {300, 140}, [&](std::optional<std::string> opened) {
+        answered = true;
+        url = opened;
+    });
+    EXPECT_TRUE(answered) << "nothing on show yet: answered at once, with nothing";
+    EXPECT_FALSE(url);
+    ASSERT_TRUE(runMainLoopUntil([&] { return surface.pictureChanges > 0; }, 10s));
+
+    struct Case {
+        const char* name;
+        nlohmann::json rig;
+        std::optional<std::string> url;
+    };
+    const Case cases[] = {{"a link", {{"tapURL", "quellin://map"}}, "quellin://map"},
+                          {"nothing to open", {{"tapURL", nullptr}}, std::nullopt},
+                          {"a crash", {{"mode", "crash"}}, std::nullopt}};
+    for (const Case& c : cases) {
+        bundle.rig(c.rig);
+        answered = false;
+        controller->tap("systemMedium", "light", {300, 140}, [&](std::optional<std::string> opened) {
+            answered = true;
+            url = opened;
+        });
+        ASSERT_TRUE(runMainLoopUntil([&] { return answered; }, 10s)) << c.name;
+        EXPECT_EQ(url, c.url) << c.name;
+    }
+    const std::vector<std::string> arguments = bundle.runs().back().arguments;
+    const std::vector<std::string> expected{"tap", "--family", "systemMedium", "--at", "300,140", "--entry", "0",
+                                            "--scheme", "light", "--now"};
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), arguments.begin())) << "entry 0, at the time it was asked";
+    const HostEvent& told = surface.events.back();
+    EXPECT_EQ(told.name, "tap");
+    EXPECT_TRUE(told.fields["url"].is_null());
+    EXPECT_EQ(told.fields.value("problem", ""), "ended by SIGSEGV");
+}
+
+}  // namespace

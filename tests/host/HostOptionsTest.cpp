@@ -1,0 +1,120 @@
+// The live host's command line: defaults, every option read, and a table of bad arguments,
+// each refused with a message that names it.
+
+#include <gtest/gtest.h>
+
+#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "host/HostOptions.hpp"
+
+namespace {
+
+using host::HostOptionsParse;
+using host::parseHostOptions;
+
+HostOptionsParse parse(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "quellin-host");
+    return parseHostOptions(arguments);
+}
+
+TEST(HostOptionsTest, RunHasThePlatformsDefaults) {
+    const HostOptionsParse parsed = parse({"run", "--out", "pictures"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const host::HostOptions& options = *parsed.options;
+    EXPECT_EQ(options.out, "pictures");
+    EXPECT_FALSE(options.extension);
+    EXPECT_EQ(options.budget, 72);
+    EXPECT_EQ(options.memoryLimitBytes, 30'000'000u);
+    EXPECT_EQ(options.timeLimit, std::chrono::seconds(10));
+    EXPECT_FALSE(options.start);
+    EXPECT_EQ(options.speed, 1);
+    EXPECT_EQ(options.pictures.families.size(), 5u);
+    EXPECT_EQ(options.pictures.schemes, std::vector<std::string>{"light"});
+    EXPECT_EQ(options.pictures.scale, 2);
+    EXPECT_FALSE(options.pictures.renderingMode);
+    EXPECT_FALSE(options.pictures.redacted);
+}
+
+TEST(HostOptionsTest, ReadsEveryOption) {
+    const HostOptionsParse parsed =
+        parse({"run", "--out", "o", "--extension", "/x/QuellinWidgets.appex", "--budget", "unlimited", "--memory-limit",
+               "64MiB", "--time-limit", "500ms", "--start", "2025-12-15T14:00:00Z", "--speed", "60", "--family",
+               "systemMedium,accessoryInline,systemMedium", "--scheme", "dark,light", "--scale", "3",
+               "--rendering-mode", "vibrant", "--redacted", "--locale", "de_DE", "--time-zone", "Europe/Berlin"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const host::HostOptions& options = *parsed.options;
+    EXPECT_EQ(options.extension, std::filesystem::path("/x/QuellinWidgets.appex"));
+    EXPECT_FALSE(options.budget);
+    EXPECT_EQ(options.memoryLimitBytes, 64u << 20);
+    EXPECT_EQ(options.timeLimit, std::chrono::milliseconds(500));
+    EXPECT_EQ(options.start, foundation::dateFromISO8601("2025-12-15T14:00:00Z"));
+    EXPECT_EQ(options.speed, 60);
+    EXPECT_EQ(options.pictures.families, (std::vector<std::string>{"systemMedium", "accessoryInline"}))
+        << "in the order given, each once";
+    EXPECT_EQ(options.pictures.schemes, (std::vector<std::string>{"dark", "light"}));
+    EXPECT_EQ(options.pictures.scale, 3);
+    EXPECT_EQ(options.pictures.renderingMode, "vibrant");
+    EXPECT_TRUE(options.pictures.redacted);
+    EXPECT_EQ(options.pictures.locale, "de_DE");
+    EXPECT_EQ(options.pictures.timeZone, "Europe/Berlin");
+}
+
+TEST(HostOptionsTest, ReadsSizesAndDurationsWithTheirUnits) {
+    struct Case {
+        const char* memoryLimit;
+        std::uint64_t bytes;
+        const char* timeLimit;
+        long long milliseconds;
+    };
+    const Case cases[] = {{"30MB", 30'000'000, "10", 10'000},
+                          {"30mb", 30'000'000, "10s", 10'000},
+                          {"64MiB", 64u << 20, "1min", 60'000},
+                          {"1GB", 1'000'000'000, "250ms", 250},
+                          {"2000000", 2'000'000, "0.5", 500}};
+    for (const Case& c : cases) {
+        const HostOptionsParse parsed =
+            parse({"run", "--out", "o", "--memory-limit", c.memoryLimit, "--time-limit", c.timeLimit});
+        ASSERT_TRUE(parsed.options) << c.memoryLimit << " " << c.timeLimit << ": " << parsed.error;
+        EXPECT_EQ(parsed.options->memoryLimitBytes, c.bytes) << c.memoryLimit;
+        EXPECT_EQ(parsed.options->timeLimit.count(), c.milliseconds) << c.timeLimit;
+    }
+}
+
+TEST(HostOptionsTest, RefusesBadArgumentsByName) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* named;
+    };
+    const Case cases[] = {
+        {{}, "subcommand"},
+        {{"fly"}, "fly"},
+        {{"run"}, "--out"},
+        {{"run", "--out", "o", "--budget", "0"}, "--budget"},
+        {{"run", "--out", "o", "--budget", "many"}, "--budget"},
+        {{"run", "--out", "o", "--memory-limit", "30"}, "--memory-limit"},
+        {{"run", "--out", "o", "--memory-limit", "lots"}, "--memory-limit"},
+        {{"run", "--out", "o", "--time-limit", "0"}, "--time-limit"},
+        {{"run", "--out", "o", "--time-limit", "10h"}, "--time-limit"},
+        {{"run", "--out", "o", "--start", "tomorrow"}, "--start"},
+        {{"run", "--out", "o", "--speed", "-2"}, "--speed"},
+        {{"run", "--out", "o", "--family", "systemLarge"}, "--family"},
+        {{"run", "--out", "o", "--scheme", "sepia"}, "--scheme"},
+        {{"run", "--out", "o", "--scale", "4"}, "--scale"},
+        {{"run", "--out", "o", "--rendering-mode", "tinted"}, "--rendering-mode"},
+        {{"run", "--out", "o", "--frobnicate"}, "--frobnicate"},
+    };
+    for (const Case& c : cases) {
+        const HostOptionsParse parsed = parse(c.arguments);
+        std::string shown;
+        for (const std::string& argument : c.arguments) shown += argument + " ";
+        EXPECT_FALSE(parsed.options) << shown;
+        EXPECT_NE(parsed.error.find(c.named), std::string::npos) << shown << "-> " << parsed.error;
+    }
+}
+
+TEST(HostOptionsTest, HelpNamesTheCommands) {
+    const HostOptionsParse parsed = parse({"--help"});
+    EXPECT_FALSE(parsed.options);
+    EXPECT_NE(parsed.helpText.find("run"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// The real quellin-host with rigged extensions that fail: each fault is reported with its
+// reason while the host lives on with the last pictures on show, and a good answer afterwards
+// is shown again. An extension that cannot run at all is an error at start-up (status 2);
+// SIGINT and SIGTERM end the host cleanly, killing a running request.
+
+#include <signal.h>
+
+#include <nlohmann/json.hpp>
+
+#include <thread>
+
+#include "support/ChildProcess.hpp"
+#include "support/HostRunFixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::HostRunFixture;
+using testing_support::redOf;
+using namespace std::chrono_literals;
+
+class Faults : public HostRunFixture {};
+
+TEST_F(Faults, EachFaultIsReportedWithItsReasonAndTheLastPicturesStay) {
+    struct Case {
+        const char* name;
+        json rig;
+        json expected;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"a crash", {{"mode", "crash"}}, {{"reason", "signal"}, {"signal", SIGSEGV}, {"signalName", "SIGSEGV"}}, nullptr},
+        {"a hang", {{"mode", "hang"}}, {{"reason", "timeLimit"}, {"limitSeconds", 1.0}}, nullptr},
+        {"64 MB allocated", {{"mode", "allocate"}, {"allocateBytes", 64 << 20}}, {{"reason", "memoryCap"}, {"limitBytes", 30'000'000}}, nullptr},
+        {"garbage", {{"mode", "garbage"}}, {{"reason", "badAnswer"}}, "not JSON"},
+        {"a missing picture", {{"mode", "missingPicture"}}, {{"reason", "badAnswer"}}, "which is missing"},
+        {"a picture outside its folder", {{"mode", "outsidePicture"}}, {{"reason", "badAnswer"}}, "outside the picture folder"},
+        {"a non-zero exit", {{"mode", "exit"}, {"exitStatus", 3}}, {{"reason", "exitStatus"}, {"exitStatus", 3}}, nullptr},
+        {"endless output", {{"mode", "floodOutput"}}, {{"reason", "badAnswer"}}, "bytes on standard output"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bundle.rig(json::object());
+        writeSnapshot(0.5);
+        const auto host = startHost(1, {"--time-limit", "1s"});
+        ASSERT_TRUE(host->waitFor("entryShown", {{"request", 1}}, kWait)) << host->standardError();
+        EXPECT_EQ(shownColour().red, redOf(0.5));
+
+        bundle.rig(c.rig);
+        writeSnapshot(1.0, 1);
+        const auto failed = host->waitFor("requestFailed", {{"request", 2}}, kWait);
+        ASSERT_TRUE(failed);
+        EXPECT_TRUE(testing_support::includes(*failed, c.expected)) << failed->dump();
+        if (c.problem != nullptr) {
+            EXPECT_NE((*failed)["problem"].get<std::string>().find(c.problem), std::string::npos) << failed->dump();
+        }
+        EXPECT_EQ((*failed)["keptPictures"], true);
+        if ((*failed)["reason"] == "memoryCap") {
+            EXPECT_GT((*failed)["footprintBytes"].get<std::uint64_t>(), 30'000'000u) << "the footprint seen over the cap";
+        }
+        EXPECT_EQ(shownColour().red, redOf(0.5)) << "the last good pictures stay";
+
+        bundle.rig(json::object());
+        writeSnapshot(0.75, 2);
+        ASSERT_TRUE(host->waitFor("entryShown", {{"request", 3}}, kWait)) << "the host lives on";
+        EXPECT_EQ(shownColour().red, redOf(0.75));
+        EXPECT_EQ(host->stop(SIGTERM), 0);
+        fs::remove_all(out);
+    }
+}
+
+TEST_F(Faults, TheFailureTellsTheEndOfStandardError) {
+    bundle.rig({{"mode", "exit"}, {"exitStatus", 70}});
+    const auto host = startHost(1);
+    const auto failed = host->waitFor("requestFailed", {{"request", 1}}, kWait);
+    ASSERT_TRUE(failed) << host->standardError();
+    EXPECT_EQ((*failed)["stderr"], "rigged extension: failing on purpose\n");
+    EXPECT_EQ((*failed)["keptPictures"], false) << "nothing was on show yet";
+    EXPECT_FALSE(host->waitForExit(300ms)) << "a failed first request is no reason to stop";
+    EXPECT_EQ(host->stop(SIGINT), 0);
+}
+
+TEST_F(Faults, AnExtensionThatCannotRunIsAnErrorAtStartUp) {
+    const fs::path notExecutable = scratch.write("plain/quellin-widgets", "not a program");
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no such launcher", {"--extension", (scratch.path() / "none").string()}, "no extension launcher at"},
+        {"not executable", {"--extension", notExecutable.string()}, "is not an executable file"},
+        {"no launcher in the folder", {"--extension", temporary.string()}, "no extension launcher at"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{QUELLIN_HOST_PROGRAM, "run", "--out", out.string()};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const testing_support::ProcessResult result = testing_support::runProcess(arguments, environment());
+        EXPECT_EQ(result.exitStatus, 2) << c.name;
+        EXPECT_NE(result.standardError.find(c.message), std::string::npos) << c.name << ": " << result.standardError;
+    }
+}
+
+TEST_F(Faults, AnExtensionThatRefusesTheHostsArgumentsEndsTheHost) {
+    bundle.rig({{"mode", "exit"}, {"exitStatus", 2}});
+    const auto host = startHost(1);
+    EXPECT_EQ(host->waitForExit(kWait), 2);
+    EXPECT_NE(host->standardError().find("the extension refused the request: rigged extension: failing on purpose"),
+              std::string::npos)
+        << host->standardError();
+    EXPECT_TRUE(host->waitFor("requestFailed", {{"reason", "exitStatus"}, {"exitStatus", 2}}, 1s));
+}
+
+TEST_F(Faults, ASignalEndsTheHostCleanlyAndKillsTheRunningRequest) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        fs::remove(bundle.folder() / "requests.log");
+        bundle.rig({{"mode", "hang"}});
+        const auto host = startHost(1);
+        ASSERT_TRUE(host->waitFor("requestSent", {{"request", 1}}, kWait)) << host->standardError();
+        // The child has logged itself once it runs.
+        for (int i = 0; i < 200 && bundle.runs().empty(); ++i) std::this_thread::sleep_for(10ms);
+        ASSERT_EQ(bundle.runs().size(), 1u);
+        const int child = bundle.runs()[0].pid;
+
+        EXPECT_EQ(host->stop(signal), 0);
+        const auto stop = host->waitFor("stop", json::object(), 1s);
+        ASSERT_TRUE(stop);
+        EXPECT_EQ((*stop)["reason"], signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        EXPECT_EQ((*stop)["killedRequest"], 1);
+        for (int i = 0; i < 200 && kill(child, 0) == 0; ++i) std::this_thread::sleep_for(10ms);
+        EXPECT_NE(kill(child, 0), 0) << "the request's process is gone";
+        EXPECT_TRUE(fs::is_empty(temporary)) << "the host's picture folders are removed";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The headless surface and what the host tells, with the real quellin-host and a rigged
+// extension: pictures on show are replaced so that a reader never sees part of one, the host
+// finds a container that appears after it started, says why the widget shows the empty
+// snapshot for every reason the extension gives, and works without an app group.
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <thread>
+
+#include "support/HostRunFixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::HostRunFixture;
+using testing_support::PngImage;
+using testing_support::redOf;
+using namespace std::chrono_literals;
+
+class Headless : public HostRunFixture {};
+
+TEST_F(Headless, AReaderNeverSeesAHalfWrittenPicture) {
+    writeSnapshot(0);
+    const auto host = startHost(1, {"--scale", "3"});
+    ASSERT_TRUE(host->waitFor("entryShown", {{"request", 1}}, kWait)) << host->standardError();
+
+    std::atomic<bool> done{false};
+    std::atomic<int> reads{0}, broken{0};
+    std::thread reader([&] {
+        while (!done) {
+            // A missing file would be as wrong as a broken one: once shown, a picture stays.
+            if (!PngImage::read(out / "systemMedium-dark.png")) ++broken;
+            ++reads;
+        }
+    });
+    for (int i = 1; i <= 8; ++i) {
+        writeSnapshot(i / 8.0, i);
+        const auto shown = host->waitFor("entryShown", {{"request", i + 1}}, kWait);
+        if (!shown) break;
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(broken, 0) << "of " << reads << " reads";
+    EXPECT_GE(reads, 8) << "about one read for each replacement at least";
+    EXPECT_EQ(shownColour("systemMedium", "dark").red, redOf(1.0));
+    for (const auto& entry : fs::directory_iterator(out)) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind: " << entry.path();
+    }
+}
+
+TEST_F(Headless, PicturesLeftByAnEarlierRunAreNotShownAsCurrent) {
+    scratch.write("out/systemSmall-light.png", "an old picture");
+    scratch.write("out/notes.txt", "the user's own file");
+    bundle.rig({{"mode", "hang"}});
+    const auto host = startHost(1);
+    ASSERT_TRUE(host->waitFor("requestSent", {{"request", 1}}, kWait)) << host->standardError();
+    EXPECT_FALSE(fs::exists(out / "systemSmall-light.png"));
+    EXPECT_TRUE(fs::exists(out / "notes.txt")) << "only the host's own pictures are removed";
+}
+
+TEST_F(Headless, AContainerThatAppearsLaterIsWatched) {
+    ASSERT_FALSE(fs::exists(dataHome));
+    const auto host = startHost(1);
+    ASSERT_TRUE(host->waitFor("entryShown", {{"request", 1}}, kWait)) << host->standardError();
+    EXPECT_EQ(shownColour().red, 0) << "the empty snapshot";
+    writeSnapshot(1.0);  // makes the folders, then renames the file in
+    const auto change = host->waitFor("fileChanged", json::object(), kWait);
+    ASSERT_TRUE(change);
+    ASSERT_TRUE(host->waitFor("entryShown", {{"request", 2}}, kWait));
+    EXPECT_EQ(shownColour().red, 255);
+}
+
+TEST_F(Headless, TellsWhyTheWidgetShowsTheEmptySnapshot) {
+    const json problems[] = {
+        {{"reason", "notJSON"}, {"message", "not valid JSON at byte 12"}, {"byte", 12}},
+        {{"reason", "missingMember"}, {"message", "the member \"status\" is missing"}, {"member", "status"}},
+        {{"reason", "nullMember"}, {"message", "the member \"mode\" is null"}, {"member", "mode"}},
+        {{"reason", "wrongType"}, {"message", "\"progress\" is a text, not a number"}, {"member", "progress"},
+         {"expected", "number"}},
+        {{"reason", "tooLarge"}, {"message", "20000 bytes, more than 16384"}, {"size", 20000}},
+        {{"reason", "notRegularFile"}, {"message", "not a regular file"}},
+        {{"reason", "notAnObject"}, {"message", "not a JSON object"}},
+        {{"reason", "noAppGroup"}, {"message", "no app group"}},
+        {{"reason", "noContainer"}, {"message", "no container"}},
+    };
+    writeSnapshot(0.5);
+    const auto host = startHost(1);
+    ASSERT_TRUE(host->waitFor("entryShown", {{"request", 1}}, kWait)) << host->standardError();
+    int request = 1;
+    for (const json& problem : problems) {
+        bundle.rig({{"snapshotProblem", problem}});
+        writeSnapshot(0.5, ++request);
+        const auto told = host->waitFor("snapshotProblem", {{"request", request}}, kWait);
+        ASSERT_TRUE(told) << problem["reason"];
+        EXPECT_TRUE(testing_support::includes(*told, problem)) << told->dump();
+        ASSERT_TRUE(host->waitFor("entryShown", {{"request", request}}, kWait));
+    }
+    // No file is no fault: nothing to tell.
+    bundle.rig({{"snapshotProblem", {{"reason", "noFile"}, {"message", "no snapshot file"}}}});
+    writeSnapshot(0.5, ++request);
+    ASSERT_TRUE(host->waitFor("entryShown", {{"request", request}}, kWait));
+    EXPECT_FALSE(host->waitFor("snapshotProblem", {{"request", request}}, 200ms));
+}
+
+TEST_F(Headless, WithoutAnAppGroupTheHostShowsTheWidgetAndSaysSo) {
+    const testing_support::RiggedBundle ungrouped(scratch.path() / "Ungrouped.appex", "");
+    const auto host = std::make_unique<testing_support::RunningHost>(
+        std::vector<std::string>{"run", "--out", out.string(), "--extension", ungrouped.folder().string()}, environment());
+    const auto start = host->waitFor("start", json::object(), kWait);
+    ASSERT_TRUE(start) << host->standardError();
+    EXPECT_TRUE((*start)["appGroup"].is_null());
+    EXPECT_TRUE((*start)["snapshotFile"].is_null());
+    const auto problem = host->waitFor("snapshotProblem", {{"reason", "noAppGroup"}}, kWait);
+    EXPECT_TRUE(problem);
+    EXPECT_TRUE(host->waitFor("entryShown", {{"request", 1}}, kWait));
+    EXPECT_GE(shownColour().alpha, 0) << "a picture is on show";
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// A stand-in for the extension's launcher, for testing the live host without the real widget.
+// It answers `timeline --pictures DIR` as the extension does: one reading of the snapshot file,
+// an entry now and one at the stale switch, a reload after 900 s, and a real PNG per entry,
+// family and scheme. Each picture is one solid colour: red is the snapshot's progress, green
+// is 255 on the stale entry, blue is 255 in the dark scheme, so tests can tell them apart.
+// `behaviour.json` in its folder rigs it: {"mode": "answer" | "crash" | "hang" | "allocate" |
+// "garbage" | "missingPicture" | "outsidePicture" | "exit" | "floodOutput", "exitStatus": N,
+// "delayMs": N, "allocateBytes": N, "reloadAfter": seconds after now | "atEnd" | "never",
+// "snapshotProblem": {...}, "tapURL": "..." | null}. Every run appends its process id and
+// arguments as a JSON line to `requests.log` in its folder.
+
+#include <cairo.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const std::map<std::string, std::pair<int, int>> kFamilySizes{{"systemSmall", {158, 158}},
+                                                              {"systemMedium", {338, 158}},
+                                                              {"accessoryInline", {234, 26}},
+                                                              {"accessoryCircular", {72, 72}},
+                                                              {"accessoryRectangular", {160, 72}}};
+
+fs::path ownFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<std::string> option(const std::vector<std::string>& arguments, const std::string& name) {
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == name) return arguments[i + 1];
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> list(const std::string& text) {
+    std::vector<std::string> items;
+    std::stringstream stream(text);
+    for (std::string item; std::getline(stream, item, ',');) items.push_back(item);
+    return items;
+}
+
+/// The snapshot file of the app group that Info.plist names, under XDG_DATA_HOME.
+std::optional<fs::path> snapshotFile(const fs::path& bundle) {
+    const std::string info = readText(bundle / "Info.plist");
+    std::smatch match;
+    if (!std::regex_search(info, match, std::regex("<key>QuellinAppGroup</key>\\s*<string>([^<]*)</string>"))) {
+        return std::nullopt;
+    }
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome == nullptr) return std::nullopt;
+    return fs::path(dataHome) / "group-containers" / match[1].str() / "WidgetSnapshot.json";
+}
+
+bool writePicture(const fs::path& file, int width, int height, double red, double green, double blue) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cairo = cairo_create(surface);
+    cairo_set_source_rgb(cairo, red, green, blue);
+    cairo_paint(cairo);
+    cairo_destroy(cairo);
+    const bool written = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}
+
+int answerTimeline(const std::vector<std::string>& arguments, const Json& behaviour, const fs::path& bundle) {
+    const std::string mode = behaviour.value("mode", "answer");
+    const fs::path folder = option(arguments, "--pictures").value_or("");
+    const std::vector<std::string> families = list(option(arguments, "--family").value_or("systemSmall"));
+    const std::vector<std::string> schemes = list(option(arguments, "--scheme").value_or("light"));
+    const int scale = std::stoi(option(arguments, "--scale").value_or("2"));
+    const std::optional<std::string> nowText = option(arguments, "--now");
+    const double now = nowText ? foundation::dateFromISO8601(*nowText)->timeIntervalSinceReferenceDate : 0;
+
+    // One reading of the snapshot file for the entries and their pictures.
+    Json snapshot{{"updatedAt", -63114076800.0}, {"status", ""}, {"progress", 0}};
+    Json problem = nullptr;
+    const std::optional<fs::path> file = snapshotFile(bundle);
+    if (!file) {
+        problem = {{"reason", "noAppGroup"}, {"message", "no app group"}};
+    } else if (!fs::exists(*file)) {
+        problem = {{"reason", "noFile"}, {"message", "no snapshot file"}};
+    } else {
+        try {
+            snapshot = Json::parse(readText(*file));
+        } catch (const Json::parse_error& error) {
+            problem = {{"reason", "notJSON"}, {"message", "not JSON"}, {"byte", error.byte}};
+        }
+    }
+    if (behaviour.contains("snapshotProblem")) problem = behaviour["snapshotProblem"];
+
+    std::vector<double> dates{now};
+    const double updatedAt = snapshot.value("updatedAt", -63114076800.0);
+    if (updatedAt + 120 > now) dates.push_back(updatedAt + 120);
+    fs::create_directories(folder);
+    Json entries = Json::array();
+    for (std::size_t i = 0; i < dates.size(); ++i) {
+        Json pictures = Json::array();
+        for (const std::string& family : families) {
+            for (const std::string& scheme : schemes) {
+                const auto [width, height] = kFamilySizes.at(family);
+                const fs::path picture = folder / ("entry" + std::to_string(i) + "-" + family + "-" + scheme + ".png");
+                if (!writePicture(picture, width * scale, height * scale, snapshot.value("progress", 0.0), i == 1 ? 1 : 0,
+                                  scheme == "dark" ? 1 : 0)) {
+                    std::cerr << "cannot write " << picture << '\n';
+                    return 70;
+                }
+                pictures.push_back({{"family", family},
+                                    {"scheme", scheme},
+                                    {"file", picture.string()},
+                                    {"width", width * scale},
+                                    {"height", height * scale},
+                                    {"scale", scale},
+                                    {"accessibilityLabel", "Rigged, " + snapshot.value("status", std::string())}});
+            }
+        }
+        entries.push_back({{"date", dates[i]}, {"snapshot", snapshot}, {"pictures", pictures}});
+    }
+    if (mode == "missingPicture") fs::remove(entries[0]["pictures"][0]["file"].get<std::string>());
+    if (mode == "outsidePicture") entries[0]["pictures"][0]["file"] = (bundle / "Info.plist").string();
+
+    Json reloadAfter = now + 900;
+    if (behaviour.contains("reloadAfter")) {
+        const Json& given = behaviour["reloadAfter"];
+        reloadAfter = given.is_number() ? Json(now + given.get<double>()) : given;
+    }
+    std::cout << Json{{"entries", entries}, {"reloadAfter", reloadAfter}, {"snapshotProblem", problem}}.dump() << '\n';
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const fs::path bundle = ownFolder();
+    {
+        std::ofstream log(bundle / "requests.log", std::ios::app);
+        log << Json{{"pid", ::getpid()}, {"arguments", arguments}}.dump() << '\n';
+    }
+    Json behaviour = Json::object();
+    if (fs::exists(bundle / "behaviour.json")) behaviour = Json::parse(readText(bundle / "behaviour.json"));
+    const std::string mode = behaviour.value("mode", "answer");
+    if (behaviour.contains("delayMs")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(behaviour["delayMs"].get<int>()));
+    }
+
+    if (mode == "crash") {
+        prctl(PR_SET_DUMPABLE, 0);  // no core file for an intended crash
+        std::raise(SIGSEGV);
+    }
+    if (mode == "hang") {
+        for (;;) pause();
+    }
+    if (mode == "allocate") {
+        const std::size_t bytes = behaviour.value("allocateBytes", std::size_t{64} << 20);
+        // Touched page by page through a volatile pointer, so the memory is really the
+        // process's own and the compiler cannot leave it out.
+        volatile char* memory = static_cast<char*>(std::malloc(bytes));
+        for (std::size_t at = 0; at < bytes; at += 4096) memory[at] = 1;
+        for (;;) pause();
+    }
+    if (mode == "garbage") {
+        std::cout << "this is not the answer you are looking for\n";
+        return 0;
+    }
+    if (mode == "floodOutput") {
+        const std::string line(1 << 16, ' ');
+        for (;;) std::cout << line;
+    }
+    if (mode == "exit") {
+        std::cerr << "rigged extension: failing on purpose\n";
+        return behaviour.value("exitStatus", 3);
+    }
+    if (!arguments.empty() && arguments[0] == "tap") {
+        const Json url = behaviour.value("tapURL", Json("quellin://routes"));
+        if (url.is_null()) return 1;
+        std::cout << url.get<std::string>() << '\n';
+        return 0;
+    }
+    if (!arguments.empty() && arguments[0] == "timeline") return answerTimeline(arguments, behaviour, bundle);
+    std::cerr << "rigged extension: unknown request\n";
+    return 2;
+}

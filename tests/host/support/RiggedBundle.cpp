@@ -1,0 +1,63 @@
+#include "support/RiggedBundle.hpp"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "support/TemporaryDirectory.hpp"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+RiggedBundle::RiggedBundle(const fs::path& folder, const std::string& appGroup) : folder_(folder), appGroup_(appGroup) {
+    fs::create_directories(folder_);
+    fs::copy_file(QUELLIN_RIGGED_EXTENSION, launcher(), fs::copy_options::overwrite_existing);
+    std::ofstream info(folder_ / "Info.plist");
+    info << R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0"><dict><key>CFBundleIdentifier</key><string>com.quellin.rigged</string>)";
+    if (!appGroup.empty()) info << "<key>QuellinAppGroup</key><string>" << appGroup << "</string>";
+    info << "</dict></plist>\n";
+}
+
+fs::path RiggedBundle::snapshotFile(const fs::path& dataHome) const {
+    return dataHome / "group-containers" / appGroup_ / "WidgetSnapshot.json";
+}
+
+void RiggedBundle::rig(const nlohmann::json& behaviour) const {
+    replaceFileAtomically(folder_ / "behaviour.json", behaviour.dump());
+}
+
+std::vector<RiggedBundle::Run> RiggedBundle::runs() const {
+    std::vector<Run> runs;
+    std::istringstream lines(readFile(folder_ / "requests.log"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        const nlohmann::json run = nlohmann::json::parse(line);
+        runs.push_back({run["pid"].get<int>(), run["arguments"].get<std::vector<std::string>>()});
+    }
+    return runs;
+}
+
+void replaceFileAtomically(const fs::path& file, std::string_view contents) {
+    fs::create_directories(file.parent_path());
+    const fs::path beside = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()));
+    {
+        std::ofstream out(beside, std::ios::binary | std::ios::trunc);
+        out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+        if (!out) throw std::runtime_error("cannot write " + beside.string());
+    }
+    fs::rename(beside, file);
+}
+
+std::string snapshotDocument(double updatedAt, double progress, const std::string& status) {
+    return nlohmann::json{{"updatedAt", updatedAt},  {"status", status},   {"routeState", "running"},
+                          {"hasRoute", true},        {"distance", "2.40 km"}, {"mode", "Walk"},
+                          {"progress", progress},    {"remaining", 900},   {"appearance", "system"}}
+        .dump();
+}
+
+}  // namespace testing_support
