@@ -97,6 +97,7 @@ TEST_F(DrawingLibrary, WithoutItRequestsThatDrawFailBeforeWritingAnything) {
         {"one picture", {"render", "--family", "systemSmall", "--format", "svg", "--out", (out / "s.svg").string()}},
         {"tap", {"tap", "--family", "systemSmall", "--at", "40,40"}},
         {"gallery", {"preview", "--out", (out / "gallery").string()}},
+        {"timeline with pictures", {"timeline", "--pictures", (out / "timeline").string()}},
     };
     for (const Case& c : cases) {
         const ProcessResult result = launch(appex, c.arguments);
