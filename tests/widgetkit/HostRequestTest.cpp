@@ -124,6 +124,7 @@ TEST(HostRequestParsing, RefusalsNameTheOptionAtFault) {
         {"a family in the wrong case", {"render", "--family", "SystemSmall"}, "--family"},
         {"a second family without the comma", {"render", "--family", "systemSmall", "systemMedium"}, "systemMedium"},
         {"--pictures on another command", {"render", "--pictures", "x"}, "--pictures"},
+        {"--pictures without a folder", {"timeline", "--pictures", ""}, "--pictures"},
     };
     for (const Case& c : cases) {
         const widgetkit::HostRequestParse parsed = parse(c.arguments);

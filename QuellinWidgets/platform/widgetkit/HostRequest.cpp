@@ -121,6 +121,11 @@ CLI::Validator entrySource() {
         });
 }
 
+CLI::Validator nonEmptyPath() {
+    return validator([](const std::string& path) { return !path.empty(); },
+                     [](const std::string&) { return std::string("an empty path names no folder"); });
+}
+
 CLI::Validator widgetPoint() {
     return validator([](const std::string& text) { return pointFrom(text).has_value(); },
                      [](const std::string& text) { return "'" + text + "' is not a point such as 40,120"; });
@@ -242,6 +247,7 @@ struct CommandLine {
                 .add_option_function<std::string>(
                     "--pictures", [this](const std::string& folder) { request.picturesFolder = folder; },
                     "Folder for a PNG of every entry (created with mode 0700 when missing)")
+                ->check(nonEmptyPath())
                 ->type_name("DIR");
         addDrawingOptions(timeline, request, pictures);
         snapshot.add_flag("--preview", request.preview, "Ask as the widget gallery does");
