@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "e2e/CopiedBundles.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TemporaryDirectory.hpp"
 
@@ -24,13 +25,6 @@ constexpr const char* kNow = "2025-12-15T14:00:30Z";
 constexpr const char* kRunning =
     R"({"updatedAt":787500000,"status":"Spoofing","routeState":"running","hasRoute":true,)"
     R"("distance":"2.40 km","mode":"Walk","progress":0.35,"remaining":900,"appearance":"system"})";
-
-std::string infoPlist(const std::string& appGroupEntry) {
-    return R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
-<plist version="1.0"><dict><key>CFBundleIdentifier</key><string>com.quellin.test</string>)" +
-           appGroupEntry + "</dict></plist>\n";
-}
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -50,23 +44,9 @@ protected:
         return runProcess(arguments, environment(), input);
     }
 
-    // Copies of the launcher, the library and the tool in bundle folders of their own, with an
-    // Info.plist whose app-group entry is `appGroupEntry` (raw plist XML, possibly empty).
-    struct Bundles {
-        fs::path appex, tool;
-    };
+    using Bundles = e2e_support::CopiedBundles;
     [[nodiscard]] Bundles bundlesWith(const std::string& name, const std::string& appGroupEntry) const {
-        const fs::path root = scratch.path() / name;
-        Bundles bundles{root / "QuellinWidgets.appex", root / "QuellinSnapshot.app"};
-        fs::create_directories(bundles.appex);
-        fs::create_directories(bundles.tool);
-        for (const char* file : {"quellin-widgets", "libQuellinWidgets.so", "libQuellinWidgetsDrawing.so"}) {
-            fs::copy_file(kAppex / file, bundles.appex / file);
-        }
-        fs::copy_file(kToolBundle / "quellin-snapshot", bundles.tool / "quellin-snapshot");
-        scratch.write(fs::relative(bundles.appex / "Info.plist", scratch.path()), infoPlist(appGroupEntry));
-        scratch.write(fs::relative(bundles.tool / "Info.plist", scratch.path()), infoPlist(appGroupEntry));
-        return bundles;
+        return e2e_support::copyBundles(scratch, name, appGroupEntry);
     }
 };
 
@@ -127,16 +107,17 @@ TEST_F(EndToEnd, ToolWritesFromFlags) {
 TEST_F(EndToEnd, ReadExplainsWhyThereIsNoSnapshot) {
     ProcessResult result = tool({"read"});
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_NE(result.standardError.find("no snapshot file"), std::string::npos) << result.standardError;
+    EXPECT_NE(result.standardError.find("there is no file at"), std::string::npos) << result.standardError;
 
     const fs::path file = dataHome / "group-containers" / QUELLIN_APP_GROUP / "WidgetSnapshot.json";
     scratch.write(fs::relative(file, scratch.path()), std::string(16385, ' '));
     result = tool({"read"});
-    EXPECT_NE(result.standardError.find("too large"), std::string::npos) << result.standardError;
+    EXPECT_NE(result.standardError.find("holds 16385 bytes, more than the 16384"), std::string::npos)
+        << result.standardError;
 
     scratch.write(fs::relative(file, scratch.path()), "{not json");
     result = tool({"read"});
-    EXPECT_NE(result.standardError.find("not a valid snapshot document"), std::string::npos) << result.standardError;
+    EXPECT_NE(result.standardError.find("not valid JSON at byte 2"), std::string::npos) << result.standardError;
 }
 
 TEST_F(EndToEnd, UnusableAppGroupsMeanNoSnapshotAndSilentWidget) {

@@ -321,7 +321,7 @@ TEST(PaintFiles, WritesPNGSVGAndPDF) {
         ASSERT_TRUE(writeWidgetImage(c.format, path, root, layout, canvas, testTexts(), {.scale = 2})) << c.name;
         const std::string bytes = testing_support::readFile(path);
         EXPECT_EQ(bytes.rfind(c.signature, 0), 0u) << c.name;
-        EXPECT_EQ(imageFormatNamed(c.name), c.format) << c.name;
+        EXPECT_EQ(imageFormatNames.valueNamed(c.name), c.format) << c.name;
     }
     // The PNG reads back as the picture that was painted.
     const CairoSurface painted = renderWidgetImage(root, layout, canvas, testTexts(), {.scale = 2});
@@ -353,9 +353,9 @@ TEST(PaintFiles, FailedWriteLeavesNothingBehind) {
     const LayoutNode layout = layoutWidget(root, canvas, testTexts());
     for (ImageFormat format : {ImageFormat::png, ImageFormat::svg, ImageFormat::pdf}) {
         EXPECT_FALSE(writeWidgetImage(format, blocker / "w.out", root, layout, canvas, testTexts(), {}))
-            << imageFormatName(format);
+            << imageFormatNames.nameOf(format);
         EXPECT_FALSE(writeWidgetImage(format, folder.path() / "missing" / "w.out", root, layout, canvas, testTexts(), {}))
-            << imageFormatName(format);
+            << imageFormatNames.nameOf(format);
     }
     // An existing picture survives a write that cannot happen.
     const auto existing = folder.write("keep.png", "old");
@@ -364,7 +364,7 @@ TEST(PaintFiles, FailedWriteLeavesNothingBehind) {
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++entries;
     EXPECT_EQ(entries, 2u) << "no temporary files are left";
-    EXPECT_FALSE(imageFormatNamed("jpeg"));
+    EXPECT_FALSE(imageFormatNames.valueNamed("jpeg"));
 }
 
 TEST(PaintFiles, PNGEncodingRoundTripsTranslucentPixels) {
@@ -397,9 +397,10 @@ TEST(PaintFiles, PNGEncodingRoundTripsTranslucentPixels) {
 
 TEST(PaintModes, ModeNamesRoundTrip) {
     for (RenderingMode mode : {RenderingMode::fullColor, RenderingMode::vibrant, RenderingMode::accented}) {
-        EXPECT_EQ(renderingModeNamed(renderingModeName(mode)), mode) << renderingModeName(mode);
+        EXPECT_EQ(renderingModeNames.valueNamed(renderingModeNames.nameOf(mode)), mode) << renderingModeNames.nameOf(mode);
     }
-    EXPECT_FALSE(renderingModeNamed("tinted"));
+    EXPECT_FALSE(renderingModeNames.valueNamed("tinted"));
+    EXPECT_FALSE(renderingModeNames.valueNamed("Accented")) << "names are case-sensitive";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The companion app's side of the shared snapshot file, as a command-line tool: writes a
 // snapshot through the same store the widget reads, reads it back, and says where it lives.
-// Unlike the extension, which stays silent, this tool explains every failure.
-
-#include <sys/stat.h>
+// Unlike the extension, which stays silent, this tool explains every failure: it listens to
+// the base services through a diagnostic recorder, as the widget host does for the live host,
+// so both give the same reason for one file.
 
 #include <CLI/CLI.hpp>
 
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
+#include "QuellinWidgets/platform/foundation/DiagnosticRecorder.hpp"
 #include "QuellinWidgets/platform/foundation/ISO8601.hpp"
 
 namespace {
@@ -45,27 +46,17 @@ int printLocation() {
     return 0;
 }
 
+/// What the recorder heard, or `fallback` when the base services said nothing.
+std::string explanation(const foundation::DiagnosticRecorder& recorder, const char* fallback) {
+    const std::optional<foundation::ReadingProblem> problem = recorder.problem();
+    return problem ? problem->message : fallback;
+}
+
 int printSnapshot() {
-    const std::optional<foundation::URL> url = locate(std::cerr);
-    if (!url) return kFailure;
-    const std::string path = url->fileSystemPath();
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) {
-        std::cerr << "quellin-snapshot: no snapshot file at " << path << '\n';
-        return kFailure;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        std::cerr << "quellin-snapshot: " << path << " is not a regular file\n";
-        return kFailure;
-    }
-    if (static_cast<std::size_t>(info.st_size) > QuellinWidgetStore::maximumDocumentSize) {
-        std::cerr << "quellin-snapshot: the snapshot file is too large (" << info.st_size
-                  << " bytes; the widget reads at most " << QuellinWidgetStore::maximumDocumentSize << ")\n";
-        return kFailure;
-    }
+    const foundation::DiagnosticRecorder recorder;
     const std::optional<QuellinWidgetSnapshot> snapshot = QuellinWidgetStore::read();
     if (!snapshot) {
-        std::cerr << "quellin-snapshot: " << path << " is not a valid snapshot document\n";
+        std::cerr << "quellin-snapshot: " << explanation(recorder, "the snapshot could not be read") << '\n';
         return kFailure;
     }
     std::cout << foundation::JSONEncoder().encode(*snapshot).value_or("{}") << '\n';
@@ -123,19 +114,22 @@ int writeSnapshot(const FieldFlags& flags) {
         }
     } else {
         const std::string document{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+        const foundation::DiagnosticRecorder recorder;
         snapshot = foundation::JSONDecoder().decode<QuellinWidgetSnapshot>(document);
         if (!snapshot) {
-            std::cerr << "quellin-snapshot: standard input is not a valid snapshot document; nothing written\n";
+            std::cerr << "quellin-snapshot: standard input is not a valid snapshot document: "
+                      << explanation(recorder, "refused") << "; nothing written\n";
             return kBadArgument;
         }
     }
-    if (!locate(std::cerr)) return kFailure;
     if (!foundation::JSONEncoder().encode(*snapshot)) {
         std::cerr << "quellin-snapshot: the snapshot has a number JSON cannot hold (NaN or infinite); nothing written\n";
         return kBadArgument;
     }
+    const foundation::DiagnosticRecorder recorder;
     if (!QuellinWidgetStore::write(*snapshot)) {
-        std::cerr << "quellin-snapshot: the snapshot file could not be written; the old one is unchanged\n";
+        std::cerr << "quellin-snapshot: "
+                  << explanation(recorder, "the snapshot file could not be written; the old one is unchanged") << '\n';
         return kFailure;
     }
     return 0;

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "QuellinWidgets/platform/foundation/Data.hpp"
+#include "QuellinWidgets/platform/foundation/DiagnosticRecorder.hpp"
 #include "QuellinWidgets/platform/foundation/URL.hpp"
 
 namespace foundation {
@@ -112,6 +113,9 @@ Bundle Bundle::atPath(const std::filesystem::path& folder) {
         const std::filesystem::path absoluteFolder = std::filesystem::absolute(folder, error);
         if (error || folder.empty()) return bundle;
         const URL infoURL = URL::fileURL((absoluteFolder / "Info.plist").string());
+        // The main bundle is read on first use, which may fall inside a reading being
+        // explained; a missing Info.plist shows there as the missing value it leads to.
+        const DiagnosticRecorder::Pause notTheCallersRead;
         const std::optional<Data> contents = Data::contentsOf(infoURL, kLargestInfoPlist);
         if (contents && contents->count() <= kLargestInfoPlist) {
             bundle.info_ = readInfoDictionary(contents->bytes());
@@ -124,15 +128,23 @@ Bundle Bundle::atPath(const std::filesystem::path& folder) {
 
 std::optional<PropertyListValue> Bundle::object(std::string_view forInfoDictionaryKey) const {
     const auto found = info_.find(forInfoDictionaryKey);
+    noteLookup(forInfoDictionaryKey, found == info_.end() ? nullptr : &found->second);
     if (found == info_.end()) return std::nullopt;
     return found->second;
 }
 
 std::optional<std::string> Bundle::string(std::string_view forInfoDictionaryKey) const {
     const auto found = info_.find(forInfoDictionaryKey);
+    noteLookup(forInfoDictionaryKey, found == info_.end() ? nullptr : &found->second);
     if (found == info_.end()) return std::nullopt;
     if (const std::string* text = std::get_if<std::string>(&found->second)) return *text;
     return std::nullopt;
+}
+
+void Bundle::noteLookup(std::string_view key, const PropertyListValue* value) {
+    if (!DiagnosticRecorder::isRecording()) return;
+    DiagnosticRecorder::noteInfoLookup(key, value != nullptr,
+                                       value != nullptr ? std::get_if<std::string>(value) : nullptr);
 }
 
 std::optional<std::filesystem::path> Bundle::pathForResource(const std::filesystem::path& relativePath) const {

@@ -40,6 +40,9 @@ public:
         const std::filesystem::path& relativePath) const;
 
 private:
+    /// Tells an open diagnostic recorder which value a lookup found.
+    static void noteLookup(std::string_view key, const PropertyListValue* value);
+
     std::filesystem::path path_;
     std::map<std::string, PropertyListValue, std::less<>> info_;
 };

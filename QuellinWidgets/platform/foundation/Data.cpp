@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <utility>
+
+#include "QuellinWidgets/platform/foundation/DiagnosticRecorder.hpp"
 
 namespace foundation {
 namespace {
@@ -82,27 +85,76 @@ private:
     bool released_ = false;
 };
 
+/// Tells an open diagnostic recorder why the read of `path` failed, `error` being the errno.
+void reportFailedRead(ReadingProblem::Reason reason, const std::string& path, int error = 0) {
+    if (!DiagnosticRecorder::isRecording()) return;
+    switch (reason) {
+        case ReadingProblem::Reason::noFile:
+            DiagnosticRecorder::report({reason, "there is no file at " + path});
+            break;
+        case ReadingProblem::Reason::notRegularFile:
+            DiagnosticRecorder::report({reason, path + " is not a regular file"});
+            break;
+        default:
+            DiagnosticRecorder::report({ReadingProblem::Reason::unreadable,
+                                        "cannot read " + path + (error != 0 ? ": " + std::string(std::strerror(error)) : "")});
+            break;
+    }
+}
+
+void reportTooLarge(const std::string& path, std::size_t size, std::size_t byteLimit) {
+    if (!DiagnosticRecorder::isRecording()) return;
+    ReadingProblem problem{ReadingProblem::Reason::tooLarge,
+                           path + " holds " + std::to_string(size) + " bytes, more than the " +
+                               std::to_string(byteLimit) + " that are read"};
+    problem.size = size;
+    DiagnosticRecorder::report(std::move(problem));
+}
+
 }  // namespace
 
 std::optional<Data> Data::contentsOf(const URL& fileURL, std::size_t byteLimit) {
+    DiagnosticRecorder::noteFileRead();
     try {
-        if (!fileURL.isFileURL()) return std::nullopt;
+        if (!fileURL.isFileURL()) {
+            reportFailedRead(ReadingProblem::Reason::unreadable, fileURL.absoluteString());
+            return std::nullopt;
+        }
         // The read is benchmarked against a bare open/read/close: a path without escapes (the
         // usual case) is used as it stands instead of being decoded into a copy.
         std::optional<std::string> decodedPath;
         const std::string* path = &fileURL.path();
         if (path->find('%') != std::string::npos) {
             decodedPath = localPath(fileURL);
-            if (!decodedPath) return std::nullopt;
+            if (!decodedPath) {
+                reportFailedRead(ReadingProblem::Reason::unreadable, fileURL.absoluteString());
+                return std::nullopt;
+            }
             path = &*decodedPath;
         }
-        if (path->empty() || path->front() != '/') return std::nullopt;  // never relative to the cwd
+        if (path->empty() || path->front() != '/') {  // never relative to the cwd
+            reportFailedRead(ReadingProblem::Reason::unreadable, *path);
+            return std::nullopt;
+        }
         // O_NONBLOCK: opening a FIFO without a writer must not hang; for a regular file it
         // changes nothing. O_NOCTTY: a terminal device never becomes our controlling one.
         FileDescriptor file(::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-        if (!file.isValid()) return std::nullopt;
+        if (!file.isValid()) {
+            const int error = errno;
+            reportFailedRead(error == ENOENT || error == ENOTDIR ? ReadingProblem::Reason::noFile
+                                                                 : ReadingProblem::Reason::unreadable,
+                             *path, error);
+            return std::nullopt;
+        }
         struct stat status {};
-        if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+        if (::fstat(file.get(), &status) != 0) {
+            reportFailedRead(ReadingProblem::Reason::unreadable, *path, errno);
+            return std::nullopt;
+        }
+        if (!S_ISREG(status.st_mode)) {
+            reportFailedRead(ReadingProblem::Reason::notRegularFile, *path);
+            return std::nullopt;
+        }
 
         // Read one byte past the limit so an oversized file is refused without loading it.
         const std::size_t capacity =
@@ -126,6 +178,7 @@ std::optional<Data> Data::contentsOf(const URL& fileURL, std::size_t byteLimit) 
             const ssize_t got = ::read(file.get(), bytes.data() + filled, wanted);
             if (got < 0) {
                 if (errno == EINTR) continue;
+                reportFailedRead(ReadingProblem::Reason::unreadable, *path, errno);
                 return std::nullopt;
             }
             if (got == 0) break;  // end of file; it may also have shrunk since the fstat
@@ -137,8 +190,10 @@ std::optional<Data> Data::contentsOf(const URL& fileURL, std::size_t byteLimit) 
             if (static_cast<std::size_t>(got) < wanted) break;
         }
         bytes.resize(filled);
+        if (filled > byteLimit) reportTooLarge(*path, std::max(reportedSize, filled), byteLimit);
         return Data(std::move(bytes));
     } catch (const std::bad_alloc&) {
+        reportFailedRead(ReadingProblem::Reason::unreadable, fileURL.absoluteString(), ENOMEM);
         return std::nullopt;
     }
 }

@@ -20,7 +20,8 @@ public:
     /// Reads a whole regular file, holding at most `byteLimit + 1` bytes: a longer file yields
     /// exactly `byteLimit + 1` bytes, so the caller can tell that it is too large without the
     /// process ever loading it. A FIFO, device, socket or folder, a missing file or an I/O
-    /// error yields nothing; the open never blocks.
+    /// error yields nothing; the open never blocks. A `DiagnosticRecorder` open on the thread
+    /// hears why nothing was read, or that the file holds more than `byteLimit` bytes.
     [[nodiscard]] static std::optional<Data> contentsOf(const URL& fileURL, std::size_t byteLimit);
 
     enum class WritingOptions { atomic };

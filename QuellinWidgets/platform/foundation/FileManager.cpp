@@ -5,8 +5,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <string>
+
+#include "QuellinWidgets/platform/foundation/DiagnosticRecorder.hpp"
 
 namespace foundation {
 namespace {
@@ -48,6 +51,30 @@ bool createParents(const std::string& folder) {
     return true;
 }
 
+/// Tells an open diagnostic recorder why `identifier` has no container.
+void reportNoContainer(std::string_view identifier, const std::string& why) {
+    if (!DiagnosticRecorder::isRecording()) return;
+    DiagnosticRecorder::report({ReadingProblem::Reason::noContainer,
+                                "no shared container for the app group \"" + std::string(identifier) + "\": " + why});
+}
+
+/// The container's path for `identifier`, without touching the disk; nothing, with the reason
+/// in `whyNot`, when the identifier is not one safe path component or no data folder is known.
+std::optional<std::string> containerPathFor(std::string_view identifier, const char*& whyNot) {
+    if (!isOnePathComponent(identifier)) {
+        whyNot = "the identifier is not one path component";
+        return std::nullopt;
+    }
+    std::string container;
+    container.reserve(128);
+    if (!appendDataHome(container)) {
+        whyNot = "neither XDG_DATA_HOME nor HOME is an absolute path";
+        return std::nullopt;
+    }
+    container.append("/group-containers/").append(identifier);
+    return container;
+}
+
 }  // namespace
 
 const FileManager& FileManager::defaultManager() {
@@ -56,34 +83,37 @@ const FileManager& FileManager::defaultManager() {
 }
 
 std::optional<std::string> FileManager::containerPath(std::string_view groupIdentifier) const {
-    if (!isOnePathComponent(groupIdentifier)) return std::nullopt;
     try {
-        std::string container;
-        container.reserve(128);
-        if (!appendDataHome(container)) return std::nullopt;
-        container.append("/group-containers/").append(groupIdentifier);
-        return container;
+        const char* whyNot = nullptr;
+        return containerPathFor(groupIdentifier, whyNot);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
 }
 
 std::optional<URL> FileManager::containerURL(std::string_view forSecurityApplicationGroupIdentifier) const {
+    const std::string_view identifier = forSecurityApplicationGroupIdentifier;
+    DiagnosticRecorder::noteContainerLookup();
     try {
-        const std::optional<std::string> path = containerPath(forSecurityApplicationGroupIdentifier);
-        if (!path) return std::nullopt;
+        const char* whyNot = nullptr;
+        const std::optional<std::string> path = containerPathFor(identifier, whyNot);
+        if (!path) {
+            reportNoContainer(identifier, whyNot);
+            return std::nullopt;
+        }
         const std::string& container = *path;
 
         // The common case is one system call: the folder exists (EEXIST) or is created. A
         // non-folder already in its place is not checked for here; reads and writes inside
         // it then fail, which is the same answer to the caller.
-        if (::mkdir(container.c_str(), kPrivateFolderMode) != 0) {
-            if (errno == ENOENT) {
-                if (!createParents(container)) return std::nullopt;
-                if (::mkdir(container.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) return std::nullopt;
-            } else if (errno != EEXIST) {
-                return std::nullopt;
-            }
+        bool created = ::mkdir(container.c_str(), kPrivateFolderMode) == 0 || errno == EEXIST;
+        if (!created && errno == ENOENT) {
+            created = createParents(container) &&
+                      (::mkdir(container.c_str(), kPrivateFolderMode) == 0 || errno == EEXIST);
+        }
+        if (!created) {
+            reportNoContainer(identifier, "cannot create " + container + ": " + std::strerror(errno));
+            return std::nullopt;
         }
         return URL::fileURL(container, /*isDirectory=*/true);
     } catch (const std::bad_alloc&) {

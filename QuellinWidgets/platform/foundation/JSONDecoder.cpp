@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "QuellinWidgets/platform/foundation/DiagnosticRecorder.hpp"
+
 namespace foundation {
 namespace {
 
@@ -27,7 +29,7 @@ public:
     bool start_object(std::size_t /*elements*/) { return open(); }
     bool end_object() { return close(); }
     bool start_array(std::size_t /*elements*/) {
-        if (depth_ == 0) return false;  // the top-level value must be an object
+        if (depth_ == 0) return refuseTopLevel("an array");  // the top-level value must be an object
         return open();
     }
     bool end_array() { return close(); }
@@ -38,17 +40,51 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
-                     const nlohmann::detail::exception& /*error*/) {
+    bool parse_error(std::size_t position, const std::string& /*token*/, const nlohmann::detail::exception& error) {
+        if (DiagnosticRecorder::isRecording()) {
+            // nlohmann counts the bytes read, the one that broke the document included.
+            const std::size_t byte = position > 0 ? position - 1 : 0;
+            ReadingProblem problem{ReadingProblem::Reason::notJSON,
+                                   "the document is not valid JSON at byte " + std::to_string(byte) +
+                                       parserExplanation(error.what())};
+            problem.byte = byte;
+            DiagnosticRecorder::report(std::move(problem));
+        }
         return false;
     }
 
     [[nodiscard]] bool sawWholeObject() const { return finished_; }
 
 private:
+    /// ": invalid literal" from nlohmann's "... parse error at line 1, column 3: syntax error
+    /// while parsing object key - invalid literal; last read: '{no'; ...", or nothing.
+    static std::string parserExplanation(std::string_view message) {
+        const std::size_t dash = message.find(" - ");
+        if (dash == std::string_view::npos) return {};
+        std::string_view explanation = message.substr(dash + 3);
+        explanation = explanation.substr(0, explanation.find(';'));
+        return explanation.empty() ? std::string() : ": " + std::string(explanation);
+    }
+
+    bool refuseTopLevel(const char* found) {
+        if (DiagnosticRecorder::isRecording()) {
+            DiagnosticRecorder::report({ReadingProblem::Reason::notAnObject,
+                                        std::string("the document is ") + found + ", not a JSON object"});
+        }
+        return false;
+    }
+
+    template <class Value>
+    static const char* kindOf() {
+        if constexpr (std::is_same_v<Value, KeyedDecodingContainer::Null>) return "null";
+        if constexpr (std::is_same_v<Value, bool>) return "true or false";
+        if constexpr (std::is_same_v<Value, double>) return "a number";
+        return "a string";
+    }
+
     template <class Value>
     bool scalar(Value&& value) {
-        if (depth_ == 0) return false;  // a bare scalar is not an object
+        if (depth_ == 0) return refuseTopLevel(kindOf<std::decay_t<Value>>());  // a bare scalar is not an object
         if (depth_ == 1) container_.emplace(std::move(currentKey_), std::forward<Value>(value));
         return true;
     }
@@ -81,10 +117,50 @@ const KeyedDecodingContainer::Value* KeyedDecodingContainer::find(std::string_vi
     return nullptr;
 }
 
+void KeyedDecodingContainer::reportRefusal(std::string_view key, const Value* value, const char* expected,
+                                           bool nullAllowed) {
+    if (!DiagnosticRecorder::isRecording()) return;
+    const std::string quotedKey = "\"" + std::string(key) + "\"";
+    const std::string wanted = std::string(expected) + (nullAllowed ? " or null" : "");
+    ReadingProblem problem;
+    problem.member = std::string(key);
+    if (value == nullptr) {
+        problem.reason = ReadingProblem::Reason::missingMember;
+        problem.message = "the member " + quotedKey + " is missing";
+    } else if (std::holds_alternative<Null>(*value)) {
+        problem.reason = ReadingProblem::Reason::nullMember;
+        problem.message = "the member " + quotedKey + " is null; it must be a " + wanted;
+        problem.expected = wanted;
+    } else {
+        const char* found = std::visit(
+            [](const auto& held) -> const char* {
+                using Held = std::decay_t<decltype(held)>;
+                if constexpr (std::is_same_v<Held, bool>) return "true or false";
+                if constexpr (std::is_same_v<Held, double>) return "a number";
+                if constexpr (std::is_same_v<Held, std::string>) return "a string";
+                if constexpr (std::is_same_v<Held, NotAScalar>) return "an object or an array";
+                return "null";
+            },
+            *value);
+        problem.reason = ReadingProblem::Reason::wrongType;
+        problem.message = "the member " + quotedKey + " is " + found + "; it must be a " + wanted;
+        problem.expected = wanted;
+    }
+    DiagnosticRecorder::report(std::move(problem));
+}
+
 std::optional<KeyedDecodingContainer> JSONDecoder::topLevelObject(std::string_view bytes) {
     // nlohmann's lexer takes a NUL byte for the end of the input, which would let anything
     // after it pass unread. A NUL has no place anywhere in a JSON text, so refuse it here.
-    if (bytes.find('\0') != std::string_view::npos) return std::nullopt;
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+        if (DiagnosticRecorder::isRecording()) {
+            ReadingProblem problem{ReadingProblem::Reason::notJSON,
+                                   "the document is not valid JSON at byte " + std::to_string(nul) + ": a NUL byte"};
+            problem.byte = nul;
+            DiagnosticRecorder::report(std::move(problem));
+        }
+        return std::nullopt;
+    }
     try {
         KeyedDecodingContainer container;
         TopLevelMembersHandler handler(container);

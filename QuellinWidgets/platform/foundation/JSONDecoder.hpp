@@ -2,7 +2,9 @@
 // The JSON reader behind `JSONDecoder`: RFC 8259, UTF-8, no trailing content, strict types.
 // A decodable type `T` provides `static std::optional<T> decode(const KeyedDecodingContainer&)`
 // and reads its members by key. Only flat records are supported: a member whose value is an
-// object or an array is kept only as "not a scalar", which no typed read accepts.
+// object or an array is kept only as "not a scalar", which no typed read accepts. Like the
+// platform's decoding errors, a refusal says why (the byte where the JSON breaks, the member
+// missing, null or of the wrong type) to a `DiagnosticRecorder` open on the thread.
 // Thread-safe: the decoder holds no state.
 
 #include <optional>
@@ -29,8 +31,10 @@ public:
     template <class T>
     [[nodiscard]] std::optional<T> decode(std::string_view key) const {
         const Value* value = find(key);
-        if (value == nullptr) return std::nullopt;
-        if (const T* typed = std::get_if<T>(value)) return *typed;
+        if (value != nullptr) {
+            if (const T* typed = std::get_if<T>(value)) return *typed;
+        }
+        reportRefusal(key, value, typeName<T>(), /*nullAllowed=*/false);
         return std::nullopt;
     }
 
@@ -43,6 +47,7 @@ public:
             return std::optional<T>{};
         }
         if (const T* typed = std::get_if<T>(value)) return std::optional<T>{*typed};
+        reportRefusal(key, value, typeName<T>(), /*nullAllowed=*/true);
         return std::nullopt;
     }
 
@@ -60,6 +65,17 @@ public:
     }
 
 private:
+    template <class T>
+    static constexpr const char* typeName() {
+        static_assert(std::is_same_v<T, double> || std::is_same_v<T, bool> || std::is_same_v<T, std::string>,
+                      "members are read as double, bool or std::string");
+        if constexpr (std::is_same_v<T, double>) return "number";
+        if constexpr (std::is_same_v<T, bool>) return "boolean";
+        return "string";
+    }
+    /// Tells an open diagnostic recorder why the member under `key` (`value`, null when
+    /// missing) was refused.
+    static void reportRefusal(std::string_view key, const Value* value, const char* expected, bool nullAllowed);
     [[nodiscard]] const Value* find(std::string_view key) const;
     std::vector<std::pair<std::string, Value>> members_;
 };

@@ -8,11 +8,17 @@
 #include <string>
 
 #include "QuellinWidgets/platform/foundation/Bundle.hpp"
+#include "QuellinWidgets/platform/foundation/NameTable.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
 
 namespace ui {
 
 enum class ColorScheme { light, dark };
+
+inline constexpr foundation::NameTable<ColorScheme, 2> colorSchemeNames{{
+    {ColorScheme::light, "light"},
+    {ColorScheme::dark, "dark"},
+}};
 
 struct EnvironmentValues {
     widgetkit::WidgetFamily widgetFamily = widgetkit::WidgetFamily::systemSmall;

@@ -1,17 +1,17 @@
 #pragma once
 // The picture formats a widget can be written in: PNG at the paint scale, or SVG and PDF
-// pages in points.
+// pages in points. Each name is also the file extension.
 
-#include <optional>
-#include <string_view>
+#include "QuellinWidgets/platform/foundation/NameTable.hpp"
 
 namespace ui {
 
 enum class ImageFormat { png, svg, pdf };
 
-/// "png", "svg" or "pdf".
-[[nodiscard]] const char* imageFormatName(ImageFormat format);
-/// The format with that exact name, or nothing.
-[[nodiscard]] std::optional<ImageFormat> imageFormatNamed(std::string_view name);
+inline constexpr foundation::NameTable<ImageFormat, 3> imageFormatNames{{
+    {ImageFormat::png, "png"},
+    {ImageFormat::svg, "svg"},
+    {ImageFormat::pdf, "pdf"},
+}};
 
 }  // namespace ui

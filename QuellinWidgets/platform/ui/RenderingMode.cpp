@@ -4,22 +4,6 @@
 
 namespace ui {
 
-const char* renderingModeName(RenderingMode mode) {
-    switch (mode) {
-        case RenderingMode::fullColor: return "fullColor";
-        case RenderingMode::vibrant: return "vibrant";
-        case RenderingMode::accented: return "accented";
-    }
-    return "fullColor";
-}
-
-std::optional<RenderingMode> renderingModeNamed(std::string_view name) {
-    for (RenderingMode mode : {RenderingMode::fullColor, RenderingMode::vibrant, RenderingMode::accented}) {
-        if (name == renderingModeName(mode)) return mode;
-    }
-    return std::nullopt;
-}
-
 double luminance(Color color) {
     return std::clamp(0.2126 * color.red + 0.7152 * color.green + 0.0722 * color.blue, 0.0, 1.0);
 }

@@ -4,19 +4,18 @@
 // solid colour per group, the tint for the accent group and white for the rest, keeping only
 // the opacity of what was drawn. Pure functions.
 
-#include <optional>
-#include <string_view>
-
+#include "QuellinWidgets/platform/foundation/NameTable.hpp"
 #include "QuellinWidgets/platform/ui/Color.hpp"
 
 namespace ui {
 
 enum class RenderingMode { fullColor, vibrant, accented };
 
-/// "fullColor", "vibrant" or "accented".
-[[nodiscard]] const char* renderingModeName(RenderingMode mode);
-/// The mode with that exact name, or nothing.
-[[nodiscard]] std::optional<RenderingMode> renderingModeNamed(std::string_view name);
+inline constexpr foundation::NameTable<RenderingMode, 3> renderingModeNames{{
+    {RenderingMode::fullColor, "fullColor"},
+    {RenderingMode::vibrant, "vibrant"},
+    {RenderingMode::accented, "accented"},
+}};
 
 /// The colour drawn for `color` in `mode`; `inAccentGroup` and `accentTint` matter only when
 /// accented.

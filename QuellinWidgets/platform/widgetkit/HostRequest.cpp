@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <sstream>
-#include <memory>
 
 #include "QuellinWidgets/platform/foundation/ISO8601.hpp"
 #include "QuellinWidgets/platform/foundation/Internationalization.hpp"
@@ -15,204 +14,288 @@ namespace widgetkit {
 
 namespace {
 
-std::string familyChoices() {
-    std::string choices = "all";
-    for (WidgetFamily family : allFamilies()) choices += ", " + std::string(familyName(family));
+using Command = HostRequest::Command;
+using Format = HostRequest::Format;
+
+std::string joined(const std::vector<std::string>& names, const char* separator = ", ") {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : separator) + name;
+    return text;
+}
+
+constexpr std::string_view kAllFamilies = "all";
+
+std::vector<std::string> familyChoices() {
+    std::vector<std::string> choices{std::string(kAllFamilies)};
+    for (const std::string& name : widgetFamilyNames.names()) choices.push_back(name);
     return choices;
 }
 
-bool isCommand(const CLI::App& app, const std::string& word) {
-    for (const CLI::App* command : app.get_subcommands({})) {
-        if (command->check_name(word)) return true;
+/// The values of already checked names, in order, each once.
+template <class Value, std::size_t Count>
+std::vector<Value> distinctValuesNamed(const foundation::NameTable<Value, Count>& table,
+                                       const std::vector<std::string>& names) {
+    std::vector<Value> values;
+    for (const std::string& name : names) {
+        const Value value = *table.valueNamed(name);
+        if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
     }
-    return false;
+    return values;
 }
+
+std::vector<std::string> deviceNames() {
+    std::vector<std::string> names;
+    for (const DeviceProfile& profile : DeviceProfile::all()) names.push_back(profile.name);
+    return names;
+}
+
+std::optional<std::size_t> timelineIndexFrom(std::string_view text) {
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), index);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return index;
+}
+
+std::optional<ui::Point> pointFrom(const std::string& text) {
+    double x = 0, y = 0;
+    char comma = 0;
+    std::istringstream point(text);
+    if (!(point >> x >> comma >> y) || comma != ',' || !(point >> std::ws).eof() || !std::isfinite(x) ||
+        !std::isfinite(y)) {
+        return std::nullopt;
+    }
+    return ui::Point{x, y};
+}
+
+// ---- Validators: what CLI11 cannot know by itself. Each check of a value is made here once;
+// the options' callbacks then convert values that are known to be good.
+
+CLI::Validator validator(std::function<bool(const std::string&)> accepts,
+                         std::function<std::string(const std::string&)> complaint) {
+    return CLI::Validator(
+        [accepts = std::move(accepts), complaint = std::move(complaint)](std::string& value) {
+            return accepts(value) ? std::string() : complaint(value);
+        },
+        "");
+}
+
+CLI::Validator iso8601DateTime() {
+    return validator([](const std::string& text) { return foundation::dateFromISO8601(text).has_value(); },
+                     [](const std::string& text) {
+                         return "'" + text + "' is not an ISO 8601 date-time such as 2025-12-15T14:00:00Z";
+                     });
+}
+
+CLI::Validator knownLocale() {
+    return validator([](const std::string& id) { return foundation::isKnownLocaleIdentifier(id); },
+                     [](const std::string& id) { return "unknown locale '" + id + "'"; });
+}
+
+CLI::Validator knownTimeZone() {
+    return validator([](const std::string& id) { return foundation::isKnownTimeZoneIdentifier(id); },
+                     [](const std::string& id) { return "unknown time zone '" + id + "'"; });
+}
+
+CLI::Validator entrySource() {
+    return validator(
+        [](const std::string& text) { return entrySourceNames.valueNamed(text) || timelineIndexFrom(text); },
+        [](const std::string& text) {
+            return "'" + text + "' is not " + joined(entrySourceNames.names()) + " or an index into the timeline";
+        });
+}
+
+CLI::Validator nonEmptyPath() {
+    return validator([](const std::string& path) { return !path.empty(); },
+                     [](const std::string&) { return std::string("an empty path names no folder"); });
+}
+
+CLI::Validator widgetPoint() {
+    return validator([](const std::string& text) { return pointFrom(text).has_value(); },
+                     [](const std::string& text) { return "'" + text + "' is not a point such as 40,120"; });
+}
+
+// ---- Options, each declared once and bound to the request it fills ----------------------
+
+void addSharedOptions(CLI::App& command, HostRequest& request) {
+    command
+        .add_option_function<std::string>(
+            "--now", [&request](const std::string& text) { request.now = foundation::dateFromISO8601(text); },
+            "Pin the clock to an ISO 8601 date-time")
+        ->check(iso8601DateTime())
+        ->type_name("DATE-TIME");
+    command
+        .add_option_function<std::vector<std::string>>(
+            "--family",
+            [&request](const std::vector<std::string>& names) {
+                const bool all = std::find(names.begin(), names.end(), kAllFamilies) != names.end();
+                request.families = all ? std::vector<WidgetFamily>{} : distinctValuesNamed(widgetFamilyNames, names);
+            },
+            "Widget families, comma-separated, or all (the default: every family the widget supports)")
+        ->check(CLI::IsMember(familyChoices()))
+        ->delimiter(',')
+        ->allow_extra_args(false)
+        ->type_name("NAME[,NAME...]");
+    command
+        .add_option_function<std::vector<std::string>>(
+            "--scheme",
+            [&request](const std::vector<std::string>& names) {
+                request.schemes = distinctValuesNamed(ui::colorSchemeNames, names);
+            },
+            "Colour scheme (default light); timeline --pictures takes several, comma-separated")
+        ->check(CLI::IsMember(ui::colorSchemeNames.names()))
+        ->delimiter(',')
+        ->allow_extra_args(false)
+        ->type_name("SCHEME[,SCHEME]");
+    command.add_option("--locale", request.locale, "Locale identifier, e.g. en_US (default: the device's)")
+        ->check(knownLocale())
+        ->type_name("ID");
+    command.add_option("--time-zone", request.timeZone, "IANA time zone, e.g. Europe/Berlin (default: the device's)")
+        ->check(knownTimeZone())
+        ->type_name("ID");
+    command
+        .add_option_function<std::string>(
+            "--out",
+            [&request](const std::string& path) {
+                if (!path.empty()) request.outputPath = path;
+            },
+            "Write the output to this file (a folder for several pictures)")
+        ->type_name("PATH");
+}
+
+/// The drawing options; on `timeline` they mean something only with `needed` (--pictures).
+void addDrawingOptions(CLI::App& command, HostRequest& request, CLI::Option* needed = nullptr) {
+    std::vector<CLI::Option*> options;
+    options.push_back(command
+                          .add_option_function<std::string>(
+                              "--device",
+                              [&request](const std::string& name) { request.device = *DeviceProfile::named(name); },
+                              "Phone whose widget sizes to use (default " + DeviceProfile::defaultProfile().name + ")")
+                          ->check(CLI::IsMember(deviceNames()))
+                          ->type_name("NAME"));
+    options.push_back(command.add_option("--scale", request.scale, "Pixels per point of PNG pictures (default 3)")
+                          ->check(CLI::IsMember({"1", "2", "3"}))
+                          ->type_name("N"));
+    options.push_back(
+        command
+            .add_option_function<std::string>(
+                "--rendering-mode",
+                [&request](const std::string& name) { request.renderingMode = ui::renderingModeNames.valueNamed(name); },
+                "How the host shows the widget (default: fullColor on the home screen, vibrant on the lock screen)")
+            ->check(CLI::IsMember(ui::renderingModeNames.names()))
+            ->type_name("MODE"));
+    options.push_back(command.add_flag("--redacted", request.redacted, "Draw privacy-sensitive content as placeholders"));
+    if (needed != nullptr) {
+        for (CLI::Option* option : options) option->needs(needed);
+    }
+}
+
+/// Rules that tie options together, each naming the option it refuses; empty when all hold.
+std::string crossOptionProblem(const HostRequest& request) {
+    const bool picture =
+        request.format == Format::png || request.format == Format::svg || request.format == Format::pdf;
+    if (request.command == Command::render && picture && !request.outputPath) {
+        return "--out: a picture needs a file (or, with several families, a folder) to go to";
+    }
+    if (request.command == Command::tap && request.families.size() != 1) return "--family: a tap needs one family";
+    if (request.schemes.size() > 1 && !(request.command == Command::timeline && request.picturesFolder)) {
+        return "--scheme: only timeline --pictures draws several schemes; " +
+               std::string(hostCommandNames.nameOf(request.command)) + " draws one";
+    }
+    return {};
+}
+
+/// The whole command line, declared once, bound to the request it fills.
+struct CommandLine {
+    CLI::App app;
+    HostRequest request;
+
+    explicit CommandLine(const std::string& program)
+        : app("Widget host: serves timeline and render requests for the widget.", program) {
+        app.require_subcommand(1);
+        CLI::App& describe = command(Command::describe, "The widget's declaration as JSON");
+        CLI::App& timeline = command(Command::timeline, "The provider's timeline as JSON; with --pictures, also a "
+                                                        "picture of every entry in every asked family and scheme");
+        CLI::App& placeholder = command(Command::placeholder, "The placeholder entry as JSON");
+        CLI::App& snapshot = command(Command::snapshot, "The gallery or current entry as JSON");
+        CLI::App& render = command(Command::render, "An entry laid out in one or more families, as a tree or a picture");
+        CLI::App& tap = command(Command::tap, "The URL a tap at a point of the entry opens");
+        CLI::App& gallery = command(
+            Command::preview, "Pictures of every family in light and dark for every entry, with an index.html page");
+        for (CLI::App* each : {&describe, &timeline, &placeholder, &snapshot, &render, &tap, &gallery}) {
+            addSharedOptions(*each, request);
+        }
+
+        CLI::Option* pictures =
+            timeline
+                .add_option_function<std::string>(
+                    "--pictures", [this](const std::string& folder) { request.picturesFolder = folder; },
+                    "Folder for a PNG of every entry (created with mode 0700 when missing)")
+                ->check(nonEmptyPath())
+                ->type_name("DIR");
+        addDrawingOptions(timeline, request, pictures);
+        snapshot.add_flag("--preview", request.preview, "Ask as the widget gallery does");
+        for (CLI::App* drawing : {&render, &tap}) {
+            addDrawingOptions(*drawing, request);
+            drawing
+                ->add_option_function<std::string>(
+                    "--entry",
+                    [this](const std::string& text) {
+                        if (const auto named = entrySourceNames.valueNamed(text)) {
+                            request.entrySource = *named;
+                        } else {
+                            request.entrySource = HostRequest::EntrySource::timelineIndex;
+                            request.timelineIndex = *timelineIndexFrom(text);
+                        }
+                    },
+                    "current (default), placeholder, preview, or an index into the timeline")
+                ->check(entrySource())
+                ->type_name("ENTRY");
+        }
+        render
+            .add_option_function<std::string>(
+                "--format", [this](const std::string& name) { request.format = *hostFormatNames.valueNamed(name); },
+                "Output format (default tree)")
+            ->check(CLI::IsMember(hostFormatNames.names()))
+            ->type_name("FORMAT");
+        tap.add_option_function<std::string>(
+               "--at", [this](const std::string& text) { request.tapPoint = *pointFrom(text); },
+               "The point in points, as X,Y from the widget's top-leading corner")
+            ->check(widgetPoint())
+            ->required()
+            ->type_name("X,Y");
+        addDrawingOptions(gallery, request);
+        gallery.get_option("--out")->required()->description("The folder for the pictures and index.html");
+    }
+
+    CLI::App& command(Command which, const std::string& description) {
+        return *app.add_subcommand(std::string(hostCommandNames.nameOf(which)), description);
+    }
+};
 
 }  // namespace
 
 HostRequestParse parseHostRequest(const std::vector<std::string>& arguments) {
     HostRequestParse result;
-    const std::string program = arguments.empty() ? "quellin-widgets" : arguments.front();
-    CLI::App app{"Widget host: serves timeline and render requests for the widget.", program};
-    app.require_subcommand(1);
-
-    std::string now, family = "all", scheme = "light", locale, timeZone, format = "tree", out, entry = "current";
-    std::string device, renderingMode, at;
-    double scale = 3;
-    bool preview = false, redacted = false;
-    auto addShared = [&](CLI::App* command) {
-        command->add_option("--now", now, "Pin the clock to an ISO 8601 date-time");
-        command->add_option("--family", family, "Widget family, or all (" + familyChoices() + ")");
-        command->add_option("--scheme", scheme, "Colour scheme: light or dark");
-        command->add_option("--locale", locale, "Locale identifier, e.g. en_US");
-        command->add_option("--time-zone", timeZone, "IANA time zone, e.g. Europe/Berlin");
-        command->add_option("--out", out, "Write the output to this file (a folder for several pictures)");
-    };
-    auto addDrawing = [&](CLI::App* command) {
-        command->add_option("--device", device, "Phone whose widget sizes to use: 6.1-inch (default), 6.7-inch, 4.7-inch");
-        command->add_option("--scale", scale, "Pixels per point of PNG pictures: 1, 2 or 3 (default 3)");
-        command->add_option("--rendering-mode", renderingMode,
-                            "fullColor, vibrant or accented (default: fullColor on the home screen, vibrant on the lock screen)");
-        command->add_flag("--redacted", redacted, "Draw privacy-sensitive content as placeholders");
-    };
-    CLI::App* describe = app.add_subcommand("describe", "The widget's declaration as JSON");
-    CLI::App* timeline = app.add_subcommand("timeline", "The provider's timeline as JSON");
-    CLI::App* placeholder = app.add_subcommand("placeholder", "The placeholder entry as JSON");
-    CLI::App* snapshot = app.add_subcommand("snapshot", "The gallery or current entry as JSON");
-    snapshot->add_flag("--preview", preview, "Ask as the widget gallery does");
-    CLI::App* render = app.add_subcommand("render", "An entry laid out in one or all families, as a tree or a picture");
-    render->add_option("--entry", entry, "current, placeholder, preview, or an index into the timeline");
-    render->add_option("--format", format, "tree, outline, png, svg or pdf");
-    CLI::App* tap = app.add_subcommand("tap", "The URL a tap at a point of the current entry opens");
-    tap->add_option("--at", at, "The point in points, as X,Y from the widget's top-leading corner")->required();
-    CLI::App* gallery = app.add_subcommand(
-        "preview", "Pictures of every family in light and dark for every entry, with an index.html contact sheet");
-    for (CLI::App* command : {describe, timeline, placeholder, snapshot, render, tap, gallery}) addShared(command);
-    for (CLI::App* command : {render, tap, gallery}) addDrawing(command);
-
-    std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1,
-                                  arguments.end());
+    CommandLine line(arguments.empty() ? "quellin-widgets" : arguments.front());
+    std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1, arguments.end());
     // CLI11 would call an unknown word a surplus argument; name it as the command it was meant to be.
-    if (!rest.empty() && !rest.front().starts_with("-") && !isCommand(app, rest.front())) {
-        result.error = "unknown command '" + rest.front() +
-                       "' (expected describe, timeline, placeholder, snapshot, render, tap or preview)";
+    if (!rest.empty() && !rest.front().starts_with("-") && !hostCommandNames.valueNamed(rest.front())) {
+        result.error = "unknown command '" + rest.front() + "' (expected " + joined(hostCommandNames.names()) + ")";
         return result;
     }
     std::reverse(rest.begin(), rest.end());  // CLI11 takes a reversed argument vector
     try {
-        app.parse(rest);
+        line.app.parse(rest);
     } catch (const CLI::CallForHelp&) {
-        result.helpText = app.help();
+        result.helpText = line.app.help();  // the chosen command's help, when there is one
         return result;
     } catch (const CLI::ParseError& error) {
         result.error = error.what();
         return result;
     }
-
-    HostRequest request;
-    using Command = HostRequest::Command;
-    CLI::App* chosen = app.get_subcommands().front();
-    request.command = chosen == describe      ? Command::describe
-                      : chosen == timeline    ? Command::timeline
-                      : chosen == placeholder ? Command::placeholder
-                      : chosen == snapshot    ? Command::snapshot
-                      : chosen == render      ? Command::render
-                      : chosen == tap         ? Command::tap
-                                              : Command::preview;
-    request.preview = preview;
-
-    if (!now.empty()) {
-        request.now = foundation::dateFromISO8601(now);
-        if (!request.now) {
-            result.error = "--now: '" + now + "' is not an ISO 8601 date-time such as 2025-12-15T14:00:00Z";
-            return result;
-        }
-    }
-    if (family != "all") {
-        request.family = familyNamed(family);
-        if (!request.family) {
-            result.error = "--family: unknown family '" + family + "' (expected " + familyChoices() + ")";
-            return result;
-        }
-    }
-    if (scheme == "light" || scheme == "dark") {
-        request.scheme = scheme == "dark" ? ui::ColorScheme::dark : ui::ColorScheme::light;
-    } else {
-        result.error = "--scheme: '" + scheme + "' is neither light nor dark";
-        return result;
-    }
-    // The device's defaults are looked up only when a command shows text: loading ICU's locale
-    // and zone data costs a timeline request memory it never uses.
-    request.locale = locale;
-    if (!locale.empty() && !foundation::isKnownLocaleIdentifier(locale)) {
-        result.error = "--locale: unknown locale '" + locale + "'";
-        return result;
-    }
-    request.timeZone = timeZone;
-    if (!timeZone.empty() && !foundation::isKnownTimeZoneIdentifier(timeZone)) {
-        result.error = "--time-zone: unknown time zone '" + timeZone + "'";
-        return result;
-    }
-    using Format = HostRequest::Format;
-    const std::pair<const char*, Format> formats[] = {
-        {"tree", Format::tree}, {"outline", Format::outline}, {"png", Format::png}, {"svg", Format::svg}, {"pdf", Format::pdf}};
-    const auto* chosenFormat = std::find_if(std::begin(formats), std::end(formats),
-                                            [&](const auto& named) { return format == named.first; });
-    if (chosenFormat == std::end(formats)) {
-        result.error = "--format: unknown format '" + format + "' (expected tree, outline, png, svg or pdf)";
-        return result;
-    }
-    request.format = chosenFormat->second;
-    if (!out.empty()) request.outputPath = out;
-    const bool isPicture = request.format != Format::tree && request.format != Format::outline;
-    if (request.command == Command::preview && !request.outputPath) {
-        result.error = "--out: the gallery needs a folder to go to";
-        return result;
-    }
-    if (request.command == Command::render && isPicture && !request.outputPath) {
-        result.error = "--out: a picture needs a file (or, with --family all, a folder) to go to";
-        return result;
-    }
-
-    if (!device.empty()) {
-        std::optional<DeviceProfile> profile = DeviceProfile::named(device);
-        if (!profile) {
-            std::string names;
-            for (const DeviceProfile& known : DeviceProfile::all()) names += (names.empty() ? "" : ", ") + known.name;
-            result.error = "--device: unknown device '" + device + "' (expected " + names + ")";
-            return result;
-        }
-        request.device = *profile;
-    }
-    if (scale != 1 && scale != 2 && scale != 3) {
-        std::ostringstream shown;
-        shown << scale;
-        result.error = "--scale: " + shown.str() + " is not 1, 2 or 3";
-        return result;
-    }
-    request.scale = scale;
-    if (!renderingMode.empty()) {
-        request.renderingMode = ui::renderingModeNamed(renderingMode);
-        if (!request.renderingMode) {
-            result.error = "--rendering-mode: unknown mode '" + renderingMode + "' (expected fullColor, vibrant or accented)";
-            return result;
-        }
-    }
-    request.redacted = redacted;
-    if (request.command == Command::tap) {
-        if (!request.family) {
-            result.error = "--family: a tap needs one family";
-            return result;
-        }
-        double x = 0, y = 0;
-        char comma = 0;
-        std::istringstream point(at);
-        if (!(point >> x >> comma >> y) || comma != ',' || !(point >> std::ws).eof() || !std::isfinite(x) ||
-            !std::isfinite(y)) {
-            result.error = "--at: '" + at + "' is not a point such as 40,120";
-            return result;
-        }
-        request.tapPoint = {x, y};
-    }
-
-    using Source = HostRequest::EntrySource;
-    if (entry == "current") {
-        request.entrySource = Source::current;
-    } else if (entry == "placeholder") {
-        request.entrySource = Source::placeholder;
-    } else if (entry == "preview") {
-        request.entrySource = Source::preview;
-    } else {
-        std::size_t index = 0;
-        const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), index);
-        if (error != std::errc() || end != entry.data() + entry.size()) {
-            result.error = "--entry: '" + entry + "' is not current, placeholder, preview or an index";
-            return result;
-        }
-        request.entrySource = Source::timelineIndex;
-        request.timelineIndex = index;
-    }
-    result.request = request;
+    line.request.command = *hostCommandNames.valueNamed(line.app.get_subcommands().front()->get_name());
+    result.error = crossOptionProblem(line.request);
+    if (result.error.empty()) result.request = std::move(line.request);
     return result;
 }
 

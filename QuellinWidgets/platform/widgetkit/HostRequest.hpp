@@ -2,20 +2,21 @@
 // A request to the widget host as its command line gives it, checked and typed. Parsing never
 // throws: a bad argument yields a message that names it.
 //
-//   describe | timeline | placeholder | snapshot [--preview]
+//   describe | timeline [--pictures DIR] | placeholder | snapshot [--preview]
 //   render [--entry E] [--format tree|outline|png|svg|pdf] [--out PATH] [drawing options]
 //   tap --family F --at X,Y [drawing options]
 //   preview --out DIR [drawing options]
-// Shared: --now, --family, --scheme, --locale, --time-zone. Drawing: --device, --scale,
-// --rendering-mode, --redacted.
+// Shared: --now, --family, --scheme, --locale, --time-zone, --out. Drawing: --device, --scale,
+// --rendering-mode, --redacted (on timeline only with --pictures).
 
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "QuellinWidgets/platform/foundation/NameTable.hpp"
 #include "QuellinWidgets/platform/ui/EnvironmentValues.hpp"
+#include "QuellinWidgets/platform/ui/Geometry.hpp"
 #include "QuellinWidgets/platform/ui/RenderingMode.hpp"
 #include "QuellinWidgets/platform/widgetkit/DeviceProfile.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
@@ -25,20 +26,23 @@ namespace widgetkit {
 struct HostRequest {
     enum class Command { describe, timeline, placeholder, snapshot, render, tap, preview };
     enum class Format { tree, outline, png, svg, pdf };
-    /// Which entry `render` draws.
+    /// Which entry `render` and `tap` draw.
     enum class EntrySource { current, placeholder, preview, timelineIndex };
 
     Command command = Command::describe;
-    std::optional<foundation::Date> now;
-    /// Absent: every family the widget supports.
-    std::optional<WidgetFamily> family;
-    ui::ColorScheme scheme = ui::ColorScheme::light;
+    std::optional<foundation::Date> now{};
+    /// Empty: every family the widget supports.
+    std::vector<WidgetFamily> families{};
+    /// Never empty; only `timeline --pictures` draws more than one.
+    std::vector<ui::ColorScheme> schemes{ui::ColorScheme::light};
     /// Empty: the device's locale (`foundation::deviceLocaleIdentifier()`).
-    std::string locale;
+    std::string locale{};
     /// Empty: the device's time zone (`foundation::deviceTimeZoneIdentifier()`).
-    std::string timeZone;
+    std::string timeZone{};
     Format format = Format::tree;
-    std::optional<std::string> outputPath;
+    std::optional<std::string> outputPath{};
+    /// `timeline`: the folder that receives a picture of every entry.
+    std::optional<std::string> picturesFolder{};
     bool preview = false;
     EntrySource entrySource = EntrySource::current;
     std::size_t timelineIndex = 0;
@@ -48,11 +52,39 @@ struct HostRequest {
     /// Pixels per point of PNG output: 1, 2 or 3.
     double scale = 3;
     /// Absent: full colour on the home screen, vibrant on the lock screen.
-    std::optional<ui::RenderingMode> renderingMode;
+    std::optional<ui::RenderingMode> renderingMode{};
     bool redacted = false;
     /// Where `tap` touches the widget, in points.
-    ui::Point tapPoint;
+    ui::Point tapPoint{};
+
+    /// The one scheme of a request that draws in one.
+    [[nodiscard]] ui::ColorScheme scheme() const { return schemes.front(); }
 };
+
+inline constexpr foundation::NameTable<HostRequest::Command, 7> hostCommandNames{{
+    {HostRequest::Command::describe, "describe"},
+    {HostRequest::Command::timeline, "timeline"},
+    {HostRequest::Command::placeholder, "placeholder"},
+    {HostRequest::Command::snapshot, "snapshot"},
+    {HostRequest::Command::render, "render"},
+    {HostRequest::Command::tap, "tap"},
+    {HostRequest::Command::preview, "preview"},
+}};
+
+inline constexpr foundation::NameTable<HostRequest::Format, 5> hostFormatNames{{
+    {HostRequest::Format::tree, "tree"},
+    {HostRequest::Format::outline, "outline"},
+    {HostRequest::Format::png, "png"},
+    {HostRequest::Format::svg, "svg"},
+    {HostRequest::Format::pdf, "pdf"},
+}};
+
+/// The named entry sources; any other source is an index into the timeline.
+inline constexpr foundation::NameTable<HostRequest::EntrySource, 3> entrySourceNames{{
+    {HostRequest::EntrySource::current, "current"},
+    {HostRequest::EntrySource::placeholder, "placeholder"},
+    {HostRequest::EntrySource::preview, "preview"},
+}};
 
 /// What the command line asked for, a usage text to print (for --help), or why it is wrong.
 struct HostRequestParse {

@@ -2,9 +2,10 @@
 // The widget families a host can show. The system widget offers five; the others exist so
 // that a host may draw a widget in a family it did not declare.
 
-#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "QuellinWidgets/platform/foundation/NameTable.hpp"
 
 namespace widgetkit {
 
@@ -18,10 +19,19 @@ enum class WidgetFamily {
     accessoryInline,
 };
 
-/// The family's name as the toolkit spells it: "systemSmall", "accessoryInline"...
-[[nodiscard]] std::string_view familyName(WidgetFamily family);
-/// The family with that exact name, or nothing.
-[[nodiscard]] std::optional<WidgetFamily> familyNamed(std::string_view name);
+/// Every family under its name as the toolkit spells it, in declaration order.
+inline constexpr foundation::NameTable<WidgetFamily, 7> widgetFamilyNames{{
+    {WidgetFamily::systemSmall, "systemSmall"},
+    {WidgetFamily::systemMedium, "systemMedium"},
+    {WidgetFamily::systemLarge, "systemLarge"},
+    {WidgetFamily::systemExtraLarge, "systemExtraLarge"},
+    {WidgetFamily::accessoryCircular, "accessoryCircular"},
+    {WidgetFamily::accessoryRectangular, "accessoryRectangular"},
+    {WidgetFamily::accessoryInline, "accessoryInline"},
+}};
+
+/// The family's name: "systemSmall", "accessoryInline"...
+[[nodiscard]] constexpr std::string_view familyName(WidgetFamily family) { return widgetFamilyNames.nameOf(family); }
 /// Every family, in declaration order.
 [[nodiscard]] const std::vector<WidgetFamily>& allFamilies();
 [[nodiscard]] bool isAccessory(WidgetFamily family);

@@ -1,7 +1,8 @@
 #pragma once
 // The widget host: serves one request from its command line against a widget declaration.
-// Commands: describe, timeline, placeholder, snapshot [--preview], render. Machine output is
-// JSON on `out`; a bad argument is named on `err` and answered with exit status 2.
+// Commands: describe, timeline, placeholder, snapshot, render, tap, preview (HostRequest.hpp).
+// Machine output is JSON on `out` (or the file `--out` names); notes and errors go to `err`,
+// and the exit status says how the request ended (HostExitStatus.hpp).
 
 #include <iosfwd>
 #include <string>
@@ -10,9 +11,6 @@
 #include "QuellinWidgets/platform/widgetkit/WidgetConfiguration.hpp"
 
 namespace widgetkit {
-
-/// Exit status for a request the host cannot parse.
-inline constexpr int kBadArgumentStatus = 2;
 
 /// Serves the request in `arguments` (the first is the program name); returns the exit status.
 [[nodiscard]] int runWidgetHost(const WidgetConfiguration& widget,

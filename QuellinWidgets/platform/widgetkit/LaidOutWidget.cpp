@@ -1,0 +1,61 @@
+#include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
+
+#include <ostream>
+
+#include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
+
+namespace widgetkit::detail {
+
+namespace {
+
+ui::View buildView(const AnyTimelineEntry& entry, const ui::EnvironmentValues& environment) {
+    const ui::EnvironmentScope scope(environment);
+    return entry.view();
+}
+
+}  // namespace
+
+const ui::Renderer& requireRenderer() {
+    std::string error;
+    const ui::Renderer* shared = ui::Renderer::shared(&error);
+    if (shared == nullptr) {
+        throw HostFailure{HostExitStatus::drawingUnavailable, "cannot load the drawing library: " + error};
+    }
+    return *shared;
+}
+
+LaidOutWidget::LaidOutWidget(const HostRequest& request, const AnyTimelineEntry& entry, WidgetFamily family_,
+                             ui::ColorScheme scheme)
+    : family(family_),
+      environment(environmentFor(request, family_, scheme)),
+      view(buildView(entry, environment)),
+      texts(environment),
+      canvas(canvasFor(family_, request.device)),
+      layout(requireRenderer().layout(view, canvas, texts)) {}
+
+ui::PaintOptions LaidOutWidget::paintOptions(const HostRequest& request) const {
+    ui::PaintOptions options;
+    options.scale = request.scale;
+    options.renderingMode = request.renderingMode.value_or(isAccessory(family) ? ui::RenderingMode::vibrant
+                                                                               : ui::RenderingMode::fullColor);
+    options.redacted = request.redacted;
+    // The lock screen shows its widgets light on a dark backdrop.
+    options.colorScheme =
+        options.renderingMode == ui::RenderingMode::vibrant ? ui::ColorScheme::dark : environment.colorScheme;
+    return options;
+}
+
+void LaidOutWidget::writePicture(const HostRequest& request, ui::ImageFormat format, const std::filesystem::path& path,
+                                 std::string_view option) const {
+    if (!requireRenderer().writeImage(format, path, view, layout, canvas, texts, paintOptions(request))) {
+        throw HostFailure{HostExitStatus::badArgument, std::string(option) + ": cannot write '" + path.string() + "'"};
+    }
+}
+
+void reportMissingFonts(std::ostream& err) {
+    for (const std::string& name : requireRenderer().missingCustomFonts()) {
+        err << "quellin-widgets: font '" << name << "' is not in the bundle; drawn in the system font instead\n";
+    }
+}
+
+}  // namespace widgetkit::detail

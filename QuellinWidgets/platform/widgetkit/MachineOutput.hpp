@@ -1,0 +1,21 @@
+#pragma once
+// Where the host's machine output goes: the file `--out` names, replaced atomically, or
+// standard output, written in one piece once the command has succeeded. This is the one place
+// that writes either, so a failed request never leaves half a document behind.
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
+
+namespace widgetkit::detail {
+
+/// Writes the answer to `--out` when the request names one for it, else to `out`.
+void writeAnswer(const HostAnswer& answer, const HostRequest& request, std::ostream& out);
+
+/// Replaces `path` with `bytes` atomically; a failure fails the request as a bad `option`.
+void replaceFile(const std::filesystem::path& path, const std::string& bytes, std::string_view option);
+
+}  // namespace widgetkit::detail

@@ -1,0 +1,81 @@
+// The commands that answer from the declaration and the provider alone, and what every
+// command shares to ask the provider. None of them lays anything out, so they never load the
+// drawing library.
+
+#include "QuellinWidgets/platform/ui/TextResolver.hpp"
+#include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"
+#include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
+
+namespace widgetkit::detail {
+
+TimelineProviderContext contextFor(const HostRequest& request) {
+    TimelineProviderContext context;
+    if (request.families.size() == 1) context.family = request.families.front();
+    return context;
+}
+
+std::vector<WidgetFamily> familiesFor(const HostRequest& request, const WidgetConfiguration& widget) {
+    return request.families.empty() ? widget.supportedFamilies : request.families;
+}
+
+ui::EnvironmentValues environmentFor(const HostRequest& request, WidgetFamily family, ui::ColorScheme scheme) {
+    ui::EnvironmentValues values;
+    values.widgetFamily = family;
+    values.colorScheme = scheme;
+    values.locale = request.locale;
+    values.timeZone = request.timeZone;
+    return values;
+}
+
+AnyTimeline requireTimeline(const WidgetConfiguration& widget, const TimelineProviderContext& context) {
+    std::optional<AnyTimeline> timeline = widget.timeline(context);
+    if (!timeline) throw HostFailure{HostExitStatus::hostFault, "the provider never answered the timeline request"};
+    return *timeline;
+}
+
+AnyTimelineEntry requireSnapshot(const WidgetConfiguration& widget, const TimelineProviderContext& context) {
+    std::optional<AnyTimelineEntry> entry = widget.snapshot(context);
+    if (!entry) throw HostFailure{HostExitStatus::hostFault, "the provider never answered the snapshot request"};
+    return *entry;
+}
+
+AnyTimelineEntry entryToDraw(const HostRequest& request, const WidgetConfiguration& widget) {
+    TimelineProviderContext context = contextFor(request);
+    using Source = HostRequest::EntrySource;
+    switch (request.entrySource) {
+        case Source::placeholder: return widget.placeholder(context);
+        case Source::preview: context.isPreview = true; return requireSnapshot(widget, context);
+        case Source::current:
+        case Source::timelineIndex: break;
+    }
+    AnyTimeline timeline = requireTimeline(widget, context);
+    if (request.timelineIndex >= timeline.entries.size()) {
+        throw HostFailure{HostExitStatus::badArgument,
+                          "--entry: the timeline has " + std::to_string(timeline.entries.size()) +
+                              " entries; there is no entry " + std::to_string(request.timelineIndex)};
+    }
+    return timeline.entries[request.timelineIndex];
+}
+
+HostAnswer describe(const HostRequest& request, const WidgetConfiguration& widget) {
+    const ui::TextResolver texts(environmentFor(request, WidgetFamily::systemSmall, request.scheme()));
+    Json families = Json::array();
+    for (WidgetFamily family : widget.supportedFamilies) families.push_back(familyName(family));
+    const Json description{{"kind", widget.kind},
+                           {"displayName", texts.resolve(widget.displayName)},
+                           {"description", texts.resolve(widget.description)},
+                           {"supportedFamilies", families}};
+    return {description.dump() + "\n"};
+}
+
+HostAnswer placeholder(const HostRequest& request, const WidgetConfiguration& widget) {
+    return {entryDocument(widget.placeholder(contextFor(request))).dump() + "\n"};
+}
+
+HostAnswer snapshot(const HostRequest& request, const WidgetConfiguration& widget) {
+    TimelineProviderContext context = contextFor(request);
+    context.isPreview = request.preview;
+    return {entryDocument(requireSnapshot(widget, context)).dump() + "\n"};
+}
+
+}  // namespace widgetkit::detail

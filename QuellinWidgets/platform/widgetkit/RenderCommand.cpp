@@ -1,0 +1,88 @@
+// `render`: an entry laid out in one or more families, as a tree of frames for machines, an
+// outline for people, or pictures written to `--out` (a folder when there are several).
+
+#include <filesystem>
+#include <sstream>
+
+#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
+#include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"
+#include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
+#include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
+
+namespace widgetkit::detail {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Format = HostRequest::Format;
+
+std::optional<ui::ImageFormat> imageFormatOf(Format format) {
+    switch (format) {
+        case Format::png: return ui::ImageFormat::png;
+        case Format::svg: return ui::ImageFormat::svg;
+        case Format::pdf: return ui::ImageFormat::pdf;
+        case Format::tree:
+        case Format::outline: break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+HostAnswer render(const HostRequest& request, const WidgetConfiguration& widget, std::ostream& err) {
+    requireRenderer();
+    const AnyTimelineEntry entry = entryToDraw(request, widget);
+    const std::vector<WidgetFamily> families = familiesFor(request, widget);
+    const bool severalFamilies = families.size() != 1;
+    const std::optional<ui::ImageFormat> pictureFormat = imageFormatOf(request.format);
+    if (pictureFormat && severalFamilies) {
+        // A failure shows as the first picture that cannot be written, naming its path.
+        std::error_code ignored;
+        fs::create_directories(*request.outputPath, ignored);
+    }
+    const ui::ColorScheme scheme = request.scheme();
+    const std::string_view schemeName = ui::colorSchemeNames.nameOf(scheme);
+    Json trees = Json::array();
+    std::ostringstream outline, written;
+    for (WidgetFamily family : families) {
+        const LaidOutWidget laidOut(request, entry, family, scheme);
+        switch (request.format) {
+            case Format::tree:
+                trees.push_back(Json{
+                    {"family", familyName(family)},
+                    {"colorScheme", schemeName},
+                    {"date", entry.date.timeIntervalSinceReferenceDate},
+                    {"tree", Json::parse(ui::viewTreeJSON(laidOut.view, laidOut.texts, &laidOut.layout))},
+                });
+                break;
+            case Format::outline:
+                outline << familyName(family) << " · " << schemeName << " · " << foundation::iso8601String(entry.date)
+                        << '\n'
+                        << ui::viewTreeOutline(laidOut.view, laidOut.texts, &laidOut.layout) << '\n';
+                break;
+            case Format::png:
+            case Format::svg:
+            case Format::pdf: {
+                fs::path path = *request.outputPath;
+                if (severalFamilies) {
+                    path /= std::string(familyName(family)) + "." + std::string(ui::imageFormatNames.nameOf(*pictureFormat));
+                }
+                laidOut.writePicture(request, *pictureFormat, path, "--out");
+                written << path.string() << '\n';
+                break;
+            }
+        }
+    }
+    reportMissingFonts(err);
+    switch (request.format) {
+        case Format::tree: return {(severalFamilies ? trees : trees.front()).dump() + "\n"};
+        case Format::outline: return {outline.str()};
+        case Format::png:
+        case Format::svg:
+        case Format::pdf: break;
+    }
+    return {written.str(), /*outWasPictures=*/true};
+}
+
+}  // namespace widgetkit::detail

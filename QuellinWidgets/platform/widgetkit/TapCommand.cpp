@@ -1,0 +1,27 @@
+// `tap`: the URL a tap at a point of the widget opens, found by hit-testing the laid-out entry.
+
+#include <sstream>
+
+#include "QuellinWidgets/platform/ui/HitTesting.hpp"
+#include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
+#include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
+
+namespace widgetkit::detail {
+
+HostAnswer tap(const HostRequest& request, const WidgetConfiguration& widget) {
+    requireRenderer();
+    const WidgetFamily family = request.families.front();  // the command line asks for exactly one
+    const LaidOutWidget laidOut(request, entryToDraw(request, widget), family, request.scheme());
+    const ui::Point point = request.tapPoint;
+    if (!laidOut.canvas.shapeContains(point)) {
+        std::ostringstream message;
+        message << "--at: (" << point.x << ", " << point.y << ") lies outside the " << familyName(family) << " widget ("
+                << laidOut.canvas.size.width << " x " << laidOut.canvas.size.height << " pt)";
+        throw HostFailure{HostExitStatus::badArgument, message.str()};
+    }
+    const std::optional<foundation::URL> url = ui::urlAt(laidOut.view, laidOut.layout, point);
+    if (!url) throw HostFailure{HostExitStatus::tapOpensNothing, "a tap there opens nothing"};
+    return {url->absoluteString() + "\n"};
+}
+
+}  // namespace widgetkit::detail

@@ -1,0 +1,160 @@
+// The host's command line parsed into requests: what each option fills in, the rules that tie
+// options together, and the help text, which lists the same names the parser accepts.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "QuellinWidgets/platform/widgetkit/HostRequest.hpp"
+
+namespace {
+
+using widgetkit::HostRequest;
+using widgetkit::WidgetFamily;
+using Command = HostRequest::Command;
+using Format = HostRequest::Format;
+using Source = HostRequest::EntrySource;
+using ui::ColorScheme;
+
+/// Every field a test can set, as one line, so that a failure shows the whole difference.
+std::string summary(const HostRequest& r) {
+    std::ostringstream text;
+    text << widgetkit::hostCommandNames.nameOf(r.command) << " now=";
+    if (r.now) text << r.now->timeIntervalSinceReferenceDate;
+    text << " families=";
+    for (WidgetFamily family : r.families) text << widgetkit::familyName(family) << ',';
+    text << " schemes=";
+    for (ColorScheme scheme : r.schemes) text << ui::colorSchemeNames.nameOf(scheme) << ',';
+    text << " locale=" << r.locale << " zone=" << r.timeZone << " format=" << widgetkit::hostFormatNames.nameOf(r.format)
+         << " out=" << r.outputPath.value_or("-") << " pictures=" << r.picturesFolder.value_or("-")
+         << " preview=" << r.preview << " entry=";
+    if (r.entrySource == Source::timelineIndex) {
+        text << r.timelineIndex;
+    } else {
+        text << widgetkit::entrySourceNames.nameOf(r.entrySource);
+    }
+    text << " device=" << r.device.name << " scale=" << r.scale
+         << " mode=" << (r.renderingMode ? ui::renderingModeNames.nameOf(*r.renderingMode) : "-")
+         << " redacted=" << r.redacted << " at=" << r.tapPoint.x << ',' << r.tapPoint.y;
+    return text.str();
+}
+
+widgetkit::HostRequestParse parse(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "quellin-widgets");
+    return widgetkit::parseHostRequest(arguments);
+}
+
+TEST(HostRequestParsing, OptionsFillTheRequest) {
+    const auto device = [](const char* name) { return *widgetkit::DeviceProfile::named(name); };
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        HostRequest expected;
+    };
+    const Case cases[] = {
+        {"render's defaults", {"render"}, {.command = Command::render}},
+        {"a family list keeps its order and drops repeats",
+         {"render", "--family", "accessoryInline,systemSmall,accessoryInline"},
+         {.command = Command::render, .families = {WidgetFamily::accessoryInline, WidgetFamily::systemSmall}}},
+        {"a repeated --family adds to the list",
+         {"render", "--family", "systemSmall", "--family", "systemMedium"},
+         {.command = Command::render, .families = {WidgetFamily::systemSmall, WidgetFamily::systemMedium}}},
+        {"all among the names means every family",
+         {"render", "--family", "systemSmall,all"},
+         {.command = Command::render}},
+        {"a family the widget does not declare", {"render", "--family", "systemLarge"},
+         {.command = Command::render, .families = {WidgetFamily::systemLarge}}},
+        {"the clock, locale and zone",
+         {"timeline", "--now", "2025-12-15T15:00:00+01:00", "--locale", "de_DE", "--time-zone", "Europe/Berlin"},
+         {.command = Command::timeline, .now = foundation::Date{787500000}, .locale = "de_DE",
+          .timeZone = "Europe/Berlin"}},
+        {"a picture to a file",
+         {"render", "--family", "systemSmall", "--format", "svg", "--out", "small.svg"},
+         {.command = Command::render, .families = {WidgetFamily::systemSmall}, .format = Format::svg,
+          .outputPath = "small.svg"}},
+        {"an outline in dark", {"render", "--format", "outline", "--scheme", "dark"},
+         {.command = Command::render, .schemes = {ColorScheme::dark}, .format = Format::outline}},
+        {"an entry by index", {"render", "--entry", "1"},
+         {.command = Command::render, .entrySource = Source::timelineIndex, .timelineIndex = 1}},
+        {"an entry by name", {"render", "--entry", "preview"}, {.command = Command::render, .entrySource = Source::preview}},
+        {"every drawing option",
+         {"render", "--device", "4.7-inch", "--scale", "1", "--rendering-mode", "accented", "--redacted"},
+         {.command = Command::render, .device = device("4.7-inch"), .scale = 1,
+          .renderingMode = ui::RenderingMode::accented, .redacted = true}},
+        {"a tap", {"tap", "--family", "systemMedium", "--at", "40.5,-2"},
+         {.command = Command::tap, .families = {WidgetFamily::systemMedium}, .tapPoint = {40.5, -2}}},
+        {"the gallery's entry", {"snapshot", "--preview"}, {.command = Command::snapshot, .preview = true}},
+        {"the gallery page", {"preview", "--out", "gallery"}, {.command = Command::preview, .outputPath = "gallery"}},
+        {"timeline pictures in both schemes",
+         {"timeline", "--pictures", "pictures", "--scheme", "dark,light", "--scale", "2", "--rendering-mode",
+          "vibrant"},
+         {.command = Command::timeline, .schemes = {ColorScheme::dark, ColorScheme::light},
+          .picturesFolder = "pictures", .scale = 2, .renderingMode = ui::RenderingMode::vibrant}},
+    };
+    for (const Case& c : cases) {
+        const widgetkit::HostRequestParse parsed = parse(c.arguments);
+        ASSERT_TRUE(parsed.request) << c.name << ": " << parsed.error;
+        EXPECT_TRUE(parsed.error.empty()) << c.name;
+        EXPECT_EQ(summary(*parsed.request), summary(c.expected)) << c.name;
+    }
+}
+
+TEST(HostRequestParsing, RefusalsNameTheOptionAtFault) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"tap without a family", {"tap", "--at", "1,1"}, "--family"},
+        {"tap on every family", {"tap", "--family", "all", "--at", "1,1"}, "--family"},
+        {"tap on two families", {"tap", "--family", "systemSmall,systemMedium", "--at", "1,1"}, "--family"},
+        {"tap without a point", {"tap", "--family", "systemSmall"}, "--at"},
+        {"a point with a semicolon", {"tap", "--family", "systemSmall", "--at", "1;1"}, "--at"},
+        {"a point at infinity", {"tap", "--family", "systemSmall", "--at", "inf,1"}, "--at"},
+        {"render in two schemes", {"render", "--scheme", "light,dark"}, "--scheme"},
+        {"timeline in two schemes without pictures", {"timeline", "--scheme", "light,dark"}, "--scheme"},
+        {"drawing options on a timeline without pictures", {"timeline", "--redacted"}, "--pictures"},
+        {"a picture with nowhere to go", {"render", "--format", "pdf"}, "--out"},
+        {"a gallery with nowhere to go", {"preview"}, "--out"},
+        {"a negative entry", {"render", "--entry", "-1"}, "--entry"},
+        {"a scale between the allowed ones", {"render", "--scale", "2.5"}, "--scale"},
+        {"an unknown device", {"render", "--device", "5.4-inch"}, "--device"},
+        {"an empty family", {"render", "--family", ""}, "--family"},
+        {"a family in the wrong case", {"render", "--family", "SystemSmall"}, "--family"},
+        {"a second family without the comma", {"render", "--family", "systemSmall", "systemMedium"}, "systemMedium"},
+        {"--pictures on another command", {"render", "--pictures", "x"}, "--pictures"},
+        {"--pictures without a folder", {"timeline", "--pictures", ""}, "--pictures"},
+    };
+    for (const Case& c : cases) {
+        const widgetkit::HostRequestParse parsed = parse(c.arguments);
+        EXPECT_FALSE(parsed.request) << c.name;
+        EXPECT_NE(parsed.error.find(c.named), std::string::npos) << c.name << ": " << parsed.error;
+    }
+}
+
+TEST(HostRequestParsing, HelpListsTheNamesTheParserAccepts) {
+    const widgetkit::HostRequestParse help = parse({"render", "--help"});
+    ASSERT_FALSE(help.helpText.empty());
+    EXPECT_FALSE(help.request);
+    struct Option {
+        const char* option;
+        std::vector<std::string> names;
+    };
+    std::vector<std::string> devices;
+    for (const widgetkit::DeviceProfile& profile : widgetkit::DeviceProfile::all()) devices.push_back(profile.name);
+    const Option options[] = {
+        {"--family", widgetkit::widgetFamilyNames.names()}, {"--scheme", ui::colorSchemeNames.names()},
+        {"--format", widgetkit::hostFormatNames.names()},   {"--rendering-mode", ui::renderingModeNames.names()},
+        {"--device", devices},
+    };
+    for (const Option& o : options) {
+        for (const std::string& name : o.names) {
+            EXPECT_NE(help.helpText.find(name), std::string::npos) << o.option << " " << name << " is not offered";
+            const widgetkit::HostRequestParse parsed = parse({"render", o.option, name, "--out", "x"});
+            EXPECT_TRUE(parsed.request) << o.option << " " << name << " is offered but refused: " << parsed.error;
+        }
+    }
+}
+
+}  // namespace
