@@ -15,6 +15,7 @@
 #include "QuellinWidgets/platform/ui/Renderer.hpp"
 #include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
 #include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
+#include "QuellinWidgets/platform/widgetkit/MissingGlyphsReport.hpp"
 
 namespace widgetkit::detail {
 
@@ -39,6 +40,7 @@ struct LaidOutWidget {
     ui::TextResolver texts;
     ui::WidgetCanvas canvas;
     ui::LayoutNode layout;
+    bool isPlaceholder;
 
     LaidOutWidget(const HostRequest& request, const AnyTimelineEntry& entry, WidgetFamily family,
                   ui::ColorScheme scheme)
@@ -46,7 +48,8 @@ struct LaidOutWidget {
           view(buildView(entry, environment)),
           texts(environment),
           canvas(canvasFor(family, request.device)),
-          layout(renderer().layout(view, canvas, texts)) {}
+          layout(renderer().layout(view, canvas, texts)),
+          isPlaceholder(entry.isPlaceholder) {}
 
     static ui::View buildView(const AnyTimelineEntry& entry, const ui::EnvironmentValues& environment) {
         const ui::EnvironmentScope scope(environment);
@@ -54,12 +57,16 @@ struct LaidOutWidget {
     }
 };
 
-ui::PaintOptions paintOptionsFor(const HostRequest& request, WidgetFamily family, ui::ColorScheme scheme) {
+ui::PaintOptions paintOptionsFor(const HostRequest& request, WidgetFamily family, ui::ColorScheme scheme,
+                                 bool placeholderEntry) {
     ui::PaintOptions options;
     options.scale = request.scale;
     options.renderingMode = request.renderingMode.value_or(isAccessory(family) ? ui::RenderingMode::vibrant
                                                                                : ui::RenderingMode::fullColor);
     options.redacted = request.redacted;
+    // As the platform's host does, a placeholder is always drawn redacted, all of it, whether
+    // or not the request asks for redaction and whatever the view marks as private.
+    options.placeholder = placeholderEntry;
     // The lock screen shows its widgets light on a dark backdrop.
     options.colorScheme = options.renderingMode == ui::RenderingMode::vibrant ? ui::ColorScheme::dark : scheme;
     return options;
@@ -76,7 +83,8 @@ ui::ImageFormat imageFormatOf(HostRequest::Format format) {
 void writePicture(const HostRequest& request, const LaidOutWidget& widget, WidgetFamily family,
                   ui::ImageFormat format, const fs::path& path) {
     if (!renderer().writeImage(format, path, widget.view, widget.layout, widget.canvas, widget.texts,
-                               paintOptionsFor(request, family, widget.environment.colorScheme))) {
+                               paintOptionsFor(request, family, widget.environment.colorScheme,
+                                               widget.isPlaceholder))) {
         throw HostFailure{kBadArgumentStatus, "--out: cannot write '" + path.string() + "'"};
     }
 }
@@ -140,8 +148,10 @@ void render(const HostRequest& request, const WidgetConfiguration& widget, std::
     }
     Json documents = Json::array();
     std::ostringstream outline, written;
+    MissingGlyphsReport missingGlyphs;
     for (WidgetFamily family : families) {
         const LaidOutWidget laidOut(request, entry, family, request.scheme);
+        missingGlyphs.add(laidOut.layout);
         switch (request.format) {
             case HostRequest::Format::tree:
                 documents.push_back(Json{
@@ -169,6 +179,7 @@ void render(const HostRequest& request, const WidgetConfiguration& widget, std::
         }
     }
     reportMissingFonts(err);
+    missingGlyphs.write(err);
 
     std::string document;
     if (request.format == HostRequest::Format::tree) {
