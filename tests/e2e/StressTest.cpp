@@ -38,6 +38,10 @@ std::vector<StressCase> stressCases() {
         {"empty texts", runningWith({{"status", ""}, {"mode", ""}, {"distance", ""}, {"remaining", nullptr}})},
         {"largest remaining time", runningWith({{"remaining", 1e300}, {"progress", 1e300}})},
         {"long status without a route", runningWith({{"status", longStatus}, {"hasRoute", false}})},
+        {"line breaks and other scripts in one-line texts",
+         runningWith({{"status", "First line\nSecond line " + repeated("مسار النهر ", 10)},
+                      {"mode", "徒歩\r\n🚶 " + repeated("川沿いの道 ", 10)},
+                      {"distance", "2.40\u2028km"}})},
         {"paused route", runningWith({{"routeState", "paused"}, {"status", longStatus}, {"remaining", 3725.5}})},
         {"never reported", json::parse(R"({"updatedAt":-63114076800,"status":"Open Quellin","routeState":"ready",)"
                                        R"("hasRoute":false,"distance":"","mode":"Walk","progress":0,)"
@@ -237,6 +241,9 @@ TEST_F(Stress, PicturesInEveryModeStayInsideTheOutlineAndTheMargins) {
                         ASSERT_TRUE(image) << where << ", " << family.name;
                         ASSERT_EQ(image->width(), family.width) << where << ", " << family.name;
                         ASSERT_EQ(image->height(), family.height) << where << ", " << family.name;
+                        // Accented, the home screen's backdrop fills the outline evenly; vibrant, nothing does.
+                        const bool onBackdrop = family.onHomeScreen && std::string(mode) == "accented";
+                        const Rgba backdrop = image->pixel(image->width() / 2, 2);
                         int outside = 0, inMargin = 0, coloured = 0;
                         for (int y = 0; y < image->height(); ++y) {
                             for (int x = 0; x < image->width(); ++x) {
@@ -246,7 +253,8 @@ TEST_F(Stress, PicturesInEveryModeStayInsideTheOutlineAndTheMargins) {
                                 if (depthInside(family, x + 0.5, y + 0.5) < -0.75) ++outside;
                                 // Without the background the margins show what spilled into them.
                                 if (family.onHomeScreen && std::string(mode) != "fullColor" &&
-                                    inBand(x, y, image->width(), image->height(), 1, kHomeContentMargin - 4)) {
+                                    inBand(x, y, image->width(), image->height(), 1, kHomeContentMargin - 4) &&
+                                    !(onBackdrop && p.near(backdrop, 1))) {
                                     ++inMargin;
                                 }
                                 if (std::string(mode) == "vibrant" && p.alpha >= 8 && !p.isGrey(2)) ++coloured;
