@@ -241,7 +241,8 @@ TEST_F(Stress, PicturesInEveryModeStayInsideTheOutlineAndTheMargins) {
                         ASSERT_TRUE(image) << where << ", " << family.name;
                         ASSERT_EQ(image->width(), family.width) << where << ", " << family.name;
                         ASSERT_EQ(image->height(), family.height) << where << ", " << family.name;
-                        // Accented, the home screen's backdrop fills the outline evenly; vibrant, nothing does.
+                        // Accented, the home screen's backdrop fills the outline evenly (its edge pixels,
+                        // partly covered, are the outline's); vibrant, nothing does.
                         const bool onBackdrop = family.onHomeScreen && std::string(mode) == "accented";
                         const Rgba backdrop = image->pixel(image->width() / 2, 2);
                         int outside = 0, inMargin = 0, coloured = 0;
@@ -254,7 +255,7 @@ TEST_F(Stress, PicturesInEveryModeStayInsideTheOutlineAndTheMargins) {
                                 // Without the background the margins show what spilled into them.
                                 if (family.onHomeScreen && std::string(mode) != "fullColor" &&
                                     inBand(x, y, image->width(), image->height(), 1, kHomeContentMargin - 4) &&
-                                    !(onBackdrop && p.near(backdrop, 1))) {
+                                    !(onBackdrop && (p.alpha < 255 || p.near(backdrop, 1)))) {
                                     ++inMargin;
                                 }
                                 if (std::string(mode) == "vibrant" && p.alpha >= 8 && !p.isGrey(2)) ++coloured;
