@@ -193,10 +193,7 @@ FontLibrary::FontLibrary() {
     for (const char* file : kInterFiles) (void)registerFile(std::string(kInterFolder) + file);
     (void)registerFile(kSymbolFile);
     registerBundleFonts();
-    {
-        const SetupTimer fallbackTimer("fallback fonts", setupMilliseconds_);
-        (void)addFallbackFonts(config_.get());
-    }
+    (void)addFallbackFonts(config_.get());
     // Pango and Cairo use fontconfig's current configuration (Pango initialises it on a helper
     // thread as soon as a font map exists). Making ours current keeps them from loading the
     // system configuration and scanning its font folders, and lets the font map use it
