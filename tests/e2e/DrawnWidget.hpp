@@ -58,6 +58,20 @@ inline json runningWith(const json& changes) {
 
 enum class Shape { roundedRectangle, circle, rectangle };
 
+/// The mark that ends a cut text (U+2026).
+inline const std::string kEllipsis = "\xE2\x80\xA6";
+
+inline bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+/// `piece` written `times` times over.
+inline std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 /// A declared family as the default 6.1-inch phone draws it.
 struct Family {
     const char* name;

@@ -11,12 +11,6 @@
 namespace drawing_tests {
 namespace {
 
-std::string repeated(const std::string& piece, std::size_t times) {
-    std::string text;
-    for (std::size_t i = 0; i < times; ++i) text += piece;
-    return text;
-}
-
 struct StressCase {
     const char* name;
     json snapshot;
@@ -65,12 +59,6 @@ const DeviceSizes kDevices[] = {
      {{"systemSmall", {148, 148}}, {"systemMedium", {321, 148}}, {"accessoryCircular", {68, 68}},
       {"accessoryRectangular", {153, 68}}, {"accessoryInline", {225, 26}}}},
 };
-
-const std::string kEllipsis = "\xE2\x80\xA6";
-
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 /// Everything one laid-out family must satisfy; `where` names the case in failures.
 void expectOrderly(const json& document, double width, double height, const std::string& where) {

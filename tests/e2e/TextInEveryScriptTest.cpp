@@ -13,18 +13,6 @@
 namespace drawing_tests {
 namespace {
 
-const std::string kEllipsis = "\xE2\x80\xA6";
-
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::string repeated(const std::string& piece, std::size_t times) {
-    std::string text;
-    for (std::size_t i = 0; i < times; ++i) text += piece;
-    return text;
-}
-
 /// Whether a drawn text keeps to one line where it is drawn.
 bool isOneLine(const DrawnText& text, const std::string& family) {
     return family == "accessoryInline" || text.isLabel || text.lineLimit == 1;
