@@ -26,7 +26,9 @@ namespace {
 // ranks first, so Arabic goes to Noto Sans Arabic and an emoji (language "und-zsye") to Noto
 // Color Emoji, and the weak order then decides between faces that suit the language equally,
 // as the five CJK faces do for a Han character: the one of the text's region wins, Simplified
-// Chinese when the language names none.
+// Chinese when the language names none. Inter leads them, so that the header's and the
+// symbols' faces fall back to it, already loaded, for what Pango measures of a line (a sample
+// text in the language) instead of loading a Noto face into a Latin render.
 //
 // Noto Color Emoji holds its glyphs as pictures of one size; as in the system's configuration,
 // a matrix scales them to the size asked for, or Cairo would draw them at the pictures' size.
@@ -135,7 +137,7 @@ bool addFallbackFonts(FcConfig* config) {
 }
 
 std::string fallbackLanguageTag(std::string_view locale) {
-    // Keywords ("@calendar=...") and a POSIX codeset (".UTF-8") say nothing about the script.
+    // Keywords ("@calendar=...") and a POSIX codeset (".UTF-8") say nothing about the language.
     locale = locale.substr(0, locale.find_first_of("@."));
     std::vector<std::string_view> parts;
     while (!locale.empty()) {
