@@ -68,7 +68,9 @@ TEST_F(Drawing, HomeBackgroundRunsThroughTheSchemesStopsFromCornerToCorner) {
             } probes[] = {{"top-leading", 10, 10}, {"bottom-trailing", w - 10, h - 10},
                           {"top-trailing", w - 10, 10}, {"bottom-leading", 10, h - 10}};
             for (const auto& p : probes) {
-                const double t = (pixelCentre(p.x) / w + pixelCentre(p.y) / h) / 2;
+                // The colour changes along the line from (0, 0) to (w, h) in points and stays the
+                // same at right angles to it: a point takes the colour of its projection.
+                const double t = (pixelCentre(p.x) * w + pixelCentre(p.y) * h) / (w * w + h * h);
                 const Rgba expected = gradientAt(*c.palette, t);
                 const Rgba& drawn = image->at(p.x, p.y, kScale);
                 EXPECT_TRUE(drawn.near(expected, 3) && drawn.alpha == 255)
@@ -76,6 +78,52 @@ TEST_F(Drawing, HomeBackgroundRunsThroughTheSchemesStopsFromCornerToCorner) {
                     << ", expected " << expected.describe();
             }
         }
+    }
+}
+
+TEST_F(Drawing, MediumTopTrailingCornerIsMostlyTheLastStop) {
+    // In a 338 x 158 widget the top-trailing corner lies 82 % of the way from the first stop
+    // to the last (12 points in, 80 %), so its colour is nearer the last stop than the middle
+    // one; spread over a stretched unit square it would be the middle stop itself.
+    const auto distance = [](const Rgba& a, const Rgba& b) {
+        return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
+    };
+    for (const SchemeCase& c : kSchemeCases) {
+        ASSERT_TRUE(write(runningWith({{"appearance", c.appearance}}))) << c.name;
+        const auto image = picture("systemMedium", {"--scheme", c.hostScheme}, kScale);
+        ASSERT_TRUE(image) << c.name;
+        const Rgba& corner = image->at(338 - 12, 4, kScale);
+        EXPECT_LT(distance(corner, c.palette->stops[2]), distance(corner, c.palette->stops[1]))
+            << c.name << ": " << corner.describe();
+    }
+}
+
+TEST_F(Drawing, HomeCornersAreContinuousNotCircular) {
+    ASSERT_TRUE(write(runningSnapshot()));
+    constexpr int kFine = 3;
+    for (const char* familyName : {"systemSmall", "systemMedium"}) {
+        const Family& family = familyNamed(familyName);
+        const auto image = picture(familyName, {}, kFine);
+        ASSERT_TRUE(image) << familyName;
+        const int right = image->width() - 1, bottom = image->height() - 1;
+        // The outermost row and column of pixels, 19.7 to 20 points from each corner: a circular
+        // corner of radius 22 is still within a tenth of a point of the edge there and covers
+        // most of each pixel; a continuous corner has left the edge by more than a pixel.
+        const int along = static_cast<int>(20 * kFine) - 1;
+        const struct {
+            const char* where;
+            int x, y;
+        } probes[] = {{"top edge near the top-leading corner", along, 0},
+                      {"top edge near the top-trailing corner", right - along, 0},
+                      {"bottom edge near the bottom-trailing corner", right - along, bottom},
+                      {"leading edge near the bottom-leading corner", 0, bottom - along},
+                      {"trailing edge near the top-trailing corner", right, along}};
+        for (const auto& p : probes) {
+            EXPECT_EQ(image->pixel(p.x, p.y).alpha, 0) << familyName << " " << p.where;
+        }
+        // Beyond the corner the edge is straight, and the widget fills its pixels there.
+        EXPECT_EQ(image->pixel(static_cast<int>(40 * kFine), 0).alpha, 255) << familyName;
+        EXPECT_EQ(image->pixel(0, static_cast<int>(family.height * kFine / 2)).alpha, 255) << familyName;
     }
 }
 
@@ -164,7 +212,8 @@ TEST_F(Drawing, NothingIsDrawnOutsideTheHomeWidgetsRoundedCorners) {
                     const double depth = depthInside(family, (x + 0.5) / kScale, (y + 0.5) / kScale);
                     const int alpha = image->pixel(x, y).alpha;
                     // Outside the outline nothing shows; inside, the opaque background does.
-                    const bool bad = (depth < -0.5 && alpha != 0) || (depth > 0.5 && alpha != 255);
+                    const bool bad =
+                        (depth < -0.5 && alpha != 0) || (depth > 0.5 + kContinuousCornerInset && alpha != 255);
                     if (bad && wrong++ == 0) first = std::to_string(x) + "," + std::to_string(y);
                 }
             }

@@ -58,6 +58,20 @@ inline json runningWith(const json& changes) {
 
 enum class Shape { roundedRectangle, circle, rectangle };
 
+/// The mark that ends a cut text (U+2026).
+inline const std::string kEllipsis = "\xE2\x80\xA6";
+
+inline bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+/// `piece` written `times` times over.
+inline std::string repeated(const std::string& piece, std::size_t times) {
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 /// A declared family as the default 6.1-inch phone draws it.
 struct Family {
     const char* name;
@@ -68,6 +82,10 @@ struct Family {
 
 inline constexpr double kHomeCornerRadius = 22;
 inline constexpr double kHomeContentMargin = 16;
+/// The home families' corners are continuous: they run from 1.6 radii along each edge, touch a
+/// circular corner of the same radius at its middle and lie inside it elsewhere, never by more
+/// than this (in points). `depthInside` measures against the circular corner.
+inline constexpr double kContinuousCornerInset = 0.3;
 
 inline const std::vector<Family>& declaredFamilies() {
     static const std::vector<Family> families{
@@ -85,7 +103,8 @@ inline const Family& familyNamed(const std::string& name) {
     return *std::find_if(all.begin(), all.end(), [&](const Family& f) { return f.name == name; });
 }
 
-/// How far (in points) a point lies inside the family's outline; negative outside.
+/// How far (in points) a point lies inside the family's outline, with a home family's corners
+/// taken as circular; negative outside.
 inline double depthInside(const Family& family, double x, double y) {
     switch (family.shape) {
         case Shape::circle: {
@@ -127,6 +146,39 @@ inline Frame frameOf(const json& node) {
     const json& f = node.at("frame");
     return {f.at("x").get<double>(), f.at("y").get<double>(), f.at("width").get<double>(),
             f.at("height").get<double>()};
+}
+
+/// A rectangle of whole pixels: columns x0 to x1 and rows y0 to y1, each end excluded.
+struct PixelRect {
+    int x0, y0, x1, y1;
+};
+
+/// The pixels that cover `frame`, grown by `grow` points on every side, in a picture drawn at
+/// `scale` pixels per point; never past the picture's edges.
+inline PixelRect pixelsOf(const Frame& frame, const PngImage& image, int scale, double grow = 0) {
+    return {std::max(0, static_cast<int>(std::floor((frame.x - grow) * scale))),
+            std::max(0, static_cast<int>(std::floor((frame.y - grow) * scale))),
+            std::min(image.width(), static_cast<int>(std::ceil((frame.maxX() + grow) * scale))),
+            std::min(image.height(), static_cast<int>(std::ceil((frame.maxY() + grow) * scale)))};
+}
+
+/// The most separate runs of ink along one pixel row inside `box`: pixels of alpha 32 or more
+/// on a transparent picture, or pixels away from `backdrop` on one drawn over an even backdrop.
+/// Letters leave gaps along a row; a placeholder bar is one run.
+inline int mostRunsPerRow(const PngImage& image, const PixelRect& box, std::optional<Rgba> backdrop = std::nullopt) {
+    int most = 0;
+    for (int y = box.y0; y < box.y1; ++y) {
+        int runs = 0;
+        bool inInk = false;
+        for (int x = box.x0; x < box.x1; ++x) {
+            const Rgba& p = image.pixel(x, y);
+            const bool ink = backdrop ? !p.near(*backdrop, 24) : p.alpha >= 32;
+            if (ink && !inInk) ++runs;
+            inInk = ink;
+        }
+        most = std::max(most, runs);
+    }
+    return most;
 }
 
 /// A drawn text (a Text, or a Label's title) with the settings it inherits from its ancestors.
@@ -205,15 +257,18 @@ class DrawnWidget : public ::testing::Test {
 protected:
     testing_support::TemporaryDirectory scratch;
     fs::path dataHome = scratch.path() / "data";
+    /// The locale the launcher is pinned to.
+    std::string locale = "en_US";
 
     [[nodiscard]] std::map<std::string, std::string> environment() const {
         return {{"XDG_DATA_HOME", dataHome.string()}, {"LANG", "en_US.UTF-8"}, {"TZ", "UTC"}};
     }
 
-    /// The launcher with `arguments`, the clock pinned at `now`, en_US in UTC.
+    /// The launcher with `arguments`, the clock pinned at `now`, in `locale` (en_US unless a
+    /// test says otherwise) in UTC.
     [[nodiscard]] ProcessResult host(std::vector<std::string> arguments, const std::string& now = kFreshNow) const {
         arguments.insert(arguments.begin(), (kAppex / "quellin-widgets").string());
-        const std::vector<std::string> pinned{"--now", now, "--locale", "en_US", "--time-zone", "UTC"};
+        const std::vector<std::string> pinned{"--now", now, "--locale", locale, "--time-zone", "UTC"};
         arguments.insert(arguments.end(), pinned.begin(), pinned.end());
         return testing_support::runProcess(arguments, environment());
     }

@@ -1,6 +1,7 @@
 // The host's rendering modes and redaction, probed in real renders: accented draws only the
-// accent group in the tint colour and everything else in white; vibrant leaves no colour at
-// all; redaction replaces the texts with bars and keeps the background.
+// accent group in the tint colour and everything else in white, at home on the screen's dark
+// tinted backdrop; vibrant leaves no colour at all; redaction replaces the texts with bars and
+// keeps the background.
 
 #include "e2e/DrawnWidget.hpp"
 
@@ -14,70 +15,86 @@ const Rgba kTint = testing_support::opaque(0.0, 0.48, 1.0);
 /// Pixels solid enough that their colour means something (edges blend into what is behind).
 constexpr int kSolid = 128;
 
-struct PixelRect {
-    int x0, y0, x1, y1;
-};
-
-PixelRect pixelsOf(const Frame& frame, const PngImage& image, double grow = 0) {
-    return {std::max(0, static_cast<int>(std::floor((frame.x - grow) * kScale))),
-            std::max(0, static_cast<int>(std::floor((frame.y - grow) * kScale))),
-            std::min(image.width(), static_cast<int>(std::ceil((frame.maxX() + grow) * kScale))),
-            std::min(image.height(), static_cast<int>(std::ceil((frame.maxY() + grow) * kScale)))};
+/// True when `p` is `from` mixed with some of `to` (each channel on the way, by one share),
+/// within `tolerance`: how an edge of something drawn in `to` over `from` comes out.
+bool isBlend(const Rgba& p, const Rgba& from, const Rgba& to, int tolerance) {
+    const int spans[] = {to.red - from.red, to.green - from.green, to.blue - from.blue};
+    const int offsets[] = {p.red - from.red, p.green - from.green, p.blue - from.blue};
+    int widest = 0;
+    for (int i = 1; i < 3; ++i) {
+        if (std::abs(spans[i]) > std::abs(spans[widest])) widest = i;
+    }
+    if (spans[widest] == 0) return p.near(from, tolerance);
+    const double share = std::clamp(static_cast<double>(offsets[widest]) / spans[widest], 0.0, 1.0);
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(offsets[i] - share * spans[i]) > tolerance) return false;
+    }
+    return true;
 }
 
 class RenderingModes : public DrawnWidget {};
 
-TEST_F(RenderingModes, AccentedTintsOnlyTheAccentGroup) {
+TEST_F(RenderingModes, AccentedHomeFamiliesStandOnTheTintedBackdrop) {
     for (const char* appearance : {"light", "dark"}) {
         ASSERT_TRUE(write(runningWith({{"appearance", appearance}})));
-        for (const char* family : {"systemSmall", "systemMedium"}) {
-            const std::string where = std::string(family) + ", " + appearance;
-            const json laidOut = tree(family);
+        for (const char* familyName : {"systemSmall", "systemMedium"}) {
+            const Family& family = familyNamed(familyName);
+            const std::string where = std::string(familyName) + ", " + appearance;
+            const json laidOut = tree(familyName);
             const json* symbol = findNode(laidOut, symbolNamed("location.north.fill"));
             ASSERT_NE(symbol, nullptr) << where;
-            const auto image = picture(family, {"--rendering-mode", "accented"}, kScale);
+            const auto image = picture(familyName, {"--rendering-mode", "accented"}, kScale);
             ASSERT_TRUE(image) << where;
 
-            const PixelRect inSymbol = pixelsOf(frameOf(*symbol), *image);
+            // A dark shape in the tint's hue fills the whole outline, so the picture stands on
+            // its own on any page; nothing shows outside it.
+            const Rgba backdrop = image->at(10, family.height - 6, kScale);
+            EXPECT_LT(backdrop.red + backdrop.green + backdrop.blue, 3 * 96) << where << ": " << backdrop.describe();
+            EXPECT_GT(backdrop.blue, backdrop.red) << where << ": " << backdrop.describe();
+            int holes = 0, spills = 0;
+            for (int y = 0; y < image->height(); ++y) {
+                for (int x = 0; x < image->width(); ++x) {
+                    const double depth = depthInside(family, (x + 0.5) / kScale, (y + 0.5) / kScale);
+                    const int alpha = image->pixel(x, y).alpha;
+                    if (depth > 0.5 + kContinuousCornerInset && alpha != 255) ++holes;
+                    if (depth < -0.5 && alpha != 0) ++spills;
+                }
+            }
+            EXPECT_EQ(holes, 0) << where << ": pixels of the shape left open";
+            EXPECT_EQ(spills, 0) << where << ": pixels outside the outline";
+
+            // The header symbol, the only accentable view, is in the tint, blending into the
+            // backdrop at its edges.
+            const PixelRect inSymbol = pixelsOf(frameOf(*symbol), *image, kScale);
             int tinted = 0, untinted = 0;
             for (int y = inSymbol.y0; y < inSymbol.y1; ++y) {
                 for (int x = inSymbol.x0; x < inSymbol.x1; ++x) {
                     const Rgba& p = image->pixel(x, y);
-                    if (p.alpha < kSolid) continue;
-                    (p.near(kTint, 8) ? tinted : untinted) += 1;
+                    if (p.near(kTint, 8)) {
+                        ++tinted;
+                    } else if (!isBlend(p, backdrop, kTint, 6)) {
+                        ++untinted;
+                    }
                 }
             }
             EXPECT_GT(tinted, 40) << where << ": the header symbol carries the tint";
             EXPECT_EQ(untinted, 0) << where << ": the whole symbol is one colour";
 
-            // Everything outside the symbol is the default group: white, or grey where it blends.
-            const PixelRect nearSymbol = pixelsOf(frameOf(*symbol), *image, 1);
-            int coloured = 0, drawn = 0;
+            // Everything else is the default group: white on the backdrop, or a blend of the two.
+            const PixelRect nearSymbol = pixelsOf(frameOf(*symbol), *image, kScale, 1);
+            int white = 0, other = 0;
             std::string first;
             for (int y = 0; y < image->height(); ++y) {
                 for (int x = 0; x < image->width(); ++x) {
                     if (x >= nearSymbol.x0 && x < nearSymbol.x1 && y >= nearSymbol.y0 && y < nearSymbol.y1) continue;
                     const Rgba& p = image->pixel(x, y);
-                    if (p.alpha < kSolid) continue;
-                    ++drawn;
-                    if (!p.isGrey(2) && coloured++ == 0) first = p.describe();
+                    if (p.alpha < 255) continue;  // the outline's edge
+                    if (p.near({255, 255, 255, 255}, 2)) ++white;
+                    if (!isBlend(p, backdrop, {255, 255, 255, 255}, 6) && other++ == 0) first = p.describe();
                 }
             }
-            EXPECT_GT(drawn, 500) << where << ": texts are drawn";
-            EXPECT_EQ(coloured, 0) << where << ": coloured pixels outside the accent group, first " << first;
-            // Texts in particular: solid pixels inside their frames are white.
-            for (const DrawnText& text : drawnTexts(laidOut)) {
-                const PixelRect box = pixelsOf(text.frame(), *image);
-                for (int y = box.y0; y < box.y1; ++y) {
-                    for (int x = box.x0; x < box.x1; ++x) {
-                        const Rgba& p = image->pixel(x, y);
-                        if (p.alpha == 255) {
-                            ASSERT_TRUE(p.near({255, 255, 255, 255}, 2)) << where << " \"" << text.drawn << "\" "
-                                                                          << p.describe();
-                        }
-                    }
-                }
-            }
+            EXPECT_GT(white, 300) << where << ": texts are drawn in white";
+            EXPECT_EQ(other, 0) << where << ": pixels neither white nor backdrop, first " << first;
         }
     }
 }
@@ -151,39 +168,26 @@ TEST_F(RenderingModes, VibrantLeavesNoColour) {
     }
 }
 
-/// The most separate runs of ink (alpha at least 32) along one pixel row inside `box`.
-int mostRunsPerRow(const PngImage& image, const PixelRect& box) {
-    int most = 0;
-    for (int y = box.y0; y < box.y1; ++y) {
-        int runs = 0;
-        bool inInk = false;
-        for (int x = box.x0; x < box.x1; ++x) {
-            const bool ink = image.pixel(x, y).alpha >= 32;
-            if (ink && !inInk) ++runs;
-            inInk = ink;
-        }
-        most = std::max(most, runs);
-    }
-    return most;
-}
-
 TEST_F(RenderingModes, RedactionShowsBarsInsteadOfTextsAndKeepsTheBackground) {
     ASSERT_TRUE(write(runningSnapshot()));
     for (const Family& family : declaredFamilies()) {
         const json laidOut = tree(family.name);
         const std::vector<DrawnText> texts = drawnTexts(laidOut);
-        // Without a background (accented at home, vibrant on the lock screen) ink shows alone.
+        // Without a background (accented at home, on its even backdrop; vibrant on the lock
+        // screen) ink shows alone.
         const char* mode = family.onHomeScreen ? "accented" : "vibrant";
         const auto plain = picture(family.name, {"--rendering-mode", mode}, kScale);
         const auto redacted = picture(family.name, {"--rendering-mode", mode, "--redacted"}, kScale);
         ASSERT_TRUE(plain && redacted) << family.name;
+        std::optional<Rgba> backdrop;
+        if (family.onHomeScreen) backdrop = plain->at(10, family.height - 6, kScale);
         for (const DrawnText& text : texts) {
             if (text.isLabel || text.drawn.size() < 2) continue;  // a label's row also holds its symbol
-            const PixelRect box = pixelsOf(text.frame(), *plain);
+            const PixelRect box = pixelsOf(text.frame(), *plain, kScale);
             const std::string what = std::string(family.name) + " \"" + text.drawn + "\"";
             // Letters leave gaps along a row; a placeholder bar is one stretch of ink.
-            EXPECT_GE(mostRunsPerRow(*plain, box), 2) << what << " drawn plainly";
-            EXPECT_EQ(mostRunsPerRow(*redacted, box), 1) << what << " redacted";
+            EXPECT_GE(mostRunsPerRow(*plain, box, backdrop), 2) << what << " drawn plainly";
+            EXPECT_EQ(mostRunsPerRow(*redacted, box, backdrop), 1) << what << " redacted";
         }
     }
 
@@ -202,7 +206,7 @@ TEST_F(RenderingModes, RedactionShowsBarsInsteadOfTextsAndKeepsTheBackground) {
                 << familyName << " at " << x << "," << y << ": " << before.describe() << " became " << after.describe();
         }
         for (const DrawnText& text : drawnTexts(laidOut)) {
-            const PixelRect box = pixelsOf(text.frame(), *plain);
+            const PixelRect box = pixelsOf(text.frame(), *plain, kScale);
             int differing = 0;
             for (int y = box.y0; y < box.y1; ++y) {
                 for (int x = box.x0; x < box.x1; ++x) {

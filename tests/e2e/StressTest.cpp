@@ -11,12 +11,6 @@
 namespace drawing_tests {
 namespace {
 
-std::string repeated(const std::string& piece, std::size_t times) {
-    std::string text;
-    for (std::size_t i = 0; i < times; ++i) text += piece;
-    return text;
-}
-
 struct StressCase {
     const char* name;
     json snapshot;
@@ -38,6 +32,10 @@ std::vector<StressCase> stressCases() {
         {"empty texts", runningWith({{"status", ""}, {"mode", ""}, {"distance", ""}, {"remaining", nullptr}})},
         {"largest remaining time", runningWith({{"remaining", 1e300}, {"progress", 1e300}})},
         {"long status without a route", runningWith({{"status", longStatus}, {"hasRoute", false}})},
+        {"line breaks and other scripts in one-line texts",
+         runningWith({{"status", "First line\nSecond line " + repeated("مسار النهر ", 10)},
+                      {"mode", "徒歩\r\n🚶 " + repeated("川沿いの道 ", 10)},
+                      {"distance", "2.40\u2028km"}})},
         {"paused route", runningWith({{"routeState", "paused"}, {"status", longStatus}, {"remaining", 3725.5}})},
         {"never reported", json::parse(R"({"updatedAt":-63114076800,"status":"Open Quellin","routeState":"ready",)"
                                        R"("hasRoute":false,"distance":"","mode":"Walk","progress":0,)"
@@ -61,12 +59,6 @@ const DeviceSizes kDevices[] = {
      {{"systemSmall", {148, 148}}, {"systemMedium", {321, 148}}, {"accessoryCircular", {68, 68}},
       {"accessoryRectangular", {153, 68}}, {"accessoryInline", {225, 26}}}},
 };
-
-const std::string kEllipsis = "\xE2\x80\xA6";
-
-bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 /// Everything one laid-out family must satisfy; `where` names the case in failures.
 void expectOrderly(const json& document, double width, double height, const std::string& where) {
@@ -237,6 +229,10 @@ TEST_F(Stress, PicturesInEveryModeStayInsideTheOutlineAndTheMargins) {
                         ASSERT_TRUE(image) << where << ", " << family.name;
                         ASSERT_EQ(image->width(), family.width) << where << ", " << family.name;
                         ASSERT_EQ(image->height(), family.height) << where << ", " << family.name;
+                        // Accented, the home screen's backdrop fills the outline evenly (its edge pixels,
+                        // partly covered, are the outline's); vibrant, nothing does.
+                        const bool onBackdrop = family.onHomeScreen && std::string(mode) == "accented";
+                        const Rgba backdrop = image->pixel(image->width() / 2, 2);
                         int outside = 0, inMargin = 0, coloured = 0;
                         for (int y = 0; y < image->height(); ++y) {
                             for (int x = 0; x < image->width(); ++x) {
@@ -246,7 +242,8 @@ TEST_F(Stress, PicturesInEveryModeStayInsideTheOutlineAndTheMargins) {
                                 if (depthInside(family, x + 0.5, y + 0.5) < -0.75) ++outside;
                                 // Without the background the margins show what spilled into them.
                                 if (family.onHomeScreen && std::string(mode) != "fullColor" &&
-                                    inBand(x, y, image->width(), image->height(), 1, kHomeContentMargin - 4)) {
+                                    inBand(x, y, image->width(), image->height(), 1, kHomeContentMargin - 4) &&
+                                    !(onBackdrop && (p.alpha < 255 || p.near(backdrop, 1)))) {
                                     ++inMargin;
                                 }
                                 if (std::string(mode) == "vibrant" && p.alpha >= 8 && !p.isGrey(2)) ++coloured;

@@ -1,5 +1,5 @@
-// The font library: the private font set, weights, tabular digits, tracking, and the bundle's
-// custom fonts with their fallback.
+// The font library: the private font set, weights, tabular digits, tracking, the bundle's
+// custom fonts with their fallback, and the Noto faces behind them for every script and emoji.
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuellinWidgets/platform/foundation/Bundle.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FallbackFonts.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/drawing/TextLayout.hpp"
 
@@ -116,12 +118,122 @@ TEST(FontLibrary, OnlyTheRegisteredFacesExist) {
     for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(families[i]));
     g_free(families);
     // Pango lists its generic aliases too; they resolve to the faces below, never to system fonts.
-    const std::vector<std::string> allowed{"Inter", "Material Icons", "Unbounded", "Sans", "Serif", "Monospace", "System-ui"};
+    const std::vector<std::string> allowed{"Inter",     "Material Icons", "Unbounded", "Sans",
+                                           "Serif",     "Monospace",      "System-ui", "Noto Color Emoji"};
     for (const std::string& name : names) {
-        EXPECT_NE(std::find(allowed.begin(), allowed.end(), name), allowed.end()) << name;
+        // Behind them only the sans-serif Noto faces, without their display and monospaced cuts.
+        const bool notoSans = name == "Noto Sans" || (name.rfind("Noto Sans ", 0) == 0 && name != "Noto Sans Display" &&
+                                                      name.find("Mono") == std::string::npos);
+        EXPECT_TRUE(notoSans || std::find(allowed.begin(), allowed.end(), name) != allowed.end()) << name;
     }
-    EXPECT_NE(std::find(names.begin(), names.end(), "Inter"), names.end());
-    EXPECT_NE(std::find(names.begin(), names.end(), "Material Icons"), names.end());
+    for (const char* needed : {"Inter", "Material Icons", "Noto Sans Arabic", "Noto Sans CJK JP", "Noto Color Emoji"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), needed), names.end()) << needed;
+    }
+}
+
+/// The family of each run Pango shapes `text` in, in `locale`, in logical order.
+std::vector<std::string> familiesOfRuns(const std::string& text, const char* locale, const Font& font = Font::body()) {
+    const FontSession fonts = FontLibrary::shared().session(locale);
+    const PangoLayoutHandle layout(pango_layout_new(fonts.context()));
+    const PangoFontDescriptionHandle description = fonts.description(font, 1);
+    pango_layout_set_font_description(layout.get(), description.get());
+    pango_layout_set_text(layout.get(), text.data(), static_cast<int>(text.size()));
+    std::vector<std::pair<int, std::string>> runs;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout.get());
+    do {
+        const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (run == nullptr) continue;
+        const PangoFontDescriptionHandle used(pango_font_describe(run->item->analysis.font));
+        runs.emplace_back(run->item->offset, pango_font_description_get_family(used.get()));
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    std::sort(runs.begin(), runs.end());  // right-to-left runs come out in visual order
+    std::vector<std::string> families;
+    for (auto& run : runs) families.push_back(std::move(run.second));
+    return families;
+}
+
+TEST(FontLibrary, EveryScriptFallsBackToItsNotoFace) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* locale;
+        std::string family;  // the face of the script's run
+    };
+    const Case cases[] = {
+        {"Arabic", "مرحبا", "en_US", "Noto Sans Arabic"},
+        {"Hebrew", "שלום", "en_US", "Noto Sans Hebrew"},
+        {"Devanagari", "नमस्ते", "en_US", "Noto Sans Devanagari"},
+        {"Thai", "สวัสดี", "en_US", "Noto Sans Thai"},
+        {"Chinese", "你好", "zh_CN", "Noto Sans CJK SC"},
+        {"Japanese kana", "ひらがな", "en_US", "Noto Sans CJK JP"},
+        {"Korean", "안녕하세요", "en_US", "Noto Sans CJK KR"},
+        {"emoji", "🚶", "en_US", "Noto Color Emoji"},
+        {"flag emoji", "🇯🇵", "en_US", "Noto Color Emoji"},
+        {"Latin stays in Inter", "Walk · 2.40 km", "en_US", "Inter"},
+        {"Cyrillic stays in Inter", "Прогулка", "ru_RU", "Inter"},
+    };
+    const FontSession fonts = FontLibrary::shared().session();
+    for (const Case& c : cases) {
+        EXPECT_EQ(familiesOfRuns(c.text, c.locale), std::vector<std::string>{c.family}) << c.name;
+        EXPECT_EQ(TextLayout(fonts, c.text, {Font::headline()}, 1, std::nullopt).missingGlyphs(), 0) << c.name;
+    }
+}
+
+TEST(FontLibrary, HanTakesTheFormsOfTheLocalesRegion) {
+    struct Case {
+        const char* locale;
+        const char* family;
+    };
+    const Case cases[] = {
+        {"ja_JP", "Noto Sans CJK JP"}, {"zh_TW", "Noto Sans CJK TC"},
+        {"zh_Hant", "Noto Sans CJK TC"}, {"zh_HK", "Noto Sans CJK HK"}, {"zh_CN", "Noto Sans CJK SC"},
+        {"en_US", "Noto Sans CJK SC"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(familiesOfRuns("直骨", c.locale), std::vector<std::string>{c.family}) << c.locale;
+    }
+}
+
+TEST(FontLibrary, LanguageTagsKeepLanguageAndRegion) {
+    struct Case {
+        const char* locale;
+        const char* tag;
+    };
+    const Case cases[] = {
+        {"en_US", "en-us"},          {"ja_JP", "ja-jp"},    {"zh_Hant_TW", "zh-tw"}, {"zh_Hant", "zh-tw"},
+        {"zh_Hans", "zh-cn"},        {"sr_Latn_RS", "sr-rs"}, {"de", "de"},          {"es_419", "es-419"},
+        {"en_US@calendar=japanese", "en-us"}, {"th_TH.UTF-8", "th-th"}, {"", ""},      {"_US", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fallbackLanguageTag(c.locale), c.tag) << c.locale;
+}
+
+TEST(FontLibrary, OnlyCharactersNoFontHasAreMissing) {
+    const FontSession fonts = FontLibrary::shared().session();
+    const TextAttributes body{Font::body()};
+    struct Case {
+        const char* name;
+        std::string text;
+        int missing;
+    };
+    const Case cases[] = {
+        {"every script at once", "Walk 🚶 مرحبا שלום नमस्ते สวัสดี 你好 ひらがな 안녕", 0},
+        {"an unassigned code point", "A͸B", 1},
+        {"two of them", "͸͸", 2},
+        {"control characters show nothing instead", "AB" "C", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextLayout(fonts, c.text, body, 1, std::nullopt).missingGlyphs(), c.missing) << c.name;
+    }
+    // A control character takes no room.
+    EXPECT_DOUBLE_EQ(TextLayout(fonts, "AB", body, 1, std::nullopt).size().width,
+                     TextLayout(fonts, "AB", body, 1, std::nullopt).size().width);
+}
+
+TEST(FontLibrary, ColourGlyphsAreTold) {
+    const FontSession fonts = FontLibrary::shared().session();
+    EXPECT_TRUE(TextLayout(fonts, "Walk 🚶", {Font::body()}, 1, std::nullopt).hasColorGlyphs());
+    EXPECT_FALSE(TextLayout(fonts, "Walk · 你好", {Font::body()}, 1, std::nullopt).hasColorGlyphs());
 }
 
 }  // namespace

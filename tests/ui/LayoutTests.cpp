@@ -279,6 +279,61 @@ TEST(LayoutText, OneLineCanvasKeepsTextsOnOneLine) {
     EXPECT_TRUE(endsWithEllipsis(*node.drawnText));
 }
 
+TEST(LayoutText, HardLineBreaksNeverMakeASecondLineInAOneLineText) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string drawn;
+    };
+    const Case cases[] = {
+        {"LF", "First line\nSecond line", "First line…"},
+        {"CR LF", "First line\r\nSecond line", "First line…"},
+        {"LINE SEPARATOR", "First line\u2028Second line", "First line…"},
+        {"PARAGRAPH SEPARATOR", "First line\u2029Second line", "First line…"},
+        {"VT", "First line\vSecond line", "First line…"},
+        {"NEL", "First line\u0085Second line", "First line…"},
+        {"tab stays inside the line", "First\tline", "First\tline"},
+        {"trailing break drops without a mark", "First line\n", "First line"},
+    };
+    const Font linkFont = Font::caption().weight(Font::Weight::semibold);
+    for (const Case& c : cases) {
+        // The medium widget's bottom row under a title: the row's text has a line limit of 1, and
+        // there is room to spare, so nothing may shrink.
+        const View row = HStack(VerticalAlignment::center, std::nullopt,
+                                {Text(Verbatim{c.text}).font(Font::caption()).lineLimit(1), Spacer(4),
+                                 Link(testing_support::url("quellin://map"), Label("Map", "map").font(linkFont))});
+        const View root = VStack(HorizontalAlignment::leading, 6,
+                                 {Text(Verbatim{"Riverside loop"}).font(Font::headline()).lineLimit(1).minimumScaleFactor(0.75),
+                                  row});
+        const LayoutNode node = lay(root, plainCanvas(338, 158, 16));
+        const LayoutNode& text = node.children[1].children[0];
+        ASSERT_TRUE(text.drawnText) << c.name;
+        EXPECT_EQ(*text.drawnText, c.drawn) << c.name;
+        EXPECT_NEAR(text.frame.height, 16, kTolerance) << c.name << ": one caption line";
+        EXPECT_EQ(text.scale, 1) << c.name;
+        EXPECT_EQ(node.children[0].scale, 1) << c.name << ": the title keeps its size";
+        EXPECT_NEAR(node.frame.height, 22 + 6 + 16, kTolerance) << c.name;
+
+        // On a one-line canvas, and as a label's title, the same holds.
+        WidgetCanvas inlineCanvas = plainCanvas(234, 26);
+        inlineCanvas.isSingleLine = true;
+        const LayoutNode label = lay(Label(Verbatim{c.text}, "location.north.fill"), inlineCanvas);
+        ASSERT_TRUE(label.drawnText) << c.name;
+        EXPECT_EQ(*label.drawnText, c.drawn) << c.name << " as a label";
+        EXPECT_LE(label.frame.height, 26 + kTolerance) << c.name << " as a label";
+    }
+}
+
+TEST(LayoutText, LineLimitAboveOneKeepsItsLinesWithoutAWidth) {
+    const View root = HStack(VerticalAlignment::top, std::nullopt,
+                             {Text(Verbatim{"One\nTwo\nThree"}).font(Font::caption()).lineLimit(2)});
+    const LayoutNode node = lay(root, plainCanvas(338, 158, 16));
+    const LayoutNode& text = node.children[0];
+    ASSERT_TRUE(text.drawnText);
+    EXPECT_EQ(*text.drawnText, "One\nTwo…");
+    EXPECT_NEAR(text.frame.height, 2 * 16, kTolerance);
+}
+
 TEST(LayoutLinks, TrailingLinksAfterASpacerSitAtTheTrailingEdge) {
     const Font linkFont = Font::caption().weight(Font::Weight::semibold);
     const View row = HStack(VerticalAlignment::center, std::nullopt,

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -76,6 +77,38 @@ TEST(PaintBackground, GradientRunsFromTopLeadingToBottomTrailing) {
     }
 }
 
+TEST(PaintBackground, GradientColourLinesStandAtRightAnglesToItsLineInPoints) {
+    // In a 338 x 158 frame the line from top-leading to bottom-trailing runs from (0, 0) to
+    // (338, 158): a point is as far along as its projection on that line. The top-trailing
+    // corner lies 82 % of the way, not half way as in a stretched unit square.
+    const View root = withBackground(Text(Verbatim{""}), diagonalGradient());
+    const double w = 338, h = 158;
+    const auto along = [&](Point p) { return (p.x * w + p.y * h) / (w * w + h * h); };
+    // Red, green and blue evenly spread: the colour at a share of the way.
+    const auto expected = [](double t) {
+        const double green = t < 0.5 ? t * 2 : 2 - t * 2;
+        return Pixel{static_cast<int>(std::lround(std::max(0.0, 1 - t * 2) * 255)),
+                     static_cast<int>(std::lround(green * 255)),
+                     static_cast<int>(std::lround(std::max(0.0, t * 2 - 1) * 255)), 255};
+    };
+    const Render r = render(root, plainCanvas(w, h), {.scale = 1});
+    struct Case {
+        const char* name;
+        Point point;
+    };
+    const Case cases[] = {{"top-trailing corner", {337.5, 0.5}},  {"bottom-leading corner", {0.5, 157.5}},
+                          {"centre", {169, 79}},                 {"a third along the top", {112.5, 0.5}},
+                          {"two thirds down the trailing edge", {337.5, 105.5}}};
+    for (const Case& c : cases) {
+        const Pixel want = expected(along(c.point));
+        const Pixel got = r.at(c.point);
+        EXPECT_NEAR(got.red, want.red, 3) << c.name << " " << got.describe() << " wanted " << want.describe();
+        EXPECT_NEAR(got.green, want.green, 3) << c.name << " " << got.describe() << " wanted " << want.describe();
+        EXPECT_NEAR(got.blue, want.blue, 3) << c.name << " " << got.describe() << " wanted " << want.describe();
+    }
+    EXPECT_NEAR(along({338, 0}), 0.82, 0.005);
+}
+
 TEST(PaintBackground, PixelsOutsideTheOutlineAreTransparent) {
     WidgetCanvas circle = plainCanvas(72, 72);
     circle.shape = WidgetCanvas::Shape::circle;
@@ -95,6 +128,33 @@ TEST(PaintBackground, PixelsOutsideTheOutlineAreTransparent) {
         EXPECT_EQ(r.at(c.outside).alpha, 0) << c.name;
         EXPECT_EQ(r.at(c.inside).alpha, 255) << c.name;
     }
+}
+
+TEST(PaintBackground, ContinuousCornersCutWhereCircularOnesWouldStillBeStraight) {
+    const View filled = withBackground(VStack(HorizontalAlignment::center, 0, {ColorView(kRed)}), diagonalGradient());
+    WidgetCanvas circular = roundedCanvas(338, 158);
+    WidgetCanvas continuous = circular;
+    continuous.cornerStyle = WidgetCanvas::CornerStyle::continuous;
+    const Render a = render(filled, circular, {.scale = 3});
+    const Render b = render(filled, continuous, {.scale = 3});
+    // The top row of pixels 20 points from a corner: the circular corner covers most of it,
+    // the continuous one, already bending away from the edge, none of it.
+    struct Case {
+        const char* name;
+        Point point;
+    };
+    const Case cases[] = {{"top-trailing", {338 - 20, 0.1}}, {"top-leading", {20, 0.1}},
+                          {"bottom-trailing, along the bottom", {338 - 20, 157.9}},
+                          {"top-trailing, down the side", {337.9, 20}}};
+    for (const Case& c : cases) {
+        EXPECT_GT(a.at(c.point).alpha, 128) << c.name << ": circular";
+        EXPECT_EQ(b.at(c.point).alpha, 0) << c.name << ": continuous";
+    }
+    // Farther from the corner the edge is straight again, and the middle of the corner is
+    // where the circular one is.
+    EXPECT_EQ(b.at({338 - 40, 0.1}).alpha, 255);
+    EXPECT_EQ(b.at({3, 3}).alpha, 0);
+    EXPECT_EQ(b.at({8, 8}).alpha, 255);
 }
 
 TEST(PaintBackground, ClearBackgroundLeavesTheCanvasTransparent) {
@@ -237,6 +297,92 @@ TEST(PaintModes, AccentedDrawsOnlyTheAccentGroupInTheTint) {
     EXPECT_GT(title.pixels, 50);
     EXPECT_EQ(title.matching, title.pixels) << "the rest is white, keeping its alpha";
     EXPECT_EQ(r.at({79, 150}).alpha, 0) << "the background is removed";
+}
+
+TEST(PaintModes, AccentedHomeWidgetStandsOnTheScreensTintedBackdrop) {
+    const Color tint = Color::sRGB(0, 0, 1);
+    WidgetCanvas home = roundedCanvas(158, 158);
+    home.cornerStyle = WidgetCanvas::CornerStyle::continuous;
+    home.hasTintedBackdrop = true;
+    const Color backdrop = tintedBackdropColor(tint);
+    const Pixel expected{static_cast<int>(std::lround(backdrop.red * 255)),
+                         static_cast<int>(std::lround(backdrop.green * 255)),
+                         static_cast<int>(std::lround(backdrop.blue * 255)), 255};
+    EXPECT_LT(backdrop.red + backdrop.green + backdrop.blue, 0.9) << "dark";
+    EXPECT_GT(backdrop.blue, backdrop.red) << "in the tint's hue";
+
+    const Render accented =
+        render(colourfulWidget(), home, {.scale = 2, .renderingMode = RenderingMode::accented, .accentTint = tint});
+    // Opaque across the whole shape, in the backdrop's colour where nothing else is drawn.
+    int holes = 0;
+    for (double y = 1; y < 158; y += 2) {
+        for (double x = 1; x < 158; x += 2) {
+            if (home.shapeContains(Rect{x - 0.5, y - 0.5, 1, 1}) && accented.at({x, y}).alpha != 255) ++holes;
+        }
+    }
+    EXPECT_EQ(holes, 0);
+    const Pixel empty = accented.at({79, 150});
+    EXPECT_NEAR(empty.red, expected.red, 1) << empty.describe();
+    EXPECT_NEAR(empty.green, expected.green, 1) << empty.describe();
+    EXPECT_NEAR(empty.blue, expected.blue, 1) << empty.describe();
+    EXPECT_EQ(accented.at({1, 1}).alpha, 0) << "outside the corner";
+
+    // Full colour keeps its own background, and a canvas without a backdrop stays clear.
+    const Render fullColor = render(colourfulWidget(), home, {.scale = 2, .accentTint = tint});
+    EXPECT_NE(fullColor.at({79, 150}).blue, expected.blue);
+    home.hasTintedBackdrop = false;
+    const Render bare =
+        render(colourfulWidget(), home, {.scale = 2, .renderingMode = RenderingMode::accented, .accentTint = tint});
+    EXPECT_EQ(bare.at({79, 150}).alpha, 0);
+}
+
+TEST(PaintModes, ColourEmojiKeepNoColourOutsideFullColour) {
+    const View root = Text(Verbatim{"🚶🚉"}).font(Font::headline()).foregroundStyle(kRed);
+    const auto coloured = [](Pixel p) { return !p.isGrey(2); };
+    const Render full = render(root, plainCanvas(100, 40), {.scale = 2});
+    EXPECT_GT(inkIn(full, full.layout.frame, coloured).matching, 50) << "the emoji's own colours";
+
+    const Render vibrant = render(root, plainCanvas(100, 40), {.scale = 2, .renderingMode = RenderingMode::vibrant});
+    const Ink grey = inkIn(vibrant, vibrant.layout.frame, coloured);
+    EXPECT_GT(grey.pixels, 200);
+    EXPECT_EQ(grey.matching, 0) << "desaturated";
+
+    const Render accented = render(root, plainCanvas(100, 40), {.scale = 2, .renderingMode = RenderingMode::accented});
+    const auto isWhite = [](Pixel p) { return p.red == p.alpha && p.green == p.alpha && p.blue == p.alpha; };
+    const Ink white = inkIn(accented, accented.layout.frame, isWhite);
+    EXPECT_GT(white.pixels, 200);
+    EXPECT_EQ(white.matching, white.pixels) << "only the emoji's coverage, in the group's white";
+}
+
+TEST(PaintRedaction, PlaceholderRedactsEveryTextAndSymbolMarkedOrNot) {
+    const View content = VStack(HorizontalAlignment::leading, 6,
+                                {Text(Verbatim{"Route name"}).font(Font::headline()), Image("map"),
+                                 Text(Verbatim{"Public"}).font(Font::headline()).privacySensitive(false)});
+    const View root = withBackground(content, ColorView(Color::sRGB(0.9, 0.8, 0.7)));
+    const WidgetCanvas canvas = roundedCanvas(200, 158);
+    const Render plain = render(root, canvas, {.scale = 2});
+    const Render placeholder = render(root, canvas, {.scale = 2, .placeholder = true});
+    for (const LayoutNode& node : {plain.layout.children[0], plain.layout.children[2]}) {
+        // A bar is one even colour along its middle, where letters would leave gaps.
+        const double middle = node.frame.y + node.frame.height / 2;
+        const Pixel first = placeholder.at({node.frame.x + 8, middle});
+        const auto differs = [&](Pixel p) {
+            return std::abs(p.red - first.red) > 1 || std::abs(p.green - first.green) > 1 ||
+                   std::abs(p.blue - first.blue) > 1;
+        };
+        EXPECT_EQ(countInRow(placeholder, middle, node.frame.x + 8, node.frame.maxX() - 8, differs), 0)
+            << *node.drawnText;
+        EXPECT_GT(countInRow(plain, middle, node.frame.x + 8, node.frame.maxX() - 8, differs), 4) << *node.drawnText;
+    }
+    const Rect symbol = plain.layout.children[1].frame;
+    int changed = 0;
+    for (double y = symbol.y; y < symbol.maxY(); y += 0.5) {
+        for (double x = symbol.x; x < symbol.maxX(); x += 0.5) {
+            if (plain.at({x, y}).red != placeholder.at({x, y}).red) ++changed;
+        }
+    }
+    EXPECT_GT(changed, 30) << "the symbol becomes a circle";
+    EXPECT_EQ(placeholder.at({100, 4}).red, plain.at({100, 4}).red) << "the background stays";
 }
 
 TEST(PaintRedaction, PrivacySensitiveContentBecomesPlaceholders) {

@@ -316,6 +316,22 @@ TEST_F(ViewTreeDocumentTest, LayoutAddsFramesAndDrawnTexts) {
     EXPECT_EQ(root["modifiers"]["containerBackground"]["content"]["frame"]["width"], 158.0);
 }
 
+TEST_F(ViewTreeDocumentTest, TextsLackingGlyphsSayHowManyAndOthersSayNothing) {
+    ui::LayoutNode layout = sampleLayout();
+    layout.children[0].missingGlyphs = 2;
+    layout.children[6].missingGlyphs = 1;
+    const json root = document(sampleTree(std::nullopt), &layout);
+    EXPECT_EQ(root["children"][0]["missingGlyphs"], 2);
+    EXPECT_EQ(root["children"][6]["missingGlyphs"], 1);
+    EXPECT_FALSE(root["children"][1].contains("missingGlyphs"));
+    const ui::LayoutNode complete = sampleLayout();
+    EXPECT_FALSE(document(sampleTree(std::nullopt), &complete)["children"][0].contains("missingGlyphs"));
+    // People see it in the outline as well.
+    EXPECT_NE(ui::viewTreeOutline(sampleTree(std::nullopt), ui::TextResolver(environment), &layout)
+                  .find("missingGlyphs=2"),
+              std::string::npos);
+}
+
 TEST_F(ViewTreeDocumentTest, ChildrenMissingFromTheLayoutGetNoFrame) {
     ui::LayoutNode layout = sampleLayout();
     layout.children.resize(2);
@@ -357,6 +373,12 @@ TEST_F(ViewTreeDocumentTest, OutlineShowsOneIndentedLinePerElement) {
         "  Link(destination: quellin://map)\n"
         "    Text \"Karte\" [localized \"Map\"]\n";
     EXPECT_EQ(ui::viewTreeOutline(tree, ui::TextResolver(environment)), expected);
+}
+
+TEST_F(ViewTreeDocumentTest, OutlineKeepsEveryHardLineBreakOnItsLine) {
+    const std::string outline = ui::viewTreeOutline(
+        ui::Text(ui::Verbatim{"a\nb\rc\vd\fe\u0085f\u2028g\u2029h"}), ui::TextResolver(environment));
+    EXPECT_EQ(outline, "Text \"a\\nb\\rc\\vd\\fe\\u0085f\\u2028g\\u2029h\" [verbatim]\n");
 }
 
 TEST_F(ViewTreeDocumentTest, OutlineWithLayoutAndBackground) {

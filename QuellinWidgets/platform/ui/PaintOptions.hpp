@@ -1,6 +1,7 @@
 #pragma once
-// How a widget is painted: pixels per point, the host's rendering mode, redaction, the accent
-// tint and the colour scheme that decides the default foreground. A plain value.
+// How a widget is painted: pixels per point, the host's rendering mode, redaction (of private
+// content, or of everything for a placeholder), the accent tint and the colour scheme that
+// decides the default foreground. A plain value.
 
 #include "QuellinWidgets/platform/ui/Color.hpp"
 #include "QuellinWidgets/platform/ui/EnvironmentValues.hpp"
@@ -17,6 +18,9 @@ struct PaintOptions {
     RenderingMode renderingMode = RenderingMode::fullColor;
     /// Draw privacy-sensitive content as placeholders.
     bool redacted = false;
+    /// Draw every text and symbol as a placeholder, marked private or not, as the host draws
+    /// a placeholder entry.
+    bool placeholder = false;
     /// The colour of the accent group in accented mode.
     Color accentTint = systemAccentColor;
     /// Decides the foreground of views that set none: black when light, white when dark.

@@ -21,6 +21,11 @@ inline constexpr foundation::NameTable<RenderingMode, 3> renderingModeNames{{
 /// accented.
 [[nodiscard]] Color displayedColor(Color color, RenderingMode mode, bool inAccentGroup, Color accentTint);
 
+/// The opaque colour of the dark shape the tinted home screen draws behind an accented widget:
+/// mostly black, with enough of `accentTint` to take its hue, so that white content and the
+/// tinted accent group both stand out on it.
+[[nodiscard]] Color tintedBackdropColor(Color accentTint);
+
 /// The brightness of an sRGB colour (Rec. 709 weights), 0 to 1.
 [[nodiscard]] double luminance(Color color);
 

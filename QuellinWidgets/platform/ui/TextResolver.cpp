@@ -164,6 +164,8 @@ TextResolver::~TextResolver() = default;
 TextResolver::TextResolver(TextResolver&&) noexcept = default;
 TextResolver& TextResolver::operator=(TextResolver&&) noexcept = default;
 
+const std::string& TextResolver::locale() const { return impl_->locale; }
+
 std::string TextResolver::resolve(const TextContent& text) const {
     if (const auto* key = std::get_if<LocalizedStringKey>(&text)) return resolve(*key);
     if (const auto* date = std::get_if<DateText>(&text)) return resolve(*date);

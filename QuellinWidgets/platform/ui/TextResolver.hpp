@@ -28,6 +28,8 @@ public:
     [[nodiscard]] std::string resolve(const TextContent& text) const;
     [[nodiscard]] std::string resolve(const LocalizedStringKey& key) const;
     [[nodiscard]] std::string resolve(const DateText& date) const;
+    /// The locale the texts are resolved for, so that they are also shaped for its language.
+    [[nodiscard]] const std::string& locale() const;
 
 private:
     struct Impl;

@@ -93,14 +93,30 @@ using Json = nlohmann::ordered_json;
 /// element of the outline stays on one line.
 [[nodiscard]] std::string quotedText(std::string_view text) {
     std::string out = "\"";
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
             case '\n': out += "\\n"; break;
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
-            default: out.push_back(c); break;
+            case '\v': out += "\\v"; break;
+            case '\f': out += "\\f"; break;
+            default: {
+                // The other hard line breaks: NEL, LINE SEPARATOR and PARAGRAPH SEPARATOR.
+                const std::string_view rest = text.substr(i);
+                if (rest.starts_with("\u0085")) {
+                    out += "\\u0085";
+                    i += 1;
+                } else if (rest.starts_with("\u2028") || rest.starts_with("\u2029")) {
+                    out += rest.starts_with("\u2028") ? "\\u2028" : "\\u2029";
+                    i += 2;
+                } else {
+                    out.push_back(c);
+                }
+                break;
+            }
         }
     }
     out.push_back('"');
@@ -180,6 +196,8 @@ public:
             if (showsText(view.element())) {
                 if (layout->drawnText) json["drawnText"] = *layout->drawnText;
                 if (layout->scale) json["scale"] = *layout->scale;
+                // Absent when every character was drawn, which is what a tool should expect.
+                if (layout->missingGlyphs > 0) json["missingGlyphs"] = layout->missingGlyphs;
             }
         }
         const LayoutNode* backgroundLayout =
@@ -399,10 +417,12 @@ private:
         const Rect& f = layout.frame;
         std::string text = "@ (" + roundedText(f.x) + ", " + roundedText(f.y) + ", " +
                            roundedText(f.width) + "\u00D7" + roundedText(f.height) + ")";
-        // Only what layout changed is worth a glance: a cut text or a shrunk one.
+        // Only what layout changed is worth a glance: a cut text or a shrunk one, and one that
+        // shows boxes where no font had a glyph.
         if (showsText(element)) {
             if (layout.drawnText && *layout.drawnText != shown) text += " drawn=" + quotedText(*layout.drawnText);
             if (layout.scale && *layout.scale != 1) text += " scale=" + numberText(*layout.scale);
+            if (layout.missingGlyphs > 0) text += " missingGlyphs=" + std::to_string(layout.missingGlyphs);
         }
         return text;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "QuellinWidgets/platform/ui/ContinuousCorners.hpp"
+
 namespace ui {
 
 bool WidgetCanvas::shapeContains(Point point) const {
@@ -15,6 +17,7 @@ bool WidgetCanvas::shapeContains(Point point) const {
             return std::hypot(point.x - size.width / 2, point.y - size.height / 2) <= radius;
         }
         case Shape::roundedRectangle: {
+            if (cornerStyle == CornerStyle::continuous) return ContinuousCorners{size, cornerRadius}.contains(point);
             const double radius = std::min({cornerRadius, size.width / 2, size.height / 2});
             // Only the four corner squares are cut; elsewhere the rectangle test above holds.
             const double cx = std::clamp(point.x, radius, size.width - radius);

@@ -63,7 +63,9 @@ ui::WidgetCanvas canvasFor(WidgetFamily family, const DeviceProfile& profile) {
         case WidgetFamily::systemExtraLarge:
             canvas.shape = ui::WidgetCanvas::Shape::roundedRectangle;
             canvas.cornerRadius = profile.homeCornerRadius;
+            canvas.cornerStyle = ui::WidgetCanvas::CornerStyle::continuous;
             canvas.contentMargin = kHomeContentMargin;
+            canvas.hasTintedBackdrop = true;
             break;
     }
     return canvas;

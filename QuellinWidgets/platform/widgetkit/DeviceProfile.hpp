@@ -38,9 +38,10 @@ struct DeviceProfile {
     [[nodiscard]] static std::optional<DeviceProfile> named(std::string_view name);
 };
 
-/// The canvas `family` is drawn on: home-screen families are rounded rectangles with 16 pt
-/// content margins; the circular family is a circle, the rectangular and inline families
-/// plain rectangles, all without margins; the inline family shows one line.
+/// The canvas `family` is drawn on: home-screen families are rectangles with continuous
+/// rounded corners and 16 pt content margins, on a tinted backdrop when accented; the circular
+/// family is a circle, the rectangular and inline families plain rectangles, all without
+/// margins; the inline family shows one line.
 [[nodiscard]] ui::WidgetCanvas canvasFor(WidgetFamily family, const DeviceProfile& profile);
 
 }  // namespace widgetkit

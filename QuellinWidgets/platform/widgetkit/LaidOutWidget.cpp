@@ -31,7 +31,8 @@ LaidOutWidget::LaidOutWidget(const HostRequest& request, const AnyTimelineEntry&
       view(buildView(entry, environment)),
       texts(environment),
       canvas(canvasFor(family_, request.device)),
-      layout(requireRenderer().layout(view, canvas, texts)) {}
+      layout(requireRenderer().layout(view, canvas, texts)),
+      isPlaceholder(entry.isPlaceholder) {}
 
 ui::PaintOptions LaidOutWidget::paintOptions(const HostRequest& request) const {
     ui::PaintOptions options;
@@ -39,6 +40,9 @@ ui::PaintOptions LaidOutWidget::paintOptions(const HostRequest& request) const {
     options.renderingMode = request.renderingMode.value_or(isAccessory(family) ? ui::RenderingMode::vibrant
                                                                                : ui::RenderingMode::fullColor);
     options.redacted = request.redacted;
+    // As the platform's host does, a placeholder is always drawn redacted, all of it, whether
+    // or not the request asks for redaction and whatever the view marks as private.
+    options.placeholder = isPlaceholder;
     // The lock screen shows its widgets light on a dark backdrop.
     options.colorScheme =
         options.renderingMode == ui::RenderingMode::vibrant ? ui::ColorScheme::dark : environment.colorScheme;

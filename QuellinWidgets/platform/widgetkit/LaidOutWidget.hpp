@@ -30,11 +30,14 @@ struct LaidOutWidget {
     ui::TextResolver texts;
     ui::WidgetCanvas canvas;
     ui::LayoutNode layout;
+    /// The provider's placeholder, which the host always draws redacted.
+    bool isPlaceholder;
 
     LaidOutWidget(const HostRequest& request, const AnyTimelineEntry& entry, WidgetFamily family,
                   ui::ColorScheme scheme);
 
-    /// How `request` paints it: lock-screen families vibrant unless the request names a mode.
+    /// How `request` paints it: lock-screen families vibrant unless the request names a mode; a
+    /// placeholder redacted whole.
     [[nodiscard]] ui::PaintOptions paintOptions(const HostRequest& request) const;
     /// Writes the picture to `path`; a failure fails the request as a bad `option`.
     void writePicture(const HostRequest& request, ui::ImageFormat format, const std::filesystem::path& path,

@@ -9,6 +9,7 @@
 #include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"
 #include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
+#include "QuellinWidgets/platform/widgetkit/MissingGlyphsReport.hpp"
 
 namespace widgetkit::detail {
 
@@ -45,8 +46,10 @@ HostAnswer render(const HostRequest& request, const WidgetConfiguration& widget,
     const std::string_view schemeName = ui::colorSchemeNames.nameOf(scheme);
     Json trees = Json::array();
     std::ostringstream outline, written;
+    MissingGlyphsReport missingGlyphs;
     for (WidgetFamily family : families) {
         const LaidOutWidget laidOut(request, entry, family, scheme);
+        missingGlyphs.add(laidOut.layout);
         switch (request.format) {
             case Format::tree:
                 trees.push_back(Json{
@@ -75,6 +78,7 @@ HostAnswer render(const HostRequest& request, const WidgetConfiguration& widget,
         }
     }
     reportMissingFonts(err);
+    missingGlyphs.write(err);
     switch (request.format) {
         case Format::tree: return {(severalFamilies ? trees : trees.front()).dump() + "\n"};
         case Format::outline: return {outline.str()};

@@ -63,7 +63,9 @@ public:
             };
         };
         result.placeholder = [provider, wrap](const TimelineProviderContext& context) {
-            return wrap(provider.placeholder(context));
+            AnyTimelineEntry entry = wrap(provider.placeholder(context));
+            entry.isPlaceholder = true;
+            return entry;
         };
         result.snapshot = [provider, wrap](const TimelineProviderContext& context) {
             std::optional<AnyTimelineEntry> answer;

@@ -27,6 +27,8 @@ struct AnyTimelineEntry {
     /// A short note on the entry for preview galleries ("fresh", "stale"); empty when the
     /// entry gives none.
     std::function<std::string()> caption;
+    /// True for the provider's placeholder, which the host always draws redacted.
+    bool isPlaceholder = false;
 };
 
 struct AnyTimeline {

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "QuellinWidgets/platform/foundation/Bundle.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FallbackFonts.hpp"
 
 namespace ui {
 
@@ -192,13 +193,15 @@ FontLibrary::FontLibrary() {
     for (const char* file : kInterFiles) (void)registerFile(std::string(kInterFolder) + file);
     (void)registerFile(kSymbolFile);
     registerBundleFonts();
-    // Pango and Cairo fall back to fontconfig's current configuration in a few places (Pango
-    // initialises it on a helper thread as soon as a font map exists). Making ours current
-    // keeps them from loading the system configuration and scanning its font folders.
+    (void)addFallbackFonts(config_.get());
+    // Pango and Cairo use fontconfig's current configuration (Pango initialises it on a helper
+    // thread as soon as a font map exists). Making ours current keeps them from loading the
+    // system configuration and scanning its font folders, and lets the font map use it
+    // without being handed it: handing it over makes Pango list every face of every family
+    // at once, a cost that grows with the fallback faces and that no render needs.
     FcConfigSetCurrent(config_.get());
 
     fontMap_ = PangoFontMapHandle(pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT));
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_.get()), config_.get());
 
     // Hinting would snap glyph advances to the pixel grid of one scale; without it a text
     // measured in points keeps its width when drawn at 1x, 2x or 3x. Grey antialiasing keeps
@@ -261,7 +264,7 @@ void FontLibrary::registerBundleFonts() {
 
 FontLibrary::~FontLibrary() = default;
 
-FontSession FontLibrary::session() { return FontSession(*this); }
+FontSession FontLibrary::session(std::string_view locale) { return FontSession(*this, locale); }
 
 bool FontLibrary::customFontMissing(std::string_view name) const {
     const std::lock_guard guard(missingMutex_);
@@ -296,12 +299,18 @@ const PangoFontDescription* FontLibrary::customDescription(const std::string& na
     return customFonts_.emplace(name, std::move(description)).first->second.get();
 }
 
-FontSession::FontSession(FontLibrary& library)
+FontSession::FontSession(FontLibrary& library, std::string_view locale)
     : library_(&library),
       lock_(library.useMutex_),
       context_(pango_font_map_create_context(library.fontMap_.get())) {
     pango_cairo_context_set_font_options(context_.get(), library.fontOptions_.get());
     pango_context_set_round_glyph_positions(context_.get(), FALSE);
+    // Without a language Pango would take the process's, which is not the widget's: the
+    // language decides the fallback face of a Han character (Japanese or Chinese forms, those
+    // of Taiwan or Hong Kong) and the line breaking of scripts without spaces.
+    if (const std::string tag = fallbackLanguageTag(locale); !tag.empty()) {
+        pango_context_set_language(context_.get(), pango_language_from_string(tag.c_str()));
+    }
 }
 
 PangoFontDescriptionHandle FontSession::description(const Font& font, double scale) const {

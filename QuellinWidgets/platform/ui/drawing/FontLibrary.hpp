@@ -1,8 +1,9 @@
 #pragma once
 // The fonts the renderer may use, and nothing else: Inter as the system face, Material Icons
-// for symbols, the custom fonts of the main bundle's `Fonts/` folder, in a private fontconfig
-// configuration (no system font folder is scanned), all registered when the library is made;
-// FreeType reads the files rather than mapping them.
+// for symbols, the custom fonts of the main bundle's `Fonts/` folder and the Noto faces behind
+// them for every other script and emoji (`FallbackFonts`), in a private fontconfig
+// configuration, all registered when the library is made. FreeType reads the own faces' files
+// rather than mapping them.
 // One library per process, made on first use (thread-safe); Pango's font map is not, so text
 // work happens inside a `FontSession`, which holds the library exclusively while it lives.
 
@@ -36,8 +37,9 @@ public:
     /// The process's library; its fonts are registered the first time this is called.
     [[nodiscard]] static FontLibrary& shared();
 
-    /// Holds the library for this thread until the session ends.
-    [[nodiscard]] FontSession session();
+    /// Holds the library for this thread until the session ends. Texts are shaped for the
+    /// language of `locale` (an ICU identifier; empty: no particular language).
+    [[nodiscard]] FontSession session(std::string_view locale = {});
 
     /// True once a custom font of that name was asked for and could not be found, so that it
     /// was drawn in the system face instead.
@@ -104,7 +106,7 @@ public:
 
 private:
     friend class FontLibrary;
-    explicit FontSession(FontLibrary& library);
+    FontSession(FontLibrary& library, std::string_view locale);
 
     FontLibrary* library_;
     std::unique_lock<std::recursive_mutex> lock_;

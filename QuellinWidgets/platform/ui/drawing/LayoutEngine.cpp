@@ -117,6 +117,7 @@ LayoutNode LayoutEngine::layout(const View& view, ProposedSize proposal, const I
                 LayoutNode node = sized(fitted.size);
                 node.drawnText = fitted.drawnText;
                 node.scale = fitted.scale;
+                node.missingGlyphs = fitted.missingGlyphs;
                 return node;
             },
             [&](const ImageElement&) {
@@ -134,6 +135,7 @@ LayoutNode LayoutEngine::layout(const View& view, ProposedSize proposal, const I
                 LayoutNode node = sized(geometry.labelSize(title.size));
                 node.drawnText = title.drawnText;
                 node.scale = title.scale;
+                node.missingGlyphs = title.missingGlyphs;
                 return node;
             },
             [&](const SpacerElement& spacer) {

@@ -2,9 +2,13 @@
 #include "QuellinWidgets/platform/ui/Overloaded.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <numbers>
 
+#include "QuellinWidgets/platform/ui/ContinuousCorners.hpp"
 #include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/drawing/InheritedStyle.hpp"
@@ -34,6 +38,17 @@ void addOutlinePath(cairo_t* cr, const WidgetCanvas& canvas) {
             cairo_arc(cr, width / 2, height / 2, std::min(width, height) / 2, 0, 2 * std::numbers::pi);
             break;
         case WidgetCanvas::Shape::roundedRectangle: {
+            if (canvas.cornerStyle == WidgetCanvas::CornerStyle::continuous) {
+                const std::array<CubicCurve, 12> curves = ContinuousCorners{canvas.size, canvas.cornerRadius}.curves();
+                cairo_move_to(cr, curves.front().start.x, curves.front().start.y);
+                for (const CubicCurve& curve : curves) {
+                    cairo_line_to(cr, curve.start.x, curve.start.y);  // an edge, or nothing within a corner
+                    cairo_curve_to(cr, curve.control1.x, curve.control1.y, curve.control2.x, curve.control2.y,
+                                   curve.end.x, curve.end.y);
+                }
+                cairo_close_path(cr);
+                break;
+            }
             const double r = std::min({canvas.cornerRadius, width / 2, height / 2});
             const double pi = std::numbers::pi;
             cairo_arc(cr, width - r, r, r, -pi / 2, 0);
@@ -44,6 +59,47 @@ void addOutlinePath(cairo_t* cr, const WidgetCanvas& canvas) {
             break;
         }
     }
+}
+
+// Draws `layout` as `TextLayout::draw` does, each pixel turned into the grey of its brightness
+// (Rec. 709), as vibrant mode shows every colour. Cairo has no colour matrix, so the glyphs are
+// drawn into pixels of their own first, at three pixels a point at least, so that a vector page
+// gets them as sharp as a phone's screen.
+void drawDesaturated(cairo_t* cr, const TextLayout& layout, Point origin) {
+    const Rect ink = layout.inkBounds().offsetBy(origin.x, origin.y).insetBy(-1, -1);
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(cr, &toDevice);
+    const double density = std::max(3.0, std::hypot(toDevice.xx, toDevice.yx));
+    const int width = static_cast<int>(std::ceil(ink.width * density));
+    const int height = static_cast<int>(std::ceil(ink.height * density));
+    if (width <= 0 || height <= 0) return;
+    const CairoSurface pixels(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    {
+        const CairoContext drawing(cairo_create(pixels.get()));
+        cairo_scale(drawing.get(), density, density);
+        cairo_translate(drawing.get(), -ink.x, -ink.y);
+        cairo_set_source(drawing.get(), cairo_get_source(cr));
+        layout.draw(drawing.get(), origin);
+    }
+    cairo_surface_flush(pixels.get());
+    unsigned char* data = cairo_image_surface_get_data(pixels.get());
+    const int stride = cairo_image_surface_get_stride(pixels.get());
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = row[x];
+            // Premultiplied channels stay premultiplied: a grey of them is the grey of the colour.
+            const double grey = 0.2126 * ((pixel >> 16) & 0xFF) + 0.7152 * ((pixel >> 8) & 0xFF) + 0.0722 * (pixel & 0xFF);
+            const auto level = static_cast<std::uint32_t>(std::lround(grey));
+            row[x] = (pixel & 0xFF000000u) | (level << 16) | (level << 8) | level;
+        }
+    }
+    cairo_surface_mark_dirty(pixels.get());
+    const CairoStateSaver saved(cr);
+    cairo_translate(cr, ink.x, ink.y);
+    cairo_scale(cr, 1 / density, 1 / density);
+    cairo_set_source_surface(cr, pixels.get(), 0, 0);
+    cairo_paint(cr);
 }
 
 [[nodiscard]] Rect unionOfFrames(const LayoutNode& node) {
@@ -108,7 +164,9 @@ public:
     }
 
 private:
-    [[nodiscard]] bool redacts(const InheritedStyle& style) const { return options_.redacted && style.privacySensitive; }
+    [[nodiscard]] bool redacts(const InheritedStyle& style) const {
+        return options_.placeholder || (options_.redacted && style.privacySensitive);
+    }
 
     [[nodiscard]] Color foreground(const InheritedStyle& style) const {
         const Color fallback = options_.colorScheme == ColorScheme::dark ? Color::white() : Color::sRGB(0, 0, 0);
@@ -130,7 +188,21 @@ private:
             return;
         }
         setColor(foreground(style), style);
-        layout.draw(cr_, origin);
+        if (options_.renderingMode == RenderingMode::fullColor || !layout.hasColorGlyphs()) {
+            layout.draw(cr_, origin);
+            return;
+        }
+        // A colour font (emoji) ignores the source colour, so its glyphs are drawn apart and
+        // brought into the mode: only their coverage, in the group's colour, when accented;
+        // every pixel as the grey of its brightness when vibrant.
+        if (options_.renderingMode == RenderingMode::accented) {
+            cairo_push_group(cr_);
+            layout.draw(cr_, origin);
+            const CairoPattern drawn(cairo_pop_group(cr_));
+            cairo_mask(cr_, drawn.get());
+            return;
+        }
+        drawDesaturated(cr_, layout, origin);
     }
 
     void paintText(const TextElement& text, const LayoutNode& node, const InheritedStyle& style) {
@@ -174,10 +246,14 @@ private:
 
     void paintGradient(const LinearGradientElement& gradient, const Rect& frame, const InheritedStyle& style) {
         if (gradient.colors.empty() || frame.width <= 0 || frame.height <= 0) return;
-        // The gradient runs in the view's unit square, stretched to its frame, as the toolkit
-        // draws it: the colour lines stay parallel to the diagonal opposite its direction.
-        const CairoPattern pattern(cairo_pattern_create_linear(gradient.startPoint.x, gradient.startPoint.y,
-                                                               gradient.endPoint.x, gradient.endPoint.y));
+        // The unit points are placed in the frame, in points, and the colour is constant along
+        // lines at right angles to the line between them, as the toolkit draws it: in a wide
+        // frame the colour lines are steeper than the diagonal, not parallel to the other one.
+        const auto placed = [&](UnitPoint point) {
+            return Point{frame.x + point.x * frame.width, frame.y + point.y * frame.height};
+        };
+        const Point start = placed(gradient.startPoint), end = placed(gradient.endPoint);
+        const CairoPattern pattern(cairo_pattern_create_linear(start.x, start.y, end.x, end.y));
         const std::size_t count = gradient.colors.size();
         for (std::size_t i = 0; i < count; ++i) {
             const double offset = count == 1 ? 0 : static_cast<double>(i) / static_cast<double>(count - 1);
@@ -187,10 +263,6 @@ private:
                                               shown.opacity);
         }
         cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
-        cairo_matrix_t toUnitSquare;
-        cairo_matrix_init_scale(&toUnitSquare, 1 / frame.width, 1 / frame.height);
-        cairo_matrix_translate(&toUnitSquare, -frame.x, -frame.y);
-        cairo_pattern_set_matrix(pattern.get(), &toUnitSquare);
         cairo_set_source(cr_, pattern.get());
         cairo_rectangle(cr_, frame.x, frame.y, frame.width, frame.height);
         cairo_fill(cr_);
@@ -207,13 +279,21 @@ private:
 
 void paintWidget(cairo_t* cr, const View& root, const LayoutNode& layout, const WidgetCanvas& canvas,
                  const TextResolver& texts, const PaintOptions& options) {
-    const FontSession fonts = FontLibrary::shared().session();
+    const FontSession fonts = FontLibrary::shared().session(texts.locale());
     const CairoStateSaver saved(cr);
     cairo_scale(cr, options.scale, options.scale);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
 
     InheritedStyle base;
     if (canvas.isSingleLine) base.lineLimit = 1;
+    if (options.renderingMode == RenderingMode::accented && canvas.hasTintedBackdrop) {
+        // The screen's own shape behind the widget, whose background the mode removes: without
+        // it the white content would stand on nothing.
+        const Color backdrop = tintedBackdropColor(options.accentTint);
+        cairo_set_source_rgb(cr, backdrop.red, backdrop.green, backdrop.blue);
+        addOutlinePath(cr, canvas);
+        cairo_fill(cr);
+    }
     Painter painter(cr, fonts, texts, options, canvas);
     painter.paintBackgrounds(root, layout, base);
 

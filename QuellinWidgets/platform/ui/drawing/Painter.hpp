@@ -1,8 +1,9 @@
 #pragma once
 // Paints a laid-out widget with Cairo: the container background clipped to the widget's
-// outline, then every view in its colours, in the chosen rendering mode, with privacy-
-// sensitive content replaced by placeholders when redacted. Nothing is drawn outside the
-// outline. Thread-safe (text is drawn inside a font session); draws only into `cr`.
+// outline (or, accented, the screen's tinted backdrop where the canvas has one), then every
+// view in its colours, in the chosen rendering mode, with privacy-sensitive content (or, for a
+// placeholder, all of it) replaced by placeholders when redacted. Nothing is drawn outside
+// the outline. Thread-safe (text is drawn inside a font session); draws only into `cr`.
 
 #include <cairo.h>
 

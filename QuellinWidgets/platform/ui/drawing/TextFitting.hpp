@@ -1,8 +1,10 @@
 #pragma once
-// Fits a text into the room a layout offers, as the toolkit does under pressure: at full size
-// when it fits; otherwise shrunk to the largest scale (in steps of 0.01, no lower than its
-// minimum scale factor) at which it fits both ways; otherwise cut at its end with "…" at that
-// minimum. Pure: the answer depends only on the arguments; runs inside the caller's session.
+// Fits a text into the room a layout offers, as the toolkit does under pressure: lines past
+// its line limit are dropped whatever the room (a hard line break never makes an extra line);
+// then at full size when it fits; otherwise shrunk to the largest scale (in steps of 0.01, no
+// lower than its minimum scale factor) at which it fits both ways; otherwise cut at its end
+// with "…" at that minimum. Pure: the answer depends only on the arguments; runs inside the
+// caller's session.
 
 #include <optional>
 #include <string>
@@ -18,13 +20,16 @@ struct TextFit {
     std::string drawnText;
     double scale = 1;
     Size size;
+    /// Characters of the drawn text that no font has a glyph for.
+    int missingGlyphs = 0;
 };
 
 /// The character that marks a cut (U+2026).
 inline constexpr const char* ellipsis = "\xE2\x80\xA6";
 
 /// Fits `text` into `width` points (no width: unwrapped, as wide as it likes) within
-/// `maxLines` lines (none: any number; one: never wraps) and, when given, `height` points,
+/// `maxLines` lines (none: any number; one: never wraps; either way the lines after the
+/// limit's hard line break are dropped, with "…") and, when given, `height` points,
 /// shrinking no lower than `minimumScale`. A text that is still too tall at that scale keeps
 /// its lines and answers its own height: cutting cannot make a line shorter.
 [[nodiscard]] TextFit fitText(const FontSession& fonts, const std::string& text, const TextAttributes& attributes,

@@ -1,9 +1,13 @@
 #include "QuellinWidgets/platform/ui/drawing/TextLayout.hpp"
 
 #include <pango/pangocairo.h>
+#include <pango/pangofc-font.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "QuellinWidgets/platform/ui/drawing/ControlCharacters.hpp"
 
 namespace ui {
 
@@ -28,8 +32,19 @@ TextLayout::TextLayout(const FontSession& fonts, std::string_view text, const Te
     if (attributes.monospacedDigit) {
         pango_attr_list_insert(list.get(), pango_attr_font_features_new("tnum 1"));
     }
+    // Pango would draw a control character as a box with its code; the platform shows nothing
+    // and gives it no room, which an empty shape does.
+    for (const ByteRange& control : invisibleControls(text)) {
+        const PangoRectangle nothing{0, 0, 0, 0};
+        PangoAttribute* empty = pango_attr_shape_new(&nothing, &nothing);
+        empty->start_index = static_cast<guint>(control.begin);
+        empty->end_index = static_cast<guint>(control.end);
+        pango_attr_list_insert(list.get(), empty);
+    }
     pango_layout_set_attributes(layout, list.get());
-    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    // Breaks Pango does not end a line at are written as ones it does, keeping every offset.
+    const std::string paragraphs = withParagraphBreaks(text);
+    pango_layout_set_text(layout, paragraphs.data(), static_cast<int>(paragraphs.size()));
 
     if (wrapWidth) {
         // One Pango unit of slack: a width measured from this very text must wrap it the same way.
@@ -56,6 +71,24 @@ TextLayout::TextLayout(const FontSession& fonts, std::string_view text, const Te
 
 int TextLayout::lineCount() const { return pango_layout_get_line_count(layout_.get()); }
 
+int TextLayout::missingGlyphs() const { return pango_layout_get_unknown_glyphs_count(layout_.get()); }
+
+bool TextLayout::hasColorGlyphs() const {
+    PangoLayoutIter* iter = pango_layout_get_iter(layout_.get());
+    bool found = false;
+    do {
+        const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+        if (run == nullptr || !PANGO_IS_FC_FONT(run->item->analysis.font)) continue;
+        // Fontconfig has already told colour fonts apart; asking HarfBuzz would load tables.
+        FcBool color = FcFalse;
+        found = FcPatternGetBool(pango_fc_font_get_pattern(PANGO_FC_FONT(run->item->analysis.font)), FC_COLOR, 0,
+                                 &color) == FcResultMatch &&
+                color == FcTrue;
+    } while (!found && pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    return found;
+}
+
 std::vector<Rect> TextLayout::lineRects() const {
     std::vector<Rect> rects;
     const int count = lineCount();
@@ -79,6 +112,12 @@ std::vector<int> TextLayout::cutPositions() const {
         cursor = g_utf8_next_char(cursor);
     }
     return positions;
+}
+
+Rect TextLayout::inkBounds() const {
+    PangoRectangle ink;
+    pango_layout_get_extents(layout_.get(), &ink, nullptr);
+    return {points(ink.x), points(ink.y) + topInset_, points(ink.width), points(ink.height)};
 }
 
 void TextLayout::draw(cairo_t* cr, Point origin) const {

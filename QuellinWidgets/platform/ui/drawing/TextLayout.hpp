@@ -35,6 +35,11 @@ public:
     /// Width of the widest line and the height of all lines, in points.
     [[nodiscard]] Size size() const { return size_; }
     [[nodiscard]] int lineCount() const;
+    /// How many characters no font had a glyph for: they are drawn as boxes.
+    [[nodiscard]] int missingGlyphs() const;
+    /// True when some glyphs come from a colour font (emoji), which draws its own colours
+    /// whatever the source colour.
+    [[nodiscard]] bool hasColorGlyphs() const;
     /// The height of one line at this scale.
     [[nodiscard]] double lineHeight() const { return lineHeight_; }
     /// The box of each line, relative to the text's top-leading corner.
@@ -42,6 +47,8 @@ public:
     /// Byte offsets in the text where a cut may fall (grapheme boundaries), ascending,
     /// starting with 0 and ending with the text's length.
     [[nodiscard]] std::vector<int> cutPositions() const;
+    /// The box every drawn glyph lies in, relative to the text's top-leading corner.
+    [[nodiscard]] Rect inkBounds() const;
     /// Draws the text with its top-leading corner at `origin` in the current source colour.
     void draw(cairo_t* cr, Point origin) const;
 

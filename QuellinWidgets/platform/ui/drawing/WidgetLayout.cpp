@@ -24,7 +24,7 @@ void layOutBackgrounds(LayoutEngine& engine, const View& view, LayoutNode& node,
 }  // namespace
 
 LayoutNode layoutWidget(const View& root, const WidgetCanvas& canvas, const TextResolver& texts) {
-    FontSession fonts = FontLibrary::shared().session();
+    FontSession fonts = FontLibrary::shared().session(texts.locale());
     LayoutEngine engine(fonts, texts);
     InheritedStyle base;
     // A one-line family keeps every text to one line unless the text itself says otherwise.

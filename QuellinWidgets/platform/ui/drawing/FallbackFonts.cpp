@@ -1,0 +1,167 @@
+#include "QuellinWidgets/platform/ui/drawing/FallbackFonts.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+// Debian's fonts-noto-core, fonts-noto-cjk and fonts-noto-color-emoji. The folders are read
+// through fontconfig's caches: the system's, which the packages' triggers keep current, and the
+// user's, where fontconfig writes the cache of a folder it had to scan itself.
+//
+// Only the upright regular and bold Noto Sans faces are taken: the serif, display, Kufi, Naskh,
+// looped and italic faces would never be chosen for a sans-serif interface, and each face
+// taken makes every fallback search a little longer. Bold is kept so that headlines stay
+// heavier than body text in every script, except for CJK: each CJK face in use costs about a
+// megabyte of FreeType's and HarfBuzz's tables, so the regular collection alone is taken and
+// made bold by FreeType where a heavier weight is asked for (as fontconfig's own synthetic
+// emboldening does for any face without a bold). The CJK collection also holds monospaced
+// faces, which are left out by name.
+//
+// Pango asks for the face a text is set in and tries the sorted list of every other face for
+// characters the first lacks. The families appended here are weak: the language of the text
+// ranks first, so Arabic goes to Noto Sans Arabic and an emoji (language "und-zsye") to Noto
+// Color Emoji, and the weak order then decides between faces that suit the language equally,
+// as the five CJK faces do for a Han character: the one of the text's region wins, Simplified
+// Chinese when the language names none. Inter leads them, so that the header's and the
+// symbols' faces fall back to it, already loaded, for what Pango measures of a line (a sample
+// text in the language) instead of loading a Noto face into a Latin render.
+//
+// Noto Color Emoji holds its glyphs as pictures of one size; as in the system's configuration,
+// a matrix scales them to the size asked for, or Cairo would draw them at the pictures' size.
+constexpr const char* kConfiguration = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <dir>/usr/share/fonts/truetype/noto</dir>
+  <dir>/usr/share/fonts/opentype/noto</dir>
+
+
+  <selectfont>
+    <acceptfont>
+      <glob>/usr/share/fonts/truetype/noto/NotoSans*-Regular.ttf</glob>
+      <glob>/usr/share/fonts/truetype/noto/NotoSans*-Bold.ttf</glob>
+      <glob>/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf</glob>
+      <glob>/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc</glob>
+    </acceptfont>
+    <rejectfont>
+      <glob>/usr/share/fonts/truetype/noto/*</glob>
+      <glob>/usr/share/fonts/opentype/noto/*</glob>
+      <pattern><patelt name="family"><string>Noto Sans Display</string></patelt></pattern>
+      <pattern><patelt name="family"><string>Noto Sans Mono CJK JP</string></patelt></pattern>
+      <pattern><patelt name="family"><string>Noto Sans Mono CJK KR</string></patelt></pattern>
+      <pattern><patelt name="family"><string>Noto Sans Mono CJK SC</string></patelt></pattern>
+      <pattern><patelt name="family"><string>Noto Sans Mono CJK TC</string></patelt></pattern>
+      <pattern><patelt name="family"><string>Noto Sans Mono CJK HK</string></patelt></pattern>
+    </rejectfont>
+  </selectfont>
+  <match target="pattern">
+    <test name="lang" compare="contains"><string>ja</string></test>
+    <edit name="family" mode="append_last" binding="weak"><string>Noto Sans CJK JP</string></edit>
+  </match>
+  <match target="pattern">
+    <test name="lang" compare="contains"><string>ko</string></test>
+    <edit name="family" mode="append_last" binding="weak"><string>Noto Sans CJK KR</string></edit>
+  </match>
+  <match target="pattern">
+    <test name="lang"><string>zh-tw</string></test>
+    <edit name="family" mode="append_last" binding="weak"><string>Noto Sans CJK TC</string></edit>
+  </match>
+  <match target="pattern">
+    <test name="lang"><string>zh-hk</string></test>
+    <edit name="family" mode="append_last" binding="weak"><string>Noto Sans CJK HK</string></edit>
+  </match>
+  <match target="pattern">
+    <test name="lang"><string>zh-mo</string></test>
+    <edit name="family" mode="append_last" binding="weak"><string>Noto Sans CJK HK</string></edit>
+  </match>
+  <match target="pattern">
+    <edit name="family" mode="append_last" binding="weak">
+      <string>Inter</string>
+      <string>Noto Sans</string>
+      <string>Noto Sans CJK SC</string>
+      <string>Noto Color Emoji</string>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>true</bool></test>
+    <test name="weight" compare="less_eq"><const>medium</const></test>
+    <test target="pattern" name="weight" compare="more_eq"><const>semibold</const></test>
+    <edit name="embolden" mode="assign"><bool>true</bool></edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign">
+      <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <test name="pixelsizefixupfactor" compare="not_eq"><double>1.0</double></test>
+    <edit name="matrix" mode="assign">
+      <times>
+        <name>matrix</name>
+        <matrix>
+          <name>pixelsizefixupfactor</name><double>0</double>
+          <double>0</double><name>pixelsizefixupfactor</name>
+        </matrix>
+      </times>
+    </edit>
+    <edit name="size" mode="assign"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>
+  </match>
+</fontconfig>
+)";
+
+[[nodiscard]] std::string lowercase(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+[[nodiscard]] bool allOf(std::string_view text, int (*test)(int)) {
+    return std::all_of(text.begin(), text.end(), [test](unsigned char c) { return test(c) != 0; });
+}
+
+}  // namespace
+
+bool addFallbackFonts(FcConfig* config) {
+    const bool parsed = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfiguration),
+                                                       FcFalse) == FcTrue;
+    // Reads each folder's cache (or, without a current one, scans the folder and writes it).
+    return FcConfigBuildFonts(config) == FcTrue && parsed;
+}
+
+std::string fallbackLanguageTag(std::string_view locale) {
+    // Keywords ("@calendar=...") and a POSIX codeset (".UTF-8") say nothing about the language.
+    locale = locale.substr(0, locale.find_first_of("@."));
+    std::vector<std::string_view> parts;
+    while (!locale.empty()) {
+        const std::size_t end = locale.find_first_of("_-");
+        parts.push_back(locale.substr(0, end));
+        locale = end == std::string_view::npos ? std::string_view() : locale.substr(end + 1);
+    }
+    if (parts.empty() || parts.front().empty() || !allOf(parts.front(), std::isalpha)) return {};
+    std::string tag = lowercase(parts.front());
+    std::string script, region;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        const std::string_view part = parts[i];
+        if (script.empty() && region.empty() && part.size() == 4 && allOf(part, std::isalpha)) {
+            script = lowercase(part);
+        } else if (region.empty() && ((part.size() == 2 && allOf(part, std::isalpha)) ||
+                                      (part.size() == 3 && allOf(part, std::isdigit)))) {
+            region = lowercase(part);
+        }
+    }
+    // Chinese named by its script alone is written as in Taiwan or in mainland China.
+    if (region.empty() && tag == "zh" && script == "hant") region = "tw";
+    if (region.empty() && tag == "zh" && script == "hans") region = "cn";
+    if (!region.empty()) tag += "-" + region;
+    return tag;
+}
+
+}  // namespace ui
