@@ -10,6 +10,7 @@
 #include "QuellinWidgets/platform/foundation/Data.hpp"
 #include "QuellinWidgets/platform/foundation/DiagnosticRecorder.hpp"
 #include "QuellinWidgets/platform/foundation/URL.hpp"
+#include "QuellinWidgets/platform/foundation/UniqueHandle.hpp"
 
 namespace foundation {
 namespace {
@@ -17,14 +18,11 @@ namespace {
 // An Info.plist is a few hundred bytes; anything near this size is not one.
 constexpr std::size_t kLargestInfoPlist = 1 << 20;
 
-struct PlistDeleter {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistHandle = std::unique_ptr<void, PlistDeleter>;
-
-struct FreeDeleter {
-    void operator()(void* memory) const { std::free(memory); }
-};
+// libplist hands out its nodes, iterators and key texts for the caller to release.
+void freeMemory(void* memory) { std::free(memory); }
+using PlistHandle = UniqueHandle<void, plist_free>;
+using PlistIterator = UniqueHandle<void, freeMemory>;
+using PlistText = UniqueHandle<char, freeMemory>;
 
 PropertyListValue typedValue(plist_t node) {
     switch (plist_get_node_type(node)) {
@@ -69,13 +67,13 @@ std::map<std::string, PropertyListValue, std::less<>> readInfoDictionary(std::st
 
     plist_dict_iter iteratorHandle = nullptr;
     plist_dict_new_iter(root.get(), &iteratorHandle);
-    const std::unique_ptr<void, FreeDeleter> iterator(iteratorHandle);
+    const PlistIterator iterator(iteratorHandle);
     if (!iterator) return info;
     for (;;) {
         char* keyText = nullptr;
         plist_t value = nullptr;
         plist_dict_next_item(root.get(), iterator.get(), &keyText, &value);
-        const std::unique_ptr<char, FreeDeleter> key(keyText);
+        const PlistText key(keyText);
         if (value == nullptr) break;
         if (!key) continue;
         info.insert_or_assign(std::string(key.get()), typedValue(value));

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "QuellinWidgets/platform/foundation/DiagnosticRecorder.hpp"
+#include "QuellinWidgets/platform/foundation/PathComponent.hpp"
 
 namespace foundation {
 namespace {
@@ -206,7 +207,7 @@ bool Data::write(const URL& fileURL, WritingOptions options) const {
         const std::size_t slash = target->rfind('/');  // found: the path is absolute
         const std::string folder = slash == 0 ? "/" : target->substr(0, slash);
         const std::string name = target->substr(slash + 1);
-        if (name.empty() || name == "." || name == "..") return false;
+        if (!isSafePathComponent(name)) return false;
 
         // The temporary file sits beside the target, so the rename never crosses file systems.
         std::string temporaryPath = target->substr(0, slash + 1) + "." + name + ".XXXXXX";

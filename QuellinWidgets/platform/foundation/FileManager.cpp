@@ -10,19 +10,12 @@
 #include <string>
 
 #include "QuellinWidgets/platform/foundation/DiagnosticRecorder.hpp"
+#include "QuellinWidgets/platform/foundation/PathComponent.hpp"
 
 namespace foundation {
 namespace {
 
 constexpr mode_t kPrivateFolderMode = 0700;
-
-bool isOnePathComponent(std::string_view identifier) {
-    if (identifier.empty() || identifier == "." || identifier == "..") return false;
-    for (const char c : identifier) {
-        if (c == '/' || c == '\0') return false;
-    }
-    return true;
-}
 
 /// Appends ${XDG_DATA_HOME:-$HOME/.local/share} without trailing slashes to `out`; false when
 /// neither gives an absolute path (the XDG rules ignore a relative XDG_DATA_HOME).
@@ -61,7 +54,7 @@ void reportNoContainer(std::string_view identifier, const std::string& why) {
 /// The container's path for `identifier`, without touching the disk; nothing, with the reason
 /// in `whyNot`, when the identifier is not one safe path component or no data folder is known.
 std::optional<std::string> containerPathFor(std::string_view identifier, const char*& whyNot) {
-    if (!isOnePathComponent(identifier)) {
+    if (!isSafePathComponent(identifier)) {
         whyNot = "the identifier is not one path component";
         return std::nullopt;
     }

@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "QuellinWidgets/platform/foundation/HexDigits.hpp"
+
 namespace foundation {
 
 namespace {
@@ -54,13 +56,6 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 [[nodiscard]] bool isUnquotedStringCharacter(char32_t c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
            c == '_' || c == '.' || c == '$' || c == '/' || c == ':' || c == '-';
-}
-
-[[nodiscard]] int hexDigitValue(char32_t c) {
-    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
-    if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
-    return -1;
 }
 
 // A recursive-descent reader of the old-style property-list form that string tables use.

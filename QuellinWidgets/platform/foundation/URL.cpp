@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "QuellinWidgets/platform/foundation/HexDigits.hpp"
+
 namespace foundation {
 namespace {
 
@@ -72,7 +74,6 @@ constexpr std::array<bool, 256> kSegmentCharacters = [] {
 /// Percent-encodes every byte that may not stand in a path segment; "/" is kept only when
 /// `keepSlash`, so an encoded component can never add or climb folders.
 void appendPercentEncoded(std::string& out, std::string_view text, bool keepSlash) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     const auto isKept = [keepSlash](char ch) {
         const auto c = static_cast<unsigned char>(ch);
         return kSegmentCharacters[c] || (keepSlash && c == '/');
@@ -85,17 +86,10 @@ void appendPercentEncoded(std::string& out, std::string_view text, bool keepSlas
         out.append(text.data() + position, runEnd - position);
         if (runEnd == text.size()) break;
         const auto c = static_cast<unsigned char>(text[runEnd]);
-        const char escape[3] = {'%', kHex[c >> 4], kHex[c & 0xF]};
-        out.append(escape, 3);
+        out.push_back('%');
+        appendHexByte(out, c);
         position = runEnd + 1;
     }
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -157,8 +151,8 @@ std::string URL::fileSystemPath() const {
     decoded.reserve(path_.size());
     for (std::size_t i = 0; i < path_.size(); ++i) {
         if (path_[i] == '%' && i + 2 < path_.size()) {
-            const int high = hexValue(path_[i + 1]);
-            const int low = hexValue(path_[i + 2]);
+            const int high = hexDigitValue(static_cast<unsigned char>(path_[i + 1]));
+            const int low = hexDigitValue(static_cast<unsigned char>(path_[i + 2]));
             const char byte = static_cast<char>(high * 16 + low);
             // An escaped "/" stays escaped: a file name cannot hold one, and decoding it would
             // turn one path component into several. An escaped NUL stays too, so the path

@@ -10,6 +10,7 @@
 
 #include "QuellinWidgets/platform/foundation/Data.hpp"
 #include "QuellinWidgets/platform/foundation/Internationalization.hpp"
+#include "QuellinWidgets/platform/foundation/PathComponent.hpp"
 #include "QuellinWidgets/platform/foundation/StringsTable.hpp"
 #include "QuellinWidgets/platform/foundation/URL.hpp"
 
@@ -20,11 +21,6 @@ namespace {
 // Tables larger than this are not string tables a widget ships; refusing them keeps a broken
 // or hostile bundle from making each render load megabytes.
 constexpr std::size_t kStringsTableByteLimit = 8 * 1024 * 1024;
-
-[[nodiscard]] bool isSafePathComponent(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
-}
 
 /// The `.lproj` folder names to try for `locale`, most specific first, without repeats.
 [[nodiscard]] std::vector<std::string> tableLanguages(std::string_view locale,
@@ -39,7 +35,7 @@ constexpr std::size_t kStringsTableByteLimit = 8 * 1024 * 1024;
 
     std::vector<std::string> names;
     auto add = [&](const std::string& name) {
-        if (!isSafePathComponent(name)) return;
+        if (!foundation::isSafePathComponent(name)) return;
         for (const std::string& known : names) {
             if (known == name) return;
         }

@@ -1,4 +1,5 @@
 #include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
+#include "QuellinWidgets/platform/foundation/HexDigits.hpp"
 #include "QuellinWidgets/platform/ui/Overloaded.hpp"
 
 #include <algorithm>
@@ -75,12 +76,8 @@ using Json = nlohmann::ordered_json;
         const double clamped = std::isfinite(component) ? std::clamp(component, 0.0, 1.0) : 0.0;
         return static_cast<unsigned>(std::lround(clamped * 255));
     };
-    constexpr std::string_view digits = "0123456789ABCDEF";
     std::string hex = "#";
-    auto append = [&](unsigned byte) {
-        hex.push_back(digits[byte >> 4]);
-        hex.push_back(digits[byte & 0xF]);
-    };
+    auto append = [&](unsigned byte) { foundation::appendHexByte(hex, static_cast<unsigned char>(byte)); };
     append(channel(color.red));
     append(channel(color.green));
     append(channel(color.blue));

@@ -74,7 +74,8 @@ int TextLayout::lineCount() const { return pango_layout_get_line_count(layout_.g
 int TextLayout::missingGlyphs() const { return pango_layout_get_unknown_glyphs_count(layout_.get()); }
 
 bool TextLayout::hasColorGlyphs() const {
-    PangoLayoutIter* iter = pango_layout_get_iter(layout_.get());
+    const UniqueHandle<PangoLayoutIter, pango_layout_iter_free> iterator(pango_layout_get_iter(layout_.get()));
+    PangoLayoutIter* iter = iterator.get();
     bool found = false;
     do {
         const PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
@@ -85,7 +86,6 @@ bool TextLayout::hasColorGlyphs() const {
                                  &color) == FcResultMatch &&
                 color == FcTrue;
     } while (!found && pango_layout_iter_next_run(iter));
-    pango_layout_iter_free(iter);
     return found;
 }
 
