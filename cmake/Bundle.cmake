@@ -9,12 +9,22 @@ function(quellin_bundle_info bundle_dir identifier name executable)
   configure_file(${QUELLIN_INFO_TEMPLATE} ${bundle_dir}/Info.plist @ONLY)
 endfunction()
 
+# Copies `source` to `relative_path` inside the bundle folder, and installs it at the same
+# place in the installed bundle.
+function(quellin_bundle_file bundle_dir source relative_path)
+  configure_file(${source} ${bundle_dir}/${relative_path} COPYONLY)
+  quellin_bundle_install_dir(destination ${bundle_dir})
+  get_filename_component(folder ${relative_path} DIRECTORY)
+  get_filename_component(name ${relative_path} NAME)
+  install(FILES ${source} DESTINATION ${destination}/${folder} RENAME ${name})
+endfunction()
+
 # Copies the extension's resources (string tables, fonts) into the bundle folder.
 function(quellin_bundle_resources bundle_dir)
   file(GLOB_RECURSE resources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/resources
        ${PROJECT_SOURCE_DIR}/resources/*)
   foreach(resource IN LISTS resources)
-    configure_file(${PROJECT_SOURCE_DIR}/resources/${resource} ${bundle_dir}/${resource} COPYONLY)
+    quellin_bundle_file(${bundle_dir} ${PROJECT_SOURCE_DIR}/resources/${resource} ${resource})
   endforeach()
 endfunction()
 
@@ -32,11 +42,11 @@ function(quellin_bundle_fonts bundle_dir)
     return()
   endif()
   list(GET black_faces 0 black_face)
-  configure_file(${black_face} ${bundle_dir}/Fonts/Unbounded-Black.ttf COPYONLY)
+  quellin_bundle_file(${bundle_dir} ${black_face} Fonts/Unbounded-Black.ttf)
   # LICENSE_FONT is the font's own OFL; the package's LICENSE covers only its JavaScript.
   foreach(licence_name IN ITEMS LICENSE_FONT OFL.txt)
     if(EXISTS ${package}/${licence_name})
-      configure_file(${package}/${licence_name} ${bundle_dir}/Fonts/Unbounded-OFL.txt COPYONLY)
+      quellin_bundle_file(${bundle_dir} ${package}/${licence_name} Fonts/Unbounded-OFL.txt)
       break()
     endif()
   endforeach()

@@ -10,6 +10,12 @@ packages=(
   nlohmann-json3-dev liburiparser-dev libplist-dev libicu-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev libpng-dev libcli11-dev
   fonts-inter fonts-material-design-icons-iconfont
+  # The live host: its event loop and child processes (GLib/GIO) and its window (GTK 4).
+  libglib2.0-dev libgtk-4-dev
+  # Fallback faces, so that every script and colour emoji draws.
+  fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
+  # Window tests on a virtual X display. xvfb-run needs xauth, which xvfb only recommends.
+  xvfb xauth xdotool x11-apps
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every Google Benchmark program of the build, then whole-process runs of the widget host
-# under /usr/bin/time, and prints a summary with the ratios and budgets the project holds to.
+# under the build's footprint meter (bench/measure_footprint.cpp), and prints a summary with the
+# ratios and budgets the project holds to. Memory budgets are footprint: private dirty memory
+# plus swap, at the process's peak; peak RSS is reported beside it for information.
 # The host reads a sample snapshot from a temporary XDG_DATA_HOME, never the user's own data.
 #
 #   scripts/run-benchmarks.sh BUILD_DIR [RUNS]
@@ -12,9 +14,10 @@ set -euo pipefail
 build_dir=$(cd "${1:?usage: run-benchmarks.sh BUILD_DIR [RUNS]}" && pwd)
 runs=${2:-5}
 bundle="$build_dir/bench/QuellinBenchmarks.bundle"
+meter="$build_dir/bench/measure-footprint"
 widget="$build_dir/QuellinWidgets.appex/quellin-widgets"
 tool="$build_dir/QuellinSnapshot.app/quellin-snapshot"
-for program in "$widget" "$tool" /usr/bin/time python3; do
+for program in "$widget" "$tool" "$meter" python3; do
   command -v "$program" > /dev/null || { echo "run-benchmarks: missing $program" >&2; exit 1; }
 done
 
@@ -48,19 +51,14 @@ now=2025-12-15T10:00:00Z
 "$tool" write --updated-at 2025-12-15T09:59:30Z --status Spoofing --route-state running --has-route true \
   --distance "2.40 km" --mode Walk --progress 0.35 --remaining 900 > /dev/null
 
-# One line per run: peak RSS in kB as /usr/bin/time reports it, wall seconds. time's own wall
-# clock has 10 ms steps, too coarse for these runs, so the wall time is taken around it.
+# One JSON report per run in runs/LABEL.N.json: wall time, peak RSS, footprint at the peak
+# and at the end, as the meter gives them.
+mkdir -p "$work/runs"
 measure() {
   local label=$1; shift
   for ((i = 0; i < runs; i++)); do
-    local start end
-    start=$(date +%s.%N)
-    /usr/bin/time -v -o "$work/time.txt" "$@" > /dev/null 2> "$work/stderr.txt" || {
+    "$meter" -o "$work/runs/$label.$i.json" -- "$@" > /dev/null 2> "$work/stderr.txt" || {
       echo "run-benchmarks: '$*' failed:" >&2; cat "$work/stderr.txt" >&2; exit 1; }
-    end=$(date +%s.%N)
-    awk -v label="$label" -v start="$start" -v end="$end" '
-      /Maximum resident set size/ { rss = $NF }
-      END { print label, rss, end - start }' "$work/time.txt" >> "$work/processes.txt"
   done
 }
 
@@ -149,18 +147,25 @@ if host_report.exists():
         print(f"  extension footprint per request, two entries x five families x two schemes: "
               f"{footprint['footprint_MB']:.1f} MB against the 30 MB cap")
 
-rows = [line.split() for line in (work / "processes.txt").read_text().splitlines()]
-# Budgets in MB as the issues state them, against the kB that /usr/bin/time reports.
+
+# Footprint budgets in MB (of 1024 kB, as /proc counts them), held by the peak footprint.
 def whole(label, budget_mb):
-    rss = [int(r[1]) for r in rows if r[0] == label]
-    wall = [float(r[2]) for r in rows if r[0] == label]
-    verdict = "within" if statistics.median(rss) <= budget_mb * 1000 else "OVER"
-    print(f"  {label}: peak RSS {statistics.median(rss):,} kB median "
-          f"({min(rss):,} to {max(rss):,}; budget {budget_mb} MB, {verdict}), "
-          f"wall {statistics.median(wall) * 1e3:.0f} ms")
-print(f"Whole process (median of {sum(1 for r in rows if r[0] == 'timeline')} runs each)")
-whole("timeline", 10)
-whole("render", 20)
+    reports = [json.loads(p.read_text()) for p in work.glob(f"runs/{label}.*.json")]
+    def median_mb(key):
+        return statistics.median(r[key] for r in reports) / 1024
+    def range_mb(key):
+        values = [r[key] / 1024 for r in reports]
+        return f"{min(values):.2f} to {max(values):.2f}"
+    peak = median_mb("peakFootprintKiB")
+    verdict = "within" if peak <= budget_mb else "OVER"
+    print(f"  {label}: footprint {peak:.2f} MB at the peak ({range_mb('peakFootprintKiB')}; "
+          f"budget {budget_mb} MB, {verdict}), {median_mb('finalFootprintKiB'):.2f} MB at the end; "
+          f"peak RSS {median_mb('peakResidentKiB'):.1f} MB ({range_mb('peakResidentKiB')}); "
+          f"wall {statistics.median(r['wallSeconds'] for r in reports) * 1e3:.0f} ms")
+rows = [line.split() for line in (work / "processes.txt").read_text().splitlines()]
+print(f"Whole process (median of {len(list(work.glob('runs/timeline.*.json')))} runs each)")
+whole("timeline", 1)
+whole("render", 6)
 fifth = [(float(r[2]) - float(r[1])) * 1e3 for r in rows if r[0] == "fifth"]
 fonts = [float(r[3]) for r in rows if r[0] == "fifth"]
 print(f"  render --family all: start to fifth picture {statistics.median(fifth):.0f} ms, "

@@ -137,8 +137,12 @@ struct Frame {
                other.y < maxY() - tolerance;
     }
     [[nodiscard]] std::string describe() const {
-        return "(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(width) + " x " +
-               std::to_string(height) + ")";
+        // Not "(" + std::to_string(x): GCC 12 at -O3 reports that prepend as an overlapping copy
+        // (-Wrestrict), a false warning (GCC bug 105651).
+        std::string text = "(";
+        text += std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(width) + " x " +
+                std::to_string(height) + ")";
+        return text;
     }
 };
 

@@ -128,7 +128,9 @@ URL URL::fileURL(std::string_view absolutePath, bool isDirectory) {
     if (absolutePath.empty() || absolutePath.front() != '/') {
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(std::string(absolutePath), error);
-        madeAbsolute = error ? "/" + std::string(absolutePath) : absolute.string();
+        // Appended rather than written as "/" + std::string(...): GCC 12 at -O3 reports that
+        // prepend as an overlapping copy (-Wrestrict), a false warning (GCC bug 105651).
+        madeAbsolute = error ? std::string("/").append(absolutePath) : absolute.string();
         absolutePath = madeAbsolute;
     }
 

@@ -1,0 +1,41 @@
+# The installed layout: every bundle folder as the build lays it out, side by side in one
+# folder (the companion tool finds the extension's library through its RPATH
+# $ORIGIN/../QuellinWidgets.appex; the launcher finds it beside itself through
+# /proc/self/exe), and each program on bin/ as a relative symbolic link, so the whole
+# prefix can be moved or packaged. Tests, benchmarks and fuzzers are never installed.
+include(GNUInstallDirs)
+set(QUELLIN_INSTALL_BUNDLES_DIR "${CMAKE_INSTALL_LIBDIR}/quellin" CACHE STRING
+    "Folder of the installed bundles, relative to the install prefix")
+if(IS_ABSOLUTE "${QUELLIN_INSTALL_BUNDLES_DIR}")
+  message(FATAL_ERROR "QUELLIN_INSTALL_BUNDLES_DIR must be relative to the install prefix")
+endif()
+
+# Where the bundle built in `bundle_dir` is installed, relative to the prefix.
+function(quellin_bundle_install_dir out_var bundle_dir)
+  get_filename_component(bundle_name ${bundle_dir} NAME)
+  set(${out_var} ${QUELLIN_INSTALL_BUNDLES_DIR}/${bundle_name} PARENT_SCOPE)
+endfunction()
+
+# Installs a bundle's program, its libraries and its Info.plist, and links bin/<program> to
+# the installed program. Resources are installed by the functions that copy them into the
+# bundle (cmake/Bundle.cmake).
+#   quellin_install_bundle(<bundle_dir> PROGRAM <target> [LIBRARIES <target>...])
+function(quellin_install_bundle bundle_dir)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PROGRAM" "LIBRARIES")
+  quellin_bundle_install_dir(destination ${bundle_dir})
+  install(TARGETS ${arg_PROGRAM} ${arg_LIBRARIES}
+          RUNTIME DESTINATION ${destination}
+          LIBRARY DESTINATION ${destination})
+  install(FILES ${bundle_dir}/Info.plist DESTINATION ${destination})
+
+  # The link is made in the build tree, pointing where the program will be relative to bin/,
+  # and installed as a link: install() keeps symbolic links, so DESTDIR, a prefix given at
+  # install time (both folders move with it) and the install manifest all apply to it.
+  # A program's target is named after the program.
+  file(RELATIVE_PATH link_target ${CMAKE_INSTALL_FULL_BINDIR}
+       ${CMAKE_INSTALL_PREFIX}/${destination}/${arg_PROGRAM})
+  set(link_folder ${CMAKE_BINARY_DIR}/installed-links)
+  file(MAKE_DIRECTORY ${link_folder})
+  file(CREATE_LINK ${link_target} ${link_folder}/${arg_PROGRAM} SYMBOLIC)
+  install(FILES ${link_folder}/${arg_PROGRAM} DESTINATION ${CMAKE_INSTALL_BINDIR})
+endfunction()

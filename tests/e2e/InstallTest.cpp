@@ -1,0 +1,144 @@
+// `cmake --install` of this build into a temporary prefix: the installed bundles hold what the
+// built ones hold, the programs are on bin/ as relative links and nothing else is installed,
+// and the installed programs work from bin/ after the whole prefix has moved.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/ChildProcess.hpp"
+#include "support/PngImage.hpp"
+#include "support/TemporaryDirectory.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::ProcessResult;
+using testing_support::runProcess;
+using testing_support::TemporaryDirectory;
+
+/// Each installed program, and the bundle it lives in, in the build tree and when installed.
+struct InstalledProgram {
+    const char* name;
+    fs::path builtBundle;
+};
+const InstalledProgram kPrograms[] = {
+    {"quellin-widgets", QUELLIN_APPEX_DIR},
+    {"quellin-snapshot", QUELLIN_TOOL_DIR},
+};
+
+/// Every file and link below `folder`, as paths relative to it.
+std::set<fs::path> filesBelow(const fs::path& folder) {
+    std::set<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_directory() || entry.is_symlink()) files.insert(fs::relative(entry.path(), folder));
+    }
+    return files;
+}
+
+bool isElfFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string magic(4, '\0');
+    file.read(magic.data(), 4);
+    return magic == "\x7f" "ELF";
+}
+
+class Installed : public ::testing::Test {
+protected:
+    TemporaryDirectory scratch;
+    fs::path prefix = scratch.path() / "prefix";
+    fs::path bundles = prefix / QUELLIN_INSTALL_BUNDLES_DIR;
+    fs::path bin = prefix / QUELLIN_INSTALL_BINDIR;
+
+    void SetUp() override {
+        const ProcessResult installed =
+            runProcess({QUELLIN_CMAKE_COMMAND, "--install", QUELLIN_BUILD_DIR, "--prefix", prefix.string()});
+        ASSERT_EQ(installed.exitStatus, 0) << installed.standardOutput << installed.standardError;
+    }
+};
+
+TEST_F(Installed, BundlesHoldWhatTheBuiltBundlesHold) {
+    for (const InstalledProgram& program : kPrograms) {
+        const fs::path installed = bundles / program.builtBundle.filename();
+        ASSERT_TRUE(fs::is_directory(installed)) << program.name;
+        const std::set<fs::path> files = filesBelow(program.builtBundle);
+        EXPECT_EQ(filesBelow(installed), files) << program.name;
+        for (const fs::path& file : files) {
+            // Programs and libraries differ in their RPATH only; everything else is copied.
+            if (isElfFile(program.builtBundle / file)) continue;
+            EXPECT_EQ(testing_support::readFile(installed / file),
+                      testing_support::readFile(program.builtBundle / file))
+                << program.name << ": " << file;
+        }
+    }
+}
+
+TEST_F(Installed, OnlyTheProgramsAndTheirBundles) {
+    std::set<fs::path> expected;
+    for (const InstalledProgram& program : kPrograms) {
+        expected.insert(fs::relative(bin / program.name, prefix));
+        for (const fs::path& file : filesBelow(program.builtBundle)) {
+            expected.insert(fs::relative(bundles / program.builtBundle.filename() / file, prefix));
+        }
+    }
+    EXPECT_EQ(filesBelow(prefix), expected) << "no tests, benchmarks, fuzzers or stray files";
+
+    for (const InstalledProgram& program : kPrograms) {
+        const fs::path link = bin / program.name;
+        ASSERT_TRUE(fs::is_symlink(link)) << program.name;
+        EXPECT_TRUE(fs::read_symlink(link).is_relative()) << program.name << " -> " << fs::read_symlink(link);
+        EXPECT_EQ(fs::canonical(link), fs::canonical(bundles / program.builtBundle.filename() / program.name))
+            << program.name;
+    }
+}
+
+TEST_F(Installed, ProgramsRunFromBinAfterThePrefixMoves) {
+    // A moved prefix proves that no link, RPATH or bundle lookup holds an absolute path.
+    const fs::path moved = scratch.path() / "moved";
+    fs::rename(prefix, moved);
+    const fs::path dataHome = scratch.path() / "data";
+    const std::map<std::string, std::string> environment{
+        {"XDG_DATA_HOME", dataHome.string()}, {"LANG", "en_US.UTF-8"}, {"TZ", "UTC"}};
+    const auto run = [&](const char* program, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), (moved / QUELLIN_INSTALL_BINDIR / program).string());
+        return runProcess(arguments, environment);
+    };
+
+    const ProcessResult written =
+        run("quellin-snapshot", {"write", "--updated-at", "2025-12-15T14:00:00Z", "--status", "Spoofing",
+                                 "--route-state", "running", "--has-route", "true", "--progress", "0.35"});
+    ASSERT_EQ(written.exitStatus, 0) << written.standardError;
+    const ProcessResult where = run("quellin-snapshot", {"where"});
+    EXPECT_EQ(where.standardOutput,
+              (dataHome / "group-containers" / QUELLIN_APP_GROUP / "WidgetSnapshot.json").string() + "\n")
+        << "the installed tool reads the app group from its installed Info.plist";
+
+    const ProcessResult timeline = run("quellin-widgets", {"timeline", "--now", "2025-12-15T14:00:30Z"});
+    ASSERT_EQ(timeline.exitStatus, 0) << timeline.standardError;
+    const json entries = json::parse(timeline.standardOutput)["entries"];
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]["snapshot"]["status"], "Spoofing") << "the widget reads what the tool wrote";
+
+    const fs::path picture = scratch.path() / "medium.png";
+    const ProcessResult render =
+        run("quellin-widgets", {"render", "--family", "systemMedium", "--format", "png", "--scale", "2",
+                                "--now", "2025-12-15T14:00:30Z", "--out", picture.string()});
+    ASSERT_EQ(render.exitStatus, 0) << render.standardError;
+    const auto image = testing_support::PngImage::read(picture);
+    ASSERT_TRUE(image) << "the drawing library loads from the installed bundle";
+    EXPECT_EQ(image->width(), 338 * 2);
+    EXPECT_EQ(image->height(), 158 * 2);
+    if (fs::exists(fs::path(QUELLIN_APPEX_DIR) / "Fonts")) {
+        EXPECT_EQ(render.standardError.find("is not in the bundle"), std::string::npos)
+            << "the installed bundle carries its fonts: " << render.standardError;
+    }
+}
+
+}  // namespace
