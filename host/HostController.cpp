@@ -389,6 +389,8 @@ void HostController::showEntry(std::size_t entry) {
               {"entry", entry},
               {"date", isoWithMilliseconds(shown.date)},
               {"until", until ? Json(isoWithMilliseconds(*until)) : Json(nullptr)},
+              // Which report is on show: the snapshot as the extension read it for this entry.
+              {"snapshot", Json::parse(shown.snapshotDocument, nullptr, /*allow_exceptions=*/false)},
               {"pictures", std::move(pictures)}},
          "entry " + std::to_string(entry) + " of request " + std::to_string(timeline.request) + " on show" +
              (until ? " until " + timeOfDay(*until) : ""));
