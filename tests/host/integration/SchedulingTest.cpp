@@ -82,9 +82,9 @@ TEST_F(Scheduling, AReplacedFileBringsNewPictures) {
     EXPECT_EQ(shownColour().red, 255);
     EXPECT_EQ((*first)["snapshot"]["progress"], 0.25) << "the event names the report on show";
     EXPECT_EQ((*second)["snapshot"]["progress"], 1.0);
-    EXPECT_FALSE(fs::exists(firstPictures)) << "pictures no longer on show are removed";
     host->readFor(500ms);
     EXPECT_EQ(host->eventsNamed("requestSent").size(), 2u) << "one reload for one change";
+    EXPECT_FALSE(fs::exists(firstPictures)) << "pictures no longer on show are removed";
 }
 
 TEST_F(Scheduling, ABurstOfWritesBringsFewReloadsAndTheLastSnapshot) {
