@@ -118,7 +118,9 @@ inline CopiedBundles arrange(const UnusableSnapshot& unusable, const testing_sup
         case Setup::noFile: break;
         case Setup::folder: fs::create_directories(file); break;
         case Setup::fifo:
-            if (mkfifo(file.c_str(), 0600) != 0) throw std::runtime_error(std::string("mkfifo: ") + std::strerror(errno));
+            if (mkfifo(file.c_str(), 0600) != 0) {
+                throw std::runtime_error("mkfifo " + file.string() + ": " + std::strerror(errno));
+            }
             break;
         case Setup::infoPlist:
             scratch.write(fs::relative(file, scratch.path()), kRunningSnapshot);

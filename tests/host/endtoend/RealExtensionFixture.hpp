@@ -66,9 +66,10 @@ protected:
     /// quellin-host run on the build's extension bundle with the fixture's families, both
     /// schemes, scale 1, the pinned locale and time zone, and `extra` arguments (a clock).
     [[nodiscard]] std::unique_ptr<RunningHost> startHost(const std::vector<std::string>& extra = {}) const {
-        std::vector<std::string> arguments{"run",      "--out",      out.string(), "--extension", QUELLIN_APPEX_DIR,
-                                           "--family", commaSeparated(kFamilies), "--scheme", commaSeparated(kSchemes),
-                                           "--scale",  "1",          "--locale",   "en_US",       "--time-zone", "UTC"};
+        std::vector<std::string> arguments{"run", "--out", out.string(), "--extension", QUELLIN_APPEX_DIR,
+                                           "--family", commaSeparated(kFamilies),
+                                           "--scheme", commaSeparated(kSchemes),
+                                           "--scale", "1", "--locale", "en_US", "--time-zone", "UTC"};
         const std::vector<std::string> limits = requestLimits();
         arguments.insert(arguments.end(), limits.begin(), limits.end());
         arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -98,7 +99,9 @@ protected:
     [[nodiscard]] std::map<std::string, std::string> picturesOnShow() const {
         std::map<std::string, std::string> pictures;
         for (const char* family : kFamilies) {
-            for (const char* scheme : kSchemes) pictures[std::string(family) + "-" + scheme] = shownPicture(family, scheme);
+            for (const char* scheme : kSchemes) {
+                pictures[std::string(family) + "-" + scheme] = shownPicture(family, scheme);
+            }
         }
         return pictures;
     }

@@ -136,7 +136,9 @@ TEST_F(RealExtension, AReplacedFileBringsTheNewReportsPictures) {
     EXPECT_EQ((*second)["snapshot"], dark);
     expectRenderOfEntry(*second);
     const std::map<std::string, std::string> after = picturesOnShow();
-    for (const auto& [picture, bytes] : before) EXPECT_FALSE(after.at(picture) == bytes) << picture << " did not change";
+    for (const auto& [picture, bytes] : before) {
+        EXPECT_FALSE(after.at(picture) == bytes) << picture << " did not change";
+    }
     EXPECT_EQ(host->stop(SIGTERM), 0);
 }
 
@@ -155,7 +157,8 @@ TEST_F(RealExtension, ABurstOfTwentyWritesBringsFewReloadsAndTheLastReport) {
     }
     const json last = report(kStartSeconds + 20, "Burst 20", 1.0);
     const auto lastShown = host->waitFor(
-        [&](const json& event) { return event.value("event", "") == "entryShown" && event.at("snapshot") == last; }, kWait);
+        [&](const json& event) { return event.value("event", "") == "entryShown" && event.at("snapshot") == last; },
+        kWait);
     ASSERT_TRUE(lastShown) << "the last report is on show\n" << told(*host);
     // Settled: nothing more comes once the last report is on show.
     host->readFor(1500ms);

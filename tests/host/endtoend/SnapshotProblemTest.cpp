@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using testing_support::RealExtensionFixture;
 using testing_support::RunningHost;
-using namespace std::chrono_literals;
 
 class RealExtensionSnapshotProblem : public RealExtensionFixture {};
 
@@ -27,18 +26,20 @@ TEST_F(RealExtensionSnapshotProblem, EveryReasonIsToldAsTheToolSaysIt) {
         SCOPED_TRACE(c.name);
         const fs::path root = scratch.path() / ("case-" + std::to_string(++index));
         const fs::path caseDataHome = root / "data";
-        const e2e_support::CopiedBundles bundles = e2e_support::arrange(c, scratch, caseDataHome, "bundles-" + std::to_string(index));
-        const std::map<std::string, std::string> environment{{"XDG_DATA_HOME", caseDataHome.string()},
-                                                             {"TMPDIR", temporary.string()}};
+        const e2e_support::CopiedBundles bundles =
+            e2e_support::arrange(c, scratch, caseDataHome, "bundles-" + std::to_string(index));
+        const std::map<std::string, std::string> caseEnvironment{{"XDG_DATA_HOME", caseDataHome.string()},
+                                                                 {"TMPDIR", temporary.string()}};
 
-        std::vector<std::string> arguments{"run",      "--out",           (root / "out").string(), "--extension",
-                                           bundles.appex.string(), "--family", "accessoryInline",   "--scale", "1"};
+        std::vector<std::string> arguments{"run", "--out", (root / "out").string(),
+                                           "--extension", bundles.appex.string(),
+                                           "--family", "accessoryInline", "--scale", "1"};
         const std::vector<std::string> limits = requestLimits();
         arguments.insert(arguments.end(), limits.begin(), limits.end());
-        RunningHost host(arguments, environment);
+        RunningHost host(arguments, caseEnvironment);
         const auto shown = host.waitFor("entryShown", {{"request", 1}}, kWait);
         ASSERT_TRUE(shown) << host.standardError();
-        EXPECT_EQ((*shown)["snapshot"]["status"], "Open Quellin") << "the empty snapshot is on show";
+        EXPECT_EQ(shown->at("snapshot").at("status"), "Open Quellin") << "the empty snapshot is on show";
         const std::vector<json> told = host.eventsNamed("snapshotProblem");
         EXPECT_EQ(host.stop(SIGTERM), 0);
         if (std::string(c.reason) == "noFile") {
@@ -47,16 +48,16 @@ TEST_F(RealExtensionSnapshotProblem, EveryReasonIsToldAsTheToolSaysIt) {
         }
         ASSERT_EQ(told.size(), 1u);
         const json& problem = told.front();
-        EXPECT_EQ(problem["request"], 1);
-        EXPECT_EQ(problem["reason"], c.reason) << problem.dump();
-        for (const auto& [member, value] : c.details.items()) EXPECT_EQ(problem[member], value) << member;
+        EXPECT_EQ(problem.at("request"), 1);
+        EXPECT_EQ(problem.at("reason"), c.reason) << problem.dump();
+        for (const auto& [member, value] : c.details.items()) EXPECT_EQ(problem.value(member, json()), value) << member;
         for (const char* member : {"byte", "member", "expected", "size"}) {
             EXPECT_EQ(problem.contains(member), c.details.contains(member)) << member << " in " << problem.dump();
         }
 
         const testing_support::ProcessResult read =
-            testing_support::runProcess({(bundles.tool / "quellin-snapshot").string(), "read"}, environment);
-        EXPECT_EQ(read.standardError, "quellin-snapshot: " + problem["message"].get<std::string>() + "\n");
+            testing_support::runProcess({(bundles.tool / "quellin-snapshot").string(), "read"}, caseEnvironment);
+        EXPECT_EQ(read.standardError, "quellin-snapshot: " + problem.at("message").get<std::string>() + "\n");
     }
 }
 
