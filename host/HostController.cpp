@@ -379,7 +379,6 @@ void HostController::showEntry(std::size_t entry) {
     // The surfaces put the pictures in place first, so that whoever reads "entryShown" finds
     // them there.
     for (HostObserver* observer : observers_) observer->picturesChanged(state_);
-    retiredFolder_.reset();
     Json pictures = Json::object();
     for (const AnsweredPicture& picture : shown.pictures) {
         pictures[picture.family + "-" + picture.scheme] = picture.file.string();
@@ -389,9 +388,14 @@ void HostController::showEntry(std::size_t entry) {
               {"entry", entry},
               {"date", isoWithMilliseconds(shown.date)},
               {"until", until ? Json(isoWithMilliseconds(*until)) : Json(nullptr)},
+              // Which report is on show: the snapshot as the extension read it for this entry.
+              {"snapshot", Json::parse(shown.snapshotDocument, nullptr, /*allow_exceptions=*/false)},
               {"pictures", std::move(pictures)}},
          "entry " + std::to_string(entry) + " of request " + std::to_string(timeline.request) + " on show" +
              (until ? " until " + timeOfDay(*until) : ""));
+    // Removing a folder of just-written pictures takes longer than putting the new ones in
+    // place (about 12 ms for ten on a busy disk), so it waits until they are told.
+    retiredFolder_.reset();
 }
 
 void HostController::fileChanged(const FileChange& change) {

@@ -161,16 +161,22 @@ void BM_ExtensionRender(benchmark::State& state) {
 }
 BENCHMARK(BM_ExtensionRender)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
-/// The CPU time of every thread of a process so far, from the scheduler's own account.
-std::chrono::nanoseconds cpuTime(int pid) {
+/// The CPU time of every thread of a process so far, from the scheduler's own account;
+/// nothing when a thread's account cannot be read, so that an idle host and an unreadable
+/// account never look alike.
+std::optional<std::chrono::nanoseconds> cpuTime(int pid) {
     std::chrono::nanoseconds total{0};
     const fs::path tasks = "/proc/" + std::to_string(pid) + "/task";
     std::error_code error;
+    int threads = 0;
     for (const auto& task : fs::directory_iterator(tasks, error)) {
         std::ifstream schedstat(task.path() / "schedstat");
         long long running = 0;
-        if (schedstat >> running) total += std::chrono::nanoseconds(running);
+        if (!(schedstat >> running)) return std::nullopt;
+        total += std::chrono::nanoseconds(running);
+        ++threads;
     }
+    if (error || threads == 0) return std::nullopt;
     return total;
 }
 
@@ -182,7 +188,11 @@ void BM_HostIdleCpu(benchmark::State& state) {
         const auto before = cpuTime(session.host->pid());
         session.host->readFor(60s);
         const auto after = cpuTime(session.host->pid());
-        state.counters["cpu_ms"] = std::chrono::duration<double, std::milli>(after - before).count();
+        if (!before || !after) {
+            state.SkipWithError("the host's CPU time cannot be read from /proc/<pid>/task/*/schedstat");
+            return;
+        }
+        state.counters["cpu_ms"] = std::chrono::duration<double, std::milli>(*after - *before).count();
         state.counters["events"] = static_cast<double>(session.host->events().size());
     }
 }

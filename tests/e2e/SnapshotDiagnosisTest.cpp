@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
 #include <set>
 
-#include "e2e/CopiedBundles.hpp"
+#include "e2e/UnusableSnapshots.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/TemporaryDirectory.hpp"
 
@@ -24,78 +23,9 @@ using testing_support::runProcess;
 
 const fs::path kAppex = QUELLIN_APPEX_DIR;
 const fs::path kToolBundle = QUELLIN_TOOL_DIR;
-const std::string kRunning =
-    R"({"updatedAt":787500000,"status":"Spoofing","routeState":"running","hasRoute":true,)"
-    R"("distance":"2.40 km","mode":"Walk","progress":0.35,"remaining":900,"appearance":"system"})";
-
-/// The running snapshot with one member's value replaced (given as JSON text), or removed.
-std::string runningWith(const std::string& key, const char* value) {
-    json snapshot = json::parse(kRunning);
-    if (value == nullptr) {
-        snapshot.erase(key);
-    } else {
-        snapshot[key] = json::parse(value);
-    }
-    return snapshot.dump();
-}
-
-enum class Setup {
-    document,   ///< `content` is the file's content
-    noFile,     ///< no file at all
-    folder,     ///< a folder where the file should be
-    fifo,       ///< a FIFO where the file should be
-    infoPlist,  ///< a valid file, but bundles whose Info.plist has `content` as the app-group entry
-};
-
-struct Diagnosis {
-    const char* name;
-    Setup setup;
-    std::string content;
-    const char* reason;
-    /// The detail members the problem carries besides "reason" and "message".
-    json details;
-};
-
-std::vector<Diagnosis> diagnoses() {
-    const std::string cutShort = kRunning.substr(0, kRunning.size() - 1);
-    std::string oversized = kRunning;
-    oversized.resize(16385, ' ');  // still a valid document, one byte over the limit
-    return {
-        {"not JSON", Setup::document, "{not json", "notJSON", {{"byte", 2}}},
-        {"an empty file", Setup::document, "", "notJSON", {{"byte", 0}}},
-        {"cut short", Setup::document, cutShort, "notJSON", {{"byte", cutShort.size()}}},
-        {"text after the document", Setup::document, kRunning + "\n}", "notJSON", {{"byte", kRunning.size() + 1}}},
-        // 0xC3 opens a two-byte sequence; the "(" after it is the byte that breaks it.
-        {"ill-formed UTF-8", Setup::document, R"({"status":")" "\xc3\x28" R"("})", "notJSON", {{"byte", 12}}},
-        {"a top-level array", Setup::document, "[" + kRunning + "]", "notAnObject", json::object()},
-        {"a bare string", Setup::document, R"("Spoofing")", "notAnObject", json::object()},
-        {"appearance missing", Setup::document, runningWith("appearance", nullptr), "missingMember",
-         {{"member", "appearance"}}},
-        {"status null", Setup::document, runningWith("status", "null"), "nullMember",
-         {{"member", "status"}, {"expected", "string"}}},
-        {"hasRoute as 1", Setup::document, runningWith("hasRoute", "1"), "wrongType",
-         {{"member", "hasRoute"}, {"expected", "boolean"}}},
-        {"remaining as text", Setup::document, runningWith("remaining", R"("900")"), "wrongType",
-         {{"member", "remaining"}, {"expected", "number or null"}}},
-        {"updatedAt as a date text", Setup::document, runningWith("updatedAt", R"("2025-12-15T14:00:00Z")"),
-         "wrongType", {{"member", "updatedAt"}, {"expected", "number"}}},
-        {"progress as an array", Setup::document, runningWith("progress", "[0.35]"), "wrongType",
-         {{"member", "progress"}, {"expected", "number"}}},
-        {"one byte over the limit", Setup::document, oversized, "tooLarge", {{"size", 16385}}},
-        {"no file", Setup::noFile, "", "noFile", json::object()},
-        {"a folder", Setup::folder, "", "notRegularFile", json::object()},
-        {"a FIFO", Setup::fifo, "", "notRegularFile", json::object()},
-        {"no app group in Info.plist", Setup::infoPlist, "", "noAppGroup", json::object()},
-        {"an app group that is a number", Setup::infoPlist, "<key>QuellinAppGroup</key><integer>7</integer>",
-         "noAppGroup", json::object()},
-        {"an app group in the wrong case", Setup::infoPlist,
-         "<key>QuellinAppGroup</key><string>Group.e2e</string>", "noAppGroup", json::object()},
-        {"an unexpanded app group", Setup::infoPlist, "<key>QuellinAppGroup</key><string>group.$(TEAM)</string>",
-         "noAppGroup", json::object()},
-        {"an app group with a slash", Setup::infoPlist, "<key>QuellinAppGroup</key><string>group.e2e/x</string>",
-         "noContainer", json::object()},
-    };
-}
+const std::string& kRunning = e2e_support::kRunningSnapshot;
+using e2e_support::UnusableSnapshot;
+using Setup = UnusableSnapshot::Setup;
 
 class SnapshotDiagnosis : public ::testing::Test {
 protected:
@@ -108,22 +38,13 @@ protected:
 
 TEST_F(SnapshotDiagnosis, HostAndToolGiveTheSameReason) {
     int index = 0;
-    for (const Diagnosis& d : diagnoses()) {
+    for (const UnusableSnapshot& d : e2e_support::unusableSnapshots()) {
         const fs::path root = scratch.path() / ("case-" + std::to_string(++index));
         const fs::path dataHome = root / "data";
         const auto env = environment(dataHome);
-        e2e_support::CopiedBundles bundles{kAppex, kToolBundle};
-        const fs::path file = dataHome / "group-containers" / QUELLIN_APP_GROUP / "WidgetSnapshot.json";
-        fs::create_directories(file.parent_path());
-        switch (d.setup) {
-            case Setup::document: scratch.write(fs::relative(file, scratch.path()), d.content); break;
-            case Setup::noFile: break;
-            case Setup::folder: fs::create_directories(file); break;
-            case Setup::fifo: ASSERT_EQ(mkfifo(file.c_str(), 0600), 0) << d.name; break;
-            case Setup::infoPlist:
-                bundles = e2e_support::copyBundles(scratch, "bundles-" + std::to_string(index), d.content);
-                break;
-        }
+        const fs::path file = e2e_support::snapshotFileIn(dataHome);
+        const e2e_support::CopiedBundles bundles =
+            e2e_support::arrange(d, scratch, dataHome, "bundles-" + std::to_string(index));
 
         // The live host's request names the reason and leaves the widget on the empty snapshot.
         const fs::path pictures = root / "pictures";

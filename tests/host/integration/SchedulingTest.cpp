@@ -77,11 +77,14 @@ TEST_F(Scheduling, AReplacedFileBringsNewPictures) {
     const auto sent = host->waitFor("requestSent", {{"request", 2}}, kWait);
     ASSERT_TRUE(sent);
     EXPECT_EQ((*sent)["reason"], "fileChange");
-    ASSERT_TRUE(host->waitFor("entryShown", {{"request", 2}}, kWait));
+    const auto second = host->waitFor("entryShown", {{"request", 2}}, kWait);
+    ASSERT_TRUE(second);
     EXPECT_EQ(shownColour().red, 255);
-    EXPECT_FALSE(fs::exists(firstPictures)) << "pictures no longer on show are removed";
+    EXPECT_EQ((*first)["snapshot"]["progress"], 0.25) << "the event names the report on show";
+    EXPECT_EQ((*second)["snapshot"]["progress"], 1.0);
     host->readFor(500ms);
     EXPECT_EQ(host->eventsNamed("requestSent").size(), 2u) << "one reload for one change";
+    EXPECT_FALSE(fs::exists(firstPictures)) << "pictures no longer on show are removed";
 }
 
 TEST_F(Scheduling, ABurstOfWritesBringsFewReloadsAndTheLastSnapshot) {

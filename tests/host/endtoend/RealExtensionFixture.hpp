@@ -1,0 +1,131 @@
+#pragma once
+// A fixture for end-to-end tests of quellin-host with the real extension bundle of the build:
+// a temporary data folder (XDG_DATA_HOME) and temporary folder (TMPDIR), the headless output
+// folder, snapshots written by the real companion tool, and the extension's own render of an
+// entry to hold the pictures on show against. Locale and time zone are pinned, so the host's
+// requests and the renders draw the same texts.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "support/ChildProcess.hpp"
+#include "support/RunningHost.hpp"
+#include "support/TemporaryDirectory.hpp"
+
+namespace testing_support {
+
+class RealExtensionFixture : public ::testing::Test {
+protected:
+    /// Generous for a loaded two-core machine: only a failing test waits this long.
+    static constexpr auto kWait = std::chrono::seconds(60);
+    /// A home-screen family and a lock-screen one (drawn vibrant), each in both schemes.
+    static constexpr const char* kFamilies[] = {"systemSmall", "accessoryRectangular"};
+    static constexpr const char* kSchemes[] = {"light", "dark"};
+
+    TemporaryDirectory scratch;
+    std::filesystem::path dataHome = scratch.path() / "data";
+    std::filesystem::path temporary = scratch.path() / "tmp";
+    std::filesystem::path out = scratch.path() / "out";
+
+    void SetUp() override { std::filesystem::create_directories(temporary); }
+
+    [[nodiscard]] std::map<std::string, std::string> environment() const {
+        return {{"XDG_DATA_HOME", dataHome.string()}, {"TMPDIR", temporary.string()}};
+    }
+    [[nodiscard]] std::filesystem::path snapshotFile() const {
+        return dataHome / "group-containers" / QUELLIN_APP_GROUP / "WidgetSnapshot.json";
+    }
+
+    /// Writes `snapshot` with the real companion tool; false (with the tool's words noted) when
+    /// it refuses.
+    [[nodiscard]] bool writeWithTool(const nlohmann::json& snapshot) const {
+        const ProcessResult written = runProcess({std::string(QUELLIN_TOOL_DIR) + "/quellin-snapshot", "write"},
+                                                 environment(), snapshot.dump());
+        if (written.exitStatus != 0) ADD_FAILURE() << "quellin-snapshot write: " << written.standardError;
+        return written.exitStatus == 0;
+    }
+
+    /// The host's limits on a request: generous for a loaded machine, and in a sanitizer build
+    /// a footprint cap over the sanitizers' own shadow memory, which the cap is not about.
+    [[nodiscard]] static std::vector<std::string> requestLimits() {
+#ifdef QUELLIN_SANITIZED_EXTENSION
+        return {"--time-limit", "60s", "--memory-limit", "4GB"};
+#else
+        return {"--time-limit", "60s"};
+#endif
+    }
+
+    /// quellin-host run on the build's extension bundle with the fixture's families, both
+    /// schemes, scale 1, the pinned locale and time zone, and `extra` arguments (a clock).
+    [[nodiscard]] std::unique_ptr<RunningHost> startHost(const std::vector<std::string>& extra = {}) const {
+        std::vector<std::string> arguments{"run", "--out", out.string(), "--extension", QUELLIN_APPEX_DIR,
+                                           "--family", commaSeparated(kFamilies),
+                                           "--scheme", commaSeparated(kSchemes),
+                                           "--scale", "1", "--locale", "en_US", "--time-zone", "UTC"};
+        const std::vector<std::string> limits = requestLimits();
+        arguments.insert(arguments.end(), limits.begin(), limits.end());
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return std::make_unique<RunningHost>(arguments, environment());
+    }
+
+    /// The picture of `family` in `scheme` that the host has on show now: the file's bytes.
+    [[nodiscard]] std::string shownPicture(const std::string& family, const std::string& scheme) const {
+        return readFile(out / (family + "-" + scheme + ".png"));
+    }
+
+    /// What the extension's own render draws of the current snapshot file at `now` (the
+    /// ISO 8601 time an entry is dated): the PNG's bytes; empty when the render fails.
+    [[nodiscard]] std::string renderedPicture(const std::string& family, const std::string& scheme,
+                                              const std::string& now) const {
+        const std::filesystem::path file = scratch.path() / "rendered.png";
+        const ProcessResult rendered = runProcess(
+            {std::string(QUELLIN_APPEX_DIR) + "/quellin-widgets", "render", "--family", family, "--scheme", scheme,
+             "--format", "png", "--scale", "1", "--now", now, "--locale", "en_US", "--time-zone", "UTC", "--out",
+             file.string()},
+            environment());
+        if (rendered.exitStatus != 0) ADD_FAILURE() << "render: " << rendered.standardError;
+        return readFile(file);
+    }
+
+    /// Each family and scheme on show, by "<family>-<scheme>": the picture's bytes.
+    [[nodiscard]] std::map<std::string, std::string> picturesOnShow() const {
+        std::map<std::string, std::string> pictures;
+        for (const char* family : kFamilies) {
+            for (const char* scheme : kSchemes) {
+                pictures[std::string(family) + "-" + scheme] = shownPicture(family, scheme);
+            }
+        }
+        return pictures;
+    }
+
+    /// Expects every picture on show to be what the extension draws of the snapshot file at the
+    /// date of the entry `shown` (an entryShown event) names.
+    void expectRenderOfEntry(const nlohmann::json& shown) const {
+        const std::string date = shown.at("date");
+        for (const char* family : kFamilies) {
+            for (const char* scheme : kSchemes) {
+                // Compared whole, so that a failure does not print two pictures' bytes.
+                EXPECT_TRUE(shownPicture(family, scheme) == renderedPicture(family, scheme, date))
+                    << family << "-" << scheme << " is not the extension's render at " << date << " of "
+                    << shown.at("snapshot").dump();
+            }
+        }
+    }
+
+private:
+    [[nodiscard]] static std::string commaSeparated(std::span<const char* const> names) {
+        std::string list;
+        for (const char* name : names) list += (list.empty() ? "" : ",") + std::string(name);
+        return list;
+    }
+};
+
+}  // namespace testing_support
