@@ -22,15 +22,15 @@ using VariantPtr = std::unique_ptr<GVariant, VariantUnref>;
 
 /// The portal's current value, or nothing when the bus has no portal or the portal has no such
 /// setting.
-std::optional<ColorSchemePreference> readPortal(GDBusConnection* bus) {
+std::optional<ColorSchemePreference> readPortal(GDBusProxy* portal) {
     // ReadOne is the portal's method since version 2; older portals have only Read.
     for (const char* method : {"ReadOne", "Read"}) {
         GError* error = nullptr;
-        const VariantPtr reply(g_dbus_connection_call_sync(
-            bus, kPortalName, kPortalPath, kSettingsInterface, method,
-            g_variant_new("(ss)", kAppearanceNamespace, kColorSchemeKey), G_VARIANT_TYPE("(v)"),
-            G_DBUS_CALL_FLAGS_NONE, kPortalTimeoutMs, nullptr, &error));
+        const VariantPtr reply(g_dbus_proxy_call_sync(portal, method,
+                                                      g_variant_new("(ss)", kAppearanceNamespace, kColorSchemeKey),
+                                                      G_DBUS_CALL_FLAGS_NONE, kPortalTimeoutMs, nullptr, &error));
         if (reply) {
+            if (!g_variant_is_of_type(reply.get(), G_VARIANT_TYPE("(v)"))) return std::nullopt;
             const VariantPtr value(g_variant_get_child_value(reply.get(), 0));
             return preferenceFromPortal(value.get());
         }
@@ -88,10 +88,9 @@ std::optional<ColorSchemePreference> preferenceFromGSettings(std::string_view va
 }
 
 ColorSchemeWatch::ColorSchemeWatch(GDBusConnection* sessionBus, GtkSettings* gtkSettings, ChangeHandler onChange)
-    : bus_(sessionBus != nullptr ? G_DBUS_CONNECTION(g_object_ref(sessionBus)) : nullptr),
-      gtkSettings_(gtkSettings),
+    : gtkSettings_(gtkSettings),
       onChange_(std::move(onChange)) {
-    if (!watchPortal() && !watchGSettings()) watchGtkSettings();
+    if (!watchPortal(sessionBus) && !watchGSettings()) watchGtkSettings();
 }
 
 std::unique_ptr<ColorSchemeWatch> ColorSchemeWatch::forDesktop(ChangeHandler onChange) {
@@ -100,15 +99,21 @@ std::unique_ptr<ColorSchemeWatch> ColorSchemeWatch::forDesktop(ChangeHandler onC
     return std::make_unique<ColorSchemeWatch>(bus.get(), gtk_settings_get_default(), std::move(onChange));
 }
 
-bool ColorSchemeWatch::watchPortal() {
-    if (bus_ == nullptr) return false;
-    const std::optional<ColorSchemePreference> preference = readPortal(bus_.get());
-    if (!preference) return false;
+bool ColorSchemeWatch::watchPortal(GDBusConnection* bus) {
+    if (bus == nullptr) return false;
+    // A proxy learns the portal's owner before it answers, so its signals are told from the
+    // first one on; it holds the connection for as long as it watches.
+    portal_.reset(g_dbus_proxy_new_sync(bus, G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES, nullptr, kPortalName,
+                                        kPortalPath, kSettingsInterface, nullptr, nullptr));
+    if (!portal_) return false;
+    const std::optional<ColorSchemePreference> preference = readPortal(portal_.get());
+    if (!preference) {
+        portal_.reset();
+        return false;
+    }
     current_ = {ColorSchemeSource::portal, *preference};
-    portalSignal_ = BusSignalSubscription(
-        bus_.get(), g_dbus_connection_signal_subscribe(bus_.get(), kPortalName, kSettingsInterface, "SettingChanged",
-                                                       kPortalPath, kAppearanceNamespace, G_DBUS_SIGNAL_FLAGS_NONE,
-                                                       onPortalSignal, this, nullptr));
+    changed_ = SignalConnection(portal_.get(),
+                                g_signal_connect(portal_.get(), "g-signal", G_CALLBACK(onPortalSignal), this));
     return true;
 }
 
@@ -151,8 +156,9 @@ void ColorSchemeWatch::update(ColorSchemePreference preference) {
     onChange_(current_);
 }
 
-void ColorSchemeWatch::onPortalSignal(GDBusConnection*, const char*, const char*, const char*, const char*,
-                                      GVariant* parameters, gpointer self) {
+void ColorSchemeWatch::onPortalSignal(GDBusProxy*, const char*, const char* signal, GVariant* parameters,
+                                      gpointer self) {
+    if (std::string_view(signal) != "SettingChanged") return;
     const char* settingsNamespace = nullptr;
     const char* key = nullptr;
     GVariant* value = nullptr;

@@ -46,7 +46,8 @@ public:
     using ChangeHandler = std::function<void(const DesktopColorScheme&)>;
 
     /// Reads the preference now and watches its source. `sessionBus` is where the portal is
-    /// looked for (nothing: no portal); `gtkSettings` is the last resort (nothing: light).
+    /// looked for (nothing: no portal); `gtkSettings` is the last resort (nothing: light), and
+    /// must outlive the watch.
     ColorSchemeWatch(GDBusConnection* sessionBus, GtkSettings* gtkSettings, ChangeHandler onChange);
     /// The watch of this desktop: its session bus when there is one, and GTK's settings.
     [[nodiscard]] static std::unique_ptr<ColorSchemeWatch> forDesktop(ChangeHandler onChange);
@@ -56,21 +57,19 @@ public:
     [[nodiscard]] const DesktopColorScheme& current() const { return current_; }
 
 private:
-    GObjectPtr<GDBusConnection> bus_;
-    BusSignalSubscription portalSignal_;
+    GObjectPtr<GDBusProxy> portal_;
     GObjectPtr<GSettings> gsettings_;
     GtkSettings* gtkSettings_ = nullptr;
     SignalConnection changed_;
     DesktopColorScheme current_;
     ChangeHandler onChange_;
 
-    bool watchPortal();
+    bool watchPortal(GDBusConnection* bus);
     bool watchGSettings();
     bool watchGtkSettings();
     void update(ColorSchemePreference preference);
 
-    static void onPortalSignal(GDBusConnection*, const char*, const char*, const char*, const char*, GVariant*,
-                               gpointer);
+    static void onPortalSignal(GDBusProxy*, const char* sender, const char* signal, GVariant* parameters, gpointer);
     static void onGSettingsChanged(GSettings*, const char*, gpointer);
     static void onGtkSettingsChanged(GObject*, GParamSpec*, gpointer);
 };
