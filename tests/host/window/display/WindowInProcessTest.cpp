@@ -16,6 +16,7 @@
 #include "host/window/DesktopWindow.hpp"
 #include "host/window/PointSizedPicture.hpp"
 #include "support/MainLoopRunner.hpp"
+#include "support/RiggedBundle.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace window_tests {
@@ -203,6 +204,22 @@ TEST_F(LiveWindow, AFailedRequestKeepsThePicturesAndTheStripSaysWhy) {
     ASSERT_NE(waitForRequest("windowDrawn", 3), nullptr);
     strip = window->strip().shownText();
     EXPECT_NE(strip.find("Timeline: request 3"), std::string::npos) << strip;
+}
+
+TEST_F(LiveWindow, APictureThatCannotBeDecodedLeavesTheLastOneOnShow) {
+    // Only a rigged extension hands over a file that looks like a PNG and is none.
+    const testing_support::RiggedBundle bundle(scratch.path() / "Rigged.appex");
+    start(bundle.folder());
+    ASSERT_TRUE(waitForRequest("windowDrawn", 1));
+    bundle.rig({{"mode", "damagedPicture"}});
+    testing_support::replaceFileAtomically(bundle.snapshotFile(VirtualDesktop::dataHome()),
+                                           testing_support::snapshotDocument(kStartSeconds, 1.0));
+    const HostEvent* failed = waitFor("outputFailed", [](const HostEvent&) { return true; });
+    ASSERT_NE(failed, nullptr);
+    EXPECT_TRUE(failed->fields["file"].get<std::string>().ends_with("entry0-systemSmall-light.png")) << failed->fields;
+    ASSERT_TRUE(waitForRequest("windowDrawn", 2)) << "the other pictures are shown";
+    GtkWidget* small = window->pictureOf("systemSmall");
+    EXPECT_TRUE(gtk_widget_get_visible(small) && host::pointSizedPictureHasTexture(small)) << "the last one stays";
 }
 
 TEST_F(LiveWindow, ALinkNothingOpensIsShownInTheStrip) {
