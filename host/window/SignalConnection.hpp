@@ -1,9 +1,8 @@
 #pragma once
-// Move-only owners of a subscription to a GObject signal and to a D-Bus signal: the handler is
-// disconnected exactly once, when the owner is reset or goes away. The object or connection
-// subscribed to must outlive its owner here.
+// A move-only owner of a handler connected to a GObject signal: the handler is disconnected
+// exactly once, when the owner is reset or goes away. The object must outlive its owner here.
 
-#include <gio/gio.h>
+#include <glib-object.h>
 
 #include <utility>
 
@@ -36,36 +35,6 @@ public:
 private:
     gpointer instance_ = nullptr;
     gulong handler_ = 0;
-};
-
-class BusSignalSubscription {
-public:
-    BusSignalSubscription() = default;
-    BusSignalSubscription(GDBusConnection* connection, guint subscription)
-        : connection_(connection), subscription_(subscription) {}
-    ~BusSignalSubscription() { reset(); }
-    BusSignalSubscription(BusSignalSubscription&& other) noexcept
-        : connection_(std::exchange(other.connection_, nullptr)), subscription_(std::exchange(other.subscription_, 0)) {}
-    BusSignalSubscription& operator=(BusSignalSubscription&& other) noexcept {
-        if (this != &other) {
-            reset();
-            connection_ = std::exchange(other.connection_, nullptr);
-            subscription_ = std::exchange(other.subscription_, 0);
-        }
-        return *this;
-    }
-    BusSignalSubscription(const BusSignalSubscription&) = delete;
-    BusSignalSubscription& operator=(const BusSignalSubscription&) = delete;
-
-    void reset() {
-        if (subscription_ != 0 && connection_ != nullptr) g_dbus_connection_signal_unsubscribe(connection_, subscription_);
-        connection_ = nullptr;
-        subscription_ = 0;
-    }
-
-private:
-    GDBusConnection* connection_ = nullptr;
-    guint subscription_ = 0;
 };
 
 }  // namespace host

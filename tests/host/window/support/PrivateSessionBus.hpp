@@ -3,10 +3,10 @@
 // in a temporary folder, stopped when the value goes away. Tests connect to its address rather
 // than to the desktop's session bus.
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 
+#include "support/AnnouncingDaemon.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace testing_support {
@@ -15,18 +15,13 @@ class PrivateSessionBus {
 public:
     /// Starts the daemon; `address()` is empty (and `problem()` says why) when it cannot run.
     PrivateSessionBus();
-    ~PrivateSessionBus();
-    PrivateSessionBus(const PrivateSessionBus&) = delete;
-    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
 
-    [[nodiscard]] const std::string& address() const { return address_; }
-    [[nodiscard]] const std::string& problem() const { return problem_; }
+    [[nodiscard]] const std::string& address() const { return daemon_->announcement(); }
+    [[nodiscard]] const std::string& problem() const { return daemon_->problem(); }
 
 private:
     TemporaryDirectory folder_;
-    pid_t pid_ = -1;
-    std::string address_;
-    std::string problem_;
+    std::unique_ptr<AnnouncingDaemon> daemon_;
 };
 
 }  // namespace testing_support

@@ -2,9 +2,9 @@
 // A virtual X display of the test's own: Xvfb on a free display number (it picks one itself
 // and says which), stopped when the value goes away. Tests draw there, never on a real screen.
 
-#include <sys/types.h>
-
 #include <string>
+
+#include "support/AnnouncingDaemon.hpp"
 
 namespace testing_support {
 
@@ -13,18 +13,13 @@ public:
     /// Starts Xvfb with one screen of `width` x `height` at 24 bits; `name()` is empty (and
     /// `problem()` says why) when it cannot run.
     XvfbDisplay(int width, int height);
-    ~XvfbDisplay();
-    XvfbDisplay(const XvfbDisplay&) = delete;
-    XvfbDisplay& operator=(const XvfbDisplay&) = delete;
 
     /// ":N", for DISPLAY.
-    [[nodiscard]] const std::string& name() const { return name_; }
-    [[nodiscard]] const std::string& problem() const { return problem_; }
+    [[nodiscard]] std::string name() const { return xvfb_.announcement().empty() ? "" : ":" + xvfb_.announcement(); }
+    [[nodiscard]] const std::string& problem() const { return xvfb_.problem(); }
 
 private:
-    pid_t pid_ = -1;
-    std::string name_;
-    std::string problem_;
+    AnnouncingDaemon xvfb_;
 };
 
 }  // namespace testing_support
