@@ -70,14 +70,14 @@ DesktopWindow::~DesktopWindow() {
     closeRequest_.reset();
     colorScheme_.reset();
     gtk_window_destroy(GTK_WINDOW(window_));
+    gtk_style_context_remove_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(style_.get()));
 }
 
 void DesktopWindow::build() {
-    GtkCssProvider* style = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(style, kStyle, -1);
-    gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(style),
+    style_.reset(gtk_css_provider_new());
+    gtk_css_provider_load_from_data(style_.get(), kStyle, -1);
+    gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(style_.get()),
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(style);
 
     window_ = gtk_window_new();
     gtk_window_set_title(GTK_WINDOW(window_), kTitle);

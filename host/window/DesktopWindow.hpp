@@ -74,6 +74,8 @@ private:
     TimelineStrip strip_;
     WindowMenu menu_;
     LinkOpener links_;
+    GObjectPtr<GtkCssProvider> style_;
+    /// Owned: destroyed with this object.
     GtkWidget* window_ = nullptr;
     GtkWidget* homePage_ = nullptr;
     GtkWidget* lockBackdrop_ = nullptr;

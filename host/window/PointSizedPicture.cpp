@@ -29,9 +29,9 @@ void snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
     const QuellinPointSizedPicture* self = QUELLIN_POINT_SIZED_PICTURE(widget);
     if (self->texture == nullptr) return;
     const host::PicturePlacement placement = host::pointSizedPicturePlacement(widget);
-    const graphene_rect_t bounds = GRAPHENE_RECT_INIT(static_cast<float>(placement.left()),
-                                                      static_cast<float>(placement.top()),
-                                                      static_cast<float>(self->width), static_cast<float>(self->height));
+    graphene_rect_t bounds;
+    graphene_rect_init(&bounds, static_cast<float>(placement.left()), static_cast<float>(placement.top()),
+                       static_cast<float>(self->width), static_cast<float>(self->height));
     gtk_snapshot_append_texture(snapshot, self->texture, &bounds);
 }
 

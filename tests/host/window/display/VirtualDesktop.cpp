@@ -46,6 +46,9 @@ public:
         unsetenv("WAYLAND_DISPLAY");
         setenv("GDK_BACKEND", "x11", 1);
         setenv("GSK_RENDERER", "cairo", 1);
+        // Without a GPU, GDK would still start Mesa's software OpenGL: a second and more per
+        // window, for nothing the Cairo renderer uses.
+        setenv("GDK_DEBUG", "gl-disable", 1);
         // Neither the developer's session bus nor its portal: the tests set the preference.
         setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (d.folder.path() / "no-bus").string()).c_str(), 1);
         setenv("GSETTINGS_BACKEND", "keyfile", 1);

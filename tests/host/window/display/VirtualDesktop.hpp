@@ -1,6 +1,6 @@
 #pragma once
 // The desktop the window tests run on, one per test program: a virtual X display (Xvfb), GTK
-// drawing with Cairo, GSettings in a keyfile of the test's own, no session bus (so no portal),
+// drawing with Cairo and no OpenGL, GSettings in a keyfile of the test's own, no session bus (so no portal),
 // and data and configuration folders of its own. The process's environment says so before GTK
 // starts, so the window in the test and every program the test starts see the same desktop.
 
