@@ -79,6 +79,7 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     std::vector<std::string> families{"all"};
     std::vector<std::string> schemes{"light"};
     std::string renderingMode, out;
+    std::string windowScheme = "desktop";
     auto addHostOptions = [&](CLI::App* command) {
         command->add_option("--extension", extension,
                             "The extension's launcher or bundle folder (default: QuellinWidgets.appex beside the host)");
@@ -104,13 +105,6 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
             ->delimiter(',')
             ->check(CLI::IsMember(familyChoices()))
             ->default_str("all");
-        command->add_option("--scheme", schemes, "Colour schemes, comma-separated: light, dark")
-            ->delimiter(',')
-            ->check(CLI::IsMember({"light", "dark"}))
-            ->default_str("light");
-        command->add_option("--scale", options.pictures.scale, "Pixels per point of the pictures")
-            ->check(CLI::IsMember({1, 2, 3}))
-            ->capture_default_str();
         command->add_option("--rendering-mode", renderingMode,
                             "fullColor, vibrant or accented (default: the extension's, per family)")
             ->check(CLI::IsMember({"fullColor", "vibrant", "accented"}));
@@ -121,7 +115,20 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     CLI::App* run = app.add_subcommand(
         "run", "Headless: keep DIR/<family>-<scheme>.png showing what the host shows now, each replaced atomically");
     run->add_option("--out", out, "The folder of the pictures on show")->required();
+    run->add_option("--scheme", schemes, "Colour schemes, comma-separated: light, dark")
+        ->delimiter(',')
+        ->check(CLI::IsMember({"light", "dark"}))
+        ->default_str("light");
+    run->add_option("--scale", options.pictures.scale, "Pixels per point of the pictures")
+        ->check(CLI::IsMember({1, 2, 3}))
+        ->capture_default_str();
     addHostOptions(run);
+    CLI::App* window = app.add_subcommand(
+        "window", "A desktop window (GTK 4) showing the widget live at the monitor's scale, with its timeline");
+    window->add_option("--scheme", windowScheme, "The colour scheme shown: desktop (follow its preference), light, dark")
+        ->check(CLI::IsMember({"desktop", "light", "dark"}))
+        ->capture_default_str();
+    addHostOptions(window);
 
     std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1, arguments.end());
     // CLI11 would call an unknown word a missing subcommand; name it as the command it was meant to be.
@@ -147,7 +154,7 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
         result.error = error.what();
         return result;
     }
-    options.command = HostOptions::Command::run;
+    options.command = window->parsed() ? HostOptions::Command::window : HostOptions::Command::run;
     if (!extension.empty()) options.extension = std::filesystem::path(extension);
     options.budget = budget == kUnlimited ? std::nullopt : std::optional<int>(std::stoi(budget));
     options.memoryLimitBytes = memoryLimit;
@@ -160,6 +167,11 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     options.pictures.schemes = withoutRepeats(schemes);
     if (!renderingMode.empty()) options.pictures.renderingMode = renderingMode;
     options.out = out;
+    if (options.command == HostOptions::Command::window) {
+        // The window shows one scheme at a time; which one is settled once it knows the desktop's.
+        if (windowScheme != "desktop") options.windowScheme = windowScheme;
+        options.pictures.schemes = {windowScheme == "dark" ? "dark" : "light"};
+    }
     result.options = std::move(options);
     return result;
 }

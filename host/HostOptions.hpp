@@ -1,11 +1,13 @@
 #pragma once
 // The live host's command line, checked and typed. Parsing never throws: a bad argument yields
-// a message that names it.
+// a message that names it. Both surfaces take the same host options; the window draws at the
+// monitor's scale and shows one scheme at a time.
 //
-//   run --out DIR [--family F,...|all] [--scheme light,dark] [--scale 1|2|3]
-//       [--rendering-mode M] [--redacted] [--locale L] [--time-zone Z]
-//       [--extension PATH] [--budget N|unlimited] [--memory-limit SIZE] [--time-limit SECONDS]
-//       [--start ISO-8601] [--speed N]
+//   run --out DIR [--scheme light,dark] [--scale 1|2|3] HOST-OPTIONS
+//   window [--scheme desktop|light|dark] HOST-OPTIONS
+//   HOST-OPTIONS: [--family F,...|all] [--rendering-mode M] [--redacted] [--locale L]
+//       [--time-zone Z] [--extension PATH] [--budget N|unlimited] [--memory-limit SIZE]
+//       [--time-limit SECONDS] [--start ISO-8601] [--speed N]
 
 #include <chrono>
 #include <cstdint>
@@ -20,7 +22,7 @@
 namespace host {
 
 struct HostOptions {
-    enum class Command { run };
+    enum class Command { run, window };
     Command command = Command::run;
     /// The launcher or its bundle folder; nothing: the bundle beside the host.
     std::optional<std::filesystem::path> extension;
@@ -35,6 +37,9 @@ struct HostOptions {
     PictureSettings pictures;
     /// For `run`: the folder the pictures on show are kept in.
     std::filesystem::path out;
+    /// For `window`: "light" or "dark" to keep that scheme; nothing to follow the desktop's
+    /// preference.
+    std::optional<std::string> windowScheme;
 };
 
 /// What the command line asked for, a usage text to print (for --help), or why it is wrong.

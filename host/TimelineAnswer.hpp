@@ -20,7 +20,7 @@ namespace host {
 struct AnsweredPicture {
     std::string family, scheme;
     std::filesystem::path file;
-    /// In pixels.
+    /// In points; the file has `scale` pixels per point.
     int width = 0, height = 0;
     double scale = 0;
     /// The picture's texts, for screen readers.

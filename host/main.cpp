@@ -1,10 +1,13 @@
 // quellin-host: the live widget host. Keeps the widget on show over time as the platform's
 // widget host does (one extension process per request), tells every step as a JSON line on
-// standard output, and keeps the pictures on show in a folder (`run`).
+// standard output, and keeps the pictures on show in a folder (`run`) or in a desktop window
+// (`window`).
 
 #include <glib-unix.h>
+#include <gtk/gtk.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <iostream>
@@ -13,6 +16,7 @@
 #include "host/HeadlessSurface.hpp"
 #include "host/HostController.hpp"
 #include "host/HostOptions.hpp"
+#include "host/window/DesktopWindow.hpp"
 
 namespace {
 
@@ -66,6 +70,89 @@ gboolean onStopSignal(gpointer data) {
     return G_SOURCE_CONTINUE;
 }
 
+host::HostConfiguration configurationFor(const host::HostOptions& options, host::ExtensionBundle extension) {
+    host::HostConfiguration configuration;
+    configuration.extension = std::move(extension);
+    if (options.start || options.speed != 1) {
+        configuration.clock = host::Clock::timeLapse(options.start.value_or(foundation::Date::now()), options.speed,
+                                                     std::chrono::system_clock::now());
+    }
+    configuration.budget = options.budget;
+    configuration.limits.footprintBytes = options.memoryLimitBytes;
+    configuration.limits.time = options.timeLimit;
+    configuration.pictures = options.pictures;
+    return configuration;
+}
+
+/// Tells the events, starts the controller (with the surface's `startFields`) and runs the main
+/// loop until a signal, a surface or the startup check stops it. The exit status.
+int serve(host::HostController& controller, GMainLoop* loop, nlohmann::ordered_json startFields) {
+    host::EventLog log = host::EventLog::standardStreams();
+    StartupCheck startup(controller, loop);
+    controller.addObserver(log);
+    controller.addObserver(startup);
+
+    StopRequest onInterrupt{&controller, loop, "SIGINT"};
+    StopRequest onTerminate{&controller, loop, "SIGTERM"};
+    const guint interruptSource = g_unix_signal_add(SIGINT, onStopSignal, &onInterrupt);
+    const guint terminateSource = g_unix_signal_add(SIGTERM, onStopSignal, &onTerminate);
+
+    int status = 0;
+    if (controller.start(std::move(startFields))) {
+        g_main_loop_run(loop);
+    } else {
+        status = 1;
+    }
+    g_source_remove(interruptSource);
+    g_source_remove(terminateSource);
+    if (!startup.message().empty()) {
+        std::cerr << "quellin-host: " << startup.message() << '\n';
+        status = kBadArgument;
+    }
+    return status;
+}
+
+int runHeadless(const host::HostOptions& options, host::HostConfiguration configuration, GMainLoop* loop) {
+    host::HostController controller(std::move(configuration));
+    host::HeadlessSurface headless(options.out, [&controller](const std::filesystem::path& file, const std::string& error) {
+        controller.tell("outputFailed", {{"file", file.string()}, {"error", error}},
+                        "cannot put " + file.string() + " in place: " + error);
+    });
+    if (const std::optional<std::string> problem = headless.prepare(options.pictures)) {
+        std::cerr << "quellin-host: --out: " << *problem << '\n';
+        return kBadArgument;
+    }
+    controller.addObserver(headless);
+    return serve(controller, loop, {{"out", std::filesystem::absolute(options.out).string()}});
+}
+
+int runWindow(const host::HostOptions& options, host::HostConfiguration configuration, GMainLoop* loop) {
+    if (!gtk_init_check()) {
+        std::cerr << "quellin-host: window: cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)\n";
+        return 1;
+    }
+    host::WindowChoices choices;
+    choices.families.clear();
+    // The menu lists the families in the extension's order, whatever order --family gave.
+    for (std::string_view family : host::widgetFamilyNames()) {
+        const std::vector<std::string>& asked = options.pictures.families;
+        if (std::find(asked.begin(), asked.end(), family) != asked.end()) choices.families.emplace_back(family);
+    }
+    choices.scheme = options.windowScheme ? *host::schemeChoiceNamed(*options.windowScheme) : host::SchemeChoice::desktop;
+    choices.renderingMode = options.pictures.renderingMode;
+    choices.locked = options.pictures.redacted;
+
+    host::HostController controller(std::move(configuration));
+    host::DesktopWindow window(controller, std::move(choices), options.pictures);
+    controller.addObserver(window);
+    window.onClose([&controller, loop] {
+        controller.stop("window closed");
+        g_main_loop_quit(loop);
+    });
+    window.open();
+    return serve(controller, loop, window.startFields());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,55 +173,11 @@ int main(int argc, char** argv) {
         std::cerr << "quellin-host: " << lookup.error << '\n';
         return kBadArgument;
     }
-
-    host::HostConfiguration configuration;
-    configuration.extension = std::move(*lookup.bundle);
-    if (options.start || options.speed != 1) {
-        configuration.clock = host::Clock::timeLapse(options.start.value_or(foundation::Date::now()), options.speed,
-                                                     std::chrono::system_clock::now());
-    }
-    configuration.budget = options.budget;
-    configuration.limits.footprintBytes = options.memoryLimitBytes;
-    configuration.limits.time = options.timeLimit;
-    configuration.pictures = options.pictures;
-
+    host::HostConfiguration configuration = configurationFor(options, std::move(*lookup.bundle));
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    int status = 0;
-    {
-        host::HostController controller(configuration);
-        host::HeadlessSurface headless(options.out, [&controller](const std::filesystem::path& file,
-                                                                  const std::string& error) {
-            controller.tell("outputFailed", {{"file", file.string()}, {"error", error}},
-                            "cannot put " + file.string() + " in place: " + error);
-        });
-        if (const std::optional<std::string> problem = headless.prepare(options.pictures)) {
-            std::cerr << "quellin-host: --out: " << *problem << '\n';
-            g_main_loop_unref(loop);
-            return kBadArgument;
-        }
-        host::EventLog log = host::EventLog::standardStreams();
-        StartupCheck startup(controller, loop);
-        controller.addObserver(log);
-        controller.addObserver(startup);
-        controller.addObserver(headless);
-
-        StopRequest onInterrupt{&controller, loop, "SIGINT"};
-        StopRequest onTerminate{&controller, loop, "SIGTERM"};
-        const guint interruptSource = g_unix_signal_add(SIGINT, onStopSignal, &onInterrupt);
-        const guint terminateSource = g_unix_signal_add(SIGTERM, onStopSignal, &onTerminate);
-
-        if (controller.start({{"out", std::filesystem::absolute(options.out).string()}})) {
-            g_main_loop_run(loop);
-        } else {
-            status = 1;
-        }
-        g_source_remove(interruptSource);
-        g_source_remove(terminateSource);
-        if (!startup.message().empty()) {
-            std::cerr << "quellin-host: " << startup.message() << '\n';
-            status = kBadArgument;
-        }
-    }
+    const int status = options.command == host::HostOptions::Command::window
+                           ? runWindow(options, std::move(configuration), loop)
+                           : runHeadless(options, std::move(configuration), loop);
     g_main_loop_unref(loop);
     return status;
 }

@@ -20,6 +20,7 @@ TEST(HostOptionsTest, RunHasThePlatformsDefaults) {
     const HostOptionsParse parsed = parse({"run", "--out", "pictures"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const host::HostOptions& options = *parsed.options;
+    EXPECT_EQ(options.command, host::HostOptions::Command::run);
     EXPECT_EQ(options.out, "pictures");
     EXPECT_FALSE(options.extension);
     EXPECT_EQ(options.budget, 72);
@@ -101,6 +102,12 @@ TEST(HostOptionsTest, RefusesBadArgumentsByName) {
         {{"run", "--out", "o", "--scale", "4"}, "--scale"},
         {{"run", "--out", "o", "--rendering-mode", "tinted"}, "--rendering-mode"},
         {{"run", "--out", "o", "--frobnicate"}, "--frobnicate"},
+        {{"run", "--out", "o", "--scheme", "desktop"}, "--scheme"},
+        {{"window", "--scheme", "light,dark"}, "--scheme"},
+        {{"window", "--scheme", "sepia"}, "--scheme"},
+        {{"window", "--scale", "2"}, "--scale"},
+        {{"window", "--out", "o"}, "--out"},
+        {{"window", "--budget", "0"}, "--budget"},
     };
     for (const Case& c : cases) {
         const HostOptionsParse parsed = parse(c.arguments);
@@ -111,10 +118,48 @@ TEST(HostOptionsTest, RefusesBadArgumentsByName) {
     }
 }
 
+TEST(HostOptionsTest, TheWindowTakesTheHostsOptionsAndOneScheme) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<std::string> windowScheme;
+        const char* firstScheme;
+    };
+    const Case cases[] = {
+        {{"window"}, std::nullopt, "light"},
+        {{"window", "--scheme", "desktop"}, std::nullopt, "light"},
+        {{"window", "--scheme", "light"}, "light", "light"},
+        {{"window", "--scheme", "dark"}, "dark", "dark"},
+    };
+    for (const Case& c : cases) {
+        const HostOptionsParse parsed = parse(c.arguments);
+        ASSERT_TRUE(parsed.options) << c.arguments.back() << ": " << parsed.error;
+        EXPECT_EQ(parsed.options->command, host::HostOptions::Command::window) << c.arguments.back();
+        EXPECT_EQ(parsed.options->windowScheme, c.windowScheme) << c.arguments.back();
+        EXPECT_EQ(parsed.options->pictures.schemes, std::vector<std::string>{c.firstScheme}) << c.arguments.back();
+    }
+    const HostOptionsParse parsed =
+        parse({"window", "--extension", "/x", "--budget", "unlimited", "--time-limit", "2s", "--start",
+               "2025-12-15T14:00:00Z", "--speed", "10", "--family", "accessoryInline,systemSmall", "--rendering-mode",
+               "accented", "--redacted", "--locale", "de_DE", "--time-zone", "UTC"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const host::HostOptions& options = *parsed.options;
+    EXPECT_EQ(options.extension, std::filesystem::path("/x"));
+    EXPECT_FALSE(options.budget);
+    EXPECT_EQ(options.timeLimit, std::chrono::seconds(2));
+    EXPECT_EQ(options.speed, 10);
+    EXPECT_EQ(options.pictures.families, (std::vector<std::string>{"accessoryInline", "systemSmall"}));
+    EXPECT_EQ(options.pictures.renderingMode, "accented");
+    EXPECT_TRUE(options.pictures.redacted);
+    EXPECT_EQ(options.pictures.locale, "de_DE");
+    EXPECT_EQ(options.pictures.timeZone, "UTC");
+    EXPECT_TRUE(options.out.empty());
+}
+
 TEST(HostOptionsTest, HelpNamesTheCommands) {
     const HostOptionsParse parsed = parse({"--help"});
     EXPECT_FALSE(parsed.options);
     EXPECT_NE(parsed.helpText.find("run"), std::string::npos);
+    EXPECT_NE(parsed.helpText.find("window"), std::string::npos);
 }
 
 }  // namespace

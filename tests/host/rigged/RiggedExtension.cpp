@@ -4,10 +4,10 @@
 // family and scheme. Each picture is one solid colour: red is the snapshot's progress, green
 // is 255 on the stale entry, blue is 255 in the dark scheme, so tests can tell them apart.
 // `behaviour.json` in its folder rigs it: {"mode": "answer" | "crash" | "hang" | "allocate" |
-// "garbage" | "missingPicture" | "outsidePicture" | "exit" | "floodOutput", "exitStatus": N,
-// "delayMs": N, "allocateBytes": N, "reloadAfter": seconds after now | "atEnd" | "never",
-// "snapshotProblem": {...}, "tapURL": "..." | null}. Every run appends its process id and
-// arguments as a JSON line to `requests.log` in its folder.
+// "garbage" | "missingPicture" | "outsidePicture" | "damagedPicture" | "exit" | "floodOutput",
+// "exitStatus": N, "delayMs": N, "allocateBytes": N, "reloadAfter": seconds after now |
+// "atEnd" | "never", "snapshotProblem": {...}, "tapURL": "..." | null}. Every run appends its
+// process id and arguments as a JSON line to `requests.log` in its folder.
 
 #include <cairo.h>
 #include <sys/prctl.h>
@@ -134,8 +134,8 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
                 pictures.push_back({{"family", family},
                                     {"scheme", scheme},
                                     {"file", picture.string()},
-                                    {"width", width * scale},
-                                    {"height", height * scale},
+                                    {"width", width},
+                                    {"height", height},
                                     {"scale", scale},
                                     {"accessibilityLabel", "Rigged, " + snapshot.value("status", std::string())}});
             }
@@ -144,6 +144,12 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
     }
     if (mode == "missingPicture") fs::remove(entries[0]["pictures"][0]["file"].get<std::string>());
     if (mode == "outsidePicture") entries[0]["pictures"][0]["file"] = (bundle / "Info.plist").string();
+    // A PNG's signature and nothing readable after it: a file that passes for a picture until
+    // someone decodes it.
+    if (mode == "damagedPicture") {
+        std::ofstream(entries[0]["pictures"][0]["file"].get<std::string>(), std::ios::binary | std::ios::trunc)
+            << "\x89PNG\r\n\x1a\n" << std::string(64, 'x');
+    }
 
     Json reloadAfter = now + 900;
     if (behaviour.contains("reloadAfter")) {

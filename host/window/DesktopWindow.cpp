@@ -1,0 +1,355 @@
+#include "host/window/DesktopWindow.hpp"
+
+#include <cmath>
+#include <sstream>
+
+#include "host/window/PointSizedPicture.hpp"
+#include "host/window/TimelineSummary.hpp"
+
+namespace host {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The home screen's page takes the scheme on show, as the phone's wallpaper dims in dark mode;
+// the lock screen is dark in both, as the platform's is.
+constexpr const char* kStyle = R"(
+.home-page { padding: 24px; }
+.home-page.light { background-color: #e8e8ed; }
+.home-page.dark { background-color: #1c1c1e; }
+.lock-backdrop { padding: 20px 24px; background-image: linear-gradient(160deg, #2a3350, #0c0e16); }
+.timeline-strip { padding: 12px 16px; }
+)";
+
+constexpr int kPictureSpacing = 20;
+
+bool isHomeScreen(std::string_view family) { return family.starts_with("system"); }
+
+std::string describe(std::string_view family, std::string_view scheme) {
+    std::string name(family);
+    if (family == "systemSmall") name = "Small home-screen widget";
+    if (family == "systemMedium") name = "Medium home-screen widget";
+    if (family == "accessoryInline") name = "Inline lock-screen widget";
+    if (family == "accessoryCircular") name = "Circular lock-screen widget";
+    if (family == "accessoryRectangular") name = "Rectangular lock-screen widget";
+    return name + ", " + std::string(scheme);
+}
+
+std::string pointText(TapPoint point) {
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text.precision(4);
+    text << "(" << point.x << ", " << point.y << ")";
+    return text.str();
+}
+
+GtkWidget* row(int spacing) {
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, spacing);
+    gtk_widget_set_halign(box, GTK_ALIGN_CENTER);
+    return box;
+}
+
+}  // namespace
+
+DesktopWindow::DesktopWindow(HostController& controller, WindowChoices choices, PictureSettings base)
+    : controller_(controller),
+      base_(std::move(base)),
+      menu_(std::move(choices), [this](const WindowChoices& changed) { choicesChanged(changed); }) {
+    build();
+    colorScheme_ = ColorSchemeWatch::forDesktop([this](const DesktopColorScheme& scheme) { desktopSchemeChanged(scheme); });
+    followDesktopInChrome();
+}
+
+DesktopWindow::~DesktopWindow() {
+    // Nothing of the window may call back while it goes.
+    *alive_ = false;
+    clockTimer_.reset();
+    afterPaint_.reset();
+    scaleChanged_.reset();
+    closeRequest_.reset();
+    colorScheme_.reset();
+    gtk_window_destroy(GTK_WINDOW(window_));
+    gtk_style_context_remove_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(style_.get()));
+}
+
+void DesktopWindow::build() {
+    style_.reset(gtk_css_provider_new());
+    gtk_css_provider_load_from_data(style_.get(), kStyle, -1);
+    gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(style_.get()),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+
+    window_ = gtk_window_new();
+    gtk_window_set_title(GTK_WINDOW(window_), kTitle);
+    closeRequest_ = SignalConnection(window_, g_signal_connect(window_, "close-request", G_CALLBACK(onCloseRequest), this));
+    gtk_widget_insert_action_group(window_, "win", menu_.actions());
+
+    GtkWidget* header = gtk_header_bar_new();
+    GtkWidget* menuButton = gtk_menu_button_new();
+    gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(menuButton), "open-menu-symbolic");
+    gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(menuButton), menu_.model());
+    gtk_menu_button_set_primary(GTK_MENU_BUTTON(menuButton), TRUE);
+    gtk_widget_set_tooltip_text(menuButton, "Families, scheme, rendering mode, locked view");
+    gtk_header_bar_pack_end(GTK_HEADER_BAR(header), menuButton);
+    gtk_window_set_titlebar(GTK_WINDOW(window_), header);
+
+    GtkWidget* content = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_window_set_child(GTK_WINDOW(window_), content);
+
+    homePage_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_widget_add_css_class(homePage_, "home-page");
+    gtk_widget_add_css_class(homePage_, "light");
+    gtk_accessible_update_property(GTK_ACCESSIBLE(homePage_), GTK_ACCESSIBLE_PROPERTY_LABEL, "Home screen", -1);
+    GtkWidget* homeRow = row(kPictureSpacing);
+    gtk_box_append(GTK_BOX(homePage_), homeRow);
+    gtk_box_append(GTK_BOX(content), homePage_);
+
+    lockBackdrop_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, kPictureSpacing / 2);
+    gtk_widget_add_css_class(lockBackdrop_, "lock-backdrop");
+    gtk_accessible_update_property(GTK_ACCESSIBLE(lockBackdrop_), GTK_ACCESSIBLE_PROPERTY_LABEL, "Lock screen", -1);
+    // The inline family sits above the clock on the lock screen, the others below it.
+    GtkWidget* inlineRow = row(0);
+    GtkWidget* lockRow = row(kPictureSpacing);
+    gtk_box_append(GTK_BOX(lockBackdrop_), inlineRow);
+    gtk_box_append(GTK_BOX(lockBackdrop_), lockRow);
+    gtk_box_append(GTK_BOX(content), lockBackdrop_);
+
+    for (std::string_view family : widgetFamilyNames()) {
+        GtkWidget* parent = isHomeScreen(family) ? homeRow : family == "accessoryInline" ? inlineRow : lockRow;
+        addPicture(parent, std::string(family));
+    }
+    gtk_box_append(GTK_BOX(content), strip_.widget());
+    strip_.showSummary(summarizeHostState(controller_.state(), base_.timeZone));
+    showVisibility();
+}
+
+GtkWidget* DesktopWindow::addPicture(GtkWidget* parent, const std::string& family) {
+    GtkWidget* picture = pointSizedPictureNew();
+    gtk_widget_set_halign(picture, GTK_ALIGN_CENTER);
+    gtk_widget_set_valign(picture, GTK_ALIGN_CENTER);
+    gtk_widget_set_name(picture, family.c_str());
+    GtkGesture* click = gtk_gesture_click_new();
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), GDK_BUTTON_PRIMARY);
+    g_signal_connect(click, "released", G_CALLBACK(onClickReleased), this);
+    gtk_widget_add_controller(picture, GTK_EVENT_CONTROLLER(click));
+    gtk_box_append(GTK_BOX(parent), picture);
+    pictures_.emplace(family, picture);
+    return picture;
+}
+
+void DesktopWindow::open() {
+    gtk_window_present(GTK_WINDOW(window_));
+    scale_ = pictureScaleFor(gtk_widget_get_scale_factor(window_));
+    scaleChanged_ = SignalConnection(window_, g_signal_connect(window_, "notify::scale-factor",
+                                                               G_CALLBACK(onScaleFactor), this));
+    if (GdkFrameClock* clock = gtk_widget_get_frame_clock(window_)) {
+        afterPaint_ = SignalConnection(clock, g_signal_connect(clock, "after-paint", G_CALLBACK(onAfterPaint), this));
+    }
+    const auto showClock = [this] {
+        const Clock& clock = controller_.configuration().clock;
+        strip_.showClock(clockText(clock.now(), clock.speed(), base_.timeZone));
+        return true;
+    };
+    showClock();
+    clockTimer_ = addTimer(std::chrono::seconds(1), showClock);
+    controller_.changeSettings(pictureSettings());
+}
+
+Json DesktopWindow::colorSchemeFields() const {
+    const DesktopColorScheme& desktop = colorScheme_->current();
+    return Json{{"source", sourceName(desktop.source)},
+                {"preference", preferenceName(desktop.preference)},
+                {"desktopScheme", desktop.scheme()},
+                {"choice", schemeChoiceName(menu_.choices().scheme)},
+                {"scheme", menu_.choices().schemeShown(desktop.scheme())}};
+}
+
+Json DesktopWindow::startFields() const {
+    return Json{{"surface", "window"}, {"monitorScale", gtk_widget_get_scale_factor(window_)},
+                {"colorScheme", colorSchemeFields()}};
+}
+
+PictureSettings DesktopWindow::pictureSettings() const {
+    return menu_.choices().pictureSettings(base_, colorScheme_->current().scheme(), scale_);
+}
+
+void DesktopWindow::choicesChanged(const WindowChoices&) {
+    showVisibility();
+    controller_.changeSettings(pictureSettings());
+}
+
+void DesktopWindow::desktopSchemeChanged(const DesktopColorScheme& scheme) {
+    followDesktopInChrome();
+    const Json fields = colorSchemeFields();
+    controller_.tell("colorScheme", fields,
+                     "the desktop prefers " + std::string(preferenceName(scheme.preference)) + " (" +
+                         std::string(sourceName(scheme.source)) + "); showing " + fields["scheme"].get<std::string>());
+    controller_.changeSettings(pictureSettings());
+}
+
+void DesktopWindow::followDesktopInChrome() {
+    // The window's own chrome follows the desktop as a desktop application's does. When GTK's
+    // setting is itself the source, it already says what the desktop wants; writing it would
+    // read back as the desktop's choice.
+    const DesktopColorScheme& desktop = colorScheme_->current();
+    GtkSettings* settings = gtk_settings_get_default();
+    if (settings == nullptr || desktop.source == ColorSchemeSource::gtkSettings) return;
+    g_object_set(settings, "gtk-application-prefer-dark-theme", desktop.scheme() == "dark" ? TRUE : FALSE, nullptr);
+}
+
+void DesktopWindow::scaleFactorChanged() {
+    const int scale = pictureScaleFor(gtk_widget_get_scale_factor(window_));
+    if (scale == scale_) return;
+    scale_ = scale;
+    controller_.changeSettings(pictureSettings());
+}
+
+GtkWidget* DesktopWindow::pictureOf(const std::string& family) const {
+    const auto found = pictures_.find(family);
+    return found == pictures_.end() ? nullptr : found->second;
+}
+
+void DesktopWindow::picturesChanged(const HostState& state) {
+    const AnsweredEntry* entry = state.shownEntry();
+    if (entry == nullptr || state.timeline->settings.schemes.empty()) return;
+    const std::string& scheme = state.timeline->settings.schemes.front();
+    familiesOnShow_.clear();
+    for (const auto& [family, picture] : pictures_) {
+        const AnsweredPicture* answered = entry->picture(family, scheme);
+        if (answered == nullptr) continue;
+        familiesOnShow_.insert(family);
+        GError* error = nullptr;
+        GObjectPtr<GdkTexture> texture(gdk_texture_new_from_filename(answered->file.c_str(), &error));
+        if (!texture) {
+            const GErrorPtr owned(error);
+            // The last picture of this family stays; the controller has checked the file, so
+            // this is a disk fault or a damaged PNG.
+            controller_.tell("outputFailed", Json{{"file", answered->file.string()}, {"error", error->message}},
+                             "cannot show " + answered->file.string() + ": " + error->message);
+            continue;
+        }
+        pointSizedPictureShow(picture, std::move(texture), answered->width, answered->height,
+                              answered->accessibilityLabel, describe(family, scheme));
+    }
+    if (scheme != schemeOnShow_) {
+        gtk_widget_remove_css_class(homePage_, schemeOnShow_.empty() ? "light" : schemeOnShow_.c_str());
+        gtk_widget_add_css_class(homePage_, scheme.c_str());
+        schemeOnShow_ = scheme;
+    }
+    showVisibility();
+    drawnToTell_ = PicturesToTell{state.timeline->request, *state.entryOnShow, scheme};
+    gtk_widget_queue_draw(window_);
+}
+
+void DesktopWindow::stateChanged(const HostState& state) {
+    strip_.showSummary(summarizeHostState(state, base_.timeZone));
+}
+
+void DesktopWindow::showVisibility() {
+    bool anyHome = false, anyLock = false;
+    for (const auto& [family, picture] : pictures_) {
+        const bool shown = menu_.choices().shows(family) && familiesOnShow_.contains(family) &&
+                           pointSizedPictureHasTexture(picture);
+        gtk_widget_set_visible(picture, shown);
+        (isHomeScreen(family) ? anyHome : anyLock) |= shown;
+    }
+    gtk_widget_set_visible(homePage_, anyHome);
+    gtk_widget_set_visible(lockBackdrop_, anyLock);
+}
+
+void DesktopWindow::afterPaint() {
+    double surfaceX = 0, surfaceY = 0;
+    gtk_native_get_surface_transform(GTK_NATIVE(window_), &surfaceX, &surfaceY);
+    Json frames = Json::object();
+    for (const auto& [family, picture] : pictures_) {
+        graphene_rect_t bounds;
+        if (!gtk_widget_get_visible(picture) || !gtk_widget_compute_bounds(picture, window_, &bounds)) continue;
+        const PicturePlacement placement = pointSizedPicturePlacement(picture);
+        frames[family] = Json{{"x", bounds.origin.x + surfaceX + placement.left()},
+                              {"y", bounds.origin.y + surfaceY + placement.top()},
+                              {"width", placement.pictureWidth},
+                              {"height", placement.pictureHeight}};
+    }
+    const int monitorScale = gtk_widget_get_scale_factor(window_);
+    Json layout{{"scale", monitorScale}, {"frames", frames}};
+    if (!frames.empty() && layout != toldFrames_) {
+        controller_.tell("windowLayout", layout,
+                         "window laid out: " + std::to_string(frames.size()) + " widgets at scale " +
+                             std::to_string(monitorScale));
+        toldFrames_ = std::move(layout);
+    }
+    if (drawnToTell_) {
+        Json families = Json::array();
+        for (const auto& [family, frame] : frames.items()) families.push_back(family);
+        controller_.tell("windowDrawn",
+                         Json{{"request", drawnToTell_->request},
+                              {"entry", drawnToTell_->entry},
+                              {"scheme", drawnToTell_->scheme},
+                              {"families", std::move(families)}},
+                         "window shows entry " + std::to_string(drawnToTell_->entry) + " of request " +
+                             std::to_string(drawnToTell_->request) + " (" + drawnToTell_->scheme + ")");
+        drawnToTell_.reset();
+    }
+}
+
+void DesktopWindow::tap(const std::string& family, TapPoint point) {
+    if (schemeOnShow_.empty()) return;
+    controller_.tap(family, schemeOnShow_, point,
+                    [this, alive = std::weak_ptr<bool>(alive_), family, point](std::optional<std::string> url) {
+                        if (alive.expired() || !*alive.lock()) return;
+                        if (!url) {
+                            strip_.showLink("a tap at " + pointText(point) + " on " + family + " opens nothing", false);
+                            return;
+                        }
+                        const GObjectPtr<GAppLaunchContext> context(G_APP_LAUNCH_CONTEXT(
+                            gdk_display_get_app_launch_context(gtk_widget_get_display(window_))));
+                        links_.open(*url, context.get(), [this](const LinkOpening& opening) { tellLinkOpened(opening); });
+                    });
+}
+
+void DesktopWindow::tellLinkOpened(const LinkOpening& opening) {
+    Json fields{{"url", opening.url},
+                {"outcome", outcomeName(opening.outcome)},
+                {"handler", opening.handlerId ? Json(*opening.handlerId) : Json(nullptr)}};
+    std::string shown;
+    switch (opening.outcome) {
+        case LinkOpening::Outcome::opened: shown = opening.url + ", opened with " + opening.handlerName; break;
+        case LinkOpening::Outcome::noHandler:
+            shown = opening.url + " (no application opens " + LinkOpener::kScheme + ": links)";
+            break;
+        case LinkOpening::Outcome::notAppLink:
+            shown = opening.url + " (not a " + std::string(LinkOpener::kScheme) + ": link, so not opened)";
+            break;
+        case LinkOpening::Outcome::launchFailed:
+            fields["error"] = opening.error;
+            shown = opening.url + " (" + opening.handlerName + " could not start: " + opening.error + ")";
+            break;
+    }
+    strip_.showLink(shown, opening.outcome != LinkOpening::Outcome::opened);
+    controller_.tell("linkOpened", std::move(fields), "link " + shown);
+}
+
+gboolean DesktopWindow::onCloseRequest(GtkWindow*, gpointer self) {
+    auto* window = static_cast<DesktopWindow*>(self);
+    gtk_widget_set_visible(window->window_, FALSE);
+    if (window->onClose_) window->onClose_();
+    // The window goes with this object, not before it.
+    return TRUE;
+}
+
+void DesktopWindow::onScaleFactor(GObject*, GParamSpec*, gpointer self) {
+    static_cast<DesktopWindow*>(self)->scaleFactorChanged();
+}
+
+void DesktopWindow::onAfterPaint(GdkFrameClock*, gpointer self) { static_cast<DesktopWindow*>(self)->afterPaint(); }
+
+void DesktopWindow::onClickReleased(GtkGestureClick* gesture, int presses, double x, double y, gpointer self) {
+    if (presses != 1) return;
+    auto* window = static_cast<DesktopWindow*>(self);
+    GtkWidget* picture = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
+    const std::optional<TapPoint> point = tapPointAt(x, y, pointSizedPicturePlacement(picture));
+    if (!point) return;
+    window->tap(gtk_widget_get_name(picture), *point);
+}
+
+}  // namespace host

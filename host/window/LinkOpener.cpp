@@ -1,0 +1,74 @@
+#include "host/window/LinkOpener.hpp"
+
+#include <memory>
+
+namespace host {
+
+namespace {
+
+struct GFree {
+    void operator()(gpointer memory) const { g_free(memory); }
+};
+
+struct PendingLaunch {
+    std::weak_ptr<bool> alive;
+    LinkOpening opening;
+    LinkOpener::DoneHandler done;
+};
+
+void launched(GObject* source, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<PendingLaunch> pending(static_cast<PendingLaunch*>(data));
+    GError* error = nullptr;
+    const bool started = g_app_info_launch_uris_finish(G_APP_INFO(source), result, &error) != FALSE;
+    const GErrorPtr owned(error);
+    if (pending->alive.expired()) return;
+    if (!started) {
+        pending->opening.outcome = LinkOpening::Outcome::launchFailed;
+        pending->opening.error = error != nullptr ? error->message : "unknown error";
+    }
+    pending->done(pending->opening);
+}
+
+}  // namespace
+
+std::string_view outcomeName(LinkOpening::Outcome outcome) {
+    switch (outcome) {
+        case LinkOpening::Outcome::opened: return "opened";
+        case LinkOpening::Outcome::noHandler: return "noHandler";
+        case LinkOpening::Outcome::notAppLink: return "notAppLink";
+        case LinkOpening::Outcome::launchFailed: return "launchFailed";
+    }
+    return "noHandler";
+}
+
+bool isAppLink(std::string_view url) {
+    const std::unique_ptr<gchar, GFree> scheme(g_uri_parse_scheme(std::string(url).c_str()));
+    return scheme && g_ascii_strcasecmp(scheme.get(), LinkOpener::kScheme) == 0;
+}
+
+LinkOpener::~LinkOpener() = default;
+
+void LinkOpener::open(const std::string& url, GAppLaunchContext* context, DoneHandler done) {
+    LinkOpening opening;
+    opening.url = url;
+    if (!isAppLink(url)) {
+        opening.outcome = LinkOpening::Outcome::notAppLink;
+        done(opening);
+        return;
+    }
+    const GObjectPtr<GAppInfo> handler(g_app_info_get_default_for_uri_scheme(kScheme));
+    if (!handler) {
+        opening.outcome = LinkOpening::Outcome::noHandler;
+        done(opening);
+        return;
+    }
+    if (const char* id = g_app_info_get_id(handler.get())) opening.handlerId = id;
+    opening.handlerName = g_app_info_get_display_name(handler.get());
+    opening.outcome = LinkOpening::Outcome::opened;
+    GList uris{const_cast<char*>(url.c_str()), nullptr, nullptr};
+    auto* pending = new PendingLaunch{alive_, std::move(opening), std::move(done)};
+    // The list is read before the call returns; the pending launch keeps its own copy of the URL.
+    g_app_info_launch_uris_async(handler.get(), &uris, context, nullptr, launched, pending);
+}
+
+}  // namespace host

@@ -1,0 +1,13 @@
+#include "host/window/TapLocation.hpp"
+
+namespace host {
+
+std::optional<TapPoint> tapPointAt(double x, double y, const PicturePlacement& placement) {
+    const TapPoint point{x - placement.left(), y - placement.top()};
+    if (point.x < 0 || point.y < 0 || point.x >= placement.pictureWidth || point.y >= placement.pictureHeight) {
+        return std::nullopt;
+    }
+    return point;
+}
+
+}  // namespace host

@@ -1,0 +1,62 @@
+#include "host/window/WindowChoices.hpp"
+
+#include <algorithm>
+
+namespace host {
+
+std::string_view schemeChoiceName(SchemeChoice choice) {
+    switch (choice) {
+        case SchemeChoice::desktop: return "desktop";
+        case SchemeChoice::light: return "light";
+        case SchemeChoice::dark: return "dark";
+    }
+    return "desktop";
+}
+
+std::optional<SchemeChoice> schemeChoiceNamed(std::string_view name) {
+    for (const SchemeChoice choice : {SchemeChoice::desktop, SchemeChoice::light, SchemeChoice::dark}) {
+        if (schemeChoiceName(choice) == name) return choice;
+    }
+    return std::nullopt;
+}
+
+int pictureScaleFor(int monitorScaleFactor) { return std::clamp(monitorScaleFactor, 1, 3); }
+
+bool WindowChoices::shows(std::string_view family) const {
+    return std::find(families.begin(), families.end(), family) != families.end();
+}
+
+WindowChoices WindowChoices::withFamily(std::string_view family, bool shown) const {
+    const auto declared = widgetFamilyNames();
+    if (std::find(declared.begin(), declared.end(), family) == declared.end()) return *this;
+    if (!shown && families.size() == 1 && shows(family)) return *this;
+    WindowChoices changed = *this;
+    changed.families.clear();
+    for (std::string_view name : declared) {
+        const bool wanted = name == family ? shown : shows(name);
+        if (wanted) changed.families.emplace_back(name);
+    }
+    return changed;
+}
+
+std::string WindowChoices::schemeShown(std::string_view desktopScheme) const {
+    switch (scheme) {
+        case SchemeChoice::light: return "light";
+        case SchemeChoice::dark: return "dark";
+        case SchemeChoice::desktop: break;
+    }
+    return desktopScheme == "dark" ? "dark" : "light";
+}
+
+PictureSettings WindowChoices::pictureSettings(const PictureSettings& base, std::string_view desktopScheme,
+                                               int scale) const {
+    PictureSettings settings = base;
+    settings.families = families;
+    settings.schemes = {schemeShown(desktopScheme)};
+    settings.scale = pictureScaleFor(scale);
+    settings.renderingMode = renderingMode;
+    settings.redacted = locked;
+    return settings;
+}
+
+}  // namespace host

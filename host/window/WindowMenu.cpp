@@ -1,0 +1,128 @@
+#include "host/window/WindowMenu.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace host {
+
+namespace {
+
+constexpr const char* kFamilyActionPrefix = "family-";
+constexpr const char* kNoRenderingMode = "default";
+
+struct FamilyCaption {
+    std::string_view family;
+    const char* caption;
+};
+constexpr FamilyCaption kFamilyCaptions[] = {
+    {"systemSmall", "Small"},
+    {"systemMedium", "Medium"},
+    {"accessoryInline", "Inline (lock screen)"},
+    {"accessoryCircular", "Circular (lock screen)"},
+    {"accessoryRectangular", "Rectangular (lock screen)"},
+};
+
+const char* captionOf(std::string_view family) {
+    for (const FamilyCaption& caption : kFamilyCaptions) {
+        if (caption.family == family) return caption.caption;
+    }
+    return "";
+}
+
+void appendTargeted(GMenu* section, const char* label, const char* action, const char* target) {
+    const GObjectPtr<GMenuItem> item(g_menu_item_new(label, nullptr));
+    g_menu_item_set_action_and_target_value(item.get(), action, g_variant_new_string(target));
+    g_menu_append_item(section, item.get());
+}
+
+}  // namespace
+
+WindowMenu::WindowMenu(WindowChoices choices, ChangeHandler onChange)
+    : menu_(g_menu_new()),
+      actions_(g_simple_action_group_new()),
+      choices_(std::move(choices)),
+      onChange_(std::move(onChange)) {
+    const auto addAction = [this](GSimpleAction* created) {
+        const GObjectPtr<GSimpleAction> action(created);
+        // The group holds the action, and this menu the group: the handler never outlives it.
+        g_signal_connect(action.get(), "change-state", G_CALLBACK(onChangeState), this);
+        g_action_map_add_action(G_ACTION_MAP(actions_.get()), G_ACTION(action.get()));
+    };
+
+    const GObjectPtr<GMenu> families(g_menu_new());
+    for (std::string_view family : widgetFamilyNames()) {
+        const std::string name = kFamilyActionPrefix + std::string(family);
+        addAction(g_simple_action_new_stateful(name.c_str(), nullptr, g_variant_new_boolean(choices_.shows(family))));
+        g_menu_append(families.get(), captionOf(family), ("win." + name).c_str());
+    }
+    g_menu_append_section(menu_.get(), "Families", G_MENU_MODEL(families.get()));
+
+    const GObjectPtr<GMenu> schemes(g_menu_new());
+    addAction(g_simple_action_new_stateful("scheme", G_VARIANT_TYPE_STRING,
+                                           g_variant_new_string(std::string(schemeChoiceName(choices_.scheme)).c_str())));
+    appendTargeted(schemes.get(), "Follow the desktop", "win.scheme", "desktop");
+    appendTargeted(schemes.get(), "Light", "win.scheme", "light");
+    appendTargeted(schemes.get(), "Dark", "win.scheme", "dark");
+    g_menu_append_section(menu_.get(), "Colour scheme", G_MENU_MODEL(schemes.get()));
+
+    const GObjectPtr<GMenu> modes(g_menu_new());
+    addAction(g_simple_action_new_stateful("rendering-mode", G_VARIANT_TYPE_STRING,
+                                           g_variant_new_string(choices_.renderingMode.value_or(kNoRenderingMode).c_str())));
+    appendTargeted(modes.get(), "The extension's own", "win.rendering-mode", kNoRenderingMode);
+    appendTargeted(modes.get(), "Full colour", "win.rendering-mode", "fullColor");
+    appendTargeted(modes.get(), "Vibrant", "win.rendering-mode", "vibrant");
+    appendTargeted(modes.get(), "Accented", "win.rendering-mode", "accented");
+    g_menu_append_section(menu_.get(), "Rendering mode", G_MENU_MODEL(modes.get()));
+
+    const GObjectPtr<GMenu> device(g_menu_new());
+    addAction(g_simple_action_new_stateful("locked", nullptr, g_variant_new_boolean(choices_.locked)));
+    g_menu_append(device.get(), "Locked (private content hidden)", "win.locked");
+    g_menu_append_section(menu_.get(), "Device", G_MENU_MODEL(device.get()));
+}
+
+void WindowMenu::onChangeState(GSimpleAction* action, GVariant* value, gpointer self) {
+    auto* menu = static_cast<WindowMenu*>(self);
+    const std::string_view name = g_action_get_name(G_ACTION(action));
+    WindowChoices wanted = menu->choices_;
+    if (name.starts_with(kFamilyActionPrefix)) {
+        wanted = wanted.withFamily(name.substr(std::string_view(kFamilyActionPrefix).size()),
+                                   g_variant_get_boolean(value) != FALSE);
+    } else if (name == "scheme") {
+        if (const std::optional<SchemeChoice> scheme = schemeChoiceNamed(g_variant_get_string(value, nullptr))) {
+            wanted.scheme = *scheme;
+        }
+    } else if (name == "rendering-mode") {
+        const std::string mode = g_variant_get_string(value, nullptr);
+        if (mode == kNoRenderingMode) {
+            wanted.renderingMode.reset();
+        } else if (mode == "fullColor" || mode == "vibrant" || mode == "accented") {
+            wanted.renderingMode = mode;
+        }
+    } else if (name == "locked") {
+        wanted.locked = g_variant_get_boolean(value) != FALSE;
+    }
+    menu->choose(wanted);
+}
+
+void WindowMenu::choose(const WindowChoices& choices) {
+    const bool changed = choices != choices_;
+    choices_ = choices;
+    // Also when nothing changed: a refused change must not leave its check mark behind.
+    reflect();
+    if (changed) onChange_(choices_);
+}
+
+void WindowMenu::reflect() {
+    GActionMap* map = G_ACTION_MAP(actions_.get());
+    const auto set = [map](const std::string& name, GVariant* state) {
+        g_simple_action_set_state(G_SIMPLE_ACTION(g_action_map_lookup_action(map, name.c_str())), state);
+    };
+    for (std::string_view family : widgetFamilyNames()) {
+        set(kFamilyActionPrefix + std::string(family), g_variant_new_boolean(choices_.shows(family)));
+    }
+    set("scheme", g_variant_new_string(std::string(schemeChoiceName(choices_.scheme)).c_str()));
+    set("rendering-mode", g_variant_new_string(choices_.renderingMode.value_or(kNoRenderingMode).c_str()));
+    set("locked", g_variant_new_boolean(choices_.locked));
+}
+
+}  // namespace host
