@@ -1,5 +1,5 @@
 # The installed layout: every bundle folder as the build lays it out, side by side in one
-# folder (the companion tool finds the extension's library through its RPATH
+# folder with the live host, which finds the extension bundle beside itself (the companion tool finds the extension's library through its RPATH
 # $ORIGIN/../QuellinWidgets.appex; the launcher finds it beside itself through
 # /proc/self/exe), and each program on bin/ as a relative symbolic link, so the whole
 # prefix can be moved or packaged. Tests, benchmarks and fuzzers are never installed.
@@ -28,14 +28,27 @@ function(quellin_install_bundle bundle_dir)
           LIBRARY DESTINATION ${destination})
   install(FILES ${bundle_dir}/Info.plist DESTINATION ${destination})
 
+  quellin_install_program_link(${arg_PROGRAM} ${destination})
+endfunction()
+
+# Installs a program that is not a bundle of its own (the live host) into the bundles' folder,
+# beside the bundles it runs, and links bin/<program> to it.
+#   quellin_install_program(<target>)
+function(quellin_install_program program)
+  install(TARGETS ${program} RUNTIME DESTINATION ${QUELLIN_INSTALL_BUNDLES_DIR})
+  quellin_install_program_link(${program} ${QUELLIN_INSTALL_BUNDLES_DIR})
+endfunction()
+
+# Links bin/<program> to the program installed in `destination` (relative to the prefix).
+function(quellin_install_program_link program destination)
   # The link is made in the build tree, pointing where the program will be relative to bin/,
   # and installed as a link: install() keeps symbolic links, so DESTDIR, a prefix given at
   # install time (both folders move with it) and the install manifest all apply to it.
   # A program's target is named after the program.
   file(RELATIVE_PATH link_target ${CMAKE_INSTALL_FULL_BINDIR}
-       ${CMAKE_INSTALL_PREFIX}/${destination}/${arg_PROGRAM})
+       ${CMAKE_INSTALL_PREFIX}/${destination}/${program})
   set(link_folder ${CMAKE_BINARY_DIR}/installed-links)
   file(MAKE_DIRECTORY ${link_folder})
-  file(CREATE_LINK ${link_target} ${link_folder}/${arg_PROGRAM} SYMBOLIC)
-  install(FILES ${link_folder}/${arg_PROGRAM} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  file(CREATE_LINK ${link_target} ${link_folder}/${program} SYMBOLIC)
+  install(FILES ${link_folder}/${program} DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()

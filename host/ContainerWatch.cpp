@@ -46,10 +46,8 @@ namespace {
 
 std::string baseName(GFile* file) {
     if (file == nullptr) return {};
-    gchar* name = g_file_get_basename(file);
-    std::string result = name != nullptr ? name : "";
-    g_free(name);
-    return result;
+    const GMallocPtr<> name(g_file_get_basename(file));
+    return name ? name.get() : "";
 }
 
 bool isFolder(const fs::path& path) {

@@ -97,13 +97,12 @@ void readMore(const RunRef& run, bool standardOutput);
 void onRead(GObject* source, GAsyncResult* result, gpointer boxed, bool standardOutput) {
     const RunRef run = unbox(boxed);
     GError* rawError = nullptr;
-    GBytes* bytes = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &rawError);
+    const GBytesPtr bytes(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &rawError));
     const GErrorPtr error(rawError);
     bool& done = standardOutput ? run->outputDone : run->errorDone;
     gsize size = 0;
-    const auto* data = bytes != nullptr ? static_cast<const char*>(g_bytes_get_data(bytes, &size)) : nullptr;
-    if (bytes == nullptr || size == 0 || run->finished) {
-        if (bytes != nullptr) g_bytes_unref(bytes);
+    const auto* data = bytes ? static_cast<const char*>(g_bytes_get_data(bytes.get(), &size)) : nullptr;
+    if (!bytes || size == 0 || run->finished) {
         done = true;
         finishIfDone(run);
         return;
@@ -115,7 +114,6 @@ void onRead(GObject* source, GAsyncResult* result, gpointer boxed, bool standard
         kept.append(data, size);
         if (kept.size() > ExtensionRunner::kKeptErrorBytes) kept.erase(0, kept.size() - ExtensionRunner::kKeptErrorBytes);
     }
-    g_bytes_unref(bytes);
     if (standardOutput && run->outcome.standardOutput.size() > run->limits.outputBytes) {
         kill(*run, Ending::outputTooLarge);
         done = true;

@@ -1,7 +1,8 @@
 #pragma once
 // Move-only owners of the GLib and GIO handles the host holds: a GObject reference dropped, an
-// error freed, a main-loop source destroyed exactly once, and timers that call a C++ callable.
-// Sources attach to the thread-default main context; use them on that context's thread only.
+// error, a string or a buffer freed, a main-loop source destroyed exactly once, and timers that
+// call a C++ callable. Sources attach to the thread-default main context; use them on that
+// context's thread only.
 
 #include <gio/gio.h>
 
@@ -10,18 +11,22 @@
 #include <memory>
 #include <utility>
 
+#include "QuellinWidgets/platform/foundation/UniqueHandle.hpp"
+
 namespace host {
 
-struct GObjectUnref {
-    void operator()(gpointer object) const { g_object_unref(object); }
-};
 template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectUnref>;
-
-struct GErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
+using GObjectPtr = foundation::UniqueHandle<T, g_object_unref>;
+using GErrorPtr = foundation::UniqueHandle<GError, g_error_free>;
+/// A string or block that GLib hands over with g_free as its release.
+template <typename T = gchar>
+using GMallocPtr = foundation::UniqueHandle<T, g_free>;
+using GBytesPtr = foundation::UniqueHandle<GBytes, g_bytes_unref>;
+using GVariantPtr = foundation::UniqueHandle<GVariant, g_variant_unref>;
+using GMainLoopPtr = foundation::UniqueHandle<GMainLoop, g_main_loop_unref>;
+using GTimeZonePtr = foundation::UniqueHandle<GTimeZone, g_time_zone_unref>;
+using GDateTimePtr = foundation::UniqueHandle<GDateTime, g_date_time_unref>;
+using GSettingsSchemaPtr = foundation::UniqueHandle<GSettingsSchema, g_settings_schema_unref>;
 
 /// A main-loop source, destroyed when the owner is reset or goes away. Destroying a source
 /// that already ended itself, or that is running its callback right now, is safe.

@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "host/EventLog.hpp"
+#include "host/GLibHandles.hpp"
 #include "host/HeadlessSurface.hpp"
 #include "host/HostController.hpp"
 #include "host/HostOptions.hpp"
@@ -174,10 +175,8 @@ int main(int argc, char** argv) {
         return kBadArgument;
     }
     host::HostConfiguration configuration = configurationFor(options, std::move(*lookup.bundle));
-    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    const int status = options.command == host::HostOptions::Command::window
-                           ? runWindow(options, std::move(configuration), loop)
-                           : runHeadless(options, std::move(configuration), loop);
-    g_main_loop_unref(loop);
-    return status;
+    const host::GMainLoopPtr loop(g_main_loop_new(nullptr, FALSE));
+    return options.command == host::HostOptions::Command::window
+               ? runWindow(options, std::move(configuration), loop.get())
+               : runHeadless(options, std::move(configuration), loop.get());
 }

@@ -16,6 +16,9 @@ packages=(
   fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
   # Window tests on a virtual X display. xvfb-run needs xauth, which xvfb only recommends.
   xvfb xauth xdotool x11-apps
+  # The desktop's colour preference as the window reads it: the GNOME interface schema, the
+  # gsettings tool the tests change it with, and a message bus of the tests' own for the portal.
+  gsettings-desktop-schemas libglib2.0-bin dbus-daemon
 )
 
 missing=()

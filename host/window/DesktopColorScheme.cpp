@@ -1,5 +1,7 @@
 #include "host/window/DesktopColorScheme.hpp"
 
+#include "host/GLibHandles.hpp"
+
 namespace host {
 
 namespace {
@@ -15,28 +17,22 @@ constexpr const char* kPreferDarkProperty = "gtk-application-prefer-dark-theme";
 // but not so long that a broken one keeps the window from opening.
 constexpr int kPortalTimeoutMs = 3000;
 
-struct VariantUnref {
-    void operator()(GVariant* value) const { g_variant_unref(value); }
-};
-using VariantPtr = std::unique_ptr<GVariant, VariantUnref>;
-
 /// The portal's current value, or nothing when the bus has no portal or the portal has no such
 /// setting.
 std::optional<ColorSchemePreference> readPortal(GDBusProxy* portal) {
     // ReadOne is the portal's method since version 2; older portals have only Read.
     for (const char* method : {"ReadOne", "Read"}) {
-        GError* error = nullptr;
-        const VariantPtr reply(g_dbus_proxy_call_sync(portal, method,
-                                                      g_variant_new("(ss)", kAppearanceNamespace, kColorSchemeKey),
-                                                      G_DBUS_CALL_FLAGS_NONE, kPortalTimeoutMs, nullptr, &error));
+        GError* rawError = nullptr;
+        const GVariantPtr reply(g_dbus_proxy_call_sync(portal, method,
+                                                       g_variant_new("(ss)", kAppearanceNamespace, kColorSchemeKey),
+                                                       G_DBUS_CALL_FLAGS_NONE, kPortalTimeoutMs, nullptr, &rawError));
+        const GErrorPtr error(rawError);
         if (reply) {
             if (!g_variant_is_of_type(reply.get(), G_VARIANT_TYPE("(v)"))) return std::nullopt;
-            const VariantPtr value(g_variant_get_child_value(reply.get(), 0));
+            const GVariantPtr value(g_variant_get_child_value(reply.get(), 0));
             return preferenceFromPortal(value.get());
         }
-        const bool unknownMethod = g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD);
-        g_error_free(error);
-        if (!unknownMethod) return std::nullopt;
+        if (!g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD)) return std::nullopt;
     }
     return std::nullopt;
 }
@@ -68,7 +64,7 @@ std::string_view preferenceName(ColorSchemePreference preference) {
 
 std::optional<ColorSchemePreference> preferenceFromPortal(GVariant* value) {
     if (value == nullptr) return std::nullopt;
-    VariantPtr inner(g_variant_ref(value));
+    GVariantPtr inner(g_variant_ref(value));
     while (g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_VARIANT)) inner.reset(g_variant_get_variant(inner.get()));
     if (!g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_UINT32)) return std::nullopt;
     switch (g_variant_get_uint32(inner.get())) {
@@ -120,22 +116,17 @@ bool ColorSchemeWatch::watchPortal(GDBusConnection* bus) {
 bool ColorSchemeWatch::watchGSettings() {
     GSettingsSchemaSource* schemas = g_settings_schema_source_get_default();
     if (schemas == nullptr) return false;
-    GSettingsSchema* schema = g_settings_schema_source_lookup(schemas, kGnomeInterfaceSchema, TRUE);
-    if (schema == nullptr) return false;
+    const GSettingsSchemaPtr schema(g_settings_schema_source_lookup(schemas, kGnomeInterfaceSchema, TRUE));
+    if (!schema) return false;
     // Older schemas of the same name lack the key; asking for it anyway would abort.
-    if (!g_settings_schema_has_key(schema, kColorSchemeKey)) {
-        g_settings_schema_unref(schema);
-        return false;
-    }
-    gsettings_.reset(g_settings_new_full(schema, nullptr, nullptr));
-    g_settings_schema_unref(schema);
+    if (!g_settings_schema_has_key(schema.get(), kColorSchemeKey)) return false;
+    gsettings_.reset(g_settings_new_full(schema.get(), nullptr, nullptr));
     changed_ = SignalConnection(
         gsettings_.get(), g_signal_connect(gsettings_.get(), "changed::color-scheme", G_CALLBACK(onGSettingsChanged), this));
     // Reading the key is also what makes the backend report its changes.
-    gchar* value = g_settings_get_string(gsettings_.get(), kColorSchemeKey);
+    const GMallocPtr<> value(g_settings_get_string(gsettings_.get(), kColorSchemeKey));
     current_ = {ColorSchemeSource::gsettings,
-                preferenceFromGSettings(value).value_or(ColorSchemePreference::noPreference)};
-    g_free(value);
+                preferenceFromGSettings(value.get()).value_or(ColorSchemePreference::noPreference)};
     return true;
 }
 
@@ -164,7 +155,7 @@ void ColorSchemeWatch::onPortalSignal(GDBusProxy*, const char*, const char* sign
     GVariant* value = nullptr;
     if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)"))) return;
     g_variant_get(parameters, "(&s&sv)", &settingsNamespace, &key, &value);
-    const VariantPtr owned(value);
+    const GVariantPtr owned(value);
     if (std::string_view(settingsNamespace) != kAppearanceNamespace || std::string_view(key) != kColorSchemeKey) return;
     if (const std::optional<ColorSchemePreference> preference = preferenceFromPortal(value)) {
         static_cast<ColorSchemeWatch*>(self)->update(*preference);
@@ -172,10 +163,9 @@ void ColorSchemeWatch::onPortalSignal(GDBusProxy*, const char*, const char* sign
 }
 
 void ColorSchemeWatch::onGSettingsChanged(GSettings* settings, const char*, gpointer self) {
-    gchar* value = g_settings_get_string(settings, kColorSchemeKey);
+    const GMallocPtr<> value(g_settings_get_string(settings, kColorSchemeKey));
     static_cast<ColorSchemeWatch*>(self)->update(
-        preferenceFromGSettings(value).value_or(ColorSchemePreference::noPreference));
-    g_free(value);
+        preferenceFromGSettings(value.get()).value_or(ColorSchemePreference::noPreference));
 }
 
 void ColorSchemeWatch::onGtkSettingsChanged(GObject* settings, GParamSpec*, gpointer self) {

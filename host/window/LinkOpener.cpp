@@ -2,13 +2,11 @@
 
 #include <memory>
 
+#include "host/GLibHandles.hpp"
+
 namespace host {
 
 namespace {
-
-struct GFree {
-    void operator()(gpointer memory) const { g_free(memory); }
-};
 
 struct PendingLaunch {
     std::weak_ptr<bool> alive;
@@ -42,7 +40,7 @@ std::string_view outcomeName(LinkOpening::Outcome outcome) {
 }
 
 bool isAppLink(std::string_view url) {
-    const std::unique_ptr<gchar, GFree> scheme(g_uri_parse_scheme(std::string(url).c_str()));
+    const GMallocPtr<> scheme(g_uri_parse_scheme(std::string(url).c_str()));
     return scheme && g_ascii_strcasecmp(scheme.get(), LinkOpener::kScheme) == 0;
 }
 

@@ -1,14 +1,10 @@
 #include "host/window/TimelineStrip.hpp"
 
-#include <memory>
+#include "host/GLibHandles.hpp"
 
 namespace host {
 
 namespace {
-
-struct GFree {
-    void operator()(gpointer memory) const { g_free(memory); }
-};
 
 /// Shows `text` in a row, and the row only while there is something to say.
 void showOptional(GtkWidget* value, const std::string& text) {
@@ -65,7 +61,7 @@ void TimelineStrip::showSummary(const TimelineSummary& summary) {
     std::string markup;
     for (const TimelineSummary::Entry& entry : summary.entries) {
         if (!markup.empty()) markup += "   ";
-        const std::unique_ptr<gchar, GFree> time(g_markup_escape_text(entry.time.c_str(), -1));
+        const GMallocPtr<> time(g_markup_escape_text(entry.time.c_str(), -1));
         markup += entry.onShow ? "<b>\u25B6 " + std::string(time.get()) + " (on show)</b>" : std::string(time.get());
     }
     if (summary.entries.empty()) markup = "none yet";

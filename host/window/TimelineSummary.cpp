@@ -3,23 +3,13 @@
 #include <glib.h>
 
 #include <cmath>
-#include <memory>
 #include <sstream>
+
+#include "host/GLibHandles.hpp"
 
 namespace host {
 
 namespace {
-
-struct TimeZoneUnref {
-    void operator()(GTimeZone* zone) const { g_time_zone_unref(zone); }
-};
-struct DateTimeUnref {
-    void operator()(GDateTime* time) const { g_date_time_unref(time); }
-};
-struct GFree {
-    void operator()(gpointer memory) const { g_free(memory); }
-};
-using DateTimePtr = std::unique_ptr<GDateTime, DateTimeUnref>;
 
 std::string reloadWhy(RequestReason reason) {
     switch (reason) {
@@ -35,15 +25,15 @@ std::string reloadWhy(RequestReason reason) {
 }  // namespace
 
 std::string timeOfDayText(foundation::Date date, const std::string& timeZone) {
-    std::unique_ptr<GTimeZone, TimeZoneUnref> zone(timeZone.empty() ? nullptr
+    GTimeZonePtr zone(timeZone.empty() ? nullptr
                                                                      : g_time_zone_new_identifier(timeZone.c_str()));
     if (!zone) zone.reset(g_time_zone_new_local());
     // Whole seconds, rounded down as a clock shows them.
     const auto unixSeconds = static_cast<gint64>(std::floor(date.timeIntervalSince1970()));
-    const DateTimePtr utc(g_date_time_new_from_unix_utc(unixSeconds));
-    const DateTimePtr local(utc ? g_date_time_to_timezone(utc.get(), zone.get()) : nullptr);
+    const GDateTimePtr utc(g_date_time_new_from_unix_utc(unixSeconds));
+    const GDateTimePtr local(utc ? g_date_time_to_timezone(utc.get(), zone.get()) : nullptr);
     if (!local) return "--:--:--";
-    const std::unique_ptr<gchar, GFree> formatted(g_date_time_format(local.get(), "%H:%M:%S"));
+    const GMallocPtr<> formatted(g_date_time_format(local.get(), "%H:%M:%S"));
     return formatted ? std::string(formatted.get()) : "--:--:--";
 }
 

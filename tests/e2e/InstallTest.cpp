@@ -1,6 +1,7 @@
 // `cmake --install` of this build into a temporary prefix: the installed bundles hold what the
-// built ones hold, the programs are on bin/ as relative links and nothing else is installed,
-// and the installed programs work from bin/ after the whole prefix has moved.
+// built ones hold, the live host sits beside them, the programs are on bin/ as relative links
+// and nothing else is installed, and the installed programs work from bin/ after the whole
+// prefix has moved.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -33,6 +34,9 @@ const InstalledProgram kPrograms[] = {
     {"quellin-widgets", QUELLIN_APPEX_DIR},
     {"quellin-snapshot", QUELLIN_TOOL_DIR},
 };
+
+/// The live host is a program of its own, installed beside the bundles it runs.
+constexpr const char* kHostProgram = "quellin-host";
 
 /// Every file and link below `folder`, as paths relative to it.
 std::set<fs::path> filesBelow(const fs::path& folder) {
@@ -88,7 +92,12 @@ TEST_F(Installed, OnlyTheProgramsAndTheirBundles) {
             expected.insert(fs::relative(bundles / program.builtBundle.filename() / file, prefix));
         }
     }
+    expected.insert(fs::relative(bin / kHostProgram, prefix));
+    expected.insert(fs::relative(bundles / kHostProgram, prefix));
     EXPECT_EQ(filesBelow(prefix), expected) << "no tests, benchmarks, fuzzers or stray files";
+    ASSERT_TRUE(fs::is_symlink(bin / kHostProgram));
+    EXPECT_TRUE(fs::read_symlink(bin / kHostProgram).is_relative());
+    EXPECT_EQ(fs::canonical(bin / kHostProgram), fs::canonical(bundles / kHostProgram));
 
     for (const InstalledProgram& program : kPrograms) {
         const fs::path link = bin / program.name;
@@ -139,6 +148,22 @@ TEST_F(Installed, ProgramsRunFromBinAfterThePrefixMoves) {
         EXPECT_EQ(render.standardError.find("is not in the bundle"), std::string::npos)
             << "the installed bundle carries its fonts: " << render.standardError;
     }
+
+    // The host finds the extension beside itself, through its link on bin/: it runs until its
+    // first picture is in place, then is asked to stop.
+    const fs::path shown = scratch.path() / "shown";
+    const ProcessResult hosted = runProcess(
+        {"/bin/sh", "-c",
+         "\"$0\" run --out \"$1\" --family accessoryInline --scheme light --scale 1 --locale en_US "
+         "--time-zone UTC --start 2025-12-15T14:00:30Z --speed 1 & host=$!\n"
+         "for i in $(seq 300); do [ -e \"$1/accessoryInline-light.png\" ] && break; sleep 0.1; done\n"
+         "kill -TERM $host; wait $host",
+         (moved / QUELLIN_INSTALL_BINDIR / kHostProgram).string(), shown.string()},
+        environment);
+    EXPECT_EQ(hosted.exitStatus, 0) << hosted.standardError;
+    EXPECT_NE(hosted.standardOutput.find("\"entryShown\""), std::string::npos) << hosted.standardOutput;
+    const auto hostedPicture = testing_support::PngImage::read(shown / "accessoryInline-light.png");
+    EXPECT_TRUE(hostedPicture) << "the installed host ran the installed extension";
 }
 
 }  // namespace
