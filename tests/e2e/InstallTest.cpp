@@ -150,12 +150,14 @@ TEST_F(Installed, ProgramsRunFromBinAfterThePrefixMoves) {
     }
 
     // The host finds the extension beside itself, through its link on bin/: it runs until its
-    // first picture is in place, then is asked to stop.
+    // first picture is in place, then is asked to stop. The limits are generous: a sanitized
+    // build's extension is larger and slower than the platform's caps allow, and the caps are
+    // not what this test is about.
     const fs::path shown = scratch.path() / "shown";
     const ProcessResult hosted = runProcess(
         {"/bin/sh", "-c",
          "\"$0\" run --out \"$1\" --family accessoryInline --scheme light --scale 1 --locale en_US "
-         "--time-zone UTC --start 2025-12-15T14:00:30Z --speed 1 & host=$!\n"
+         "--time-zone UTC --start 2025-12-15T14:00:30Z --speed 1 --memory-limit 4GB --time-limit 60s & host=$!\n"
          "for i in $(seq 300); do [ -e \"$1/accessoryInline-light.png\" ] && break; sleep 0.1; done\n"
          "kill -TERM $host; wait $host",
          (moved / QUELLIN_INSTALL_BINDIR / kHostProgram).string(), shown.string()},
