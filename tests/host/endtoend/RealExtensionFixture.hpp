@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/ChildProcess.hpp"
+#include "support/RealExtensionLimits.hpp"
 #include "support/RunningHost.hpp"
 #include "support/TemporaryDirectory.hpp"
 
@@ -53,15 +54,8 @@ protected:
         return written.exitStatus == 0;
     }
 
-    /// The host's limits on a request: generous for a loaded machine, and in a sanitizer build
-    /// a footprint cap over the sanitizers' own shadow memory, which the cap is not about.
-    [[nodiscard]] static std::vector<std::string> requestLimits() {
-#ifdef QUELLIN_SANITIZED_EXTENSION
-        return {"--time-limit", "60s", "--memory-limit", "4GB"};
-#else
-        return {"--time-limit", "60s"};
-#endif
-    }
+    /// The host's limits on a request (support/RealExtensionLimits.hpp).
+    [[nodiscard]] static std::vector<std::string> requestLimits() { return realExtensionLimitArguments(); }
 
     /// quellin-host run on the build's extension bundle with the fixture's families, both
     /// schemes, scale 1, the pinned locale and time zone, and `extra` arguments (a clock).

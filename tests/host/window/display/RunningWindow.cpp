@@ -7,6 +7,7 @@
 
 #include "display/VirtualDesktop.hpp"
 #include "support/ChildProcess.hpp"
+#include "support/RealExtensionLimits.hpp"
 
 namespace window_tests {
 
@@ -63,6 +64,8 @@ fs::path RunningWindow::installHandler() const {
 void RunningWindow::start(const std::vector<std::string>& extra, const Environment& more) {
     std::vector<std::string> arguments{"window",      "--extension", kAppex.string(), "--start", kStart,
                                        "--locale",    kLocale,       "--time-zone",   kTimeZone};
+    const std::vector<std::string> limits = testing_support::realExtensionLimitArguments();
+    arguments.insert(arguments.end(), limits.begin(), limits.end());
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     windowId_.clear();
     host = std::make_unique<testing_support::RunningHost>(arguments, environment(more));

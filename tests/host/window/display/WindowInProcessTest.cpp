@@ -16,6 +16,7 @@
 #include "host/window/DesktopWindow.hpp"
 #include "host/window/PointSizedPicture.hpp"
 #include "support/MainLoopRunner.hpp"
+#include "support/RealExtensionLimits.hpp"
 #include "support/RiggedBundle.hpp"
 #include "support/TemporaryDirectory.hpp"
 
@@ -54,6 +55,8 @@ protected:
         configuration.extension = *host::locateExtension(bundle, {}).bundle;
         configuration.clock = host::Clock::timeLapse(foundation::Date{kStartSeconds}, 1, std::chrono::system_clock::now());
         configuration.scratchParent = scratch.path();
+        configuration.limits.footprintBytes = testing_support::kRealExtensionFootprintBytes;
+        configuration.limits.time = testing_support::kRealExtensionTimeLimit;
         configuration.pictures.locale = kLocale;
         configuration.pictures.timeZone = kTimeZone;
         controller = std::make_unique<host::HostController>(configuration);
