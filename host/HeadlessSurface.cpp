@@ -35,8 +35,9 @@ void HeadlessSurface::picturesChanged(const HostState& state) {
         // Copied beside the target and renamed over it: a reader sees the old file or the new
         // one, never part of one. Copied, not linked: the request's folder may lie on another
         // file system.
-        const fs::path beside =
-            folder_ / ("." + target.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+        std::string besideName = ".";
+        besideName.append(target.filename().string()).append(".").append(std::to_string(::getpid())).append(".tmp");
+        const fs::path beside = folder_ / besideName;
         std::error_code error;
         fs::copy_file(picture.file, beside, fs::copy_options::overwrite_existing, error);
         if (!error) fs::rename(beside, target, error);

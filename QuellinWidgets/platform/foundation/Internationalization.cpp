@@ -75,7 +75,9 @@ enum class ZoneKind { unknown, database, fixedOffset };
     if (secondsFromGMT == 0) return "GMT";
     const std::int64_t magnitude = secondsFromGMT < 0 ? -secondsFromGMT : secondsFromGMT;
     auto twoDigits = [](std::int64_t value) {
-        return (value < 10 ? "0" : "") + std::to_string(value);
+        std::string digits = value < 10 ? "0" : "";
+        digits += std::to_string(value);
+        return digits;
     };
     std::string identifier = std::string("GMT") + (secondsFromGMT < 0 ? '-' : '+') +
                              twoDigits(magnitude / 3600) + ':' + twoDigits(magnitude / 60 % 60);

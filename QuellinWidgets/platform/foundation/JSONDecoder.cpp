@@ -120,7 +120,8 @@ const KeyedDecodingContainer::Value* KeyedDecodingContainer::find(std::string_vi
 void KeyedDecodingContainer::reportRefusal(std::string_view key, const Value* value, const char* expected,
                                            bool nullAllowed) {
     if (!DiagnosticRecorder::isRecording()) return;
-    const std::string quotedKey = "\"" + std::string(key) + "\"";
+    std::string quotedKey = "\"";
+    quotedKey.append(key).append("\"");
     const std::string wanted = std::string(expected) + (nullAllowed ? " or null" : "");
     ReadingProblem problem;
     problem.member = std::string(key);

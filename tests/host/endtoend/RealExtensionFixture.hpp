@@ -117,7 +117,10 @@ protected:
 private:
     [[nodiscard]] static std::string commaSeparated(std::span<const char* const> names) {
         std::string list;
-        for (const char* name : names) list += (list.empty() ? "" : ",") + std::string(name);
+        for (const char* name : names) {
+            if (!list.empty()) list += ',';
+            list += name;
+        }
         return list;
     }
 };

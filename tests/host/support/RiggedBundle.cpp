@@ -44,7 +44,9 @@ std::vector<RiggedBundle::Run> RiggedBundle::runs() const {
 
 void replaceFileAtomically(const fs::path& file, std::string_view contents) {
     fs::create_directories(file.parent_path());
-    const fs::path beside = file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()));
+    std::string besideName = ".";
+    besideName.append(file.filename().string()).append(".").append(std::to_string(::getpid()));
+    const fs::path beside = file.parent_path() / besideName;
     {
         std::ofstream out(beside, std::ios::binary | std::ios::trunc);
         out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
