@@ -26,38 +26,42 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "host/ProcessFootprint.hpp"
 
 namespace {
 
 constexpr int kCannotMeasure = 125;
 
-/// The sum of the named "Key:   123 kB" lines of a /proc file, in KiB; nothing when the file
-/// cannot be read (the process is gone) or holds none of the keys.
-std::optional<long> sumOfKibiByteFields(const std::string& path, std::initializer_list<std::string_view> keys) {
-    std::ifstream file(path);
-    std::optional<long> total;
-    std::string line;
-    while (std::getline(file, line)) {
-        for (const std::string_view key : keys) {
-            if (line.size() > key.size() && line.compare(0, key.size(), key) == 0 && line[key.size()] == ':') {
-                total = total.value_or(0) + std::stol(line.substr(key.size() + 1));
-            }
-        }
-    }
-    return total;
+/// A /proc file of the process, whole; nothing when it cannot be read (the process is gone).
+std::optional<std::string> procFile(pid_t pid, const char* name) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    if (!file || contents.str().empty()) return std::nullopt;
+    return contents.str();
 }
 
-/// The footprint: memory that is the process's own and cannot be dropped and read back from a
-/// file. Clean pages of libraries and fonts do not count; what was swapped out still does.
+std::optional<long> kibibytes(std::optional<std::uint64_t> bytes) {
+    if (!bytes) return std::nullopt;
+    return static_cast<long>(*bytes / 1024);
+}
+
+/// The footprint as the live host counts it against its cap: memory that is the process's own
+/// and cannot be dropped and read back from a file. Clean pages of libraries and fonts do not
+/// count; what was swapped out still does.
 std::optional<long> footprintKiB(pid_t pid) {
-    return sumOfKibiByteFields("/proc/" + std::to_string(pid) + "/smaps_rollup", {"Private_Dirty", "Swap"});
+    const std::optional<std::string> text = procFile(pid, "smaps_rollup");
+    return text ? kibibytes(host::footprintFromSmapsRollup(*text)) : std::nullopt;
 }
 
 std::optional<long> peakResidentKiB(pid_t pid) {
-    return sumOfKibiByteFields("/proc/" + std::to_string(pid) + "/status", {"VmHWM"});
+    const std::optional<std::string> text = procFile(pid, "status");
+    return text ? kibibytes(host::procKilobytesField(*text, "VmHWM")) : std::nullopt;
 }
 
 /// A file descriptor, closed when the value goes away.

@@ -12,25 +12,6 @@ namespace host {
 
 namespace {
 
-/// The value in kB of the line "<name>:   <value> kB", in bytes.
-std::optional<std::uint64_t> kilobytesField(std::string_view text, std::string_view name) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        const std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        if (line.size() <= name.size() || !line.starts_with(name) || line[name.size()] != ':') continue;
-        std::size_t digits = line.find_first_not_of(" \t", name.size() + 1);
-        if (digits == std::string_view::npos) return std::nullopt;
-        std::uint64_t kilobytes = 0;
-        const auto [stop, error] = std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes);
-        if (error != std::errc()) return std::nullopt;
-        (void)stop;
-        return kilobytes * 1024;
-    }
-    return std::nullopt;
-}
-
 std::optional<std::uint64_t> sum(std::optional<std::uint64_t> a, std::optional<std::uint64_t> b) {
     if (!a || !b) return std::nullopt;
     return *a + *b;
@@ -55,12 +36,30 @@ std::optional<std::string> readProcFile(int procFolder, const char* name) {
 
 }  // namespace
 
+std::optional<std::uint64_t> procKilobytesField(std::string_view text, std::string_view name) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.size() <= name.size() || !line.starts_with(name) || line[name.size()] != ':') continue;
+        std::size_t digits = line.find_first_not_of(" \t", name.size() + 1);
+        if (digits == std::string_view::npos) return std::nullopt;
+        std::uint64_t kilobytes = 0;
+        const auto [stop, error] = std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes);
+        if (error != std::errc()) return std::nullopt;
+        (void)stop;
+        return kilobytes * 1024;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::uint64_t> footprintFromSmapsRollup(std::string_view text) {
-    return sum(kilobytesField(text, "Private_Dirty"), kilobytesField(text, "Swap"));
+    return sum(procKilobytesField(text, "Private_Dirty"), procKilobytesField(text, "Swap"));
 }
 
 std::optional<std::uint64_t> anonymousMemoryFromStatus(std::string_view text) {
-    return sum(kilobytesField(text, "RssAnon"), kilobytesField(text, "VmSwap"));
+    return sum(procKilobytesField(text, "RssAnon"), procKilobytesField(text, "VmSwap"));
 }
 
 ProcessFootprint::ProcessFootprint(int pid) {

@@ -12,6 +12,9 @@
 
 namespace host {
 
+/// The value of the line "<name>:   <value> kB" of a /proc text, in bytes; nothing when the
+/// line is missing or its value is not a number.
+[[nodiscard]] std::optional<std::uint64_t> procKilobytesField(std::string_view text, std::string_view name);
 /// Private_Dirty plus Swap of a smaps_rollup text, in bytes; nothing when either is missing.
 [[nodiscard]] std::optional<std::uint64_t> footprintFromSmapsRollup(std::string_view text);
 /// RssAnon plus VmSwap of a status text, in bytes; nothing when either is missing.
