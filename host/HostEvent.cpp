@@ -1,39 +1,14 @@
 #include "host/HostEvent.hpp"
 
-#include <chrono>
 #include <cmath>
-#include <cstdio>
+
+#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
 
 namespace host {
 
-namespace {
-
-struct Parts {
-    int year;
-    unsigned month, day;
-    long long hour, minute, second, millisecond;
-};
-
-Parts partsOf(foundation::Date date) {
-    using namespace std::chrono;
-    const auto milliseconds = static_cast<long long>(std::floor(date.timeIntervalSince1970() * 1000 + 0.5));
-    const sys_time<std::chrono::milliseconds> moment{std::chrono::milliseconds(milliseconds)};
-    const auto day = floor<days>(moment);
-    const year_month_day ymd{day};
-    const hh_mm_ss time{moment - day};
-    return {static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-            time.hours().count(), time.minutes().count(), time.seconds().count(), time.subseconds().count()};
-}
-
-}  // namespace
-
 std::string isoWithMilliseconds(foundation::Date date) {
     if (!std::isfinite(date.timeIntervalSinceReferenceDate)) return "never";
-    const Parts p = partsOf(date);
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02lld:%02lld:%02lld.%03lldZ", p.year, p.month, p.day, p.hour,
-                  p.minute, p.second, p.millisecond);
-    return text;
+    return foundation::iso8601String(date, foundation::ISO8601Milliseconds::always);
 }
 
 std::string HostEvent::jsonLine() const {
@@ -44,12 +19,14 @@ std::string HostEvent::jsonLine() const {
 }
 
 std::string HostEvent::humanLine() const {
-    const Parts c = partsOf(clock);
-    const Parts r = partsOf(real);
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%02lld:%02lld:%02lld (real %02lld:%02lld:%02lld.%03lld) ", c.hour, c.minute,
-                  c.second, r.hour, r.minute, r.second, r.millisecond);
-    return stamp + summary;
+    // The time of day of "YYYY-MM-DDTHH:MM:SS.mmmZ": the clock's to the second, the real one's
+    // to the millisecond.
+    const auto timeOfDay = [](foundation::Date date, std::size_t length) {
+        constexpr std::size_t kTimeOfDay = 11;
+        const std::string text = isoWithMilliseconds(date);
+        return text.size() > kTimeOfDay ? text.substr(kTimeOfDay, length) : text;
+    };
+    return timeOfDay(clock, 8) + " (real " + timeOfDay(real, 12) + ") " + summary;
 }
 
 }  // namespace host

@@ -96,19 +96,21 @@ std::optional<Date> dateFromISO8601(std::string_view text) {
     return Date{nearestDouble(seconds, fraction)};
 }
 
-std::string iso8601String(Date date) {
+std::string iso8601String(Date date, ISO8601Milliseconds milliseconds) {
     const double unixSeconds = date.timeIntervalSince1970();
     if (!std::isfinite(unixSeconds)) return "invalid";
-    const double whole = std::floor(unixSeconds);
-    const auto millis = static_cast<int>(std::lround((unixSeconds - whole) * 1000));
-    const auto seconds = static_cast<long long>(whole) + (millis == 1000 ? 1 : 0);
+    // Rounded as a whole count of milliseconds, so that a half millisecond rounds up the same
+    // way whatever the seconds before it.
+    const auto totalMillis = static_cast<long long>(std::floor(unixSeconds * 1000 + 0.5));
+    const long long seconds = totalMillis / 1000 - (totalMillis % 1000 < 0 ? 1 : 0);
+    const auto millis = static_cast<int>(totalMillis - seconds * 1000);
     const std::chrono::sys_seconds moment{std::chrono::seconds(seconds)};
     const auto days = std::chrono::floor<std::chrono::days>(moment);
     const std::chrono::year_month_day ymd{days};
     const std::chrono::hh_mm_ss time{moment - days};
     char buffer[64];
     const int year = static_cast<int>(ymd.year());
-    if (millis % 1000 != 0) {
+    if (millis % 1000 != 0 || milliseconds == ISO8601Milliseconds::always) {
         std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", year,
                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
                       static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
