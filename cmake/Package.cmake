@@ -50,15 +50,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quellin")
 set(CPACK_PACKAGE_CONTACT "${QUELLIN_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Quellin route widget, its companion tool and a live widget host")
+# The long description only: CPack puts the summary above it as the synopsis, indents each
+# line and writes an empty line as Debian's " .".
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Quellin route widget, its companion tool and a live widget host
- The widget extension of the Quellin route-planning app reads the snapshot the
- app shares with it and draws the route's state in every widget size.
- .
- The package holds the extension's bundle (quellin-widgets), the companion
- tool that writes and reads the shared snapshot (quellin-snapshot), and
- quellin-host, which keeps the widget on show over time in a desktop window or
- as a folder of pictures.")
+    "The widget extension of the Quellin route-planning app reads the snapshot the
+app shares with it and draws the route's state in every widget size.
+
+The package holds the extension's bundle (quellin-widgets), the companion
+tool that writes and reads the shared snapshot (quellin-snapshot), and
+quellin-host, which keeps the widget on show over time in a desktop window or
+as a folder of pictures.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${QUELLIN_PACKAGE_RELEASE})
