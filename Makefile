@@ -41,11 +41,17 @@ bench: setup
 	cmake --build --preset default -j $(JOBS)
 	./scripts/run-benchmarks.sh build/default
 
-# Optimized with debug information like the default build (so the compiler cache serves both);
-# CPack strips the binaries it packs.
+# Optimized with debug information, with the hardening flags Debian builds its packages with
+# (dpkg-buildflags: stack protector, fortified functions, read-only relocations bound at
+# start); CPack strips the binaries it packs.
+PACKAGE_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+
 package: setup
 	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_INSTALL_PREFIX=/usr -DQUELLIN_BUILD_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+	  -DCMAKE_INSTALL_PREFIX=/usr -DQUELLIN_BUILD_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+	  -DCMAKE_CXX_FLAGS="$$($(PACKAGE_FLAGS) CPPFLAGS) $$($(PACKAGE_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)" \
+	  -DCMAKE_SHARED_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	cd $(PACKAGE_DIR) && cpack -G DEB
 
