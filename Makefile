@@ -6,11 +6,14 @@
 #               sanitizer build (clang, ASan and UBSan), then each fuzzer of the sanitizer
 #               build for a short, bounded time
 # make bench builds the benchmarks into the default build and runs them.
+# make package builds the Debian package into build/package/ (a build for /usr,
+#               without tests); scripts/test-package.sh builds, installs, runs and removes it.
 
 JOBS ?= 2
+PACKAGE_DIR ?= build/package
 FUZZ_SECONDS ?= 30
 
-.PHONY: demo test setup build build-sanitize bench clean
+.PHONY: demo test setup build build-sanitize bench package clean
 
 setup:
 	./scripts/install-deps.sh
@@ -37,6 +40,20 @@ bench: setup
 	cmake --preset default -DQUELLIN_BUILD_BENCHMARKS=ON
 	cmake --build --preset default -j $(JOBS)
 	./scripts/run-benchmarks.sh build/default
+
+# Optimized with debug information, with the hardening flags Debian builds its packages with
+# (dpkg-buildflags: stack protector, fortified functions, read-only relocations bound at
+# start); CPack strips the binaries it packs.
+PACKAGE_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+
+package: setup
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DQUELLIN_BUILD_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+	  -DCMAKE_CXX_FLAGS="$$($(PACKAGE_FLAGS) CPPFLAGS) $$($(PACKAGE_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)" \
+	  -DCMAKE_SHARED_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)"
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && cpack -G DEB
 
 clean:
 	rm -rf build

@@ -128,6 +128,13 @@ int runHeadless(const host::HostOptions& options, host::HostConfiguration config
 }
 
 int runWindow(const host::HostOptions& options, host::HostConfiguration configuration, GMainLoop* loop) {
+    // The desktop matches a window to its desktop entry (and so to its name and icon in docks
+    // and task switchers) by the application id: the X11 WM_CLASS and the Wayland app_id both
+    // come from the program name, which GDK reads when it opens the display. Assistive
+    // technology names the application after the application name.
+    g_set_prgname(QUELLIN_DESKTOP_ID);
+    g_set_application_name("Quellin Widgets");
+    gtk_window_set_default_icon_name(QUELLIN_DESKTOP_ID);
     if (!gtk_init_check()) {
         std::cerr << "quellin-host: window: cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)\n";
         return 1;

@@ -19,6 +19,11 @@ packages=(
   # The desktop's colour preference as the window reads it: the GNOME interface schema, the
   # gsettings tool the tests change it with, and a message bus of the tests' own for the portal.
   gsettings-desktop-schemas libglib2.0-bin dbus-daemon
+  # The desktop's files and their validators: icon PNGs rendered from the SVG, the desktop
+  # entry, the AppStream metainfo and the manual pages (man and lexgrog, mandoc's lint).
+  librsvg2-bin desktop-file-utils appstream man-db mandoc
+  # The Debian package: CPack's dependencies from the binaries (dpkg-shlibdeps), its checks.
+  dpkg-dev lintian
 )
 
 missing=()

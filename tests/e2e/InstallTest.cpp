@@ -1,6 +1,7 @@
 // `cmake --install` of this build into a temporary prefix: the installed bundles hold what the
-// built ones hold, the live host sits beside them, the programs are on bin/ as relative links
-// and nothing else is installed, and the installed programs work from bin/ after the whole
+// built ones hold, the live host sits beside them, the programs are on bin/ as relative links,
+// the desktop's files (desktop entry, icons, metainfo, manual pages) are the ones the build
+// staged, and nothing else is installed, and the installed programs work from bin/ after the whole
 // prefix has moved.
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ChildProcess.hpp"
@@ -37,6 +39,12 @@ const InstalledProgram kPrograms[] = {
 
 /// The live host is a program of its own, installed beside the bundles it runs.
 constexpr const char* kHostProgram = "quellin-host";
+
+/// Where the build stages the desktop's files, and where they are installed below the prefix.
+const std::pair<fs::path, const char*> kDesktopFiles[] = {
+    {QUELLIN_DESKTOP_STAGE_DIR, QUELLIN_INSTALL_DATADIR},
+    {QUELLIN_MAN_STAGE_DIR, QUELLIN_INSTALL_MANDIR},
+};
 
 /// Every file and link below `folder`, as paths relative to it.
 std::set<fs::path> filesBelow(const fs::path& folder) {
@@ -94,6 +102,10 @@ TEST_F(Installed, OnlyTheProgramsAndTheirBundles) {
     }
     expected.insert(fs::relative(bin / kHostProgram, prefix));
     expected.insert(fs::relative(bundles / kHostProgram, prefix));
+    // The desktop's files, as the build stages them: desktop entry, icons, metainfo, manual pages.
+    for (const auto& [staged, installed] : kDesktopFiles) {
+        for (const fs::path& file : filesBelow(staged)) expected.insert(fs::path(installed) / file);
+    }
     EXPECT_EQ(filesBelow(prefix), expected) << "no tests, benchmarks, fuzzers or stray files";
     ASSERT_TRUE(fs::is_symlink(bin / kHostProgram));
     EXPECT_TRUE(fs::read_symlink(bin / kHostProgram).is_relative());
@@ -105,6 +117,17 @@ TEST_F(Installed, OnlyTheProgramsAndTheirBundles) {
         EXPECT_TRUE(fs::read_symlink(link).is_relative()) << program.name << " -> " << fs::read_symlink(link);
         EXPECT_EQ(fs::canonical(link), fs::canonical(bundles / program.builtBundle.filename() / program.name))
             << program.name;
+    }
+}
+
+TEST_F(Installed, DesktopFilesAreTheOnesTheBuildStaged) {
+    for (const auto& [staged, installed] : kDesktopFiles) {
+        const std::set<fs::path> files = filesBelow(staged);
+        EXPECT_FALSE(files.empty()) << staged;
+        for (const fs::path& file : files) {
+            EXPECT_EQ(testing_support::readFile(prefix / installed / file), testing_support::readFile(staged / file))
+                << file;
+        }
     }
 }
 
