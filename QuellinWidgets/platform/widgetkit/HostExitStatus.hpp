@@ -1,22 +1,12 @@
 #pragma once
-// How a host request ended, as the process's exit status. The numbers are part of the command
-// line's contract (README.md lists them): scripts and the live host tell outcomes apart by
-// them. The two failures that are not the caller's follow BSD sysexits.
+// How a request ended, as the process's exit status: the contract's statuses, which scripts
+// and the live host tell outcomes apart by (README.md lists them).
+
+#include "contract/ExitStatus.hpp"
 
 namespace widgetkit {
 
-enum class HostExitStatus : int {
-    success = 0,
-    /// `tap`: the point lies on the widget, but a tap there opens nothing.
-    tapOpensNothing = 1,
-    /// An argument is wrong, or an output path cannot be written; the message names it.
-    badArgument = 2,
-    /// A request that measures or draws, in a bundle without its drawing library (EX_UNAVAILABLE).
-    drawingUnavailable = 69,
-    /// The provider or the drawing library failed the host (EX_SOFTWARE).
-    hostFault = 70,
-};
-
-[[nodiscard]] constexpr int exitCode(HostExitStatus status) { return static_cast<int>(status); }
+using HostExitStatus = contract::ExitStatus;
+using contract::exitCode;
 
 }  // namespace widgetkit

@@ -29,13 +29,13 @@ ui::EnvironmentValues environmentFor(const HostRequest& request, WidgetFamily fa
 
 AnyTimeline requireTimeline(const WidgetConfiguration& widget, const TimelineProviderContext& context) {
     std::optional<AnyTimeline> timeline = widget.timeline(context);
-    if (!timeline) throw HostFailure{HostExitStatus::hostFault, "the provider never answered the timeline request"};
+    if (!timeline) throw HostFailure{HostExitStatus::requestFault, "the provider never answered the timeline request"};
     return *timeline;
 }
 
 AnyTimelineEntry requireSnapshot(const WidgetConfiguration& widget, const TimelineProviderContext& context) {
     std::optional<AnyTimelineEntry> entry = widget.snapshot(context);
-    if (!entry) throw HostFailure{HostExitStatus::hostFault, "the provider never answered the snapshot request"};
+    if (!entry) throw HostFailure{HostExitStatus::requestFault, "the provider never answered the snapshot request"};
     return *entry;
 }
 

@@ -38,7 +38,7 @@ HostAnswer answer(const HostRequest& request, const WidgetConfiguration& widget,
         case Command::tap: return tap(request, widget);
         case Command::preview: return preview(request, widget, err);
     }
-    throw HostFailure{HostExitStatus::hostFault, "unknown command"};
+    throw HostFailure{HostExitStatus::requestFault, "unknown command"};
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ int runWidgetHost(const WidgetConfiguration& widget, const std::vector<std::stri
         return exitCode(failure.status);
     } catch (const std::exception& error) {
         err << program << ": " << error.what() << '\n';
-        return exitCode(HostExitStatus::hostFault);
+        return exitCode(HostExitStatus::requestFault);
     }
 }
 
