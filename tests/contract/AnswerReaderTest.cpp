@@ -266,6 +266,37 @@ TEST_F(TimelineAnswerTest, ReadsBackWhatTheWriterWrites) {
     }
 }
 
+TEST(AnswerCorpusTest, EveryRealAnswerInTheFuzzersSeedsIsAccepted) {
+    // The fuzzer reads its seeds in a folder of its own with these pictures; a seed the reader
+    // refused would leave the fuzzer to find the whole format by chance.
+    testing_support::TemporaryDirectory scratch;
+    const fs::path folder = fs::canonical(scratch.path());
+    contract::PictureSettings asked;
+    asked.families = {"systemSmall", "accessoryCircular"};
+    asked.schemes = {"light", "dark"};
+    asked.scale = 1;
+    for (const std::string& family : asked.families) {
+        const contract::PointSize points = pointsOf(family);
+        for (const std::string& scheme : asked.schemes) {
+            for (int entry = 0; entry < 4; ++entry) {
+                scratch.write("entry" + std::to_string(entry) + "-" + family + "-" + scheme + ".png",
+                              pngDeclaring(static_cast<std::uint32_t>(points.width), static_cast<std::uint32_t>(points.height)));
+            }
+        }
+    }
+    int seeds = 0;
+    for (const auto& seed : fs::directory_iterator(QUELLIN_ANSWER_CORPUS)) {
+        std::string answer = testing_support::readFile(seed.path());
+        for (std::size_t at = answer.find("$FOLDER"); at != std::string::npos; at = answer.find("$FOLDER", at)) {
+            answer.replace(at, 7, folder.string());
+        }
+        const contract::TimelineAnswerReading reading = contract::readTimelineAnswer(answer, asked, folder);
+        EXPECT_TRUE(reading.answer) << seed.path().filename() << ": " << reading.problem;
+        ++seeds;
+    }
+    EXPECT_GT(seeds, 0) << "the corpus is where the build says";
+}
+
 TEST(AnsweredPictureTest, ATapOpensTheLastLinkThereElseTheWidgetsURL) {
     contract::AnsweredPicture picture;
     picture.widgetURL = "quellin://routes";

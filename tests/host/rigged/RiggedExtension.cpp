@@ -168,15 +168,19 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
                                                            problem.value("message", std::string()),
                                                            std::nullopt, std::nullopt, std::nullopt, std::nullopt};
         if (problem.contains("byte")) answer.snapshotProblem->byte = problem["byte"].get<std::int64_t>();
+        if (problem.contains("member")) answer.snapshotProblem->member = problem["member"].get<std::string>();
+        if (problem.contains("expected")) answer.snapshotProblem->expected = problem["expected"].get<std::string>();
+        if (problem.contains("size")) answer.snapshotProblem->size = problem["size"].get<std::int64_t>();
     }
 
     contract::AnsweredPicture& first = answer.entries[0].pictures[0];
     if (mode == "missingPicture") fs::remove(first.file);
     if (mode == "outsidePicture") first.file = bundle / "Info.plist";
-    // A PNG's signature and nothing readable after it: a file that passes for a picture until
-    // someone decodes it.
+    // A PNG's signature and a header that declares the right size but fails its checksum, and
+    // nothing readable after them: a file that passes for the picture until someone decodes it.
     if (mode == "damagedPicture") {
-        std::ofstream(first.file, std::ios::binary | std::ios::trunc) << "\x89PNG\r\n\x1a\n" << std::string(64, 'x');
+        const std::string header = readText(first.file).substr(0, 29);
+        std::ofstream(first.file, std::ios::binary | std::ios::trunc) << header << std::string(68, 'x');
     }
     // A name the host did not ask for, such as a path out of its folder.
     if (mode == "foreignFamily") first.family = behaviour.value("family", std::string("accessoryCircular"));
