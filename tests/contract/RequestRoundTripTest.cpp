@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "QuellinWidgets/platform/foundation/ISO8601.hpp"
-#include "QuellinWidgets/platform/widgetkit/HostRequest.hpp"
+#include "QuellinWidgets/platform/widgetkit/ServedRequest.hpp"
 #include "contract/Request.hpp"
 
 namespace {
 
-using widgetkit::HostRequest;
+using widgetkit::ServedRequest;
 
 std::vector<std::string> withProgram(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "quellin-widgets");
@@ -36,11 +36,11 @@ TEST(RequestRoundTripTest, TheExtensionTakesEveryTimelineRequestTheHostBuilds) {
     const Case cases[] = {{"the defaults", contract::PictureSettings{}}, {"every option", everything}, {"one of each", oneFamily}};
     const foundation::Date now{787'500'000.25};
     for (const Case& c : cases) {
-        const widgetkit::HostRequestParse parse =
-            widgetkit::parseHostRequest(withProgram(contract::timelineWithPicturesArguments(c.settings, now, "/tmp/pictures")));
+        const widgetkit::ServedRequestParse parse =
+            widgetkit::parseServedRequest(withProgram(contract::timelineWithPicturesArguments(c.settings, now, "/tmp/pictures")));
         ASSERT_TRUE(parse.request) << c.name << ": " << parse.error;
-        const HostRequest& request = *parse.request;
-        EXPECT_EQ(request.command, HostRequest::Command::timeline) << c.name;
+        const ServedRequest& request = *parse.request;
+        EXPECT_EQ(request.command, ServedRequest::Command::timeline) << c.name;
         EXPECT_EQ(request.picturesFolder, "/tmp/pictures") << c.name;
         EXPECT_EQ(request.now, now) << c.name;
         std::vector<std::string> families, schemes;
@@ -63,17 +63,17 @@ TEST(RequestRoundTripTest, TheExtensionTakesTheTapTheHostBuilds) {
     contract::PictureSettings settings;
     settings.locale = "en_GB";
     const foundation::Date askedAt{787'500'000};
-    const widgetkit::HostRequestParse parse = widgetkit::parseHostRequest(
+    const widgetkit::ServedRequestParse parse = widgetkit::parseServedRequest(
         withProgram(contract::tapArguments(settings, "systemMedium", "dark", {300.5, 140.25}, 1, askedAt)));
     ASSERT_TRUE(parse.request) << parse.error;
-    const HostRequest& request = *parse.request;
-    EXPECT_EQ(request.command, HostRequest::Command::tap);
+    const ServedRequest& request = *parse.request;
+    EXPECT_EQ(request.command, ServedRequest::Command::tap);
     ASSERT_EQ(request.families.size(), 1u);
     EXPECT_EQ(request.families[0], widgetkit::WidgetFamily::systemMedium);
     EXPECT_EQ(request.scheme(), ui::ColorScheme::dark);
     EXPECT_EQ(request.tapPoint.x, 300.5);
     EXPECT_EQ(request.tapPoint.y, 140.25);
-    EXPECT_EQ(request.entrySource, HostRequest::EntrySource::timelineIndex);
+    EXPECT_EQ(request.entrySource, ServedRequest::EntrySource::timelineIndex);
     EXPECT_EQ(request.timelineIndex, 1u);
     EXPECT_EQ(request.now, askedAt);
     EXPECT_EQ(request.locale, "en_GB");

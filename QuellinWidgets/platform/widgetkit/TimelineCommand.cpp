@@ -15,7 +15,7 @@
 #include "QuellinWidgets/platform/ui/LinkRegions.hpp"
 #include "QuellinWidgets/platform/ui/ShownTexts.hpp"
 #include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"
-#include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
+#include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
 #include "contract/AnswerWriter.hpp"
 #include "contract/SnapshotProblemReason.hpp"
@@ -33,17 +33,17 @@ constexpr mode_t kPrivateFolderMode = 0700;
 fs::path preparedPicturesFolder(const std::string& given) {
     std::error_code error;
     const fs::path folder = fs::absolute(given, error).lexically_normal();
-    if (error) throw HostFailure{HostExitStatus::badArgument, "--pictures: cannot find the folder '" + given + "'"};
+    if (error) throw RequestFailure{RequestExitStatus::badArgument, "--pictures: cannot find the folder '" + given + "'"};
     fs::path partial;
     for (const fs::path& component : folder) {
         partial /= component;
         if (::mkdir(partial.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
-            throw HostFailure{HostExitStatus::badArgument, "--pictures: cannot create the folder '" + partial.string() +
+            throw RequestFailure{RequestExitStatus::badArgument, "--pictures: cannot create the folder '" + partial.string() +
                                                                "': " + std::strerror(errno)};
         }
     }
     if (!fs::is_directory(folder, error)) {
-        throw HostFailure{HostExitStatus::badArgument, "--pictures: '" + given + "' is not a folder"};
+        throw RequestFailure{RequestExitStatus::badArgument, "--pictures: '" + given + "' is not a folder"};
     }
     return folder;
 }
@@ -68,7 +68,7 @@ std::string joined(const std::vector<std::string>& texts, std::string_view separ
 
 /// Draws `entry` (the `index`-th) in every asked family and scheme into `folder`, with the
 /// regions a tap on each picture opens, so the host answers taps from the picture on show.
-std::vector<contract::AnsweredPicture> picturesOf(const HostRequest& request, const AnyTimelineEntry& entry,
+std::vector<contract::AnsweredPicture> picturesOf(const ServedRequest& request, const AnyTimelineEntry& entry,
                                                   std::size_t index, const std::vector<WidgetFamily>& families,
                                                   const fs::path& folder) {
     std::vector<contract::AnsweredPicture> pictures;
@@ -118,7 +118,7 @@ std::string snapshotDocumentOf(const AnyTimelineEntry& entry) {
 
 }  // namespace
 
-HostAnswer timeline(const HostRequest& request, const WidgetConfiguration& widget, std::ostream& err) {
+RequestAnswer timeline(const ServedRequest& request, const WidgetConfiguration& widget, std::ostream& err) {
     if (!request.picturesFolder) {
         const AnyTimeline timeline = requireTimeline(widget, contextFor(request));
         Json entries = Json::array();

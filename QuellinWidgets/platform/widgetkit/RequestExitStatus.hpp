@@ -6,7 +6,7 @@
 
 namespace widgetkit {
 
-using HostExitStatus = contract::ExitStatus;
+using RequestExitStatus = contract::ExitStatus;
 using contract::exitCode;
 
 }  // namespace widgetkit
