@@ -9,6 +9,7 @@
 #include "QuellinWidgets/platform/foundation/Data.hpp"
 #include "QuellinWidgets/platform/foundation/FileManager.hpp"
 #include "QuellinWidgets/platform/foundation/StringFormat.hpp"
+#include "contract/SnapshotLocation.hpp"
 
 namespace {
 
@@ -168,32 +169,26 @@ foundation::URL QuellinWidgetDestination::url() const {
 
 // ---- Store ------------------------------------------------------------------------------
 
-namespace {
-constexpr std::string_view kAppGroupKey = "QuellinAppGroup";
-constexpr std::string_view kAppGroupPrefix = "group.";
-constexpr std::string_view kUnexpandedVariable = "$(";
-constexpr std::string_view kSnapshotFileName = "WidgetSnapshot.json";
-}  // namespace
-
 std::optional<foundation::URL> QuellinWidgetStore::snapshotURL(Unavailability* reason) {
     auto fail = [reason](Unavailability why) -> std::optional<foundation::URL> {
         if (reason != nullptr) *reason = why;
         return std::nullopt;
     };
-    const std::optional<foundation::PropertyListValue> value =
-        foundation::Bundle::main().object(kAppGroupKey);
-    if (!value) return fail(Unavailability::noAppGroup);
-    const std::string* group = std::get_if<std::string>(&*value);
-    if (group == nullptr) return fail(Unavailability::appGroupNotText);
-    if (!group->starts_with(kAppGroupPrefix)) return fail(Unavailability::badPrefix);
-    // An Info.plist whose build variable was never expanded names no real group.
-    if (group->find(kUnexpandedVariable) != std::string::npos) {
-        return fail(Unavailability::unexpandedVariable);
+    // The host watches the file this rule finds; it reads the same rule.
+    const contract::AppGroupLookup lookup = contract::appGroupOf(foundation::Bundle::main());
+    if (!lookup.appGroup) {
+        switch (lookup.problem) {
+            case contract::AppGroupProblem::noAppGroup: return fail(Unavailability::noAppGroup);
+            case contract::AppGroupProblem::appGroupNotText: return fail(Unavailability::appGroupNotText);
+            case contract::AppGroupProblem::badPrefix: return fail(Unavailability::badPrefix);
+            case contract::AppGroupProblem::unexpandedVariable: return fail(Unavailability::unexpandedVariable);
+        }
+        return fail(Unavailability::noAppGroup);
     }
     const std::optional<foundation::URL> container =
-        foundation::FileManager::defaultManager().containerURL(*group);
+        foundation::FileManager::defaultManager().containerURL(*lookup.appGroup);
     if (!container) return fail(Unavailability::noContainer);
-    return container->appendingPathComponent(kSnapshotFileName);
+    return container->appendingPathComponent(contract::kSnapshotFileName);
 }
 
 bool QuellinWidgetStore::isAvailable() { return snapshotURL().has_value(); }

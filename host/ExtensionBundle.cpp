@@ -6,6 +6,7 @@
 
 #include "QuellinWidgets/platform/foundation/Bundle.hpp"
 #include "QuellinWidgets/platform/foundation/FileManager.hpp"
+#include "contract/SnapshotLocation.hpp"
 
 namespace host {
 
@@ -52,9 +53,11 @@ ExtensionBundleLookup locateExtension(const std::optional<fs::path>& given, cons
     }
 
     ExtensionBundle bundle;
-    bundle.launcher = fs::absolute(launcher, error);
-    if (error) bundle.launcher = launcher;
-    bundle.appGroup = foundation::Bundle::atPath(bundle.launcher.parent_path()).string("QuellinAppGroup");
+    // A link to the launcher (as an installation puts on bin/) stands for the bundle it points
+    // into: the Info dictionary and the app group are there, not beside the link.
+    bundle.launcher = fs::canonical(launcher, error);
+    if (error) bundle.launcher = fs::absolute(launcher, error);
+    bundle.appGroup = contract::appGroupOf(foundation::Bundle::atPath(bundle.launcher.parent_path())).appGroup;
     if (bundle.appGroup) {
         if (const std::optional<std::string> container =
                 foundation::FileManager::defaultManager().containerPath(*bundle.appGroup)) {

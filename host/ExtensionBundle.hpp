@@ -7,15 +7,17 @@
 #include <optional>
 #include <string>
 
+#include "contract/SnapshotLocation.hpp"
+
 namespace host {
 
 struct ExtensionBundle {
     static constexpr const char* kLauncherName = "quellin-widgets";
     static constexpr const char* kBundleName = "QuellinWidgets.appex";
-    static constexpr const char* kSnapshotFileName = "WidgetSnapshot.json";
 
     std::filesystem::path launcher;
-    /// The Info dictionary's "QuellinAppGroup" text; nothing when there is none.
+    /// The app group the Info dictionary names, by the store's own rule; nothing when it names
+    /// none the store would accept.
     std::optional<std::string> appGroup;
     /// The app group's container, whether or not it exists yet; nothing without an app group
     /// that names one, or without a data folder.
@@ -23,7 +25,7 @@ struct ExtensionBundle {
 
     [[nodiscard]] std::optional<std::filesystem::path> snapshotFile() const {
         if (!container) return std::nullopt;
-        return *container / kSnapshotFileName;
+        return *container / contract::kSnapshotFileName;
     }
 };
 

@@ -14,13 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "contract/AnswerLimits.hpp"
+
 namespace host {
 
 struct RunLimits {
     std::uint64_t footprintBytes = 30'000'000;
     std::chrono::milliseconds time{10'000};
     /// More standard output than this is no answer the host can use; the child is killed.
-    std::size_t outputBytes = 8u << 20;
+    std::size_t outputBytes = contract::kAnswerByteLimit;
     /// How often the footprint's cheap estimate is read while the child runs.
     std::chrono::milliseconds samplingInterval{5};
 };

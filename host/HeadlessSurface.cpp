@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <system_error>
+
+#include "QuellinWidgets/platform/foundation/Data.hpp"
+#include "QuellinWidgets/platform/foundation/URL.hpp"
+#include "contract/AnswerLimits.hpp"
 
 namespace host {
 
@@ -16,7 +19,7 @@ fs::path HeadlessSurface::pictureFile(const std::string& family, const std::stri
     return folder_ / (family + "-" + scheme + ".png");
 }
 
-std::optional<std::string> HeadlessSurface::prepare(const PictureSettings& settings) const {
+std::optional<std::string> HeadlessSurface::prepare(const contract::PictureSettings& settings) const {
     std::error_code error;
     fs::create_directories(folder_, error);
     if (error || !fs::is_directory(folder_, error)) return "cannot make the folder " + folder_.string();
@@ -28,23 +31,27 @@ std::optional<std::string> HeadlessSurface::prepare(const PictureSettings& setti
 }
 
 void HeadlessSurface::picturesChanged(const HostState& state) {
-    const AnsweredEntry* entry = state.shownEntry();
-    if (entry == nullptr) return;
-    for (const AnsweredPicture& picture : entry->pictures) {
-        const fs::path target = pictureFile(picture.family, picture.scheme);
-        // Copied beside the target and renamed over it: a reader sees the old file or the new
-        // one, never part of one. Copied, not linked: the request's folder may lie on another
-        // file system.
-        std::string besideName = ".";
-        besideName.append(target.filename().string()).append(".").append(std::to_string(::getpid())).append(".tmp");
-        const fs::path beside = folder_ / besideName;
-        std::error_code error;
-        fs::copy_file(picture.file, beside, fs::copy_options::overwrite_existing, error);
-        if (!error) fs::rename(beside, target, error);
-        if (error) {
-            const std::string why = error.message();
-            fs::remove(beside, error);
-            onError_(target, why);
+    if (state.shownEntry() == nullptr) return;
+    // The file names come from what the timeline on show asked for, never from the answer:
+    // the asked names are the host's own, and the reader refused any other.
+    const contract::PictureSettings& asked = state.timeline->settings;
+    for (const std::string& family : asked.families) {
+        for (const std::string& scheme : asked.schemes) {
+            const contract::AnsweredPicture* picture = state.pictureOnShow(family, scheme);
+            if (picture == nullptr) continue;
+            const fs::path target = pictureFile(family, scheme);
+            // Copied, not linked: the request's folder may lie on another file system. The
+            // atomic write makes its temporary file beside the target exclusively (never
+            // through a link) and renames it over the target, so a reader sees the old file
+            // or the new one, never part of one.
+            const std::optional<foundation::Data> bytes =
+                foundation::Data::contentsOf(foundation::URL::fileURL(picture->file.string()),
+                                             contract::kPictureByteLimit);
+            if (!bytes || bytes->count() > contract::kPictureByteLimit) {
+                onError_(target, "cannot read " + picture->file.string());
+            } else if (!bytes->write(foundation::URL::fileURL(fs::absolute(target).string()), foundation::Data::WritingOptions::atomic)) {
+                onError_(target, "cannot replace the file");
+            }
         }
     }
 }

@@ -21,7 +21,7 @@ public:
     /// Makes the folder if needed and removes pictures left by an earlier run of the asked
     /// families and schemes, so nothing stale is on show before the first answer. Returns why
     /// it cannot, or nothing.
-    [[nodiscard]] std::optional<std::string> prepare(const PictureSettings& settings) const;
+    [[nodiscard]] std::optional<std::string> prepare(const contract::PictureSettings& settings) const;
     [[nodiscard]] std::filesystem::path pictureFile(const std::string& family, const std::string& scheme) const;
 
     void picturesChanged(const HostState& state) override;

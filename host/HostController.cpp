@@ -8,6 +8,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "contract/WidgetShape.hpp"
+
 namespace host {
 
 namespace fs = std::filesystem;
@@ -44,11 +46,11 @@ std::string lastLine(std::string_view text) {
     return std::string(newline == std::string_view::npos ? text : text.substr(newline + 1));
 }
 
-Json policyField(const ReloadPolicy& policy) {
+Json policyField(const contract::ReloadPolicy& policy) {
     switch (policy.kind) {
-        case ReloadPolicy::Kind::after: return isoWithMilliseconds(policy.date);
-        case ReloadPolicy::Kind::atEnd: return "atEnd";
-        case ReloadPolicy::Kind::never: return "never";
+        case contract::ReloadPolicy::Kind::after: return isoWithMilliseconds(policy.date);
+        case contract::ReloadPolicy::Kind::atEnd: return "atEnd";
+        case contract::ReloadPolicy::Kind::never: return "never";
     }
     return nullptr;
 }
@@ -129,7 +131,6 @@ HostController::HostController(HostConfiguration configuration)
 HostController::~HostController() {
     // The children go first: their pictures' folders are removed after them.
     runner_.abandon();
-    tapRunners_.clear();
 }
 
 void HostController::addObserver(HostObserver& observer) { observers_.push_back(&observer); }
@@ -150,7 +151,7 @@ bool HostController::start(Json extraFields) {
     configuration_.clock = configuration_.clock.startedAt(std::chrono::system_clock::now());
     const ExtensionBundle& extension = configuration_.extension;
     const Clock& clock = configuration_.clock;
-    const PictureSettings& pictures = state_.settings;
+    const contract::PictureSettings& pictures = state_.settings;
     Json fields{
         {"extension", extension.launcher.string()},
         {"appGroup", extension.appGroup ? Json(*extension.appGroup) : Json(nullptr)},
@@ -183,7 +184,7 @@ bool HostController::start(Json extraFields) {
         return false;
     }
     if (const std::optional<fs::path> container = extension.container) {
-        watch_ = std::make_unique<ContainerWatch>(*container, ExtensionBundle::kSnapshotFileName,
+        watch_ = std::make_unique<ContainerWatch>(*container, std::string(contract::kSnapshotFileName),
                                                   configuration_.coalescingWindow,
                                                   [this](const FileChange& change) { fileChanged(change); });
     }
@@ -203,13 +204,12 @@ void HostController::stop(const std::string& why) {
     }
     runner_.abandon();
     inFlight_.reset();
-    tapRunners_.clear();
     watch_.reset();
     wakeTimer_.reset();
     emit("stop", std::move(fields), std::move(summary));
 }
 
-void HostController::changeSettings(PictureSettings settings) {
+void HostController::changeSettings(contract::PictureSettings settings) {
     if (stopped_ || settings == state_.settings) return;
     state_.settings = std::move(settings);
     if (!started_) return;
@@ -275,7 +275,7 @@ void HostController::sendRequest(RequestReason reason, Date at) {
         return;
     }
     std::vector<std::string> arguments =
-        timelineWithPicturesArguments(request.settings, request.askedAt, request.folder->path());
+        contract::timelineWithPicturesArguments(request.settings, request.askedAt, request.folder->path());
     Json commandLine = Json::array({configuration_.extension.launcher.string()});
     for (const std::string& argument : arguments) commandLine.push_back(argument);
     emit("requestSent",
@@ -297,7 +297,7 @@ void HostController::requestEnded(RunOutcome outcome) {
         requestFailed(std::move(request), outcome, {});
         return;
     }
-    TimelineAnswerReading reading = readTimelineAnswer(outcome.standardOutput, request.settings, request.folder->path());
+    contract::TimelineAnswerReading reading = contract::readTimelineAnswer(outcome.standardOutput, request.settings, request.folder->path());
     if (!reading.answer) {
         requestFailed(std::move(request), outcome, reading.problem);
         return;
@@ -305,18 +305,18 @@ void HostController::requestEnded(RunOutcome outcome) {
     accept(std::move(request), outcome, std::move(*reading.answer));
 }
 
-void HostController::accept(InFlight request, const RunOutcome& outcome, TimelineAnswer answer) {
+void HostController::accept(InFlight request, const RunOutcome& outcome, contract::TimelineAnswer answer) {
     const std::string number = std::to_string(request.request);
     Json entryDates = Json::array();
     TimelineSchedule schedule;
-    for (const AnsweredEntry& entry : answer.entries) {
+    for (const contract::AnsweredEntry& entry : answer.entries) {
         entryDates.push_back(isoWithMilliseconds(entry.date));
         schedule.entryDates.push_back(entry.date);
     }
     schedule.policy = answer.reloadPolicy;
     std::string summary = "request " + number + " answered in " + std::to_string(outcome.elapsed.count()) + " ms: " +
                           std::to_string(answer.entries.size()) + (answer.entries.size() == 1 ? " entry" : " entries");
-    if (answer.reloadPolicy.kind == ReloadPolicy::Kind::after) {
+    if (answer.reloadPolicy.kind == contract::ReloadPolicy::Kind::after) {
         summary += ", reload at " + timeOfDay(answer.reloadPolicy.date);
     }
     if (outcome.peakFootprintBytes) summary += ", footprint " + megabytes(*outcome.peakFootprintBytes);
@@ -331,7 +331,7 @@ void HostController::accept(InFlight request, const RunOutcome& outcome, Timelin
     // Only a refusal of a file that is there (or of no app group) is news: no file is no fault.
     state_.snapshotProblem.reset();
     if (answer.snapshotProblem && answer.snapshotProblem->reason != "noFile") {
-        const SnapshotProblem& problem = *answer.snapshotProblem;
+        const contract::SnapshotProblem& problem = *answer.snapshotProblem;
         Json fields{{"request", request.request}, {"reason", problem.reason}, {"message", problem.message}};
         if (problem.byte) fields["byte"] = *problem.byte;
         if (problem.member) fields["member"] = *problem.member;
@@ -371,16 +371,16 @@ void HostController::showEntry(std::size_t entry) {
     if (!state_.timeline || entry >= state_.timeline->entries.size()) return;
     state_.entryOnShow = entry;
     const ShownTimeline& timeline = *state_.timeline;
-    const AnsweredEntry& shown = timeline.entries[entry];
+    const contract::AnsweredEntry& shown = timeline.entries[entry];
     std::optional<Date> until;
-    for (const AnsweredEntry& other : timeline.entries) {
+    for (const contract::AnsweredEntry& other : timeline.entries) {
         if (other.date > shown.date && (!until || other.date < *until)) until = other.date;
     }
     // The surfaces put the pictures in place first, so that whoever reads "entryShown" finds
     // them there.
     for (HostObserver* observer : observers_) observer->picturesChanged(state_);
     Json pictures = Json::object();
-    for (const AnsweredPicture& picture : shown.pictures) {
+    for (const contract::AnsweredPicture& picture : shown.pictures) {
         pictures[picture.family + "-" + picture.scheme] = picture.file.string();
     }
     emit("entryShown",
@@ -410,39 +410,27 @@ void HostController::fileChanged(const FileChange& change) {
     apply(scheduler_.fileChanged(at), at);
 }
 
-void HostController::tap(const std::string& family, const std::string& scheme, TapPoint point,
+void HostController::tap(const std::string& family, const std::string& scheme, contract::TapPoint point,
                          std::function<void(std::optional<std::string>)> done) {
-    const AnsweredEntry* entry = state_.shownEntry();
-    if (stopped_ || entry == nullptr) {
+    // Answered from the picture on show, which carries its links: no process, and always the
+    // snapshot that is drawn, even when the file has changed since.
+    const contract::AnsweredPicture* picture = stopped_ ? nullptr : state_.pictureOnShow(family, scheme);
+    if (picture == nullptr) {
         done(std::nullopt);
         return;
     }
-    const std::vector<std::string> arguments = tapArguments(state_.settings, family, scheme, point,
-                                                            *state_.entryOnShow, state_.timeline->askedAt);
-    auto& runner = tapRunners_.emplace_back(
-        std::make_unique<ExtensionRunner>(configuration_.extension.launcher, configuration_.limits));
-    ExtensionRunner* tapRunner = runner.get();
-    const std::size_t entryIndex = *state_.entryOnShow;
-    tapRunner->start(arguments, [this, tapRunner, family, scheme, point, entryIndex,
-                                 done = std::move(done)](RunOutcome outcome) {
-        std::optional<std::string> url;
-        if (outcome.succeeded()) {
-            url = lastLine(outcome.standardOutput);
-            if (url->empty()) url.reset();
-        }
-        Json fields{{"family", family},
-                    {"scheme", scheme},
-                    {"at", Json::array({point.x, point.y})},
-                    {"entry", entryIndex},
-                    {"url", url ? Json(*url) : Json(nullptr)}};
-        const bool opensNothing = outcome.ending == RunOutcome::Ending::exited &&
-                                  outcome.exitStatus == kTapOpensNothingStatus;
-        if (!url && !opensNothing) fields["problem"] = describeFailure(outcome, "no URL", configuration_.limits).detail;
-        emit("tap", std::move(fields),
-             "tap on " + family + ": " + (url ? "opens " + *url : opensNothing ? "opens nothing" : "no answer"));
-        tapRunners_.remove_if([tapRunner](const std::unique_ptr<ExtensionRunner>& held) { return held.get() == tapRunner; });
-        done(url);
-    });
+    const std::optional<contract::WidgetFamily> shapeOf = contract::widgetFamilyNames.valueNamed(family);
+    const bool onWidget =
+        shapeOf && contract::widgetShapeContains(*shapeOf, contract::defaultDeviceSizes(), point.x, point.y);
+    const std::optional<std::string> url = onWidget ? picture->urlAt(point.x, point.y) : std::nullopt;
+    emit("tap",
+         Json{{"family", family},
+              {"scheme", scheme},
+              {"at", Json::array({point.x, point.y})},
+              {"entry", *state_.entryOnShow},
+              {"url", url ? Json(*url) : Json(nullptr)}},
+         "tap on " + family + ": " + (url ? "opens " + *url : "opens nothing"));
+    done(url);
 }
 
 }  // namespace host

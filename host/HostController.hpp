@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +16,8 @@
 
 #include "host/Clock.hpp"
 #include "host/ContainerWatch.hpp"
+#include "contract/Request.hpp"
 #include "host/ExtensionBundle.hpp"
-#include "host/ExtensionCommandLine.hpp"
 #include "host/ExtensionRunner.hpp"
 #include "host/GLibHandles.hpp"
 #include "host/HostEvent.hpp"
@@ -45,7 +44,7 @@ struct HostConfiguration {
     /// Requests per 24 clock hours; nothing: no budget.
     std::optional<int> budget = 72;
     RunLimits limits;
-    PictureSettings pictures;
+    contract::PictureSettings pictures;
     /// Changes of the snapshot file within this real time of a reported one fold into one more.
     std::chrono::milliseconds coalescingWindow{250};
     /// Where the private folder of the requests' pictures is made; empty: the system's
@@ -68,10 +67,11 @@ public:
     /// Kills a running request and tells "stop" with `why`; nothing happens afterwards.
     void stop(const std::string& why);
     /// Asks for other pictures: a request now, or right after the running one, outside the budget.
-    void changeSettings(PictureSettings settings);
-    /// Asks the extension which URL a tap at `point` on the entry on show opens. `done` gets
-    /// nothing when the point opens nothing, nothing is on show, or the request fails.
-    void tap(const std::string& family, const std::string& scheme, TapPoint point,
+    void changeSettings(contract::PictureSettings settings);
+    /// The URL a tap at `point` on the picture on show of `family` in `scheme` opens, from the
+    /// links that picture carries; `done` is called at once, with nothing when the point opens
+    /// nothing, lies off the widget's shape, or no such picture is on show.
+    void tap(const std::string& family, const std::string& scheme, contract::TapPoint point,
              std::function<void(std::optional<std::string>)> done);
     /// Tells an event of a surface's own, such as an output it could not write.
     void tell(std::string name, nlohmann::ordered_json fields, std::string summary);
@@ -84,7 +84,7 @@ private:
         int request = 0;
         RequestReason reason = RequestReason::start;
         foundation::Date askedAt;
-        PictureSettings settings;
+        contract::PictureSettings settings;
         std::optional<PictureFolder> folder;
     };
 
@@ -98,7 +98,6 @@ private:
     std::optional<PictureFolder> retiredFolder_;
     std::optional<InFlight> inFlight_;
     ExtensionRunner runner_;
-    std::list<std::unique_ptr<ExtensionRunner>> tapRunners_;
     std::unique_ptr<ContainerWatch> watch_;
     MainLoopSource wakeTimer_;
     int nextRequest_ = 1;
@@ -112,7 +111,7 @@ private:
     void sendRequest(RequestReason reason, foundation::Date at);
     void requestEnded(RunOutcome outcome);
     void requestFailed(InFlight request, const RunOutcome& outcome, const std::string& badAnswer);
-    void accept(InFlight request, const RunOutcome& outcome, TimelineAnswer answer);
+    void accept(InFlight request, const RunOutcome& outcome, contract::TimelineAnswer answer);
     void showEntry(std::size_t entry);
     void fileChanged(const FileChange& change);
     void rearmTimer();

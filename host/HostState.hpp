@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "QuellinWidgets/platform/foundation/Date.hpp"
-#include "host/PictureSettings.hpp"
-#include "host/ReloadPolicy.hpp"
+#include "contract/PictureSettings.hpp"
+#include "contract/ReloadPolicy.hpp"
 #include "host/Scheduler.hpp"
-#include "host/TimelineAnswer.hpp"
+#include "contract/AnswerReader.hpp"
 
 namespace host {
 
@@ -22,9 +22,9 @@ struct ShownTimeline {
     /// The clock time the request passed as --now.
     foundation::Date askedAt;
     /// The pictures it asked for.
-    PictureSettings settings;
-    std::vector<AnsweredEntry> entries;
-    ReloadPolicy reloadPolicy;
+    contract::PictureSettings settings;
+    std::vector<contract::AnsweredEntry> entries;
+    contract::ReloadPolicy reloadPolicy;
 };
 
 struct FailureReport {
@@ -38,7 +38,7 @@ struct FailureReport {
 
 struct HostState {
     /// The pictures asked for from the next request on.
-    PictureSettings settings;
+    contract::PictureSettings settings;
     std::optional<ShownTimeline> timeline;
     std::optional<std::size_t> entryOnShow;
     std::optional<PlannedReload> nextReload;
@@ -47,17 +47,17 @@ struct HostState {
     std::optional<int> budgetLimit;
     std::optional<FailureReport> lastFailure;
     /// Why the last answer shows the empty snapshot although a file exists (or no app group).
-    std::optional<SnapshotProblem> snapshotProblem;
+    std::optional<contract::SnapshotProblem> snapshotProblem;
     /// The number of the request running now.
     std::optional<int> runningRequest;
 
-    [[nodiscard]] const AnsweredEntry* shownEntry() const {
+    [[nodiscard]] const contract::AnsweredEntry* shownEntry() const {
         if (!timeline || !entryOnShow || *entryOnShow >= timeline->entries.size()) return nullptr;
         return &timeline->entries[*entryOnShow];
     }
     /// The picture on show of `family` in `scheme`; nothing when none was asked for yet.
-    [[nodiscard]] const AnsweredPicture* pictureOnShow(std::string_view family, std::string_view scheme) const {
-        const AnsweredEntry* entry = shownEntry();
+    [[nodiscard]] const contract::AnsweredPicture* pictureOnShow(std::string_view family, std::string_view scheme) const {
+        const contract::AnsweredEntry* entry = shownEntry();
         return entry != nullptr ? entry->picture(family, scheme) : nullptr;
     }
 };

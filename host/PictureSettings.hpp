@@ -1,33 +1,17 @@
 #pragma once
-// Which pictures the host asks the extension for: families, schemes, scale, rendering mode,
-// redaction, and the locale and time zone texts are shown in. A plain value that a surface
-// changes to ask for other pictures.
+// The pictures the host asks for are the contract's settings; the families it offers are the
+// ones the widget declares.
 
-#include <optional>
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
+
+#include "contract/PictureSettings.hpp"
 
 namespace host {
 
+using contract::PictureSettings;
+
 /// The widget families the extension declares, by the names its command line takes.
-[[nodiscard]] std::span<const std::string_view> widgetFamilyNames();
-
-struct PictureSettings {
-    std::vector<std::string> families{widgetFamilyNames().begin(), widgetFamilyNames().end()};
-    /// "light" and/or "dark".
-    std::vector<std::string> schemes{"light"};
-    /// Pixels per point: 1, 2 or 3.
-    int scale = 2;
-    /// "fullColor", "vibrant" or "accented"; nothing: the extension's default per family.
-    std::optional<std::string> renderingMode;
-    bool redacted = false;
-    /// Empty: the extension uses the device's.
-    std::string locale;
-    std::string timeZone;
-
-    friend bool operator==(const PictureSettings&, const PictureSettings&) = default;
-};
+[[nodiscard]] inline std::span<const std::string_view> widgetFamilyNames() { return contract::declaredFamilyNames; }
 
 }  // namespace host

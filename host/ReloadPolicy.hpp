@@ -1,18 +1,10 @@
 #pragma once
-// When the extension asks to be asked again, as its timeline answer gives it: after a date, at
-// the end of the timeline (the last entry's date), or never (only when the app's data changes).
+// The reload policy the scheduler follows is the one the answer carries: the contract's.
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "contract/ReloadPolicy.hpp"
 
 namespace host {
 
-struct ReloadPolicy {
-    enum class Kind { after, atEnd, never };
-    Kind kind = Kind::never;
-    /// The date of `after`; unused otherwise.
-    foundation::Date date;
-
-    friend bool operator==(const ReloadPolicy&, const ReloadPolicy&) = default;
-};
+using contract::ReloadPolicy;
 
 }  // namespace host

@@ -142,7 +142,7 @@ int runWindow(const host::HostOptions& options, host::HostConfiguration configur
     host::WindowChoices choices;
     choices.families.clear();
     // The menu lists the families in the extension's order, whatever order --family gave.
-    for (std::string_view family : host::widgetFamilyNames()) {
+    for (std::string_view family : contract::declaredFamilyNames) {
         const std::vector<std::string>& asked = options.pictures.families;
         if (std::find(asked.begin(), asked.end(), family) != asked.end()) choices.families.emplace_back(family);
     }

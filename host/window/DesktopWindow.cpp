@@ -36,7 +36,7 @@ std::string describe(std::string_view family, std::string_view scheme) {
     return name + ", " + std::string(scheme);
 }
 
-std::string pointText(TapPoint point) {
+std::string pointText(contract::TapPoint point) {
     std::ostringstream text;
     text.imbue(std::locale::classic());
     text.precision(4);
@@ -52,7 +52,7 @@ GtkWidget* row(int spacing) {
 
 }  // namespace
 
-DesktopWindow::DesktopWindow(HostController& controller, WindowChoices choices, PictureSettings base)
+DesktopWindow::DesktopWindow(HostController& controller, WindowChoices choices, contract::PictureSettings base)
     : controller_(controller),
       base_(std::move(base)),
       menu_(std::move(choices), [this](const WindowChoices& changed) { choicesChanged(changed); }) {
@@ -114,7 +114,7 @@ void DesktopWindow::build() {
     gtk_box_append(GTK_BOX(lockBackdrop_), lockRow);
     gtk_box_append(GTK_BOX(content), lockBackdrop_);
 
-    for (std::string_view family : widgetFamilyNames()) {
+    for (std::string_view family : contract::declaredFamilyNames) {
         GtkWidget* parent = isHomeScreen(family) ? homeRow : family == "accessoryInline" ? inlineRow : lockRow;
         addPicture(parent, std::string(family));
     }
@@ -169,7 +169,7 @@ Json DesktopWindow::startFields() const {
                 {"colorScheme", colorSchemeFields()}};
 }
 
-PictureSettings DesktopWindow::pictureSettings() const {
+contract::PictureSettings DesktopWindow::pictureSettings() const {
     return menu_.choices().pictureSettings(base_, colorScheme_->current().scheme(), scale_);
 }
 
@@ -210,12 +210,12 @@ GtkWidget* DesktopWindow::pictureOf(const std::string& family) const {
 }
 
 void DesktopWindow::picturesChanged(const HostState& state) {
-    const AnsweredEntry* entry = state.shownEntry();
+    const contract::AnsweredEntry* entry = state.shownEntry();
     if (entry == nullptr || state.timeline->settings.schemes.empty()) return;
     const std::string& scheme = state.timeline->settings.schemes.front();
     familiesOnShow_.clear();
     for (const auto& [family, picture] : pictures_) {
-        const AnsweredPicture* answered = entry->picture(family, scheme);
+        const contract::AnsweredPicture* answered = entry->picture(family, scheme);
         if (answered == nullptr) continue;
         familiesOnShow_.insert(family);
         GError* error = nullptr;
@@ -292,7 +292,7 @@ void DesktopWindow::afterPaint() {
     }
 }
 
-void DesktopWindow::tap(const std::string& family, TapPoint point) {
+void DesktopWindow::tap(const std::string& family, contract::TapPoint point) {
     if (schemeOnShow_.empty()) return;
     controller_.tap(family, schemeOnShow_, point,
                     [this, alive = std::weak_ptr<bool>(alive_), family, point](std::optional<std::string> url) {
@@ -347,7 +347,7 @@ void DesktopWindow::onClickReleased(GtkGestureClick* gesture, int presses, doubl
     if (presses != 1) return;
     auto* window = static_cast<DesktopWindow*>(self);
     GtkWidget* picture = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
-    const std::optional<TapPoint> point = tapPointAt(x, y, pointSizedPicturePlacement(picture));
+    const std::optional<contract::TapPoint> point = tapPointAt(x, y, pointSizedPicturePlacement(picture));
     if (!point) return;
     window->tap(gtk_widget_get_name(picture), *point);
 }

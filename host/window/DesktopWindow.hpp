@@ -34,7 +34,7 @@ public:
 
     /// Builds the window, not yet shown, with the user's first `choices`; `base` gives the
     /// locale and time zone the pictures are asked in. Needs an open GTK display.
-    DesktopWindow(HostController& controller, WindowChoices choices, PictureSettings base);
+    DesktopWindow(HostController& controller, WindowChoices choices, contract::PictureSettings base);
     ~DesktopWindow() override;
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -49,7 +49,7 @@ public:
 
     /// Asks which URL a tap at `point` on the picture of `family` opens, and opens it: what a
     /// click there does.
-    void tap(const std::string& family, TapPoint point);
+    void tap(const std::string& family, contract::TapPoint point);
 
     void picturesChanged(const HostState& state) override;
     void stateChanged(const HostState& state) override;
@@ -70,7 +70,7 @@ private:
     };
 
     HostController& controller_;
-    PictureSettings base_;
+    contract::PictureSettings base_;
     TimelineStrip strip_;
     WindowMenu menu_;
     LinkOpener links_;
@@ -98,7 +98,7 @@ private:
 
     void build();
     GtkWidget* addPicture(GtkWidget* parent, const std::string& family);
-    [[nodiscard]] PictureSettings pictureSettings() const;
+    [[nodiscard]] contract::PictureSettings pictureSettings() const;
     void choicesChanged(const WindowChoices& choices);
     void desktopSchemeChanged(const DesktopColorScheme& scheme);
     void scaleFactorChanged();

@@ -27,7 +27,7 @@ bool WindowChoices::shows(std::string_view family) const {
 }
 
 WindowChoices WindowChoices::withFamily(std::string_view family, bool shown) const {
-    const auto declared = widgetFamilyNames();
+    const auto declared = contract::declaredFamilyNames;
     if (std::find(declared.begin(), declared.end(), family) == declared.end()) return *this;
     if (!shown && families.size() == 1 && shows(family)) return *this;
     WindowChoices changed = *this;
@@ -48,9 +48,9 @@ std::string WindowChoices::schemeShown(std::string_view desktopScheme) const {
     return desktopScheme == "dark" ? "dark" : "light";
 }
 
-PictureSettings WindowChoices::pictureSettings(const PictureSettings& base, std::string_view desktopScheme,
+contract::PictureSettings WindowChoices::pictureSettings(const contract::PictureSettings& base, std::string_view desktopScheme,
                                                int scale) const {
-    PictureSettings settings = base;
+    contract::PictureSettings settings = base;
     settings.families = families;
     settings.schemes = {schemeShown(desktopScheme)};
     settings.scale = pictureScaleFor(scale);

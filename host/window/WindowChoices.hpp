@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/PictureSettings.hpp"
+#include "contract/PictureSettings.hpp"
 
 namespace host {
 
@@ -24,7 +24,7 @@ enum class SchemeChoice { desktop, light, dark };
 
 struct WindowChoices {
     /// Shown families, in the order the extension declares them; never empty.
-    std::vector<std::string> families{widgetFamilyNames().begin(), widgetFamilyNames().end()};
+    std::vector<std::string> families{contract::declaredFamilyNames.begin(), contract::declaredFamilyNames.end()};
     SchemeChoice scheme = SchemeChoice::desktop;
     /// Nothing: the extension's default per family.
     std::optional<std::string> renderingMode;
@@ -39,7 +39,7 @@ struct WindowChoices {
     [[nodiscard]] std::string schemeShown(std::string_view desktopScheme) const;
     /// The pictures to ask for: `base` (locale, time zone) with these choices, one scheme and
     /// the window's scale.
-    [[nodiscard]] PictureSettings pictureSettings(const PictureSettings& base, std::string_view desktopScheme,
+    [[nodiscard]] contract::PictureSettings pictureSettings(const contract::PictureSettings& base, std::string_view desktopScheme,
                                                   int scale) const;
 
     friend bool operator==(const WindowChoices&, const WindowChoices&) = default;

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "contract/RenderingMode.hpp"
+
 namespace host {
 
 namespace {
@@ -50,7 +52,7 @@ WindowMenu::WindowMenu(WindowChoices choices, ChangeHandler onChange)
     };
 
     const GObjectPtr<GMenu> families(g_menu_new());
-    for (std::string_view family : widgetFamilyNames()) {
+    for (std::string_view family : contract::declaredFamilyNames) {
         const std::string name = kFamilyActionPrefix + std::string(family);
         addAction(g_simple_action_new_stateful(name.c_str(), nullptr, g_variant_new_boolean(choices_.shows(family))));
         g_menu_append(families.get(), captionOf(family), ("win." + name).c_str());
@@ -69,9 +71,12 @@ WindowMenu::WindowMenu(WindowChoices choices, ChangeHandler onChange)
     addAction(g_simple_action_new_stateful("rendering-mode", G_VARIANT_TYPE_STRING,
                                            g_variant_new_string(choices_.renderingMode.value_or(kNoRenderingMode).c_str())));
     appendTargeted(modes.get(), "The extension's own", "win.rendering-mode", kNoRenderingMode);
-    appendTargeted(modes.get(), "Full colour", "win.rendering-mode", "fullColor");
-    appendTargeted(modes.get(), "Vibrant", "win.rendering-mode", "vibrant");
-    appendTargeted(modes.get(), "Accented", "win.rendering-mode", "accented");
+    const auto modeName = [](contract::RenderingMode mode) {
+        return std::string(contract::renderingModeNames.nameOf(mode));
+    };
+    appendTargeted(modes.get(), "Full colour", "win.rendering-mode", modeName(contract::RenderingMode::fullColor).c_str());
+    appendTargeted(modes.get(), "Vibrant", "win.rendering-mode", modeName(contract::RenderingMode::vibrant).c_str());
+    appendTargeted(modes.get(), "Accented", "win.rendering-mode", modeName(contract::RenderingMode::accented).c_str());
     g_menu_append_section(menu_.get(), "Rendering mode", G_MENU_MODEL(modes.get()));
 
     const GObjectPtr<GMenu> device(g_menu_new());
@@ -95,7 +100,7 @@ void WindowMenu::onChangeState(GSimpleAction* action, GVariant* value, gpointer 
         const std::string mode = g_variant_get_string(value, nullptr);
         if (mode == kNoRenderingMode) {
             wanted.renderingMode.reset();
-        } else if (mode == "fullColor" || mode == "vibrant" || mode == "accented") {
+        } else if (contract::renderingModeNames.valueNamed(mode)) {
             wanted.renderingMode = mode;
         }
     } else if (name == "locked") {
@@ -117,7 +122,7 @@ void WindowMenu::reflect() {
     const auto set = [map](const std::string& name, GVariant* state) {
         g_simple_action_set_state(G_SIMPLE_ACTION(g_action_map_lookup_action(map, name.c_str())), state);
     };
-    for (std::string_view family : widgetFamilyNames()) {
+    for (std::string_view family : contract::declaredFamilyNames) {
         set(kFamilyActionPrefix + std::string(family), g_variant_new_boolean(choices_.shows(family)));
     }
     set("scheme", g_variant_new_string(std::string(schemeChoiceName(choices_.scheme)).c_str()));

@@ -155,6 +155,21 @@ TEST(DataWriteTest, ReplacesTheFileAndLeavesNoTemporaryFile) {
     EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"WidgetSnapshot.json"});
 }
 
+TEST(DataWriteTest, ALinkAtTheTargetIsReplacedNeverWrittenThrough) {
+    // A folder others can write into may hold a link where the file goes; the write must
+    // neither follow it nor leave the linked file changed.
+    TemporaryDirectory folder;
+    const auto elsewhere = folder.write("elsewhere/victim.txt", "untouched");
+    std::filesystem::create_directories(folder.path() / "out");
+    const auto target = folder.path() / "out" / "systemSmall-light.png";
+    std::filesystem::create_symlink(elsewhere, target);
+    EXPECT_TRUE(Data("picture").write(fileURL(target), Data::WritingOptions::atomic));
+    EXPECT_EQ(testing_support::readFile(elsewhere), "untouched");
+    EXPECT_FALSE(std::filesystem::is_symlink(target));
+    EXPECT_EQ(testing_support::readFile(target), "picture");
+    EXPECT_EQ(entries(folder.path() / "out"), std::vector<std::string>{"systemSmall-light.png"});
+}
+
 TEST(DataWriteTest, CreatesAMissingFileAndWritesEmptyData) {
     TemporaryDirectory folder;
     const auto path = folder.path() / "new.json";

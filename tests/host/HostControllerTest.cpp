@@ -66,7 +66,7 @@ TEST_F(HostControllerTest, TheStateTellsASurfaceWhatIsOnShowAndWhatComesNext) {
     ASSERT_TRUE(state.timeline);
     EXPECT_EQ(state.timeline->entries.size(), 2u) << "the fresh entry and the stale one";
     EXPECT_EQ(state.entryOnShow, 0u);
-    const host::AnsweredPicture* picture = state.pictureOnShow("systemMedium", "light");
+    const contract::AnsweredPicture* picture = state.pictureOnShow("systemMedium", "light");
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(fs::exists(picture->file));
     EXPECT_EQ(picture->accessibilityLabel, "Rigged, Spoofing");
@@ -101,7 +101,7 @@ TEST_F(HostControllerTest, ASettingsChangeAsksForOtherPicturesOutsideTheBudget) 
     const auto controller = startController(1);
     ASSERT_TRUE(runMainLoopUntil([&] { return surface.pictureChanges > 0; }, 10s));
     EXPECT_EQ(controller->state().budgetLeft, 0);
-    host::PictureSettings dark = controller->state().settings;
+    contract::PictureSettings dark = controller->state().settings;
     dark.schemes = {"dark"};
     dark.renderingMode = "accented";
     dark.redacted = true;
@@ -123,7 +123,7 @@ TEST_F(HostControllerTest, ASettingsChangeAsksForOtherPicturesOutsideTheBudget) 
     EXPECT_FALSE(surface.told("requestSent", 3));
 }
 
-TEST_F(HostControllerTest, ATapAsksTheExtensionAboutTheEntryOnShow) {
+TEST_F(HostControllerTest, ATapIsAnsweredFromThePictureOnShowWithoutAProcess) {
     const auto controller = startController(72);
     std::optional<std::string> url;
     bool answered = false;
@@ -134,33 +134,37 @@ TEST_F(HostControllerTest, ATapAsksTheExtensionAboutTheEntryOnShow) {
     EXPECT_TRUE(answered) << "nothing on show yet: answered at once, with nothing";
     EXPECT_FALSE(url);
     ASSERT_TRUE(runMainLoopUntil([&] { return surface.pictureChanges > 0; }, 10s));
+    const std::size_t runs = bundle.runs().size();
+    // The rigged pictures are a link to the map on their left half and open the routes elsewhere.
+    bundle.rig({{"mode", "crash"}});
 
     struct Case {
         const char* name;
-        nlohmann::json rig;
+        const char* family;
+        contract::TapPoint point;
         std::optional<std::string> url;
     };
-    const Case cases[] = {{"a link", {{"tapURL", "quellin://map"}}, "quellin://map"},
-                          {"nothing to open", {{"tapURL", nullptr}}, std::nullopt},
-                          {"a crash", {{"mode", "crash"}}, std::nullopt}};
+    const Case cases[] = {
+        {"on the link", "systemMedium", {100, 80}, "quellin://map"},
+        {"beside the link", "systemMedium", {300, 80}, "quellin://routes"},
+        {"the small family's link", "systemSmall", {20, 80}, "quellin://map"},
+        {"off the widget", "systemMedium", {-5, 80}, std::nullopt},
+        {"in a rounded corner", "systemMedium", {1, 1}, std::nullopt},
+        {"a family not on show", "accessoryInline", {10, 10}, std::nullopt},
+    };
     for (const Case& c : cases) {
-        bundle.rig(c.rig);
         answered = false;
-        controller->tap("systemMedium", "light", {300, 140}, [&](std::optional<std::string> opened) {
+        controller->tap(c.family, "light", c.point, [&](std::optional<std::string> opened) {
             answered = true;
             url = opened;
         });
-        ASSERT_TRUE(runMainLoopUntil([&] { return answered; }, 10s)) << c.name;
+        EXPECT_TRUE(answered) << c.name << ": answered at once";
         EXPECT_EQ(url, c.url) << c.name;
     }
-    const std::vector<std::string> arguments = bundle.runs().back().arguments;
-    const std::vector<std::string> expected{"tap", "--family", "systemMedium", "--at", "300,140", "--entry", "0",
-                                            "--scheme", "light", "--now"};
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), arguments.begin())) << "entry 0, at the time it was asked";
+    EXPECT_EQ(bundle.runs().size(), runs) << "no process for a tap";
     const HostEvent& told = surface.events.back();
     EXPECT_EQ(told.name, "tap");
-    EXPECT_TRUE(told.fields["url"].is_null());
-    EXPECT_EQ(told.fields.value("problem", ""), "ended by SIGSEGV");
+    EXPECT_EQ(told.fields["entry"], 0);
 }
 
 }  // namespace

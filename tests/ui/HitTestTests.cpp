@@ -1,4 +1,5 @@
-// Which URL a tap opens, on laid-out trees: links, nested widget URLs and the root's.
+// Which URL a tap opens, on laid-out trees: links, nested widget URLs and the root's; and the
+// flat link regions a picture carries to the live host, which must answer every point alike.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "QuellinWidgets/platform/ui/HitTesting.hpp"
+#include "QuellinWidgets/platform/ui/LinkRegions.hpp"
 #include "ui/LayoutTestSupport.hpp"
 
 namespace {
@@ -77,6 +79,50 @@ TEST(HitTest, NearestWidgetURLAroundThePointWins) {
     EXPECT_EQ(urlAt(root, layout, centreOf(layout.children[0].frame))->absoluteString(), "quellin://map");
     EXPECT_EQ(urlAt(root, layout, centreOf(layout.children[1].frame))->absoluteString(), "quellin://routes");
     EXPECT_EQ(urlAt(root, layout, {1, 99})->absoluteString(), "quellin://routes");
+}
+
+/// The URL the flat regions give at `point`: the last region holding it, else the root's own.
+std::optional<std::string> regionURLAt(const std::vector<LinkRegion>& regions, const View& root, Point point) {
+    for (auto region = regions.rbegin(); region != regions.rend(); ++region) {
+        if (region->frame.contains(point)) return region->url.absoluteString();
+    }
+    if (const auto& widgetURL = root.modifiers().widgetURL) return widgetURL->absoluteString();
+    return std::nullopt;
+}
+
+TEST(LinkRegions, AnswerEveryPointAsTheTreeDoes) {
+    const View nested = VStack(HorizontalAlignment::leading, 0,
+                               {Text(Verbatim{"Inner"}).font(Font::headline()).widgetURL(url("quellin://map")),
+                                Link(url("quellin://routes?from=link"), Label("Routes", "map"))})
+                            .widgetURL(url("quellin://routes"));
+    struct Case {
+        const char* name;
+        View root;
+        WidgetCanvas canvas;
+    };
+    const Case cases[] = {{"links and the root's widget URL", quickAccessWidget(true), plainCanvas(338, 158, 16)},
+                          {"links without a widget URL", quickAccessWidget(false), plainCanvas(338, 158, 16)},
+                          {"a nested widget URL beside a link", nested, plainCanvas(200, 100)}};
+    for (const Case& c : cases) {
+        const LayoutNode layout = layoutWidget(c.root, c.canvas, testing_support::testTexts());
+        const std::vector<LinkRegion> regions = linkRegions(c.root, layout, false);
+        int points = 0;
+        for (double y = 0.25; y < c.canvas.size.height; y += 1.5) {
+            for (double x = 0.25; x < c.canvas.size.width; x += 1.5) {
+                const std::optional<foundation::URL> fromTree = urlAt(c.root, layout, {x, y});
+                const std::optional<std::string> expected =
+                    fromTree ? std::optional<std::string>(fromTree->absoluteString()) : std::nullopt;
+                ASSERT_EQ(regionURLAt(regions, c.root, {x, y}), expected) << c.name << " at " << x << "," << y;
+                ++points;
+            }
+        }
+        EXPECT_GT(points, 1000) << c.name;
+    }
+    const LayoutNode layout = layoutWidget(quickAccessWidget(true), plainCanvas(338, 158, 16), testing_support::testTexts());
+    const std::vector<LinkRegion> regions = linkRegions(quickAccessWidget(true), layout, false);
+    ASSERT_EQ(regions.size(), 2u);
+    EXPECT_EQ(regions[0].label, "Map") << "a link's label is the text it shows";
+    EXPECT_EQ(regions[1].label, "Routes");
 }
 
 }  // namespace

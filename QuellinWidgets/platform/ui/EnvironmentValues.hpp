@@ -10,15 +10,12 @@
 #include "QuellinWidgets/platform/foundation/Bundle.hpp"
 #include "QuellinWidgets/platform/foundation/NameTable.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
+#include "contract/ColorScheme.hpp"
 
 namespace ui {
 
-enum class ColorScheme { light, dark };
-
-inline constexpr foundation::NameTable<ColorScheme, 2> colorSchemeNames{{
-    {ColorScheme::light, "light"},
-    {ColorScheme::dark, "dark"},
-}};
+using ColorScheme = contract::ColorScheme;
+inline constexpr const auto& colorSchemeNames = contract::colorSchemeNames;
 
 struct EnvironmentValues {
     widgetkit::WidgetFamily widgetFamily = widgetkit::WidgetFamily::systemSmall;

@@ -4,18 +4,13 @@
 // solid colour per group, the tint for the accent group and white for the rest, keeping only
 // the opacity of what was drawn. Pure functions.
 
-#include "QuellinWidgets/platform/foundation/NameTable.hpp"
 #include "QuellinWidgets/platform/ui/Color.hpp"
+#include "contract/RenderingMode.hpp"
 
 namespace ui {
 
-enum class RenderingMode { fullColor, vibrant, accented };
-
-inline constexpr foundation::NameTable<RenderingMode, 3> renderingModeNames{{
-    {RenderingMode::fullColor, "fullColor"},
-    {RenderingMode::vibrant, "vibrant"},
-    {RenderingMode::accented, "accented"},
-}};
+using RenderingMode = contract::RenderingMode;
+inline constexpr const auto& renderingModeNames = contract::renderingModeNames;
 
 /// The colour drawn for `color` in `mode`; `inAccentGroup` and `accentTint` matter only when
 /// accented.

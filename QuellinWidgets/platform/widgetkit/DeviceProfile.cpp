@@ -1,5 +1,7 @@
 #include "QuellinWidgets/platform/widgetkit/DeviceProfile.hpp"
 
+#include "contract/FamilySizes.hpp"
+
 namespace widgetkit {
 
 namespace {
@@ -24,13 +26,17 @@ ui::Size DeviceProfile::widgetSize(WidgetFamily family) const {
 }
 
 const std::vector<DeviceProfile>& DeviceProfile::all() {
-    // No corner radius is published; 22 looks right on the 6.1-inch phone and the others
-    // keep the same proportion to the small widget's side.
-    static const std::vector<DeviceProfile> profiles{
-        {"6.1-inch", {393, 852}, {158, 158}, {338, 158}, {338, 354}, {72, 72}, {160, 72}, {234, 26}, 22},
-        {"6.7-inch", {430, 932}, {170, 170}, {364, 170}, {364, 382}, {76, 76}, {172, 76}, {257, 26}, 23.5},
-        {"4.7-inch", {375, 667}, {148, 148}, {321, 148}, {321, 324}, {68, 68}, {153, 68}, {225, 26}, 20.5},
-    };
+    // The contract's table, which the live host checks every picture's size against.
+    static const std::vector<DeviceProfile> profiles = [] {
+        const auto size = [](contract::PointSize points) { return ui::Size{points.width, points.height}; };
+        std::vector<DeviceProfile> made;
+        for (const contract::DeviceSizes& sizes : contract::deviceSizes) {
+            made.push_back({std::string(sizes.device), size(sizes.screen), size(sizes.systemSmall),
+                            size(sizes.systemMedium), size(sizes.systemLarge), size(sizes.accessoryCircular),
+                            size(sizes.accessoryRectangular), size(sizes.accessoryInline), sizes.homeCornerRadius});
+        }
+        return made;
+    }();
     return profiles;
 }
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
+#include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 
 namespace widgetkit::detail {
 
@@ -19,12 +19,12 @@ const ui::Renderer& requireRenderer() {
     std::string error;
     const ui::Renderer* shared = ui::Renderer::shared(&error);
     if (shared == nullptr) {
-        throw HostFailure{HostExitStatus::drawingUnavailable, "cannot load the drawing library: " + error};
+        throw RequestFailure{RequestExitStatus::drawingUnavailable, "cannot load the drawing library: " + error};
     }
     return *shared;
 }
 
-LaidOutWidget::LaidOutWidget(const HostRequest& request, const AnyTimelineEntry& entry, WidgetFamily family_,
+LaidOutWidget::LaidOutWidget(const ServedRequest& request, const AnyTimelineEntry& entry, WidgetFamily family_,
                              ui::ColorScheme scheme)
     : family(family_),
       environment(environmentFor(request, family_, scheme)),
@@ -34,7 +34,7 @@ LaidOutWidget::LaidOutWidget(const HostRequest& request, const AnyTimelineEntry&
       layout(requireRenderer().layout(view, canvas, texts)),
       isPlaceholder(entry.isPlaceholder) {}
 
-ui::PaintOptions LaidOutWidget::paintOptions(const HostRequest& request) const {
+ui::PaintOptions LaidOutWidget::paintOptions(const ServedRequest& request) const {
     ui::PaintOptions options;
     options.scale = request.scale;
     options.renderingMode = request.renderingMode.value_or(isAccessory(family) ? ui::RenderingMode::vibrant
@@ -49,10 +49,10 @@ ui::PaintOptions LaidOutWidget::paintOptions(const HostRequest& request) const {
     return options;
 }
 
-void LaidOutWidget::writePicture(const HostRequest& request, ui::ImageFormat format, const std::filesystem::path& path,
+void LaidOutWidget::writePicture(const ServedRequest& request, ui::ImageFormat format, const std::filesystem::path& path,
                                  std::string_view option) const {
     if (!requireRenderer().writeImage(format, path, view, layout, canvas, texts, paintOptions(request))) {
-        throw HostFailure{HostExitStatus::badArgument, std::string(option) + ": cannot write '" + path.string() + "'"};
+        throw RequestFailure{RequestExitStatus::badArgument, std::string(option) + ": cannot write '" + path.string() + "'"};
     }
 }
 

@@ -14,12 +14,12 @@
 #include "QuellinWidgets/platform/ui/Renderer.hpp"
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "QuellinWidgets/platform/ui/WidgetCanvas.hpp"
-#include "QuellinWidgets/platform/widgetkit/HostRequest.hpp"
+#include "QuellinWidgets/platform/widgetkit/ServedRequest.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetConfiguration.hpp"
 
 namespace widgetkit::detail {
 
-/// The drawing library's renderer, loaded on first use; throws `HostFailure` (drawing
+/// The drawing library's renderer, loaded on first use; throws `RequestFailure` (drawing
 /// unavailable) without it. Commands that draw call it first, before they make any output.
 const ui::Renderer& requireRenderer();
 
@@ -33,14 +33,14 @@ struct LaidOutWidget {
     /// The provider's placeholder, which the host always draws redacted.
     bool isPlaceholder;
 
-    LaidOutWidget(const HostRequest& request, const AnyTimelineEntry& entry, WidgetFamily family,
+    LaidOutWidget(const ServedRequest& request, const AnyTimelineEntry& entry, WidgetFamily family,
                   ui::ColorScheme scheme);
 
     /// How `request` paints it: lock-screen families vibrant unless the request names a mode; a
     /// placeholder redacted whole.
-    [[nodiscard]] ui::PaintOptions paintOptions(const HostRequest& request) const;
+    [[nodiscard]] ui::PaintOptions paintOptions(const ServedRequest& request) const;
     /// Writes the picture to `path`; a failure fails the request as a bad `option`.
-    void writePicture(const HostRequest& request, ui::ImageFormat format, const std::filesystem::path& path,
+    void writePicture(const ServedRequest& request, ui::ImageFormat format, const std::filesystem::path& path,
                       std::string_view option) const;
 };
 

@@ -11,11 +11,11 @@ void replaceFile(const std::filesystem::path& path, const std::string& bytes, st
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     const foundation::URL target = foundation::URL::fileURL(absolute.string());
     if (error || !foundation::Data(bytes).write(target, foundation::Data::WritingOptions::atomic)) {
-        throw HostFailure{HostExitStatus::badArgument, std::string(option) + ": cannot write '" + path.string() + "'"};
+        throw RequestFailure{RequestExitStatus::badArgument, std::string(option) + ": cannot write '" + path.string() + "'"};
     }
 }
 
-void writeAnswer(const HostAnswer& answer, const HostRequest& request, std::ostream& out) {
+void writeAnswer(const RequestAnswer& answer, const ServedRequest& request, std::ostream& out) {
     if (request.outputPath && !answer.outWasPictures) {
         replaceFile(*request.outputPath, answer.document, "--out");
     } else {

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
+#include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 
 namespace widgetkit::detail {
 
 /// Writes the answer to `--out` when the request names one for it, else to `out`.
-void writeAnswer(const HostAnswer& answer, const HostRequest& request, std::ostream& out);
+void writeAnswer(const RequestAnswer& answer, const ServedRequest& request, std::ostream& out);
 
 /// Replaces `path` with `bytes` atomically; a failure fails the request as a bad `option`.
 void replaceFile(const std::filesystem::path& path, const std::string& bytes, std::string_view option);

@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "QuellinWidgets/platform/widgetkit/GalleryPage.hpp"
-#include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
+#include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
 #include "QuellinWidgets/platform/widgetkit/MachineOutput.hpp"
 
@@ -38,13 +38,13 @@ std::vector<Source> previewSources(const WidgetConfiguration& widget) {
 
 }  // namespace
 
-HostAnswer preview(const HostRequest& request, const WidgetConfiguration& widget, std::ostream& err) {
+RequestAnswer preview(const ServedRequest& request, const WidgetConfiguration& widget, std::ostream& err) {
     requireRenderer();
     const std::vector<Source> sources = previewSources(widget);
     const fs::path folder = *request.outputPath;
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) throw HostFailure{HostExitStatus::badArgument, "--out: cannot create the folder '" + folder.string() + "'"};
+    if (error) throw RequestFailure{RequestExitStatus::badArgument, "--out: cannot create the folder '" + folder.string() + "'"};
 
     const std::vector<WidgetFamily> families = familiesFor(request, widget);
     const ui::ColorScheme schemes[] = {ui::ColorScheme::light, ui::ColorScheme::dark};

@@ -4,21 +4,21 @@
 
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"
-#include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
+#include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 
 namespace widgetkit::detail {
 
-TimelineProviderContext contextFor(const HostRequest& request) {
+TimelineProviderContext contextFor(const ServedRequest& request) {
     TimelineProviderContext context;
     if (request.families.size() == 1) context.family = request.families.front();
     return context;
 }
 
-std::vector<WidgetFamily> familiesFor(const HostRequest& request, const WidgetConfiguration& widget) {
+std::vector<WidgetFamily> familiesFor(const ServedRequest& request, const WidgetConfiguration& widget) {
     return request.families.empty() ? widget.supportedFamilies : request.families;
 }
 
-ui::EnvironmentValues environmentFor(const HostRequest& request, WidgetFamily family, ui::ColorScheme scheme) {
+ui::EnvironmentValues environmentFor(const ServedRequest& request, WidgetFamily family, ui::ColorScheme scheme) {
     ui::EnvironmentValues values;
     values.widgetFamily = family;
     values.colorScheme = scheme;
@@ -29,19 +29,19 @@ ui::EnvironmentValues environmentFor(const HostRequest& request, WidgetFamily fa
 
 AnyTimeline requireTimeline(const WidgetConfiguration& widget, const TimelineProviderContext& context) {
     std::optional<AnyTimeline> timeline = widget.timeline(context);
-    if (!timeline) throw HostFailure{HostExitStatus::hostFault, "the provider never answered the timeline request"};
+    if (!timeline) throw RequestFailure{RequestExitStatus::requestFault, "the provider never answered the timeline request"};
     return *timeline;
 }
 
 AnyTimelineEntry requireSnapshot(const WidgetConfiguration& widget, const TimelineProviderContext& context) {
     std::optional<AnyTimelineEntry> entry = widget.snapshot(context);
-    if (!entry) throw HostFailure{HostExitStatus::hostFault, "the provider never answered the snapshot request"};
+    if (!entry) throw RequestFailure{RequestExitStatus::requestFault, "the provider never answered the snapshot request"};
     return *entry;
 }
 
-AnyTimelineEntry entryToDraw(const HostRequest& request, const WidgetConfiguration& widget) {
+AnyTimelineEntry entryToDraw(const ServedRequest& request, const WidgetConfiguration& widget) {
     TimelineProviderContext context = contextFor(request);
-    using Source = HostRequest::EntrySource;
+    using Source = ServedRequest::EntrySource;
     switch (request.entrySource) {
         case Source::placeholder: return widget.placeholder(context);
         case Source::preview: context.isPreview = true; return requireSnapshot(widget, context);
@@ -50,14 +50,14 @@ AnyTimelineEntry entryToDraw(const HostRequest& request, const WidgetConfigurati
     }
     AnyTimeline timeline = requireTimeline(widget, context);
     if (request.timelineIndex >= timeline.entries.size()) {
-        throw HostFailure{HostExitStatus::badArgument,
+        throw RequestFailure{RequestExitStatus::badArgument,
                           "--entry: the timeline has " + std::to_string(timeline.entries.size()) +
                               " entries; there is no entry " + std::to_string(request.timelineIndex)};
     }
     return timeline.entries[request.timelineIndex];
 }
 
-HostAnswer describe(const HostRequest& request, const WidgetConfiguration& widget) {
+RequestAnswer describe(const ServedRequest& request, const WidgetConfiguration& widget) {
     const ui::TextResolver texts(environmentFor(request, WidgetFamily::systemSmall, request.scheme()));
     Json families = Json::array();
     for (WidgetFamily family : widget.supportedFamilies) families.push_back(familyName(family));
@@ -68,11 +68,11 @@ HostAnswer describe(const HostRequest& request, const WidgetConfiguration& widge
     return {description.dump() + "\n"};
 }
 
-HostAnswer placeholder(const HostRequest& request, const WidgetConfiguration& widget) {
+RequestAnswer placeholder(const ServedRequest& request, const WidgetConfiguration& widget) {
     return {entryDocument(widget.placeholder(contextFor(request))).dump() + "\n"};
 }
 
-HostAnswer snapshot(const HostRequest& request, const WidgetConfiguration& widget) {
+RequestAnswer snapshot(const ServedRequest& request, const WidgetConfiguration& widget) {
     TimelineProviderContext context = contextFor(request);
     context.isPreview = request.preview;
     return {entryDocument(requireSnapshot(widget, context)).dump() + "\n"};

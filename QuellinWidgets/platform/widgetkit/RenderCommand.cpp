@@ -7,7 +7,7 @@
 #include "QuellinWidgets/platform/foundation/ISO8601.hpp"
 #include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
 #include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"
-#include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
+#include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
 #include "QuellinWidgets/platform/widgetkit/MissingGlyphsReport.hpp"
 
@@ -16,7 +16,7 @@ namespace widgetkit::detail {
 namespace {
 
 namespace fs = std::filesystem;
-using Format = HostRequest::Format;
+using Format = ServedRequest::Format;
 
 std::optional<ui::ImageFormat> imageFormatOf(Format format) {
     switch (format) {
@@ -31,7 +31,7 @@ std::optional<ui::ImageFormat> imageFormatOf(Format format) {
 
 }  // namespace
 
-HostAnswer render(const HostRequest& request, const WidgetConfiguration& widget, std::ostream& err) {
+RequestAnswer render(const ServedRequest& request, const WidgetConfiguration& widget, std::ostream& err) {
     requireRenderer();
     const AnyTimelineEntry entry = entryToDraw(request, widget);
     const std::vector<WidgetFamily> families = familiesFor(request, widget);

@@ -3,12 +3,12 @@
 #include <sstream>
 
 #include "QuellinWidgets/platform/ui/HitTesting.hpp"
-#include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
+#include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
 
 namespace widgetkit::detail {
 
-HostAnswer tap(const HostRequest& request, const WidgetConfiguration& widget) {
+RequestAnswer tap(const ServedRequest& request, const WidgetConfiguration& widget) {
     requireRenderer();
     const WidgetFamily family = request.families.front();  // the command line asks for exactly one
     const LaidOutWidget laidOut(request, entryToDraw(request, widget), family, request.scheme());
@@ -17,10 +17,10 @@ HostAnswer tap(const HostRequest& request, const WidgetConfiguration& widget) {
         std::ostringstream message;
         message << "--at: (" << point.x << ", " << point.y << ") lies outside the " << familyName(family) << " widget ("
                 << laidOut.canvas.size.width << " x " << laidOut.canvas.size.height << " pt)";
-        throw HostFailure{HostExitStatus::badArgument, message.str()};
+        throw RequestFailure{RequestExitStatus::badArgument, message.str()};
     }
     const std::optional<foundation::URL> url = ui::urlAt(laidOut.view, laidOut.layout, point);
-    if (!url) throw HostFailure{HostExitStatus::tapOpensNothing, "a tap there opens nothing"};
+    if (!url) throw RequestFailure{RequestExitStatus::tapOpensNothing, "a tap there opens nothing"};
     return {url->absoluteString() + "\n"};
 }
 

@@ -1,7 +1,8 @@
 // `timeline`: the provider's entries and reload policy as one JSON document. With --pictures,
 // also a PNG of every entry in every asked family and scheme, named in the entry's document,
 // and why the snapshot could not be read when it could not. Entries and pictures come from
-// the one timeline the provider gave, so they always show the same reading of its data.
+// the one timeline the provider gave, so they always show the same reading of its data. The
+// answer with pictures is the contract's document; the live host reads it.
 
 #include <sys/stat.h>
 
@@ -11,10 +12,13 @@
 #include <filesystem>
 
 #include "QuellinWidgets/platform/foundation/DiagnosticRecorder.hpp"
+#include "QuellinWidgets/platform/ui/LinkRegions.hpp"
 #include "QuellinWidgets/platform/ui/ShownTexts.hpp"
 #include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"
-#include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
+#include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
+#include "contract/AnswerWriter.hpp"
+#include "contract/SnapshotProblemReason.hpp"
 
 namespace widgetkit::detail {
 
@@ -29,36 +33,31 @@ constexpr mode_t kPrivateFolderMode = 0700;
 fs::path preparedPicturesFolder(const std::string& given) {
     std::error_code error;
     const fs::path folder = fs::absolute(given, error).lexically_normal();
-    if (error) throw HostFailure{HostExitStatus::badArgument, "--pictures: cannot find the folder '" + given + "'"};
+    if (error) throw RequestFailure{RequestExitStatus::badArgument, "--pictures: cannot find the folder '" + given + "'"};
     fs::path partial;
     for (const fs::path& component : folder) {
         partial /= component;
         if (::mkdir(partial.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
-            throw HostFailure{HostExitStatus::badArgument, "--pictures: cannot create the folder '" + partial.string() +
+            throw RequestFailure{RequestExitStatus::badArgument, "--pictures: cannot create the folder '" + partial.string() +
                                                                "': " + std::strerror(errno)};
         }
     }
     if (!fs::is_directory(folder, error)) {
-        throw HostFailure{HostExitStatus::badArgument, "--pictures: '" + given + "' is not a folder"};
+        throw RequestFailure{RequestExitStatus::badArgument, "--pictures: '" + given + "' is not a folder"};
     }
     return folder;
 }
 
-/// Whole numbers as JSON integers, as people write sizes and scales.
-Json number(double value) {
-    if (std::nearbyint(value) == value && std::abs(value) < 1e15) return static_cast<std::int64_t>(value);
-    return value;
-}
+contract::Frame frameOf(const ui::Rect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
-Json problemDocument(const std::optional<foundation::ReadingProblem>& problem) {
-    if (!problem) return nullptr;
-    Json document{{"reason", foundation::readingProblemReasonNames.nameOf(problem->reason)},
-                  {"message", problem->message}};
-    if (problem->byte) document["byte"] = *problem->byte;
-    if (problem->member) document["member"] = *problem->member;
-    if (problem->expected) document["expected"] = *problem->expected;
-    if (problem->size) document["size"] = *problem->size;
-    return document;
+std::optional<contract::SnapshotProblem> snapshotProblemOf(const std::optional<foundation::ReadingProblem>& problem) {
+    if (!problem) return std::nullopt;
+    return contract::SnapshotProblem{std::string(contract::snapshotProblemReasonNames.nameOf(problem->reason)),
+                                     problem->message,
+                                     problem->byte ? std::optional<std::int64_t>(*problem->byte) : std::nullopt,
+                                     problem->member,
+                                     problem->expected,
+                                     problem->size ? std::optional<std::int64_t>(*problem->size) : std::nullopt};
 }
 
 std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
@@ -67,11 +66,12 @@ std::string joined(const std::vector<std::string>& texts, std::string_view separ
     return text;
 }
 
-/// Draws `entry` (the `index`-th) in every asked family and scheme into `folder`; the list of
-/// pictures for the entry's document.
-Json picturesOf(const HostRequest& request, const AnyTimelineEntry& entry, std::size_t index,
-                const std::vector<WidgetFamily>& families, const fs::path& folder) {
-    Json pictures = Json::array();
+/// Draws `entry` (the `index`-th) in every asked family and scheme into `folder`, with the
+/// regions a tap on each picture opens, so the host answers taps from the picture on show.
+std::vector<contract::AnsweredPicture> picturesOf(const ServedRequest& request, const AnyTimelineEntry& entry,
+                                                  std::size_t index, const std::vector<WidgetFamily>& families,
+                                                  const fs::path& folder) {
+    std::vector<contract::AnsweredPicture> pictures;
     for (WidgetFamily family : families) {
         for (ui::ColorScheme scheme : request.schemes) {
             const LaidOutWidget laidOut(request, entry, family, scheme);
@@ -79,23 +79,46 @@ Json picturesOf(const HostRequest& request, const AnyTimelineEntry& entry, std::
             const fs::path file = folder / ("entry" + std::to_string(index) + "-" + std::string(familyName(family)) +
                                             "-" + std::string(schemeName) + ".png");
             laidOut.writePicture(request, ui::ImageFormat::png, file, "--pictures");
-            pictures.push_back(Json{
-                {"family", familyName(family)},
-                {"scheme", schemeName},
-                {"file", file.string()},
-                {"width", number(laidOut.canvas.size.width)},
-                {"height", number(laidOut.canvas.size.height)},
-                {"scale", number(request.scale)},
-                {"accessibilityLabel", joined(ui::shownTexts(laidOut.view, laidOut.layout, request.redacted), ", ")},
-            });
+            contract::AnsweredPicture picture;
+            picture.family = familyName(family);
+            picture.scheme = schemeName;
+            picture.file = file;
+            picture.width = static_cast<int>(std::ceil(laidOut.canvas.size.width));
+            picture.height = static_cast<int>(std::ceil(laidOut.canvas.size.height));
+            picture.scale = request.scale;
+            picture.accessibilityLabel = joined(ui::shownTexts(laidOut.view, laidOut.layout, request.redacted), ", ");
+            if (const auto& url = laidOut.view.modifiers().widgetURL) picture.widgetURL = url->absoluteString();
+            for (const ui::LinkRegion& region : ui::linkRegions(laidOut.view, laidOut.layout, request.redacted)) {
+                picture.links.push_back({region.label, region.url.absoluteString(), frameOf(region.frame)});
+            }
+            pictures.push_back(std::move(picture));
         }
     }
     return pictures;
 }
 
+contract::ReloadPolicy policyOf(const TimelineReloadPolicy& policy) {
+    switch (policy.kind()) {
+        case TimelineReloadPolicy::Kind::after: return {contract::ReloadPolicy::Kind::after, policy.date()};
+        case TimelineReloadPolicy::Kind::atEnd: return {contract::ReloadPolicy::Kind::atEnd, {}};
+        case TimelineReloadPolicy::Kind::never: return {contract::ReloadPolicy::Kind::never, {}};
+    }
+    return {};
+}
+
+/// The entry's snapshot as its own document gives it ({"date", "snapshot"}); empty when the
+/// entry cannot be written as JSON.
+std::string snapshotDocumentOf(const AnyTimelineEntry& entry) {
+    const std::optional<std::string> document = entry.document();
+    if (!document) return {};
+    const Json parsed = Json::parse(*document, nullptr, false);
+    const auto snapshot = parsed.is_object() ? parsed.find("snapshot") : parsed.end();
+    return snapshot != parsed.end() ? snapshot->dump() : std::string();
+}
+
 }  // namespace
 
-HostAnswer timeline(const HostRequest& request, const WidgetConfiguration& widget, std::ostream& err) {
+RequestAnswer timeline(const ServedRequest& request, const WidgetConfiguration& widget, std::ostream& err) {
     if (!request.picturesFolder) {
         const AnyTimeline timeline = requireTimeline(widget, contextFor(request));
         Json entries = Json::array();
@@ -115,18 +138,15 @@ HostAnswer timeline(const HostRequest& request, const WidgetConfiguration& widge
         return answered;
     }();
     const std::vector<WidgetFamily> families = familiesFor(request, widget);
-    Json entries = Json::array();
+    contract::TimelineAnswer answer;
     for (std::size_t i = 0; i < timeline.entries.size(); ++i) {
-        Json entry = entryDocument(timeline.entries[i]);
-        entry["pictures"] = picturesOf(request, timeline.entries[i], i, families, folder);
-        entries.push_back(std::move(entry));
+        answer.entries.push_back({timeline.entries[i].date, snapshotDocumentOf(timeline.entries[i]),
+                                  picturesOf(request, timeline.entries[i], i, families, folder)});
     }
+    answer.reloadPolicy = policyOf(timeline.policy);
+    answer.snapshotProblem = snapshotProblemOf(problem);
     reportMissingFonts(err);
-    return {Json{{"entries", entries},
-                 {"reloadAfter", reloadPolicyDocument(timeline.policy)},
-                 {"snapshotProblem", problemDocument(problem)}}
-                .dump() +
-            "\n"};
+    return {contract::timelineAnswerDocument(answer) + "\n"};
 }
 
 }  // namespace widgetkit::detail

@@ -2,14 +2,14 @@
 
 #include <iostream>
 
-#include "QuellinWidgets/platform/widgetkit/HostProcess.hpp"
-#include "QuellinWidgets/platform/widgetkit/WidgetHost.hpp"
+#include "QuellinWidgets/platform/widgetkit/ExtensionProcess.hpp"
+#include "QuellinWidgets/platform/widgetkit/RequestServer.hpp"
 
 namespace widgetkit {
 
 void Widget::runHost(const WidgetConfiguration& configuration) {
-    HostProcess::setExitStatus(
-        runWidgetHost(configuration, HostProcess::arguments(), std::cout, std::cerr));
+    ExtensionProcess::setExitStatus(
+        serveRequest(configuration, ExtensionProcess::arguments(), std::cout, std::cerr));
     std::cout.flush();
 }
 

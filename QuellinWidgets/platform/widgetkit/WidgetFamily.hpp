@@ -5,30 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/NameTable.hpp"
+#include "contract/WidgetFamily.hpp"
 
 namespace widgetkit {
 
-enum class WidgetFamily {
-    systemSmall,
-    systemMedium,
-    systemLarge,
-    systemExtraLarge,
-    accessoryCircular,
-    accessoryRectangular,
-    accessoryInline,
-};
-
+using WidgetFamily = contract::WidgetFamily;
 /// Every family under its name as the toolkit spells it, in declaration order.
-inline constexpr foundation::NameTable<WidgetFamily, 7> widgetFamilyNames{{
-    {WidgetFamily::systemSmall, "systemSmall"},
-    {WidgetFamily::systemMedium, "systemMedium"},
-    {WidgetFamily::systemLarge, "systemLarge"},
-    {WidgetFamily::systemExtraLarge, "systemExtraLarge"},
-    {WidgetFamily::accessoryCircular, "accessoryCircular"},
-    {WidgetFamily::accessoryRectangular, "accessoryRectangular"},
-    {WidgetFamily::accessoryInline, "accessoryInline"},
-}};
+inline constexpr const auto& widgetFamilyNames = contract::widgetFamilyNames;
 
 /// The family's name: "systemSmall", "accessoryInline"...
 [[nodiscard]] constexpr std::string_view familyName(WidgetFamily family) { return widgetFamilyNames.nameOf(family); }

@@ -1,12 +1,13 @@
 // The real quellin-host with rigged extensions that fail: each fault is reported with its
-// reason while the host lives on with the last pictures on show, and a good answer afterwards
-// is shown again. An extension that cannot run at all is an error at start-up (status 2);
+// reason while the host lives on with the last pictures on show, nothing is written outside
+// --out, and a good answer afterwards is shown again. An extension that cannot run at all is an error at start-up (status 2);
 // SIGINT and SIGTERM end the host cleanly, killing a running request.
 
 #include <signal.h>
 
 #include <nlohmann/json.hpp>
 
+#include <set>
 #include <thread>
 
 #include "support/ChildProcess.hpp"
@@ -38,6 +39,28 @@ TEST_F(Faults, EachFaultIsReportedWithItsReasonAndTheLastPicturesStay) {
         {"a picture outside its folder", {{"mode", "outsidePicture"}}, {{"reason", "badAnswer"}}, "outside the picture folder"},
         {"a non-zero exit", {{"mode", "exit"}, {"exitStatus", 3}}, {{"reason", "exitStatus"}, {"exitStatus", 3}}, nullptr},
         {"endless output", {{"mode", "floodOutput"}}, {{"reason", "badAnswer"}}, "bytes on standard output"},
+        {"a family not asked for", {{"mode", "foreignFamily"}}, {{"reason", "badAnswer"}}, "a family that was not asked for"},
+        {"a family named as a path out of --out", {{"mode", "foreignFamily"}, {"family", "../../victim"}},
+         {{"reason", "badAnswer"}}, "a family that was not asked for"},
+        {"a scheme not asked for", {{"mode", "foreignScheme"}}, {{"reason", "badAnswer"}}, "a scheme that was not asked for"},
+        {"a PNG of the wrong size", {{"mode", "wrongPictureSize"}}, {{"reason", "badAnswer"}}, "pixels, not 158 x 158"},
+        {"nesting 400,000 deep", {{"mode", "deepNesting"}}, {{"reason", "badAnswer"}}, "nests deeper than"},
+        {"an answer over the size cap", {{"mode", "oversized"}}, {{"reason", "badAnswer"}}, "bytes on standard output"},
+        {"a date after the year 9999", {{"mode", "farDate"}}, {{"reason", "badAnswer"}}, "outside the years 1 to 9999"},
+    };
+    // Everything the test's folder holds besides the output folder, and where a family named
+    // "../../victim" would put its picture: a bad answer adds nothing there.
+    const fs::path victim = scratch.path().parent_path() / "victim-light.png";
+    const auto filesOutsideOut = [&] {
+        std::set<std::string> files;
+        for (const auto& item : fs::directory_iterator(scratch.path())) files.insert(item.path().string());
+        for (const auto& item : fs::recursive_directory_iterator(bundle.folder())) {
+            if (item.path().filename() != "requests.log" && item.path().filename() != "behaviour.json") {
+                files.insert(item.path().string());
+            }
+        }
+        if (fs::exists(fs::symlink_status(victim))) files.insert(victim.string());
+        return files;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,6 +70,7 @@ TEST_F(Faults, EachFaultIsReportedWithItsReasonAndTheLastPicturesStay) {
         ASSERT_TRUE(host->waitFor("entryShown", {{"request", 1}}, kWait)) << host->standardError();
         EXPECT_EQ(shownColour().red, redOf(0.5));
 
+        const std::set<std::string> before = filesOutsideOut();
         bundle.rig(c.rig);
         writeSnapshot(1.0, 1);
         const auto failed = host->waitFor("requestFailed", {{"request", 2}}, kWait);
@@ -60,6 +84,7 @@ TEST_F(Faults, EachFaultIsReportedWithItsReasonAndTheLastPicturesStay) {
             EXPECT_GT((*failed)["footprintBytes"].get<std::uint64_t>(), 30'000'000u) << "the footprint seen over the cap";
         }
         EXPECT_EQ(shownColour().red, redOf(0.5)) << "the last good pictures stay";
+        EXPECT_EQ(filesOutsideOut(), before) << "nothing written outside --out";
 
         bundle.rig(json::object());
         writeSnapshot(0.75, 2);

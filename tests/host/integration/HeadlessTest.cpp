@@ -118,4 +118,33 @@ TEST_F(Headless, WithoutAnAppGroupTheHostShowsTheWidgetAndSaysSo) {
     EXPECT_GE(shownColour().alpha, 0) << "a picture is on show";
 }
 
+TEST_F(Headless, TheAppGroupIsFoundThroughALinkToTheLauncherAndByTheStoresRule) {
+    // As an installation puts the launcher on bin/: a link in another folder.
+    fs::create_directories(scratch.path() / "bin");
+    const fs::path link = scratch.path() / "bin" / "quellin-widgets";
+    fs::create_symlink(bundle.launcher(), link);
+    const testing_support::RiggedBundle unexpanded(scratch.path() / "Unexpanded.appex", "group.$(APP_GROUP)");
+    const testing_support::RiggedBundle noPrefix(scratch.path() / "NoPrefix.appex", "com.quellin.route");
+    struct Case {
+        const char* name;
+        fs::path extension;
+        json appGroup;
+    };
+    const Case cases[] = {{"a link to the launcher", link, testing_support::RiggedBundle::kAppGroup},
+                          {"an unexpanded build variable", unexpanded.folder(), nullptr},
+                          {"a group without the group. prefix", noPrefix.folder(), nullptr}};
+    for (const Case& c : cases) {
+        const auto host = std::make_unique<testing_support::RunningHost>(
+            std::vector<std::string>{"run", "--out", out.string(), "--extension", c.extension.string()}, environment());
+        const auto start = host->waitFor("start", json::object(), kWait);
+        ASSERT_TRUE(start) << c.name << ": " << host->standardError();
+        EXPECT_EQ((*start)["appGroup"], c.appGroup) << c.name;
+        if (c.appGroup.is_null()) {
+            EXPECT_TRUE((*start)["snapshotFile"].is_null()) << c.name;
+        } else {
+            EXPECT_EQ((*start)["snapshotFile"], snapshotFile().string()) << c.name << ": the file the store reads";
+        }
+    }
+}
+
 }  // namespace

@@ -3,10 +3,14 @@
 // an entry now and one at the stale switch, a reload after 900 s, and a real PNG per entry,
 // family and scheme. Each picture is one solid colour: red is the snapshot's progress, green
 // is 255 on the stale entry, blue is 255 in the dark scheme, so tests can tell them apart.
+// Its answer is written with the contract's writer, then bent as the rig says.
 // `behaviour.json` in its folder rigs it: {"mode": "answer" | "crash" | "hang" | "allocate" |
-// "garbage" | "missingPicture" | "outsidePicture" | "damagedPicture" | "exit" | "floodOutput",
-// "exitStatus": N, "delayMs": N, "allocateBytes": N, "reloadAfter": seconds after now |
-// "atEnd" | "never", "snapshotProblem": {...}, "tapURL": "..." | null}. Every run appends its
+// "garbage" | "missingPicture" | "outsidePicture" | "damagedPicture" | "foreignFamily" |
+// "foreignScheme" | "wrongPictureSize" | "deepNesting" | "oversized" | "farDate" | "exit" |
+// "floodOutput", "family": "..." (for foreignFamily), "exitStatus": N, "delayMs": N,
+// "allocateBytes": N, "reloadAfter": seconds after now | "atEnd" | "never",
+// "snapshotProblem": {...}, "tapURL": "..." | null, "widgetURL": "...", "linkURL": "..."}.
+// Every picture's left half is a link (linkURL), the rest opens widgetURL. Every run appends its
 // process id and arguments as a JSON line to `requests.log` in its folder.
 
 #include <cairo.h>
@@ -31,6 +35,7 @@
 #include <vector>
 
 #include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "contract/AnswerWriter.hpp"
 
 namespace {
 
@@ -119,44 +124,79 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
     const double updatedAt = snapshot.value("updatedAt", -63114076800.0);
     if (updatedAt + 120 > now) dates.push_back(updatedAt + 120);
     fs::create_directories(folder);
-    Json entries = Json::array();
+    contract::TimelineAnswer answer;
     for (std::size_t i = 0; i < dates.size(); ++i) {
-        Json pictures = Json::array();
+        contract::AnsweredEntry entry{foundation::Date{dates[i]}, snapshot.dump(), {}};
         for (const std::string& family : families) {
             for (const std::string& scheme : schemes) {
                 const auto [width, height] = kFamilySizes.at(family);
                 const fs::path picture = folder / ("entry" + std::to_string(i) + "-" + family + "-" + scheme + ".png");
-                if (!writePicture(picture, width * scale, height * scale, snapshot.value("progress", 0.0), i == 1 ? 1 : 0,
-                                  scheme == "dark" ? 1 : 0)) {
+                // A picture at twice the size its family has: more pixels than the host asked for.
+                const int drawnScale = mode == "wrongPictureSize" ? 2 * scale : scale;
+                if (!writePicture(picture, width * drawnScale, height * drawnScale, snapshot.value("progress", 0.0),
+                                  i == 1 ? 1 : 0, scheme == "dark" ? 1 : 0)) {
                     std::cerr << "cannot write " << picture << '\n';
                     return 70;
                 }
-                pictures.push_back({{"family", family},
-                                    {"scheme", scheme},
-                                    {"file", picture.string()},
-                                    {"width", width},
-                                    {"height", height},
-                                    {"scale", scale},
-                                    {"accessibilityLabel", "Rigged, " + snapshot.value("status", std::string())}});
+                contract::AnsweredPicture answered;
+                answered.family = family;
+                answered.scheme = scheme;
+                answered.file = picture;
+                answered.width = width;
+                answered.height = height;
+                answered.scale = scale;
+                answered.accessibilityLabel = "Rigged, " + snapshot.value("status", std::string());
+                answered.widgetURL = behaviour.value("widgetURL", std::string("quellin://routes"));
+                // The left half of every picture is a link of its own, so a click can tell the
+                // link from the widget's URL.
+                answered.links.push_back({"Rigged link", behaviour.value("linkURL", std::string("quellin://map")),
+                                          {0, 0, width / 2.0, static_cast<double>(height)}});
+                entry.pictures.push_back(std::move(answered));
             }
         }
-        entries.push_back({{"date", dates[i]}, {"snapshot", snapshot}, {"pictures", pictures}});
+        answer.entries.push_back(std::move(entry));
     }
-    if (mode == "missingPicture") fs::remove(entries[0]["pictures"][0]["file"].get<std::string>());
-    if (mode == "outsidePicture") entries[0]["pictures"][0]["file"] = (bundle / "Info.plist").string();
-    // A PNG's signature and nothing readable after it: a file that passes for a picture until
-    // someone decodes it.
-    if (mode == "damagedPicture") {
-        std::ofstream(entries[0]["pictures"][0]["file"].get<std::string>(), std::ios::binary | std::ios::trunc)
-            << "\x89PNG\r\n\x1a\n" << std::string(64, 'x');
-    }
-
-    Json reloadAfter = now + 900;
+    answer.reloadPolicy = {contract::ReloadPolicy::Kind::after, foundation::Date{now + 900}};
     if (behaviour.contains("reloadAfter")) {
         const Json& given = behaviour["reloadAfter"];
-        reloadAfter = given.is_number() ? Json(now + given.get<double>()) : given;
+        if (given.is_number()) answer.reloadPolicy.date = foundation::Date{now + given.get<double>()};
+        if (given == "atEnd") answer.reloadPolicy = {contract::ReloadPolicy::Kind::atEnd, {}};
+        if (given == "never") answer.reloadPolicy = {contract::ReloadPolicy::Kind::never, {}};
     }
-    std::cout << Json{{"entries", entries}, {"reloadAfter", reloadAfter}, {"snapshotProblem", problem}}.dump() << '\n';
+    if (!problem.is_null()) {
+        answer.snapshotProblem = contract::SnapshotProblem{problem.value("reason", std::string()),
+                                                           problem.value("message", std::string()),
+                                                           std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+        if (problem.contains("byte")) answer.snapshotProblem->byte = problem["byte"].get<std::int64_t>();
+        if (problem.contains("member")) answer.snapshotProblem->member = problem["member"].get<std::string>();
+        if (problem.contains("expected")) answer.snapshotProblem->expected = problem["expected"].get<std::string>();
+        if (problem.contains("size")) answer.snapshotProblem->size = problem["size"].get<std::int64_t>();
+    }
+
+    contract::AnsweredPicture& first = answer.entries[0].pictures[0];
+    if (mode == "missingPicture") fs::remove(first.file);
+    if (mode == "outsidePicture") first.file = bundle / "Info.plist";
+    // A PNG's signature and a header that declares the right size but fails its checksum, and
+    // nothing readable after them: a file that passes for the picture until someone decodes it.
+    if (mode == "damagedPicture") {
+        const std::string header = readText(first.file).substr(0, 29);
+        std::ofstream(first.file, std::ios::binary | std::ios::trunc) << header << std::string(68, 'x');
+    }
+    // A name the host did not ask for, such as a path out of its folder.
+    if (mode == "foreignFamily") first.family = behaviour.value("family", std::string("accessoryCircular"));
+    if (mode == "foreignScheme") first.scheme = "sepia";
+    if (mode == "farDate") answer.entries[0].date = foundation::Date{1e13};
+
+    std::string document = contract::timelineAnswerDocument(answer);
+    // Lists 400,000 deep in the snapshot, which the writer would never write.
+    if (mode == "deepNesting") {
+        const std::string marker = "\"snapshot\":{";
+        document.insert(document.find(marker) + marker.size(),
+                        "\"deep\":" + std::string(400'000, '[') + std::string(400'000, ']') + ",");
+    }
+    // The answer, then more blank space than any answer may have.
+    if (mode == "oversized") document.append(std::size_t{9} << 20, ' ');
+    std::cout << document << '\n';
     return 0;
 }
 

@@ -87,7 +87,7 @@ TEST(TimelineSummaryTest, TheBudgetTheLastFailureAndTheSnapshotsProblem) {
     HostState state = withTimeline(0);
     state.lastFailure = host::FailureReport{3, kStart.addingTimeInterval(61), "exitStatus",
                                             "exited with status 127: cannot load libQuellinWidgets.so"};
-    state.snapshotProblem = host::SnapshotProblem{"notJSON", "not valid JSON at byte 12", 12, {}, {}, {}};
+    state.snapshotProblem = contract::SnapshotProblem{"notJSON", "not valid JSON at byte 12", 12, {}, {}, {}};
     const host::TimelineSummary summary = summarizeHostState(state, "UTC");
     EXPECT_EQ(summary.budget, "68 of 72 reloads left in the last 24 hours");
     EXPECT_EQ(summary.failure, "request 3 at 14:01:01: exited with status 127: cannot load libQuellinWidgets.so");

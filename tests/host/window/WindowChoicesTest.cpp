@@ -8,7 +8,7 @@
 
 namespace {
 
-using host::PictureSettings;
+using contract::PictureSettings;
 using host::SchemeChoice;
 using host::WindowChoices;
 using Families = std::vector<std::string>;
@@ -78,14 +78,14 @@ TEST(WindowChoicesTest, PicturesAreAskedAtTheMonitorsScaleWithinOneToThree) {
 }
 
 TEST(WindowChoicesTest, TheOtherChoicesArePassedOnAndTheBaseKept) {
-    PictureSettings base;
+    contract::PictureSettings base;
     base.locale = "de_DE";
     base.timeZone = "Europe/Berlin";
     base.schemes = {"light", "dark"};
     WindowChoices choices = showing({"systemMedium", "accessoryCircular"});
     choices.renderingMode = "accented";
     choices.locked = true;
-    const PictureSettings asked = choices.pictureSettings(base, "dark", 3);
+    const contract::PictureSettings asked = choices.pictureSettings(base, "dark", 3);
     EXPECT_EQ(asked.families, (Families{"systemMedium", "accessoryCircular"}));
     EXPECT_EQ(asked.schemes, Families{"dark"}) << "one scheme at a time";
     EXPECT_EQ(asked.scale, 3);
@@ -96,7 +96,7 @@ TEST(WindowChoicesTest, TheOtherChoicesArePassedOnAndTheBaseKept) {
 
     choices.renderingMode.reset();
     choices.locked = false;
-    const PictureSettings plain = choices.pictureSettings(base, "dark", 3);
+    const contract::PictureSettings plain = choices.pictureSettings(base, "dark", 3);
     EXPECT_FALSE(plain.renderingMode) << "the extension's own mode per family";
     EXPECT_FALSE(plain.redacted);
 }

@@ -99,11 +99,11 @@ protected:
 TEST_F(LiveWindow, EachPictureCarriesTheTextsItShowsForScreenReaders) {
     start(kAppex, {"systemSmall", "systemMedium", "accessoryInline", "accessoryCircular", "accessoryRectangular"});
     ASSERT_TRUE(waitForRequest("windowDrawn", 1));
-    for (std::string_view family : host::widgetFamilyNames()) {
+    for (std::string_view family : contract::declaredFamilyNames) {
         const std::string name(family);
         GtkWidget* picture = window->pictureOf(name);
         ASSERT_NE(picture, nullptr) << name;
-        const host::AnsweredPicture* answered = controller->state().pictureOnShow(name, "light");
+        const contract::AnsweredPicture* answered = controller->state().pictureOnShow(name, "light");
         ASSERT_NE(answered, nullptr) << name;
         EXPECT_FALSE(answered->accessibilityLabel.empty()) << name;
         EXPECT_TRUE(gtk_test_accessible_has_role(GTK_ACCESSIBLE(picture), GTK_ACCESSIBLE_ROLE_IMG)) << name;

@@ -200,6 +200,32 @@ TEST_F(WindowProcess, AClickOpensTheLinkUnderItThroughTheDesktopsHandler) {
     }
 }
 
+TEST_F(WindowProcess, AClickAfterTheFileChangedOpensTheLinkOfThePictureOnShow) {
+    installHandler();
+    ASSERT_EQ(writeSnapshot(runningRoute(), environment()), std::nullopt);
+    start({"--family", "systemMedium", "--budget", "1"});
+    ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}})) << host->standardError();
+    const std::optional<ScreenFrame> medium = frameOf("systemMedium");
+    ASSERT_TRUE(medium);
+    const std::optional<drawing_tests::Frame> map = linkFrame("systemMedium", "quellin://map", nowOfRequest(1), environment());
+    ASSERT_TRUE(map);
+
+    // Without a route the widget has no map link; the budget holds that snapshot back, so the
+    // picture with the link stays on show.
+    json noRoute = runningRoute();
+    noRoute["hasRoute"] = false;
+    ASSERT_EQ(writeSnapshot(noRoute, environment()), std::nullopt);
+    ASSERT_TRUE(waitFor("reloadDeferred", json::object())) << host->standardError();
+
+    const auto [x, y] = medium->pixelOf(map->midX(), map->midY());
+    click(x, y);
+    const std::optional<json> tap = waitFor("tap", json::object());
+    ASSERT_TRUE(tap) << host->standardError();
+    EXPECT_EQ((*tap)["url"], "quellin://map") << tap->dump();
+    EXPECT_EQ((*tap)["entry"], 0);
+    EXPECT_TRUE(waitFor("linkOpened", {{"url", "quellin://map"}}));
+}
+
 TEST_F(WindowProcess, TheSchemeFollowsTheDesktopsPreference) {
     ASSERT_EQ(writeSnapshot(runningRoute(), environment()), std::nullopt);
     start({"--family", "systemMedium"});

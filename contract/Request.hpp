@@ -1,6 +1,8 @@
 #pragma once
-// The extension launcher's command lines for the host's requests. This is the one place that
-// spells the launcher's commands and options; pure functions.
+// The extension launcher's command lines for the host's two requests: the timeline with the
+// pictures of every entry, and the URL a tap opens. This is the one place that spells them;
+// the extension's parser takes exactly what these build (a round-trip test holds the two).
+// Pure functions.
 
 #include <cstddef>
 #include <filesystem>
@@ -8,9 +10,9 @@
 #include <vector>
 
 #include "QuellinWidgets/platform/foundation/Date.hpp"
-#include "host/PictureSettings.hpp"
+#include "contract/PictureSettings.hpp"
 
-namespace host {
+namespace contract {
 
 /// The timeline with the pictures of every entry, drawn into `pictureFolder`, as the clock
 /// shows `now`. The arguments follow the launcher's path, which is not among them.
@@ -28,7 +30,4 @@ struct TapPoint {
                                                     const std::string& scheme, TapPoint point, std::size_t entry,
                                                     foundation::Date askedAt);
 
-/// The exit status with which `tap` says the point opens nothing.
-inline constexpr int kTapOpensNothingStatus = 1;
-
-}  // namespace host
+}  // namespace contract

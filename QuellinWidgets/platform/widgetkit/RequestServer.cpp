@@ -1,11 +1,11 @@
-#include "QuellinWidgets/platform/widgetkit/WidgetHost.hpp"
+#include "QuellinWidgets/platform/widgetkit/RequestServer.hpp"
 
 #include <ostream>
 
 #include "QuellinWidgets/platform/foundation/Internationalization.hpp"
-#include "QuellinWidgets/platform/widgetkit/HostCommands.hpp"
-#include "QuellinWidgets/platform/widgetkit/HostExitStatus.hpp"
-#include "QuellinWidgets/platform/widgetkit/HostRequest.hpp"
+#include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
+#include "QuellinWidgets/platform/widgetkit/RequestExitStatus.hpp"
+#include "QuellinWidgets/platform/widgetkit/ServedRequest.hpp"
 #include "QuellinWidgets/platform/widgetkit/MachineOutput.hpp"
 
 namespace widgetkit {
@@ -13,12 +13,12 @@ namespace widgetkit {
 namespace {
 
 using namespace detail;
-using Command = HostRequest::Command;
+using Command = ServedRequest::Command;
 
 /// The request with the device's locale and time zone filled in where it names none. Only
 /// the commands that show texts need them: looking them up loads ICU's locale and zone data,
 /// which a timeline request never uses.
-HostRequest withDeviceDefaults(HostRequest request) {
+ServedRequest withDeviceDefaults(ServedRequest request) {
     const bool showsTexts = request.command == Command::describe || request.command == Command::render ||
                             request.command == Command::tap || request.command == Command::preview ||
                             (request.command == Command::timeline && request.picturesFolder);
@@ -28,7 +28,7 @@ HostRequest withDeviceDefaults(HostRequest request) {
     return request;
 }
 
-HostAnswer answer(const HostRequest& request, const WidgetConfiguration& widget, std::ostream& err) {
+RequestAnswer answer(const ServedRequest& request, const WidgetConfiguration& widget, std::ostream& err) {
     switch (request.command) {
         case Command::describe: return describe(request, widget);
         case Command::timeline: return timeline(request, widget, err);
@@ -38,34 +38,34 @@ HostAnswer answer(const HostRequest& request, const WidgetConfiguration& widget,
         case Command::tap: return tap(request, widget);
         case Command::preview: return preview(request, widget, err);
     }
-    throw HostFailure{HostExitStatus::hostFault, "unknown command"};
+    throw RequestFailure{RequestExitStatus::requestFault, "unknown command"};
 }
 
 }  // namespace
 
-int runWidgetHost(const WidgetConfiguration& widget, const std::vector<std::string>& arguments,
+int serveRequest(const WidgetConfiguration& widget, const std::vector<std::string>& arguments,
                   std::ostream& out, std::ostream& err) {
     const std::string program = arguments.empty() ? "quellin-widgets" : arguments.front();
-    const HostRequestParse parsed = parseHostRequest(arguments);
+    const ServedRequestParse parsed = parseServedRequest(arguments);
     if (!parsed.helpText.empty()) {
         out << parsed.helpText;
-        return exitCode(HostExitStatus::success);
+        return exitCode(RequestExitStatus::success);
     }
     if (!parsed.request) {
         err << program << ": " << parsed.error << '\n';
-        return exitCode(HostExitStatus::badArgument);
+        return exitCode(RequestExitStatus::badArgument);
     }
     if (parsed.request->now) foundation::pinNow(*parsed.request->now);
     try {
-        const HostRequest request = withDeviceDefaults(*parsed.request);
+        const ServedRequest request = withDeviceDefaults(*parsed.request);
         writeAnswer(answer(request, widget, err), request, out);
-        return exitCode(HostExitStatus::success);
-    } catch (const HostFailure& failure) {
+        return exitCode(RequestExitStatus::success);
+    } catch (const RequestFailure& failure) {
         err << program << ": " << failure.message << '\n';
         return exitCode(failure.status);
     } catch (const std::exception& error) {
         err << program << ": " << error.what() << '\n';
-        return exitCode(HostExitStatus::hostFault);
+        return exitCode(RequestExitStatus::requestFault);
     }
 }
 

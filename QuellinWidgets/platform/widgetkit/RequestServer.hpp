@@ -1,8 +1,8 @@
 #pragma once
-// The widget host: serves one request from its command line against a widget declaration.
-// Commands: describe, timeline, placeholder, snapshot, render, tap, preview (HostRequest.hpp).
+// The request server: serves one request from its command line against a widget declaration.
+// Commands: describe, timeline, placeholder, snapshot, render, tap, preview (ServedRequest.hpp).
 // Machine output is JSON on `out` (or the file `--out` names); notes and errors go to `err`,
-// and the exit status says how the request ended (HostExitStatus.hpp).
+// and the exit status says how the request ended (RequestExitStatus.hpp).
 
 #include <iosfwd>
 #include <string>
@@ -13,7 +13,7 @@
 namespace widgetkit {
 
 /// Serves the request in `arguments` (the first is the program name); returns the exit status.
-[[nodiscard]] int runWidgetHost(const WidgetConfiguration& widget,
+[[nodiscard]] int serveRequest(const WidgetConfiguration& widget,
                                 const std::vector<std::string>& arguments, std::ostream& out,
                                 std::ostream& err);
 

@@ -1,5 +1,5 @@
 #pragma once
-// A request to the widget host as its command line gives it, checked and typed. Parsing never
+// A request to the request server as its command line gives it, checked and typed. Parsing never
 // throws: a bad argument yields a message that names it.
 //
 //   describe | timeline [--pictures DIR] | placeholder | snapshot [--preview]
@@ -23,7 +23,7 @@
 
 namespace widgetkit {
 
-struct HostRequest {
+struct ServedRequest {
     enum class Command { describe, timeline, placeholder, snapshot, render, tap, preview };
     enum class Format { tree, outline, png, svg, pdf };
     /// Which entry `render` and `tap` draw.
@@ -61,38 +61,38 @@ struct HostRequest {
     [[nodiscard]] ui::ColorScheme scheme() const { return schemes.front(); }
 };
 
-inline constexpr foundation::NameTable<HostRequest::Command, 7> hostCommandNames{{
-    {HostRequest::Command::describe, "describe"},
-    {HostRequest::Command::timeline, "timeline"},
-    {HostRequest::Command::placeholder, "placeholder"},
-    {HostRequest::Command::snapshot, "snapshot"},
-    {HostRequest::Command::render, "render"},
-    {HostRequest::Command::tap, "tap"},
-    {HostRequest::Command::preview, "preview"},
+inline constexpr foundation::NameTable<ServedRequest::Command, 7> requestCommandNames{{
+    {ServedRequest::Command::describe, "describe"},
+    {ServedRequest::Command::timeline, "timeline"},
+    {ServedRequest::Command::placeholder, "placeholder"},
+    {ServedRequest::Command::snapshot, "snapshot"},
+    {ServedRequest::Command::render, "render"},
+    {ServedRequest::Command::tap, "tap"},
+    {ServedRequest::Command::preview, "preview"},
 }};
 
-inline constexpr foundation::NameTable<HostRequest::Format, 5> hostFormatNames{{
-    {HostRequest::Format::tree, "tree"},
-    {HostRequest::Format::outline, "outline"},
-    {HostRequest::Format::png, "png"},
-    {HostRequest::Format::svg, "svg"},
-    {HostRequest::Format::pdf, "pdf"},
+inline constexpr foundation::NameTable<ServedRequest::Format, 5> requestFormatNames{{
+    {ServedRequest::Format::tree, "tree"},
+    {ServedRequest::Format::outline, "outline"},
+    {ServedRequest::Format::png, "png"},
+    {ServedRequest::Format::svg, "svg"},
+    {ServedRequest::Format::pdf, "pdf"},
 }};
 
 /// The named entry sources; any other source is an index into the timeline.
-inline constexpr foundation::NameTable<HostRequest::EntrySource, 3> entrySourceNames{{
-    {HostRequest::EntrySource::current, "current"},
-    {HostRequest::EntrySource::placeholder, "placeholder"},
-    {HostRequest::EntrySource::preview, "preview"},
+inline constexpr foundation::NameTable<ServedRequest::EntrySource, 3> entrySourceNames{{
+    {ServedRequest::EntrySource::current, "current"},
+    {ServedRequest::EntrySource::placeholder, "placeholder"},
+    {ServedRequest::EntrySource::preview, "preview"},
 }};
 
 /// What the command line asked for, a usage text to print (for --help), or why it is wrong.
-struct HostRequestParse {
-    std::optional<HostRequest> request;
+struct ServedRequestParse {
+    std::optional<ServedRequest> request;
     std::string helpText;
     std::string error;
 };
 
-[[nodiscard]] HostRequestParse parseHostRequest(const std::vector<std::string>& arguments);
+[[nodiscard]] ServedRequestParse parseServedRequest(const std::vector<std::string>& arguments);
 
 }  // namespace widgetkit

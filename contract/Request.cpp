@@ -1,10 +1,10 @@
-#include "host/ExtensionCommandLine.hpp"
+#include "contract/Request.hpp"
 
 #include <sstream>
 
 #include "QuellinWidgets/platform/foundation/ISO8601.hpp"
 
-namespace host {
+namespace contract {
 
 namespace {
 
@@ -67,4 +67,4 @@ std::vector<std::string> tapArguments(const PictureSettings& settings, const std
     return arguments;
 }
 
-}  // namespace host
+}  // namespace contract

@@ -5,27 +5,27 @@
 
 #include <sstream>
 
-#include "QuellinWidgets/platform/widgetkit/HostRequest.hpp"
+#include "QuellinWidgets/platform/widgetkit/ServedRequest.hpp"
 
 namespace {
 
-using widgetkit::HostRequest;
+using widgetkit::ServedRequest;
 using widgetkit::WidgetFamily;
-using Command = HostRequest::Command;
-using Format = HostRequest::Format;
-using Source = HostRequest::EntrySource;
+using Command = ServedRequest::Command;
+using Format = ServedRequest::Format;
+using Source = ServedRequest::EntrySource;
 using ui::ColorScheme;
 
 /// Every field a test can set, as one line, so that a failure shows the whole difference.
-std::string summary(const HostRequest& r) {
+std::string summary(const ServedRequest& r) {
     std::ostringstream text;
-    text << widgetkit::hostCommandNames.nameOf(r.command) << " now=";
+    text << widgetkit::requestCommandNames.nameOf(r.command) << " now=";
     if (r.now) text << r.now->timeIntervalSinceReferenceDate;
     text << " families=";
     for (WidgetFamily family : r.families) text << widgetkit::familyName(family) << ',';
     text << " schemes=";
     for (ColorScheme scheme : r.schemes) text << ui::colorSchemeNames.nameOf(scheme) << ',';
-    text << " locale=" << r.locale << " zone=" << r.timeZone << " format=" << widgetkit::hostFormatNames.nameOf(r.format)
+    text << " locale=" << r.locale << " zone=" << r.timeZone << " format=" << widgetkit::requestFormatNames.nameOf(r.format)
          << " out=" << r.outputPath.value_or("-") << " pictures=" << r.picturesFolder.value_or("-")
          << " preview=" << r.preview << " entry=";
     if (r.entrySource == Source::timelineIndex) {
@@ -39,17 +39,17 @@ std::string summary(const HostRequest& r) {
     return text.str();
 }
 
-widgetkit::HostRequestParse parse(std::vector<std::string> arguments) {
+widgetkit::ServedRequestParse parse(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "quellin-widgets");
-    return widgetkit::parseHostRequest(arguments);
+    return widgetkit::parseServedRequest(arguments);
 }
 
-TEST(HostRequestParsing, OptionsFillTheRequest) {
+TEST(ServedRequestParsing, OptionsFillTheRequest) {
     const auto device = [](const char* name) { return *widgetkit::DeviceProfile::named(name); };
     struct Case {
         const char* name;
         std::vector<std::string> arguments;
-        HostRequest expected;
+        ServedRequest expected;
     };
     const Case cases[] = {
         {"render's defaults", {"render"}, {.command = Command::render}},
@@ -92,14 +92,14 @@ TEST(HostRequestParsing, OptionsFillTheRequest) {
           .picturesFolder = "pictures", .scale = 2, .renderingMode = ui::RenderingMode::vibrant}},
     };
     for (const Case& c : cases) {
-        const widgetkit::HostRequestParse parsed = parse(c.arguments);
+        const widgetkit::ServedRequestParse parsed = parse(c.arguments);
         ASSERT_TRUE(parsed.request) << c.name << ": " << parsed.error;
         EXPECT_TRUE(parsed.error.empty()) << c.name;
         EXPECT_EQ(summary(*parsed.request), summary(c.expected)) << c.name;
     }
 }
 
-TEST(HostRequestParsing, RefusalsNameTheOptionAtFault) {
+TEST(ServedRequestParsing, RefusalsNameTheOptionAtFault) {
     struct Case {
         const char* name;
         std::vector<std::string> arguments;
@@ -127,14 +127,14 @@ TEST(HostRequestParsing, RefusalsNameTheOptionAtFault) {
         {"--pictures without a folder", {"timeline", "--pictures", ""}, "--pictures"},
     };
     for (const Case& c : cases) {
-        const widgetkit::HostRequestParse parsed = parse(c.arguments);
+        const widgetkit::ServedRequestParse parsed = parse(c.arguments);
         EXPECT_FALSE(parsed.request) << c.name;
         EXPECT_NE(parsed.error.find(c.named), std::string::npos) << c.name << ": " << parsed.error;
     }
 }
 
-TEST(HostRequestParsing, HelpListsTheNamesTheParserAccepts) {
-    const widgetkit::HostRequestParse help = parse({"render", "--help"});
+TEST(ServedRequestParsing, HelpListsTheNamesTheParserAccepts) {
+    const widgetkit::ServedRequestParse help = parse({"render", "--help"});
     ASSERT_FALSE(help.helpText.empty());
     EXPECT_FALSE(help.request);
     struct Option {
@@ -145,13 +145,13 @@ TEST(HostRequestParsing, HelpListsTheNamesTheParserAccepts) {
     for (const widgetkit::DeviceProfile& profile : widgetkit::DeviceProfile::all()) devices.push_back(profile.name);
     const Option options[] = {
         {"--family", widgetkit::widgetFamilyNames.names()}, {"--scheme", ui::colorSchemeNames.names()},
-        {"--format", widgetkit::hostFormatNames.names()},   {"--rendering-mode", ui::renderingModeNames.names()},
+        {"--format", widgetkit::requestFormatNames.names()},   {"--rendering-mode", ui::renderingModeNames.names()},
         {"--device", devices},
     };
     for (const Option& o : options) {
         for (const std::string& name : o.names) {
             EXPECT_NE(help.helpText.find(name), std::string::npos) << o.option << " " << name << " is not offered";
-            const widgetkit::HostRequestParse parsed = parse({"render", o.option, name, "--out", "x"});
+            const widgetkit::ServedRequestParse parsed = parse({"render", o.option, name, "--out", "x"});
             EXPECT_TRUE(parsed.request) << o.option << " " << name << " is offered but refused: " << parsed.error;
         }
     }

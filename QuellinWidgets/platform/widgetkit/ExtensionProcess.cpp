@@ -1,8 +1,8 @@
-#include "QuellinWidgets/platform/widgetkit/HostProcess.hpp"
+#include "QuellinWidgets/platform/widgetkit/ExtensionProcess.hpp"
 
 #include <atomic>
 
-namespace widgetkit::HostProcess {
+namespace widgetkit::ExtensionProcess {
 
 namespace {
 std::vector<std::string>& storedArguments() {
@@ -17,4 +17,4 @@ const std::vector<std::string>& arguments() { return storedArguments(); }
 void setExitStatus(int status) { storedExitStatus = status; }
 int exitStatus() { return storedExitStatus; }
 
-}  // namespace widgetkit::HostProcess
+}  // namespace widgetkit::ExtensionProcess

@@ -1,4 +1,4 @@
-#include "QuellinWidgets/platform/widgetkit/HostRequest.hpp"
+#include "QuellinWidgets/platform/widgetkit/ServedRequest.hpp"
 
 #include <CLI/CLI.hpp>
 
@@ -14,8 +14,8 @@ namespace widgetkit {
 
 namespace {
 
-using Command = HostRequest::Command;
-using Format = HostRequest::Format;
+using Command = ServedRequest::Command;
+using Format = ServedRequest::Format;
 
 std::string joined(const std::vector<std::string>& names, const char* separator = ", ") {
     std::string text;
@@ -116,7 +116,7 @@ CLI::Validator widgetPoint() {
 
 // ---- Options, each declared once and bound to the request it fills ----------------------
 
-void addSharedOptions(CLI::App& command, HostRequest& request) {
+void addSharedOptions(CLI::App& command, ServedRequest& request) {
     command
         .add_option_function<std::string>(
             "--now", [&request](const std::string& text) { request.now = foundation::dateFromISO8601(text); },
@@ -163,7 +163,7 @@ void addSharedOptions(CLI::App& command, HostRequest& request) {
 }
 
 /// The drawing options; on `timeline` they mean something only with `needed` (--pictures).
-void addDrawingOptions(CLI::App& command, HostRequest& request, CLI::Option* needed = nullptr) {
+void addDrawingOptions(CLI::App& command, ServedRequest& request, CLI::Option* needed = nullptr) {
     std::vector<CLI::Option*> options;
     options.push_back(command
                           .add_option_function<std::string>(
@@ -190,7 +190,7 @@ void addDrawingOptions(CLI::App& command, HostRequest& request, CLI::Option* nee
 }
 
 /// Rules that tie options together, each naming the option it refuses; empty when all hold.
-std::string crossOptionProblem(const HostRequest& request) {
+std::string crossOptionProblem(const ServedRequest& request) {
     const bool picture =
         request.format == Format::png || request.format == Format::svg || request.format == Format::pdf;
     if (request.command == Command::render && picture && !request.outputPath) {
@@ -199,7 +199,7 @@ std::string crossOptionProblem(const HostRequest& request) {
     if (request.command == Command::tap && request.families.size() != 1) return "--family: a tap needs one family";
     if (request.schemes.size() > 1 && !(request.command == Command::timeline && request.picturesFolder)) {
         return "--scheme: only timeline --pictures draws several schemes; " +
-               std::string(hostCommandNames.nameOf(request.command)) + " draws one";
+               std::string(requestCommandNames.nameOf(request.command)) + " draws one";
     }
     return {};
 }
@@ -207,7 +207,7 @@ std::string crossOptionProblem(const HostRequest& request) {
 /// The whole command line, declared once, bound to the request it fills.
 struct CommandLine {
     CLI::App app;
-    HostRequest request;
+    ServedRequest request;
 
     explicit CommandLine(const std::string& program)
         : app("Widget host: serves timeline and render requests for the widget.", program) {
@@ -243,7 +243,7 @@ struct CommandLine {
                         if (const auto named = entrySourceNames.valueNamed(text)) {
                             request.entrySource = *named;
                         } else {
-                            request.entrySource = HostRequest::EntrySource::timelineIndex;
+                            request.entrySource = ServedRequest::EntrySource::timelineIndex;
                             request.timelineIndex = *timelineIndexFrom(text);
                         }
                     },
@@ -253,9 +253,9 @@ struct CommandLine {
         }
         render
             .add_option_function<std::string>(
-                "--format", [this](const std::string& name) { request.format = *hostFormatNames.valueNamed(name); },
+                "--format", [this](const std::string& name) { request.format = *requestFormatNames.valueNamed(name); },
                 "Output format (default tree)")
-            ->check(CLI::IsMember(hostFormatNames.names()))
+            ->check(CLI::IsMember(requestFormatNames.names()))
             ->type_name("FORMAT");
         tap.add_option_function<std::string>(
                "--at", [this](const std::string& text) { request.tapPoint = *pointFrom(text); },
@@ -268,19 +268,19 @@ struct CommandLine {
     }
 
     CLI::App& command(Command which, const std::string& description) {
-        return *app.add_subcommand(std::string(hostCommandNames.nameOf(which)), description);
+        return *app.add_subcommand(std::string(requestCommandNames.nameOf(which)), description);
     }
 };
 
 }  // namespace
 
-HostRequestParse parseHostRequest(const std::vector<std::string>& arguments) {
-    HostRequestParse result;
+ServedRequestParse parseServedRequest(const std::vector<std::string>& arguments) {
+    ServedRequestParse result;
     CommandLine line(arguments.empty() ? "quellin-widgets" : arguments.front());
     std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1, arguments.end());
     // CLI11 would call an unknown word a surplus argument; name it as the command it was meant to be.
-    if (!rest.empty() && !rest.front().starts_with("-") && !hostCommandNames.valueNamed(rest.front())) {
-        result.error = "unknown command '" + rest.front() + "' (expected " + joined(hostCommandNames.names()) + ")";
+    if (!rest.empty() && !rest.front().starts_with("-") && !requestCommandNames.valueNamed(rest.front())) {
+        result.error = "unknown command '" + rest.front() + "' (expected " + joined(requestCommandNames.names()) + ")";
         return result;
     }
     std::reverse(rest.begin(), rest.end());  // CLI11 takes a reversed argument vector
@@ -293,7 +293,7 @@ HostRequestParse parseHostRequest(const std::vector<std::string>& arguments) {
         result.error = error.what();
         return result;
     }
-    line.request.command = *hostCommandNames.valueNamed(line.app.get_subcommands().front()->get_name());
+    line.request.command = *requestCommandNames.valueNamed(line.app.get_subcommands().front()->get_name());
     result.error = crossOptionProblem(line.request);
     if (result.error.empty()) result.request = std::move(line.request);
     return result;

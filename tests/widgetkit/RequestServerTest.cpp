@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "QuellinWidgets/platform/widgetkit/WidgetHost.hpp"
+#include "QuellinWidgets/platform/widgetkit/RequestServer.hpp"
 #include "QuellinWidgets/timeline/QuellinRouteWidget.hpp"
 #include "support/TemporaryDirectory.hpp"
 
@@ -32,7 +32,7 @@ protected:
     static HostRun run(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "quellin-widgets");
         std::ostringstream out, err;
-        const int status = widgetkit::runWidgetHost(QuellinRouteWidget().body().erased(), arguments, out, err);
+        const int status = widgetkit::serveRequest(QuellinRouteWidget().body().erased(), arguments, out, err);
         return {status, out.str(), err.str()};
     }
 };

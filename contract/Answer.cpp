@@ -1,0 +1,19 @@
+#include "contract/Answer.hpp"
+
+namespace contract {
+
+std::optional<std::string> AnsweredPicture::urlAt(double x, double y) const {
+    for (auto link = links.rbegin(); link != links.rend(); ++link) {
+        if (link->frame.contains(x, y)) return link->url;
+    }
+    return widgetURL;
+}
+
+const AnsweredPicture* AnsweredEntry::picture(std::string_view family, std::string_view scheme) const {
+    for (const AnsweredPicture& candidate : pictures) {
+        if (candidate.family == family && candidate.scheme == scheme) return &candidate;
+    }
+    return nullptr;
+}
+
+}  // namespace contract

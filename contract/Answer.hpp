@@ -1,0 +1,94 @@
+#pragma once
+// The extension's answer to a timeline request with pictures, as values: each entry's date,
+// its snapshot, and the pictures of every family and scheme asked for (PNG files the extension
+// wrote inside the folder the host named) with the links each picture shows; the reload
+// policy; and why the snapshot was refused if it was. Plain values; `AnswerWriter` and
+// `AnswerReader` turn them into the JSON document and back.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "contract/ReloadPolicy.hpp"
+
+namespace contract {
+
+/// A rectangle in points from the widget's top-leading corner.
+struct Frame {
+    double x = 0, y = 0, width = 0, height = 0;
+
+    [[nodiscard]] constexpr bool contains(double pointX, double pointY) const {
+        return pointX >= x && pointX < x + width && pointY >= y && pointY < y + height;
+    }
+    friend bool operator==(const Frame&, const Frame&) = default;
+};
+
+/// A region of a picture that opens `url` when tapped.
+struct LinkRegion {
+    /// The texts the link shows, for screen readers.
+    std::string label;
+    std::string url;
+    Frame frame;
+
+    friend bool operator==(const LinkRegion&, const LinkRegion&) = default;
+};
+
+struct AnsweredPicture {
+    std::string family, scheme;
+    std::filesystem::path file;
+    /// In points; the file has `scale` pixels per point.
+    int width = 0, height = 0;
+    double scale = 0;
+    /// The picture's texts, for screen readers.
+    std::string accessibilityLabel;
+    /// What a tap anywhere else on the widget opens; nothing: a tap there opens nothing.
+    std::optional<std::string> widgetURL;
+    /// Outermost first: where links nest, the innermost comes last and wins a tap.
+    std::vector<LinkRegion> links;
+
+    /// The URL a tap at (x, y) points opens, the widget's own shape aside: the innermost link
+    /// there, else the widget's URL.
+    [[nodiscard]] std::optional<std::string> urlAt(double x, double y) const;
+
+    friend bool operator==(const AnsweredPicture&, const AnsweredPicture&) = default;
+};
+
+struct AnsweredEntry {
+    foundation::Date date;
+    /// The entry's snapshot as the extension wrote it: a JSON object.
+    std::string snapshotDocument;
+    std::vector<AnsweredPicture> pictures;
+
+    /// The picture of `family` in `scheme`; nothing when the entry has none.
+    [[nodiscard]] const AnsweredPicture* picture(std::string_view family, std::string_view scheme) const;
+
+    friend bool operator==(const AnsweredEntry&, const AnsweredEntry&) = default;
+};
+
+/// Why the widget shows the empty snapshot: the extension's diagnostic reading of the file.
+struct SnapshotProblem {
+    /// A name from `snapshotProblemReasonNames`.
+    std::string reason;
+    /// One line for people.
+    std::string message;
+    std::optional<std::int64_t> byte;
+    std::optional<std::string> member;
+    std::optional<std::string> expected;
+    std::optional<std::int64_t> size;
+
+    friend bool operator==(const SnapshotProblem&, const SnapshotProblem&) = default;
+};
+
+struct TimelineAnswer {
+    std::vector<AnsweredEntry> entries;
+    ReloadPolicy reloadPolicy;
+    std::optional<SnapshotProblem> snapshotProblem;
+
+    friend bool operator==(const TimelineAnswer&, const TimelineAnswer&) = default;
+};
+
+}  // namespace contract

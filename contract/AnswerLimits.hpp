@@ -1,0 +1,27 @@
+#pragma once
+// The bounds of a timeline answer that the host holds every answer to, defined once: the
+// runner stops reading past the size cap, and the reader refuses deeper nesting, dates outside
+// the years 1 to 9999, and picture files larger than a picture can be. Compile-time constants.
+
+#include <cstddef>
+
+namespace contract {
+
+/// More standard output than this is no answer the host can use.
+inline constexpr std::size_t kAnswerByteLimit = std::size_t{8} << 20;
+/// The answer's own structure nests six deep (entries, entry, pictures, picture, links,
+/// frame) and a snapshot is one flat object; anything far deeper is no answer.
+inline constexpr std::size_t kAnswerNestingLimit = 16;
+/// 0001-01-01T00:00:00Z and 10000-01-01T00:00:00Z in seconds since 2001-01-01.
+inline constexpr double kEarliestAnswerDate = -63'113'904'000;
+inline constexpr double kEndOfAnswerDates = 252'423'993'600;
+/// No PNG of a widget at three pixels per point comes near this.
+inline constexpr std::size_t kPictureByteLimit = std::size_t{16} << 20;
+/// A URL longer than this is no link a widget shows.
+inline constexpr std::size_t kURLByteLimit = 2048;
+
+[[nodiscard]] constexpr bool isAnswerDate(double seconds) {
+    return seconds >= kEarliestAnswerDate && seconds < kEndOfAnswerDates;
+}
+
+}  // namespace contract

@@ -1,0 +1,321 @@
+#include "contract/AnswerReader.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "QuellinWidgets/platform/foundation/URL.hpp"
+#include "contract/AnswerLimits.hpp"
+#include "contract/ColorScheme.hpp"
+#include "contract/FamilySizes.hpp"
+#include "contract/PngHeader.hpp"
+#include "contract/SnapshotProblemReason.hpp"
+
+namespace contract {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+namespace {
+
+/// A refusal of the answer, with the sentence that says why.
+struct Refusal {
+    std::string problem;
+};
+
+/// Counts how deep the document nests as the parser meets it, and stops the parse one level
+/// past the limit, so no deep tree is ever built (nor torn down recursively).
+class NestingCounter : public nlohmann::json_sax<Json> {
+public:
+    explicit NestingCounter(std::size_t limit) : limit_(limit) {}
+
+    [[nodiscard]] std::size_t deepest() const { return deepest_; }
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return opened(); }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return closed(); }
+    bool start_array(std::size_t) override { return opened(); }
+    bool end_array() override { return closed(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        failed_ = true;
+        return false;
+    }
+    [[nodiscard]] bool failed() const { return failed_; }
+
+private:
+    bool opened() {
+        deepest_ = std::max(deepest_, ++depth_);
+        return depth_ <= limit_;
+    }
+    bool closed() {
+        --depth_;
+        return true;
+    }
+
+    std::size_t limit_;
+    std::size_t depth_ = 0;
+    std::size_t deepest_ = 0;
+    bool failed_ = false;
+};
+
+const Json& member(const Json& object, const char* name, const std::string& where) {
+    const auto found = object.find(name);
+    if (found == object.end()) throw Refusal{where + "has no \"" + name + "\""};
+    return *found;
+}
+
+std::string text(const Json& object, const char* name, const std::string& where) {
+    const Json& value = member(object, name, where);
+    if (!value.is_string()) throw Refusal{where + "\"" + name + "\" is not a text"};
+    return value.get<std::string>();
+}
+
+double finiteNumber(const Json& value, const std::string& what) {
+    if (!value.is_number() || !std::isfinite(value.get<double>())) throw Refusal{what + " is not a finite number"};
+    return value.get<double>();
+}
+
+foundation::Date answerDate(const Json& value, const std::string& what) {
+    const double seconds = finiteNumber(value, what);
+    if (!isAnswerDate(seconds)) throw Refusal{what + " lies outside the years 1 to 9999"};
+    return foundation::Date{seconds};
+}
+
+int wholePoints(const Json& object, const char* name, const std::string& where) {
+    const Json& value = member(object, name, where);
+    if (!value.is_number_integer() || value.get<std::int64_t>() <= 0 || value.get<std::int64_t>() > 1 << 20) {
+        throw Refusal{where + "\"" + name + "\" is not a positive whole number"};
+    }
+    return static_cast<int>(value.get<std::int64_t>());
+}
+
+/// A URL as a link may carry one: short, without control characters, and a URL.
+std::string linkURL(const Json& value, const std::string& what) {
+    if (!value.is_string()) throw Refusal{what + " is not a text"};
+    const std::string url = value.get<std::string>();
+    const bool control = std::any_of(url.begin(), url.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+    });
+    if (url.size() > kURLByteLimit || control || !foundation::URL::fromString(url)) {
+        throw Refusal{what + " is not a URL"};
+    }
+    return url;
+}
+
+Frame frameOf(const Json& value, const std::string& where) {
+    if (!value.is_object()) throw Refusal{where + "\"frame\" is not an object"};
+    Frame frame{finiteNumber(member(value, "x", where), where + "x"), finiteNumber(member(value, "y", where), where + "y"),
+                finiteNumber(member(value, "width", where), where + "width"),
+                finiteNumber(member(value, "height", where), where + "height")};
+    if (frame.width < 0 || frame.height < 0) throw Refusal{where + "\"frame\" has a negative size"};
+    return frame;
+}
+
+std::vector<LinkRegion> linksOf(const Json& picture, const std::string& where) {
+    const Json& links = member(picture, "links", where);
+    if (!links.is_array()) throw Refusal{where + "\"links\" is not a list"};
+    std::vector<LinkRegion> regions;
+    for (const Json& link : links) {
+        if (!link.is_object()) throw Refusal{where + "has a link that is not an object"};
+        const std::string here = where + "link " + std::to_string(regions.size()) + ": ";
+        regions.push_back(LinkRegion{text(link, "label", here), linkURL(member(link, "url", here), here + "\"url\""),
+                                     frameOf(member(link, "frame", here), here)});
+    }
+    return regions;
+}
+
+void checkPictureFile(const AnsweredPicture& picture, const fs::path& folder, const std::string& where) {
+    const fs::path& file = picture.file;
+    if (!file.is_absolute()) throw Refusal{where + "names the picture '" + file.string() + "', not an absolute path"};
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(file, error);
+    if (error || status.type() == fs::file_type::not_found) {
+        throw Refusal{where + "names the picture '" + file.string() + "', which is missing"};
+    }
+    // The folder is the host's own; a picture elsewhere (or a link out of it) is none the
+    // request made, and showing or copying it could expose any file the host can read.
+    const fs::path parent = fs::canonical(file.parent_path(), error);
+    if (error || parent != folder) {
+        throw Refusal{where + "names the picture '" + file.string() + "', outside the picture folder"};
+    }
+    if (status.type() != fs::file_type::regular) {
+        throw Refusal{where + "names the picture '" + file.string() + "', which is not a regular file"};
+    }
+    const std::optional<PixelSize> pixels = pngPixelSize(file);
+    if (!pixels) throw Refusal{where + "names the picture '" + file.string() + "', which is not a PNG file"};
+    // The header decides what a decoder would allocate: a picture of another size is refused
+    // before anyone decodes it.
+    const PixelSize expected{static_cast<long>(std::ceil(picture.width * picture.scale)),
+                             static_cast<long>(std::ceil(picture.height * picture.scale))};
+    if (*pixels != expected) {
+        throw Refusal{where + "the picture is " + std::to_string(pixels->width) + " x " +
+                      std::to_string(pixels->height) + " pixels, not " + std::to_string(expected.width) + " x " +
+                      std::to_string(expected.height)};
+    }
+}
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+AnsweredPicture readPicture(const Json& document, const PictureSettings& asked, const fs::path& folder,
+                            const std::string& where) {
+    if (!document.is_object()) throw Refusal{where + "has a picture that is not an object"};
+    AnsweredPicture picture;
+    picture.family = text(document, "family", where + "picture: ");
+    picture.scheme = text(document, "scheme", where + "picture: ");
+    // Only names the host asked for go on: they become file names in the output folder.
+    if (!contains(asked.families, picture.family)) {
+        throw Refusal{where + "has a picture of a family that was not asked for"};
+    }
+    if (!contains(asked.schemes, picture.scheme)) {
+        throw Refusal{where + "has a picture in a scheme that was not asked for"};
+    }
+    const std::string here = where + "picture " + picture.family + "/" + picture.scheme + ": ";
+    picture.file = text(document, "file", here);
+    picture.width = wholePoints(document, "width", here);
+    picture.height = wholePoints(document, "height", here);
+    picture.scale = finiteNumber(member(document, "scale", here), here + "\"scale\"");
+    const std::optional<WidgetFamily> family = widgetFamilyNames.valueNamed(picture.family);
+    if (!family) throw Refusal{here + "is of no family the widget has"};
+    const PointSize size = defaultDeviceSizes().widgetSize(*family);
+    if (picture.width != size.width || picture.height != size.height || picture.scale != asked.scale) {
+        throw Refusal{here + "is not the size of the family at the scale asked for"};
+    }
+    picture.accessibilityLabel = text(document, "accessibilityLabel", here);
+    const Json& widgetURL = member(document, "widgetURL", here);
+    if (!widgetURL.is_null()) picture.widgetURL = linkURL(widgetURL, here + "\"widgetURL\"");
+    picture.links = linksOf(document, here);
+    checkPictureFile(picture, folder, here);
+    return picture;
+}
+
+AnsweredEntry readEntry(const Json& document, std::size_t index, const PictureSettings& asked, const fs::path& folder) {
+    const std::string where = "entry " + std::to_string(index) + ": ";
+    if (!document.is_object()) throw Refusal{where + "is not an object"};
+    AnsweredEntry entry;
+    entry.date = answerDate(member(document, "date", where), where + "\"date\"");
+    const Json& snapshot = member(document, "snapshot", where);
+    if (!snapshot.is_object()) throw Refusal{where + "\"snapshot\" is not an object"};
+    entry.snapshotDocument = snapshot.dump(-1, ' ', false, Json::error_handler_t::replace);
+    const Json& pictures = member(document, "pictures", where);
+    if (!pictures.is_array()) throw Refusal{where + "\"pictures\" is not a list"};
+    for (const Json& picture : pictures) {
+        AnsweredPicture read = readPicture(picture, asked, folder, where);
+        if (entry.picture(read.family, read.scheme) != nullptr) {
+            throw Refusal{where + "has two pictures of " + read.family + " in " + read.scheme};
+        }
+        entry.pictures.push_back(std::move(read));
+    }
+    for (const std::string& family : asked.families) {
+        for (const std::string& scheme : asked.schemes) {
+            if (entry.picture(family, scheme) == nullptr) {
+                throw Refusal{where + "has no picture of " + family + " in " + scheme};
+            }
+        }
+    }
+    return entry;
+}
+
+ReloadPolicy readPolicy(const Json& value) {
+    if (value == "atEnd") return {ReloadPolicy::Kind::atEnd, {}};
+    if (value == "never") return {ReloadPolicy::Kind::never, {}};
+    if (value.is_number()) return {ReloadPolicy::Kind::after, answerDate(value, "\"reloadAfter\"")};
+    throw Refusal{"\"reloadAfter\" is neither a date nor \"atEnd\" nor \"never\""};
+}
+
+std::optional<std::int64_t> optionalInteger(const Json& object, const char* name) {
+    const auto found = object.find(name);
+    if (found == object.end() || found->is_null()) return std::nullopt;
+    if (!found->is_number_integer()) throw Refusal{std::string("snapshotProblem: \"") + name + "\" is not a whole number"};
+    return found->get<std::int64_t>();
+}
+
+std::optional<std::string> optionalText(const Json& object, const char* name) {
+    const auto found = object.find(name);
+    if (found == object.end() || found->is_null()) return std::nullopt;
+    if (!found->is_string()) throw Refusal{std::string("snapshotProblem: \"") + name + "\" is not a text"};
+    return found->get<std::string>();
+}
+
+std::optional<SnapshotProblem> readSnapshotProblem(const Json& answer) {
+    const auto found = answer.find("snapshotProblem");
+    if (found == answer.end() || found->is_null()) return std::nullopt;
+    if (!found->is_object()) throw Refusal{"\"snapshotProblem\" is neither null nor an object"};
+    SnapshotProblem problem;
+    problem.reason = text(*found, "reason", "snapshotProblem: ");
+    if (!snapshotProblemReasonNames.valueNamed(problem.reason)) throw Refusal{"snapshotProblem: unknown \"reason\""};
+    problem.message = text(*found, "message", "snapshotProblem: ");
+    problem.byte = optionalInteger(*found, "byte");
+    problem.member = optionalText(*found, "member");
+    problem.expected = optionalText(*found, "expected");
+    problem.size = optionalInteger(*found, "size");
+    return problem;
+}
+
+/// Refuses what must never reach the tree parser: an answer too large or too deep.
+void checkBounds(std::string_view standardOutput) {
+    if (standardOutput.size() > kAnswerByteLimit) {
+        throw Refusal{"the answer of " + std::to_string(standardOutput.size()) + " bytes is over the limit of " +
+                      std::to_string(kAnswerByteLimit)};
+    }
+    const std::optional<std::size_t> depth = nestingDepth(standardOutput, kAnswerNestingLimit);
+    if (depth && *depth > kAnswerNestingLimit) {
+        throw Refusal{"the answer nests deeper than " + std::to_string(kAnswerNestingLimit) + " levels"};
+    }
+}
+
+}  // namespace
+
+std::optional<std::size_t> nestingDepth(std::string_view document, std::size_t limit) {
+    NestingCounter counter(limit);
+    Json::sax_parse(document, &counter, nlohmann::detail::input_format_t::json, true);
+    // Stopped for depth: the deepest level seen is past the limit, whatever follows.
+    if (counter.deepest() > limit) return counter.deepest();
+    if (counter.failed()) return std::nullopt;
+    return counter.deepest();
+}
+
+TimelineAnswerReading readTimelineAnswer(std::string_view standardOutput, const PictureSettings& asked,
+                                         const fs::path& pictureFolder) {
+    TimelineAnswerReading reading;
+    try {
+        checkBounds(standardOutput);
+        Json answer;
+        try {
+            answer = Json::parse(standardOutput);
+        } catch (const Json::parse_error& error) {
+            reading.problem = standardOutput.empty() ? "no answer on standard output"
+                                                     : "not JSON (at byte " + std::to_string(error.byte) + ")";
+            return reading;
+        }
+        if (!answer.is_object()) throw Refusal{"the answer is not a JSON object"};
+        std::error_code error;
+        const fs::path folder = fs::canonical(pictureFolder, error);
+        if (error) throw Refusal{"the picture folder " + pictureFolder.string() + " is gone"};
+
+        TimelineAnswer result;
+        const Json& entries = member(answer, "entries", "the answer ");
+        if (!entries.is_array() || entries.empty()) throw Refusal{"\"entries\" is not a list of at least one entry"};
+        for (std::size_t i = 0; i < entries.size(); ++i) result.entries.push_back(readEntry(entries[i], i, asked, folder));
+        result.reloadPolicy = readPolicy(member(answer, "reloadAfter", "the answer "));
+        result.snapshotProblem = readSnapshotProblem(answer);
+        reading.answer = std::move(result);
+    } catch (const Refusal& refusal) {
+        reading.problem = refusal.problem;
+    } catch (const std::exception& error) {
+        reading.problem = std::string("unreadable answer: ") + error.what();
+    }
+    return reading;
+}
+
+}  // namespace contract

@@ -1,0 +1,16 @@
+#pragma once
+// Writes a timeline answer as the JSON document the extension prints on standard output, the
+// one form `AnswerReader` takes. Pure; the extension and the test's rigged extension both
+// write their answers through it.
+
+#include <string>
+
+#include "contract/Answer.hpp"
+
+namespace contract {
+
+/// One line of JSON, without the line's end. An entry whose `snapshotDocument` is not a JSON
+/// object is written with a null snapshot, which a reader refuses.
+[[nodiscard]] std::string timelineAnswerDocument(const TimelineAnswer& answer);
+
+}  // namespace contract
