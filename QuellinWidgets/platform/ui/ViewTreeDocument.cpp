@@ -193,6 +193,7 @@ public:
             if (showsText(view.element())) {
                 if (layout->drawnText) json["drawnText"] = *layout->drawnText;
                 if (layout->scale) json["scale"] = *layout->scale;
+                if (layout->pointSize) json["pointSize"] = *layout->pointSize;
                 // Absent when every character was drawn, which is what a tool should expect.
                 if (layout->missingGlyphs > 0) json["missingGlyphs"] = layout->missingGlyphs;
             }
@@ -419,6 +420,7 @@ private:
         if (showsText(element)) {
             if (layout.drawnText && *layout.drawnText != shown) text += " drawn=" + quotedText(*layout.drawnText);
             if (layout.scale && *layout.scale != 1) text += " scale=" + numberText(*layout.scale);
+            if (layout.pointSize) text += " pt=" + roundedText(*layout.pointSize);
             if (layout.missingGlyphs > 0) text += " missingGlyphs=" + std::to_string(layout.missingGlyphs);
         }
         return text;

@@ -10,17 +10,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <optional>
 #include <utility>
 
 #include "QuellinWidgets/platform/foundation/Bundle.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FallbackFonts.hpp"
+#include "QuellinWidgets/platform/ui/drawing/SetupTimer.hpp"
 
 namespace ui {
 
@@ -36,50 +31,6 @@ constexpr std::array<const char*, 9> kInterFiles{  // by weight, 100 to 900
 };
 constexpr const char* kSymbolFile =
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
-
-[[nodiscard]] PangoWeight pangoWeight(Font::Weight weight) {
-    switch (weight) {
-        case Font::Weight::ultraLight: return PANGO_WEIGHT_ULTRALIGHT;
-        case Font::Weight::thin: return PANGO_WEIGHT_THIN;
-        case Font::Weight::light: return PANGO_WEIGHT_LIGHT;
-        case Font::Weight::regular: return PANGO_WEIGHT_NORMAL;
-        case Font::Weight::medium: return PANGO_WEIGHT_MEDIUM;
-        case Font::Weight::semibold: return PANGO_WEIGHT_SEMIBOLD;
-        case Font::Weight::bold: return PANGO_WEIGHT_BOLD;
-        case Font::Weight::heavy: return PANGO_WEIGHT_ULTRABOLD;
-        case Font::Weight::black: return PANGO_WEIGHT_HEAVY;
-    }
-    return PANGO_WEIGHT_NORMAL;
-}
-
-// A missing bundle font is replaced by the system face at the weight its PostScript name
-// promises ("Unbounded-Black" is a black face), so the fallback keeps the intended emphasis.
-[[nodiscard]] std::optional<Font::Weight> weightFromPostScriptName(std::string_view name) {
-    const auto dash = name.rfind('-');
-    if (dash == std::string_view::npos) return std::nullopt;
-    const std::string_view suffix = name.substr(dash + 1);
-    struct Entry {
-        std::string_view suffix;
-        Font::Weight weight;
-    };
-    static constexpr std::array<Entry, 11> table{{
-        {"Thin", Font::Weight::thin},
-        {"ExtraLight", Font::Weight::ultraLight},
-        {"UltraLight", Font::Weight::ultraLight},
-        {"Light", Font::Weight::light},
-        {"Regular", Font::Weight::regular},
-        {"Medium", Font::Weight::medium},
-        {"SemiBold", Font::Weight::semibold},
-        {"Bold", Font::Weight::bold},
-        {"ExtraBold", Font::Weight::heavy},
-        {"Heavy", Font::Weight::heavy},
-        {"Black", Font::Weight::black},
-    }};
-    for (const Entry& entry : table) {
-        if (entry.suffix == suffix) return entry.weight;
-    }
-    return std::nullopt;
-}
 
 // FreeType's stream callbacks over a file descriptor: a read of zero bytes is a seek, which
 // succeeds inside the file.
@@ -101,38 +52,6 @@ void closeFontFile(FT_Stream stream) {
     stream->descriptor.value = -1;
 }
 
-// With QUELLIN_TRACE_TIMING=1, each step of font set-up (creating the private font set,
-// registering a font file) reports its time and the running total on standard error, so that
-// measurements can tell font set-up apart from the rest of a render. Off by default.
-class SetupTimer {
-public:
-    SetupTimer(const char* step, double& total) : step_(step), total_(total) { ++depth_; }
-    ~SetupTimer() {
-        // Steps run inside other steps are already counted by the outer one.
-        if (--depth_ > 0) return;
-        const double milliseconds =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-        total_ += milliseconds;
-        static const bool tracing = [] {
-            const char* value = std::getenv("QUELLIN_TRACE_TIMING");
-            return value != nullptr && std::strcmp(value, "1") == 0;
-        }();
-        if (tracing) {
-            std::fprintf(stderr, "quellin-widgets: font set-up: %s %.3f ms, total %.3f ms\n", step_, milliseconds,
-                         total_);
-        }
-    }
-    SetupTimer(const SetupTimer&) = delete;
-    SetupTimer& operator=(const SetupTimer&) = delete;
-
-private:
-    static thread_local int depth_;
-    const char* step_;
-    double& total_;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
-thread_local int SetupTimer::depth_ = 0;
-
 [[nodiscard]] const FcPattern* applicationFontAtPath(FcConfig* config, const std::string& path) {
     FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
     if (fonts == nullptr) return nullptr;
@@ -147,16 +66,6 @@ thread_local int SetupTimer::depth_ = 0;
 }
 
 }  // namespace
-
-double fontPointSize(const Font& font) {
-    return font.customSize ? *font.customSize : metrics(font.style).size;
-}
-
-double fontLineHeight(const Font& font) {
-    const TextStyleMetrics style = metrics(font.style);
-    // A custom font keeps the leading its style would have at the same size.
-    return font.customSize ? style.lineHeight * *font.customSize / style.size : style.lineHeight;
-}
 
 FontLibrary& FontLibrary::shared() {
     // Never destroyed: fonts may still be in use by other static objects at exit.
@@ -297,48 +206,6 @@ const PangoFontDescription* FontLibrary::customDescription(const std::string& na
         missing_.insert(name);
     }
     return customFonts_.emplace(name, std::move(description)).first->second.get();
-}
-
-FontSession::FontSession(FontLibrary& library, std::string_view locale)
-    : library_(&library),
-      lock_(library.useMutex_),
-      context_(pango_font_map_create_context(library.fontMap_.get())) {
-    pango_cairo_context_set_font_options(context_.get(), library.fontOptions_.get());
-    pango_context_set_round_glyph_positions(context_.get(), FALSE);
-    // Without a language Pango would take the process's, which is not the widget's: the
-    // language decides the fallback face of a Han character (Japanese or Chinese forms, those
-    // of Taiwan or Hong Kong) and the line breaking of scripts without spaces.
-    if (const std::string tag = fallbackLanguageTag(locale); !tag.empty()) {
-        pango_context_set_language(context_.get(), pango_language_from_string(tag.c_str()));
-    }
-}
-
-PangoFontDescriptionHandle FontSession::description(const Font& font, double scale) const {
-    PangoFontDescriptionHandle description;
-    std::optional<Font::Weight> weight = font.explicitWeight;
-    if (font.customName) {
-        if (const PangoFontDescription* custom = library_->customDescription(*font.customName)) {
-            description = PangoFontDescriptionHandle(pango_font_description_copy(custom));
-        } else if (!weight) {
-            weight = weightFromPostScriptName(*font.customName);
-        }
-    }
-    if (!description) {
-        description = PangoFontDescriptionHandle(pango_font_description_new());
-        pango_font_description_set_family(description.get(), FontLibrary::systemFamily);
-        if (!weight) weight = metrics(font.style).weight;
-    }
-    if (weight) pango_font_description_set_weight(description.get(), pangoWeight(*weight));
-    pango_font_description_set_absolute_size(description.get(),
-                                             fontPointSize(font) * scale * PANGO_SCALE);
-    return description;
-}
-
-PangoFontDescriptionHandle FontSession::symbolDescription(double size) const {
-    PangoFontDescriptionHandle description(pango_font_description_new());
-    pango_font_description_set_family(description.get(), FontLibrary::symbolFamily);
-    pango_font_description_set_absolute_size(description.get(), size * PANGO_SCALE);
-    return description;
 }
 
 }  // namespace ui

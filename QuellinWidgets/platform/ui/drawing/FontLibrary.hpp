@@ -22,15 +22,9 @@
 
 #include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
 #include "QuellinWidgets/platform/ui/Font.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontSession.hpp"
 
 namespace ui {
-
-class FontSession;
-
-/// The size in points of `font` at the default text size.
-[[nodiscard]] double fontPointSize(const Font& font);
-/// The platform's line height for `font` at the default text size, in points.
-[[nodiscard]] double fontLineHeight(const Font& font);
 
 class FontLibrary {
 public:
@@ -88,29 +82,6 @@ private:
 
     mutable std::mutex missingMutex_;
     std::set<std::string, std::less<>> missing_;
-};
-
-/// Exclusive use of the font library, with a Pango context set up for resolution-independent
-/// measuring: sizes in points, no hinting, fractional glyph positions, so that what is measured
-/// at one scale is what is drawn at any other.
-class FontSession {
-public:
-    FontSession(FontSession&&) noexcept = default;
-    FontSession& operator=(FontSession&&) noexcept = default;
-
-    [[nodiscard]] PangoContext* context() const { return context_.get(); }
-    /// The Pango description of `font` drawn at `scale` times its size.
-    [[nodiscard]] PangoFontDescriptionHandle description(const Font& font, double scale) const;
-    /// The symbol face at `size` points.
-    [[nodiscard]] PangoFontDescriptionHandle symbolDescription(double size) const;
-
-private:
-    friend class FontLibrary;
-    FontSession(FontLibrary& library, std::string_view locale);
-
-    FontLibrary* library_;
-    std::unique_lock<std::recursive_mutex> lock_;
-    PangoContextHandle context_;
 };
 
 }  // namespace ui
