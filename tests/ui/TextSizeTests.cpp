@@ -63,7 +63,7 @@ TEST(TextSize, StylesTakeTheTablesSizesAndLineHeights) {
     };
     for (const Case& c : cases) {
         const std::string name =
-            std::string(textStyleName(c.style)) + " at " + std::string(dynamicTypeSizeNames.nameOf(c.size));
+            std::string(textStyleNames.nameOf(c.style)) + " at " + std::string(dynamicTypeSizeNames.nameOf(c.size));
         EXPECT_EQ(metrics(c.style, c.size).size, c.points) << name;
         EXPECT_EQ(metrics(c.style, c.size).lineHeight, c.lineHeight) << name;
         EXPECT_EQ(metrics(c.style, c.size).weight, metrics(c.style).weight) << name;

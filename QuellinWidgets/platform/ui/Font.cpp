@@ -6,36 +6,6 @@
 
 namespace ui {
 
-const char* textStyleName(Font::TextStyle style) {
-    switch (style) {
-        case Font::TextStyle::largeTitle: return "largeTitle";
-        case Font::TextStyle::title: return "title";
-        case Font::TextStyle::headline: return "headline";
-        case Font::TextStyle::body: return "body";
-        case Font::TextStyle::callout: return "callout";
-        case Font::TextStyle::subheadline: return "subheadline";
-        case Font::TextStyle::footnote: return "footnote";
-        case Font::TextStyle::caption: return "caption";
-        case Font::TextStyle::caption2: return "caption2";
-    }
-    return "body";
-}
-
-const char* weightName(Font::Weight weight) {
-    switch (weight) {
-        case Font::Weight::ultraLight: return "ultraLight";
-        case Font::Weight::thin: return "thin";
-        case Font::Weight::light: return "light";
-        case Font::Weight::regular: return "regular";
-        case Font::Weight::medium: return "medium";
-        case Font::Weight::semibold: return "semibold";
-        case Font::Weight::bold: return "bold";
-        case Font::Weight::heavy: return "heavy";
-        case Font::Weight::black: return "black";
-    }
-    return "regular";
-}
-
 namespace {
 
 struct SizeAndLeading {

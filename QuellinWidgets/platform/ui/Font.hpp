@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "QuellinWidgets/platform/foundation/NameTable.hpp"
 #include "QuellinWidgets/platform/ui/DynamicTypeSize.hpp"
 
 namespace ui {
@@ -50,8 +51,28 @@ struct Font {
 };
 
 /// Names as the toolkit spells them ("headline", "semibold"), for documents and outlines.
-[[nodiscard]] const char* textStyleName(Font::TextStyle style);
-[[nodiscard]] const char* weightName(Font::Weight weight);
+inline constexpr foundation::NameTable<Font::TextStyle, 9> textStyleNames{{
+    {Font::TextStyle::largeTitle, "largeTitle"},
+    {Font::TextStyle::title, "title"},
+    {Font::TextStyle::headline, "headline"},
+    {Font::TextStyle::body, "body"},
+    {Font::TextStyle::callout, "callout"},
+    {Font::TextStyle::subheadline, "subheadline"},
+    {Font::TextStyle::footnote, "footnote"},
+    {Font::TextStyle::caption, "caption"},
+    {Font::TextStyle::caption2, "caption2"},
+}};
+inline constexpr foundation::NameTable<Font::Weight, 9> weightNames{{
+    {Font::Weight::ultraLight, "ultraLight"},
+    {Font::Weight::thin, "thin"},
+    {Font::Weight::light, "light"},
+    {Font::Weight::regular, "regular"},
+    {Font::Weight::medium, "medium"},
+    {Font::Weight::semibold, "semibold"},
+    {Font::Weight::bold, "bold"},
+    {Font::Weight::heavy, "heavy"},
+    {Font::Weight::black, "black"},
+}};
 
 /// The size and line height in points and the default weight of a text style.
 struct TextStyleMetrics {

@@ -1,15 +1,10 @@
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 
-#include <fcntl.h>
-#include <fontconfig/fcfreetype.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <filesystem>
 #include <utility>
 
@@ -32,26 +27,6 @@ constexpr std::array<const char*, 9> kInterFiles{  // by weight, 100 to 900
 constexpr const char* kSymbolFile =
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
-// FreeType's stream callbacks over a file descriptor: a read of zero bytes is a seek, which
-// succeeds inside the file.
-unsigned long readFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
-    if (count == 0) return offset <= stream->size ? 0 : 1;
-    const int fd = static_cast<int>(stream->descriptor.value);
-    unsigned long done = 0;
-    while (done < count) {
-        const ssize_t n = pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<unsigned long>(n);
-    }
-    return done;
-}
-
-void closeFontFile(FT_Stream stream) {
-    if (stream->descriptor.value >= 0) close(static_cast<int>(stream->descriptor.value));
-    stream->descriptor.value = -1;
-}
-
 [[nodiscard]] const FcPattern* applicationFontAtPath(FcConfig* config, const std::string& path) {
     FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
     if (fonts == nullptr) return nullptr;
@@ -73,32 +48,14 @@ FontLibrary& FontLibrary::shared() {
     return *library;
 }
 
-// Cairo draws glyphs with FreeType, which would otherwise map each font file a second time
-// beside HarfBuzz's own mapping; with fault-around, nearly all of every file then counts in
-// the process's resident memory. Read through a file descriptor, FreeType keeps only the
-// tables and glyphs it actually uses.
-struct FontLibrary::ReadFace {
-    FT_StreamRec stream{};
-    FT_Face face = nullptr;
-};
-
-void FontLibrary::ReadFaceRelease::operator()(ReadFace* face) const {
-    if (face->face != nullptr) {
-        FT_Done_Face(face->face);  // closes the stream, and so the file
-    } else {
-        closeFontFile(&face->stream);  // never handed to FreeType, or already closed by it
-    }
-    delete face;
-}
-
 FontLibrary::FontLibrary() {
     const SetupTimer timer("private font set", setupMilliseconds_);
     config_ = FcConfigHandle(FcConfigCreate());
-    FT_Library freetype = nullptr;
-    if (FT_Init_FreeType(&freetype) == 0) freetype_.reset(freetype);
     // Every face is registered before the font map exists. Adding one later would need
     // pango_fc_font_map_config_changed(), which drops Pango's pattern cache while its matching
     // threads may still be releasing entries into it: a crash at random.
+    // The own faces also come before the fallback configuration, whose rules turn away light,
+    // heavy and condensed faces from every file scanned after it is read.
     for (const char* file : kInterFiles) (void)registerFile(std::string(kInterFolder) + file);
     (void)registerFile(kSymbolFile);
     registerBundleFonts();
@@ -123,41 +80,7 @@ FontLibrary::FontLibrary() {
 
 bool FontLibrary::registerFile(const std::string& path) {
     const SetupTimer timer(path.c_str(), setupMilliseconds_);
-    if (FcConfigAppFontAddFile(config_.get(), reinterpret_cast<const FcChar8*>(path.c_str())) == FcFalse) return false;
-    if (!freetype_) return true;  // Cairo then opens the file itself
-    FcFontSet* fonts = FcConfigGetFonts(config_.get(), FcSetApplication);
-    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
-        FcPattern* pattern = fonts->fonts[i];
-        FcChar8* file = nullptr;
-        FT_Face existing = nullptr;
-        int index = 0;
-        if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch ||
-            path != reinterpret_cast<const char*>(file) ||
-            FcPatternGetFTFace(pattern, FC_FT_FACE, 0, &existing) == FcResultMatch) {
-            continue;
-        }
-        if (FcPatternGetInteger(pattern, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-        std::unique_ptr<ReadFace, ReadFaceRelease> read(new ReadFace);
-        read->stream.descriptor.value = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        read->stream.read = readFontFile;
-        read->stream.close = closeFontFile;
-        struct stat status {};
-        if (read->stream.descriptor.value < 0 || fstat(static_cast<int>(read->stream.descriptor.value), &status) != 0) {
-            continue;
-        }
-        read->stream.size = static_cast<unsigned long>(status.st_size);
-        FT_Open_Args arguments{};
-        arguments.flags = FT_OPEN_STREAM;
-        arguments.stream = &read->stream;
-        // On failure FreeType closes the stream itself (and leaves no face).
-        if (FT_Open_Face(freetype_.get(), &arguments, index, &read->face) != 0) {
-            read->face = nullptr;
-            continue;
-        }
-        // Cairo takes a face given in the pattern in place of opening the file.
-        if (FcPatternAddFTFace(pattern, FC_FT_FACE, read->face) == FcTrue) readFaces_.push_back(std::move(read));
-    }
-    return true;
+    return FcConfigAppFontAddFile(config_.get(), reinterpret_cast<const FcChar8*>(path.c_str())) == FcTrue;
 }
 
 void FontLibrary::registerBundleFonts() {

@@ -2,13 +2,9 @@
 // The fonts the renderer may use, and nothing else: Inter as the system face, Material Icons
 // for symbols, the custom fonts of the main bundle's `Fonts/` folder and the Noto faces behind
 // them for every other script and emoji (`FallbackFonts`), in a private fontconfig
-// configuration, all registered when the library is made. FreeType reads the own faces' files
-// rather than mapping them.
+// configuration, all registered when the library is made.
 // One library per process, made on first use (thread-safe); Pango's font map is not, so text
 // work happens inside a `FontSession`, which holds the library exclusively while it lives.
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <array>
 #include <map>
@@ -17,7 +13,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
@@ -60,20 +55,8 @@ private:
     /// Adds a font file to the configuration; false when fontconfig cannot read it.
     [[nodiscard]] bool registerFile(const std::string& path);
 
-    struct FreeTypeLibraryRelease {
-        void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-    };
-    /// A face FreeType reads through a file descriptor rather than a mapping of the file.
-    struct ReadFace;
-    struct ReadFaceRelease {
-        void operator()(ReadFace* face) const;
-    };
-
     // Recursive, so that a session opened while this thread already holds one is harmless.
     std::recursive_mutex useMutex_;
-    // Declared before the configuration whose patterns point at them, so they outlive it.
-    std::unique_ptr<std::remove_pointer_t<FT_Library>, FreeTypeLibraryRelease> freetype_;
-    std::vector<std::unique_ptr<ReadFace, ReadFaceRelease>> readFaces_;
     FcConfigHandle config_;
     PangoFontMapHandle fontMap_;
     CairoFontOptions fontOptions_;
