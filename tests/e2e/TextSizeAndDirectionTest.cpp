@@ -204,7 +204,7 @@ TEST_F(Mirrored, BackgroundCornersMirrorPixelForPixel) {
     EXPECT_GT(compared, side * side) << "enough of the corner squares lies inside the outline";
 }
 
-TEST_F(Mirrored, ArabicLocalizationOfTheBundleTurnsTheLayout) {
+TEST_F(Mirrored, ArabicUsersOfABundleWithoutArabicSeeItLeftToRight) {
     // The extension's own bundle ships no Arabic table, so Arabic users see its development
     // region, left to right, as the platform shows an app not translated into their language.
     ASSERT_TRUE(write(runningSnapshot()));
