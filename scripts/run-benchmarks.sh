@@ -65,6 +65,22 @@ measure() {
 measure timeline "$widget" timeline --now "$now"
 measure render "$widget" render --family all --format png --out "$work/pictures" --now "$now" \
   --locale en_US --time-zone UTC
+# The five families at the largest text size against the same at the default one.
+for size in large accessibility5; do
+  measure "size-$size" "$widget" render --family all --format png --out "$work/sized-$size" --now "$now" \
+    --locale en_US --time-zone UTC --text-size "$size"
+done
+
+# The first picture against pango-view drawing one line in the same face into a PNG, paired run
+# by run so that both see the same load on the machine.
+if command -v pango-view > /dev/null; then
+  for ((i = 0; i < runs; i++)); do
+    "$meter" -o "$work/runs/first.$i.json" -- "$widget" render --family systemSmall --format png \
+      --out "$work/first.png" --now "$now" --locale en_US --time-zone UTC > /dev/null
+    "$meter" -o "$work/runs/pango-view.$i.json" -- pango-view -q --font "Inter Semi-Bold 17" \
+      --text "Riverside loop" -o "$work/pango-view.png" > /dev/null
+  done
+fi
 
 # Start to the fifth picture: from just before the host starts to the newest picture's write
 # time. Font set-up is what the font library reports with QUELLIN_TRACE_TIMING=1 (creating the
@@ -166,6 +182,22 @@ rows = [line.split() for line in (work / "processes.txt").read_text().splitlines
 print(f"Whole process (median of {len(list(work.glob('runs/timeline.*.json')))} runs each)")
 whole("timeline", 1)
 whole("render", 6)
+def wall(label):
+    reports = [json.loads(p.read_text()) for p in work.glob(f"runs/{label}.*.json")]
+    return statistics.median(r["wallSeconds"] for r in reports) if reports else None
+def peak_footprint(label):
+    reports = [json.loads(p.read_text()) for p in work.glob(f"runs/{label}.*.json")]
+    return statistics.median(r["peakFootprintKiB"] for r in reports) if reports else None
+large, largest = wall("size-large"), wall("size-accessibility5")
+if large and largest:
+    growth = largest / large - 1
+    footprint = peak_footprint("size-accessibility5") / peak_footprint("size-large") - 1
+    print(f"  five families at accessibility5 against large: wall {growth:+.0%}, footprint {footprint:+.0%} "
+          f"(budget +15 % each, {'within' if max(growth, footprint) <= 0.15 else 'OVER'})")
+first, pango_view = wall("first"), wall("pango-view")
+if first and pango_view:
+    print(f"  first picture {first * 1e3:.0f} ms against pango-view {pango_view * 1e3:.0f} ms: "
+          f"{first / pango_view:.2f}x (budget 1.5x, {'within' if first / pango_view <= 1.5 else 'OVER'})")
 fifth = [(float(r[2]) - float(r[1])) * 1e3 for r in rows if r[0] == "fifth"]
 fonts = [float(r[3]) for r in rows if r[0] == "fifth"]
 print(f"  render --family all: start to fifth picture {statistics.median(fifth):.0f} ms, "

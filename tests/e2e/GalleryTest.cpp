@@ -68,8 +68,10 @@ TEST_F(Gallery, ContactSheetShowsEverySourceFamilyAndScheme) {
         EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u) << c.name;
 
         const std::vector<Figure> figures = figuresOf(html);
-        // Each timeline entry, the placeholder and the preview, in five families and two schemes.
-        const std::size_t expected = (c.entries + 2) * 5 * 2;
+        // Each timeline entry, the placeholder and the preview, in five families and two schemes;
+        // then the first entry in five families at four text sizes, light.
+        const std::size_t textSizes = 4;
+        const std::size_t expected = (c.entries + 2) * 5 * 2 + textSizes * 5;
         EXPECT_EQ(figures.size(), expected) << c.name;
         EXPECT_EQ(occurrences(html, "<img "), expected) << c.name << ": every picture has a caption";
 
@@ -109,10 +111,12 @@ TEST_F(Gallery, ContactSheetShowsEverySourceFamilyAndScheme) {
         }
         EXPECT_EQ(pictured.size(), 10u) << c.name;
         for (const auto& [family, count] : perFamily) {
-            EXPECT_EQ(count, static_cast<int>(c.entries + 2) * 2) << c.name << ", " << family;
+            EXPECT_EQ(count, static_cast<int>((c.entries + 2) * 2 + textSizes)) << c.name << ", " << family;
         }
-        for (const auto& [scheme, count] : perScheme) {
-            EXPECT_EQ(count, static_cast<int>(expected / 2)) << c.name << ", " << scheme;
+        EXPECT_EQ(perScheme["dark"], static_cast<int>((c.entries + 2) * 5)) << c.name;
+        EXPECT_EQ(perScheme["light"], static_cast<int>((c.entries + 2) * 5 + textSizes * 5)) << c.name;
+        for (const char* size : {"large", "xxxLarge", "accessibility3", "accessibility5"}) {
+            EXPECT_EQ(occurrences(html, std::string(" · ") + size + " · "), 5u) << c.name << ", " << size;
         }
         // The folder holds the page and the pictures it shows, nothing else.
         std::size_t files = 0;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "QuellinWidgets/platform/ui/drawing/ImageWriter.hpp"
@@ -83,12 +84,23 @@ struct Render {
     [[nodiscard]] int height() const { return cairo_image_surface_get_height(surface.get()); }
 };
 
-inline Render render(const ui::View& root, const ui::WidgetCanvas& canvas, ui::PaintOptions options = {}) {
+/// `root` laid out and painted with `texts` (an en_US/UTC resolver unless given).
+inline Render render(const ui::View& root, const ui::WidgetCanvas& canvas, ui::PaintOptions options = {},
+                     const ui::TextResolver& texts = testTexts()) {
     Render result;
     result.scale = options.scale;
-    result.layout = ui::layoutWidget(root, canvas, testTexts());
-    result.surface = ui::renderWidgetImage(root, result.layout, canvas, testTexts(), options);
+    result.layout = ui::layoutWidget(root, canvas, texts);
+    result.surface = ui::renderWidgetImage(root, result.layout, canvas, texts, options);
     return result;
+}
+
+/// A resolver like `testTexts()` at another text size and, when given, a forced direction.
+inline ui::TextResolver textsAt(ui::DynamicTypeSize textSize,
+                                std::optional<ui::LayoutDirection> direction = std::nullopt) {
+    ui::EnvironmentValues environment = testEnvironment();
+    environment.dynamicTypeSize = textSize;
+    environment.layoutDirection = direction;
+    return ui::TextResolver(environment);
 }
 
 inline foundation::URL url(const char* text) { return *foundation::URL::fromString(text); }

@@ -286,6 +286,7 @@ ui::LayoutNode sampleLayout() {
     ui::LayoutNode title = box(16, 16, 126, 22.5);
     title.drawnText = "Route pau\u2026";
     title.scale = 0.85;
+    title.pointSize = 17 * 0.85;
     ui::LayoutNode row = box(16, 100, 126, 4);
     row.children = {box(16, 100, 8, 4), box(24, 100, 118, 4)};
     ui::LayoutNode label = box(16, 110, 126, 16);
@@ -309,6 +310,7 @@ TEST_F(ViewTreeDocumentTest, LayoutAddsFramesAndDrawnTexts) {
     EXPECT_EQ(title["frame"], (json{{"x", 16.0}, {"y", 16.0}, {"width", 126.0}, {"height", 22.5}}));
     EXPECT_EQ(title["drawnText"], "Route pau\u2026");
     EXPECT_EQ(title["scale"], 0.85);
+    EXPECT_EQ(title["pointSize"], 17 * 0.85);
     EXPECT_FALSE(root["children"][1].contains("drawnText"));
     EXPECT_EQ(root["children"][5]["children"][1]["frame"]["x"], 24.0);
     EXPECT_EQ(root["children"][6]["drawnText"], "Route pausiert");
@@ -397,6 +399,7 @@ TEST_F(ViewTreeDocumentTest, OutlineWithLayoutAndBackground) {
     layout.children[0].frame = {16, 16, 126, 22.5};
     layout.children[0].drawnText = "Route pau\u2026";
     layout.children[0].scale = 0.85;
+    layout.children[0].pointSize = 20 * 0.85;
     layout.children[1].frame = {16.06, 40.46, 30, 16};
     layout.children[1].drawnText = "15:00";  // drawn in full: nothing to point out
     layout.children[1].scale = 1;
@@ -407,7 +410,7 @@ TEST_F(ViewTreeDocumentTest, OutlineWithLayoutAndBackground) {
         "  background: (widget, center)\n"
         "    Color #1E1B2E  @ (0, 0, 158\u00D7158)\n"
         "  Text \"Route pausiert\" [localized \"Route paused\"]  @ (16, 16, 126\u00D722.5) "
-        "drawn=\"Route pau\u2026\" scale=0.85\n"
+        "drawn=\"Route pau\u2026\" scale=0.85 pt=17\n"
         "  Text \"15:00\" [time]  monospacedDigit  @ (16.1, 40.5, 30\u00D716)\n";
     EXPECT_EQ(ui::viewTreeOutline(tree, ui::TextResolver(environment), &layout), expected);
     // Without a layout there are no frames at all.

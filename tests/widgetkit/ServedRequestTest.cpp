@@ -35,7 +35,9 @@ std::string summary(const ServedRequest& r) {
     }
     text << " device=" << r.device.name << " scale=" << r.scale
          << " mode=" << (r.renderingMode ? ui::renderingModeNames.nameOf(*r.renderingMode) : "-")
-         << " redacted=" << r.redacted << " at=" << r.tapPoint.x << ',' << r.tapPoint.y;
+         << " redacted=" << r.redacted << " textSize=" << ui::dynamicTypeSizeNames.nameOf(r.textSize)
+         << " direction=" << (r.layoutDirection ? ui::layoutDirectionNames.nameOf(*r.layoutDirection) : "-")
+         << " at=" << r.tapPoint.x << ',' << r.tapPoint.y;
     return text.str();
 }
 
@@ -81,6 +83,15 @@ TEST(ServedRequestParsing, OptionsFillTheRequest) {
          {"render", "--device", "4.7-inch", "--scale", "1", "--rendering-mode", "accented", "--redacted"},
          {.command = Command::render, .device = device("4.7-inch"), .scale = 1,
           .renderingMode = ui::RenderingMode::accented, .redacted = true}},
+        {"a text size and a direction",
+         {"render", "--text-size", "accessibility5", "--layout-direction", "rightToLeft"},
+         {.command = Command::render, .textSize = ui::DynamicTypeSize::accessibility5,
+          .layoutDirection = ui::LayoutDirection::rightToLeft}},
+        {"a tap at a text size", {"tap", "--family", "systemSmall", "--at", "1,1", "--text-size", "xSmall"},
+         {.command = Command::tap, .families = {WidgetFamily::systemSmall}, .textSize = ui::DynamicTypeSize::xSmall,
+          .tapPoint = {1, 1}}},
+        {"the gallery mirrored", {"preview", "--out", "gallery", "--layout-direction", "leftToRight"},
+         {.command = Command::preview, .outputPath = "gallery", .layoutDirection = ui::LayoutDirection::leftToRight}},
         {"a tap", {"tap", "--family", "systemMedium", "--at", "40.5,-2"},
          {.command = Command::tap, .families = {WidgetFamily::systemMedium}, .tapPoint = {40.5, -2}}},
         {"the gallery's entry", {"snapshot", "--preview"}, {.command = Command::snapshot, .preview = true}},
@@ -125,6 +136,10 @@ TEST(ServedRequestParsing, RefusalsNameTheOptionAtFault) {
         {"a second family without the comma", {"render", "--family", "systemSmall", "systemMedium"}, "systemMedium"},
         {"--pictures on another command", {"render", "--pictures", "x"}, "--pictures"},
         {"--pictures without a folder", {"timeline", "--pictures", ""}, "--pictures"},
+        {"an unknown text size", {"render", "--text-size", "huge"}, "--text-size"},
+        {"a text size in the wrong case", {"render", "--text-size", "Large"}, "--text-size"},
+        {"a text size on a timeline without pictures", {"timeline", "--text-size", "large"}, "--pictures"},
+        {"an unknown direction", {"render", "--layout-direction", "up"}, "--layout-direction"},
     };
     for (const Case& c : cases) {
         const widgetkit::ServedRequestParse parsed = parse(c.arguments);
@@ -147,6 +162,7 @@ TEST(ServedRequestParsing, HelpListsTheNamesTheParserAccepts) {
         {"--family", widgetkit::widgetFamilyNames.names()}, {"--scheme", ui::colorSchemeNames.names()},
         {"--format", widgetkit::requestFormatNames.names()},   {"--rendering-mode", ui::renderingModeNames.names()},
         {"--device", devices},
+        {"--text-size", ui::dynamicTypeSizeNames.names()}, {"--layout-direction", ui::layoutDirectionNames.names()},
     };
     for (const Option& o : options) {
         for (const std::string& name : o.names) {

@@ -1,14 +1,17 @@
 #pragma once
 // The values a host supplies to the views it renders: family, colour scheme, locale, time
-// zone and the bundle whose string tables texts are looked up in. The host makes them current
+// zone, the bundle whose string tables texts are looked up in, the user's text size and the
+// layout direction. The host makes them current
 // for the duration of a render with an `EnvironmentScope`; views read them through
 // `Environment<...>` at that time. The current environment is per thread, so hosts on several
 // threads never see each other's values.
 
+#include <optional>
 #include <string>
 
 #include "QuellinWidgets/platform/foundation/Bundle.hpp"
 #include "QuellinWidgets/platform/foundation/NameTable.hpp"
+#include "QuellinWidgets/platform/ui/DynamicTypeSize.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
 #include "contract/ColorScheme.hpp"
 
@@ -16,6 +19,13 @@ namespace ui {
 
 using ColorScheme = contract::ColorScheme;
 inline constexpr const auto& colorSchemeNames = contract::colorSchemeNames;
+
+enum class LayoutDirection { leftToRight, rightToLeft };
+
+inline constexpr foundation::NameTable<LayoutDirection, 2> layoutDirectionNames{{
+    {LayoutDirection::leftToRight, "leftToRight"},
+    {LayoutDirection::rightToLeft, "rightToLeft"},
+}};
 
 struct EnvironmentValues {
     widgetkit::WidgetFamily widgetFamily = widgetkit::WidgetFamily::systemSmall;
@@ -26,6 +36,10 @@ struct EnvironmentValues {
     std::string timeZone = "UTC";
     /// Where localizable texts are looked up; null means the main bundle.
     const foundation::Bundle* bundle = nullptr;
+    /// The user's text-size setting (widgets draw the steps below large as large).
+    DynamicTypeSize dynamicTypeSize = DynamicTypeSize::large;
+    /// Forced by a preview; absent, it follows the localization the bundle chose for `locale`.
+    std::optional<LayoutDirection> layoutDirection;
 
     /// The values current on this thread; the defaults above when no scope is open.
     [[nodiscard]] static const EnvironmentValues& current();

@@ -1,10 +1,14 @@
 #pragma once
-// A font as the view toolkit names it: a text style at the default text size, optionally with
-// a weight, or a custom font resource by name at a size that scales with a text style.
-// Pure values; `weight` returns a new font.
+// A font as the view toolkit names it: a text style, optionally with a weight, or a custom font
+// resource by name at a size that scales with a text style. Its size in points follows the
+// user's text size (`DynamicTypeSize`) through `metrics`. Pure values; `weight` returns a new
+// font.
 
 #include <optional>
 #include <string>
+
+#include "QuellinWidgets/platform/foundation/NameTable.hpp"
+#include "QuellinWidgets/platform/ui/DynamicTypeSize.hpp"
 
 namespace ui {
 
@@ -47,15 +51,44 @@ struct Font {
 };
 
 /// Names as the toolkit spells them ("headline", "semibold"), for documents and outlines.
-[[nodiscard]] const char* textStyleName(Font::TextStyle style);
-[[nodiscard]] const char* weightName(Font::Weight weight);
+inline constexpr foundation::NameTable<Font::TextStyle, 9> textStyleNames{{
+    {Font::TextStyle::largeTitle, "largeTitle"},
+    {Font::TextStyle::title, "title"},
+    {Font::TextStyle::headline, "headline"},
+    {Font::TextStyle::body, "body"},
+    {Font::TextStyle::callout, "callout"},
+    {Font::TextStyle::subheadline, "subheadline"},
+    {Font::TextStyle::footnote, "footnote"},
+    {Font::TextStyle::caption, "caption"},
+    {Font::TextStyle::caption2, "caption2"},
+}};
+inline constexpr foundation::NameTable<Font::Weight, 9> weightNames{{
+    {Font::Weight::ultraLight, "ultraLight"},
+    {Font::Weight::thin, "thin"},
+    {Font::Weight::light, "light"},
+    {Font::Weight::regular, "regular"},
+    {Font::Weight::medium, "medium"},
+    {Font::Weight::semibold, "semibold"},
+    {Font::Weight::bold, "bold"},
+    {Font::Weight::heavy, "heavy"},
+    {Font::Weight::black, "black"},
+}};
 
-/// The size in points and the default weight of a text style at the default text size.
+/// The size and line height in points and the default weight of a text style.
 struct TextStyleMetrics {
     double size;
     double lineHeight;
     Font::Weight weight;
 };
-[[nodiscard]] TextStyleMetrics metrics(Font::TextStyle style);
+/// A text style's metrics at the text size `textSize` (each of the twelve steps as given, not
+/// raised to what widgets use: `widgetTextSize` does that).
+[[nodiscard]] TextStyleMetrics metrics(Font::TextStyle style, DynamicTypeSize textSize = DynamicTypeSize::large);
+
+/// The size in points of `font` at `textSize`: a text style's own size, or a custom font's
+/// size scaled by its style's ratio to the style's size at large.
+[[nodiscard]] double fontPointSize(const Font& font, DynamicTypeSize textSize = DynamicTypeSize::large);
+/// The platform's line height for `font` at `textSize`, in points; a custom font keeps the
+/// leading its style would have at the same size.
+[[nodiscard]] double fontLineHeight(const Font& font, DynamicTypeSize textSize = DynamicTypeSize::large);
 
 }  // namespace ui

@@ -1,5 +1,8 @@
 #pragma once
-// Value geometry in points: unit points for gradients, sizes, points and rectangles.
+// Value geometry in points: unit points for gradients, sizes, points and rectangles, and the
+// alignments with their names.
+
+#include "QuellinWidgets/platform/foundation/NameTable.hpp"
 
 namespace ui {
 
@@ -39,6 +42,17 @@ struct Rect {
 
 enum class HorizontalAlignment { leading, center, trailing };
 enum class VerticalAlignment { top, center, bottom };
+
+inline constexpr foundation::NameTable<HorizontalAlignment, 3> horizontalAlignmentNames{{
+    {HorizontalAlignment::leading, "leading"},
+    {HorizontalAlignment::center, "center"},
+    {HorizontalAlignment::trailing, "trailing"},
+}};
+inline constexpr foundation::NameTable<VerticalAlignment, 3> verticalAlignmentNames{{
+    {VerticalAlignment::top, "top"},
+    {VerticalAlignment::center, "center"},
+    {VerticalAlignment::bottom, "bottom"},
+}};
 /// A two-dimensional alignment, as used by backgrounds.
 struct Alignment {
     HorizontalAlignment horizontal = HorizontalAlignment::center;

@@ -112,10 +112,41 @@ std::string formatWithStrings(std::string_view format, const std::vector<std::st
     return out;
 }
 
+bool isRightToLeftLocalization(std::string_view localization) {
+    const std::string_view language = localization.substr(0, localization.find_first_of("_-"));
+    // "iw" is the older code for Hebrew, still met in Java-style locale names.
+    for (std::string_view rightToLeft : {"ar", "he", "iw", "fa", "ur"}) {
+        if (language == rightToLeft) return true;
+    }
+    return false;
+}
+
 struct TextResolver::Impl {
+    EnvironmentValues environment;
     std::string locale;
     std::string timeZone;
     const foundation::Bundle* bundle = nullptr;
+
+    [[nodiscard]] const foundation::Bundle& source() const {
+        return bundle != nullptr ? *bundle : foundation::Bundle::main();
+    }
+
+    std::once_flag localizationChosen;
+    std::string localization;
+
+    void chooseLocalization() {
+        const foundation::Bundle& from = source();
+        const std::optional<std::string> developmentRegion = from.string("CFBundleDevelopmentRegion");
+        std::error_code error;
+        for (const std::string& language : tableLanguages(locale, developmentRegion)) {
+            if (std::filesystem::is_directory(from.bundlePath() / (language + ".lproj"), error)) {
+                localization = language;
+                return;
+            }
+        }
+        // A bundle without a folder for the locale shows its development region's texts.
+        localization = developmentRegion.value_or("");
+    }
 
     std::once_flag tablesLoaded;
     std::vector<foundation::StringsTable> tables;  // in lookup order
@@ -126,11 +157,9 @@ struct TextResolver::Impl {
     void loadTables() {
         // The main bundle is only touched when a key is looked up, so resolvers for verbatim
         // texts and times never read an Info dictionary.
-        const foundation::Bundle& source = bundle != nullptr ? *bundle : foundation::Bundle::main();
-        for (const std::string& language :
-             tableLanguages(locale, source.string("CFBundleDevelopmentRegion"))) {
-            const std::filesystem::path path =
-                source.bundlePath() / (language + ".lproj") / "Localizable.strings";
+        const foundation::Bundle& from = source();
+        for (const std::string& language : tableLanguages(locale, from.string("CFBundleDevelopmentRegion"))) {
+            const std::filesystem::path path = from.bundlePath() / (language + ".lproj") / "Localizable.strings";
             if (auto table = loadStringsTable(path)) tables.push_back(std::move(*table));
         }
     }
@@ -151,6 +180,7 @@ struct TextResolver::Impl {
 };
 
 TextResolver::TextResolver(const EnvironmentValues& environment) : impl_(std::make_unique<Impl>()) {
+    impl_->environment = environment;
     impl_->locale = environment.locale;
     impl_->timeZone = environment.timeZone;
     impl_->bundle = environment.bundle;
@@ -161,6 +191,19 @@ TextResolver::TextResolver(TextResolver&&) noexcept = default;
 TextResolver& TextResolver::operator=(TextResolver&&) noexcept = default;
 
 const std::string& TextResolver::locale() const { return impl_->locale; }
+
+const EnvironmentValues& TextResolver::environment() const { return impl_->environment; }
+
+std::string TextResolver::chosenLocalization() const {
+    std::call_once(impl_->localizationChosen, [this] { impl_->chooseLocalization(); });
+    return impl_->localization;
+}
+
+LayoutDirection TextResolver::layoutDirection() const {
+    if (impl_->environment.layoutDirection) return *impl_->environment.layoutDirection;
+    return isRightToLeftLocalization(chosenLocalization()) ? LayoutDirection::rightToLeft
+                                                           : LayoutDirection::leftToRight;
+}
 
 std::string TextResolver::resolve(const TextContent& text) const {
     if (const auto* key = std::get_if<LocalizedStringKey>(&text)) return resolve(*key);

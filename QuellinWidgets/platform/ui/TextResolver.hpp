@@ -4,7 +4,8 @@
 // full locale first, then its language, then the bundle's development region) and shown as
 // written without an entry; interpolated values replace "%@" in order, or "%1$@"-style
 // positions in a translation; verbatim texts are never looked up; times use the locale's short
-// time style in the environment's time zone. String tables are read once per resolver, on the
+// time style in the environment's time zone. The localization chosen that way also decides the
+// layout direction when the environment forces none. String tables are read once per resolver, on the
 // first key it looks up; the time formatter of a locale and zone is made once per process and
 // shared. A resolver may be shared by threads, but the host normally makes one per render.
 
@@ -30,6 +31,15 @@ public:
     [[nodiscard]] std::string resolve(const DateText& date) const;
     /// The locale the texts are resolved for, so that they are also shaped for its language.
     [[nodiscard]] const std::string& locale() const;
+    /// The environment the texts are resolved in.
+    [[nodiscard]] const EnvironmentValues& environment() const;
+    /// The text size texts are drawn at: the environment's, raised to large as widgets do.
+    [[nodiscard]] DynamicTypeSize textSize() const { return widgetTextSize(environment().dynamicTypeSize); }
+    /// The `.lproj` name the bundle chose for the locale ("ar", "en"), or empty when it has
+    /// no localization and names no development region.
+    [[nodiscard]] std::string chosenLocalization() const;
+    /// The environment's direction, or else that of the chosen localization.
+    [[nodiscard]] LayoutDirection layoutDirection() const;
 
 private:
     struct Impl;
@@ -38,6 +48,9 @@ private:
 
 /// Fills a format with string values: "%@" takes the next value, "%N$@" the N-th, "%%" is a
 /// percent sign. A placeholder without a value is shown as written.
+/// True for a localization written right to left: Arabic, Hebrew, Persian or Urdu.
+[[nodiscard]] bool isRightToLeftLocalization(std::string_view localization);
+
 [[nodiscard]] std::string formatWithStrings(std::string_view format, const std::vector<std::string>& values);
 
 }  // namespace ui

@@ -87,6 +87,10 @@ using Element = std::variant<GroupElement, VStackElement, HStackElement, TextEle
 
 enum class ContainerBackgroundPlacement { widget };
 
+inline constexpr foundation::NameTable<ContainerBackgroundPlacement, 1> containerBackgroundPlacementNames{{
+    {ContainerBackgroundPlacement::widget, "widget"},
+}};
+
 struct ContainerBackground {
     ContainerBackgroundPlacement placement = ContainerBackgroundPlacement::widget;
     Alignment alignment;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace ui {
 
@@ -18,22 +19,12 @@ namespace {
 // Ordered so that a node reads type first, then its own fields, then modifiers and children.
 using Json = nlohmann::ordered_json;
 
-[[nodiscard]] const char* horizontalAlignmentName(HorizontalAlignment alignment) {
-    switch (alignment) {
-        case HorizontalAlignment::leading: return "leading";
-        case HorizontalAlignment::center: return "center";
-        case HorizontalAlignment::trailing: return "trailing";
-    }
-    return "center";
+[[nodiscard]] std::string horizontalAlignmentName(HorizontalAlignment alignment) {
+    return std::string(horizontalAlignmentNames.nameOf(alignment));
 }
 
-[[nodiscard]] const char* verticalAlignmentName(VerticalAlignment alignment) {
-    switch (alignment) {
-        case VerticalAlignment::top: return "top";
-        case VerticalAlignment::center: return "center";
-        case VerticalAlignment::bottom: return "bottom";
-    }
-    return "center";
+[[nodiscard]] std::string verticalAlignmentName(VerticalAlignment alignment) {
+    return std::string(verticalAlignmentNames.nameOf(alignment));
 }
 
 /// The toolkit's name for a two-dimensional alignment: "center", "topLeading", "bottom"...
@@ -51,11 +42,8 @@ using Json = nlohmann::ordered_json;
     return name;
 }
 
-[[nodiscard]] const char* placementName(ContainerBackgroundPlacement placement) {
-    switch (placement) {
-        case ContainerBackgroundPlacement::widget: return "widget";
-    }
-    return "widget";
+[[nodiscard]] std::string placementName(ContainerBackgroundPlacement placement) {
+    return std::string(containerBackgroundPlacementNames.nameOf(placement));
 }
 
 /// A number in its shortest round-trip form: "6", "-0.6", "0.85".
@@ -124,11 +112,11 @@ using Json = nlohmann::ordered_json;
     std::string text;
     if (font.customName) {
         text = "custom(" + *font.customName + ", " + numberText(font.customSize.value_or(0)) +
-               ", relativeTo: " + textStyleName(font.style) + ")";
+               ", relativeTo: " + std::string(textStyleNames.nameOf(font.style)) + ")";
     } else {
-        text = textStyleName(font.style);
+        text = textStyleNames.nameOf(font.style);
     }
-    if (font.explicitWeight) text += std::string(".weight(") + weightName(*font.explicitWeight) + ")";
+    if (font.explicitWeight) text += ".weight(" + std::string(weightNames.nameOf(*font.explicitWeight)) + ")";
     return text;
 }
 
@@ -164,6 +152,31 @@ struct ShownText {
     return std::holds_alternative<TextElement>(element) || std::holds_alternative<LabelElement>(element);
 }
 
+// ---- The walk both writers share -----------------------------------------------------------
+
+/// Where a visited view hangs from its parent.
+enum class Place { root, background, child };
+
+/// Visits `view` and everything under it in document order: the view, then its container
+/// background's content, then its children; `leave` after all of them. Each view comes with its
+/// own layout node, or null when there is no layout or the layout lacks it (a child that was
+/// never laid out is left without a frame rather than borrowing a neighbour's).
+template <class Visitor>
+void walk(const View& view, const LayoutNode* layout, std::size_t depth, Place place, Visitor& visitor) {
+    visitor.enter(view, layout, depth, place);
+    if (const auto& background = view.modifiers().containerBackground; background && background->content) {
+        const LayoutNode* backgroundLayout =
+            layout != nullptr && !layout->background.empty() ? &layout->background.front() : nullptr;
+        // The background stands under its view's "background:" heading, one level further in.
+        walk(*background->content, backgroundLayout, depth + 2, Place::background, visitor);
+    }
+    for (std::size_t i = 0; i < view.children().size(); ++i) {
+        const LayoutNode* childLayout = layout != nullptr && i < layout->children.size() ? &layout->children[i] : nullptr;
+        walk(view.children()[i], childLayout, depth + 1, Place::child, visitor);
+    }
+    visitor.leave(place);
+}
+
 // ---- JSON ----------------------------------------------------------------------------------
 
 [[nodiscard]] Json colorJSON(const Color& color) {
@@ -181,7 +194,7 @@ class JSONWriter {
 public:
     explicit JSONWriter(const TextResolver& texts) : texts_(texts) {}
 
-    [[nodiscard]] Json node(const View& view, const LayoutNode* layout) const {
+    void enter(const View& view, const LayoutNode* layout, std::size_t /*depth*/, Place /*place*/) {
         Json json = Json::object();
         json["type"] = elementTypeName(view.element());
         addElementFields(json, view.element());
@@ -193,24 +206,29 @@ public:
             if (showsText(view.element())) {
                 if (layout->drawnText) json["drawnText"] = *layout->drawnText;
                 if (layout->scale) json["scale"] = *layout->scale;
+                if (layout->pointSize) json["pointSize"] = *layout->pointSize;
                 // Absent when every character was drawn, which is what a tool should expect.
                 if (layout->missingGlyphs > 0) json["missingGlyphs"] = layout->missingGlyphs;
             }
         }
-        const LayoutNode* backgroundLayout =
-            layout != nullptr && !layout->background.empty() ? &layout->background.front() : nullptr;
-        json["modifiers"] = modifiers(view.modifiers(), backgroundLayout);
-        Json children = Json::array();
-        for (std::size_t i = 0; i < view.children().size(); ++i) {
-            // A layout that lacks a child (it was never laid out) leaves that child without a
-            // frame rather than borrowing a neighbour's.
-            const LayoutNode* childLayout =
-                layout != nullptr && i < layout->children.size() ? &layout->children[i] : nullptr;
-            children.push_back(node(view.children()[i], childLayout));
-        }
-        json["children"] = std::move(children);
-        return json;
+        json["modifiers"] = modifiers(view.modifiers());
+        json["children"] = Json::array();
+        open_.push_back(std::move(json));
     }
+
+    void leave(Place place) {
+        Json finished = std::move(open_.back());
+        open_.pop_back();
+        switch (place) {
+            case Place::root: root_ = std::move(finished); break;
+            case Place::background:
+                open_.back()["modifiers"]["containerBackground"]["content"] = std::move(finished);
+                break;
+            case Place::child: open_.back()["children"].push_back(std::move(finished)); break;
+        }
+    }
+
+    [[nodiscard]] Json take() && { return std::move(root_); }
 
 private:
     void addElementFields(Json& json, const Element& element) const {
@@ -257,7 +275,7 @@ private:
             element);
     }
 
-    [[nodiscard]] Json modifiers(const Modifiers& m, const LayoutNode* backgroundLayout) const {
+    [[nodiscard]] Json modifiers(const Modifiers& m) const {
         Json json = Json::object();
         if (m.widgetURL) json["widgetURL"] = m.widgetURL->absoluteString();
         if (m.privacySensitive) json["privacySensitive"] = *m.privacySensitive;
@@ -265,14 +283,13 @@ private:
         if (m.containerBackground) {
             Json background = {{"placement", placementName(m.containerBackground->placement)},
                                {"alignment", alignmentName(m.containerBackground->alignment)}};
-            background["content"] = m.containerBackground->content
-                                        ? node(*m.containerBackground->content, backgroundLayout)
-                                        : Json(nullptr);
+            // Filled in when the walk reaches the content.
+            background["content"] = Json(nullptr);
             json["containerBackground"] = std::move(background);
         }
         if (m.font) {
-            Json font = {{"style", textStyleName(m.font->style)}};
-            if (m.font->explicitWeight) font["weight"] = weightName(*m.font->explicitWeight);
+            Json font = {{"style", textStyleNames.nameOf(m.font->style)}};
+            if (m.font->explicitWeight) font["weight"] = weightNames.nameOf(*m.font->explicitWeight);
             if (m.font->customName) {
                 font["custom"] = *m.font->customName;
                 font["size"] = optionalNumberJSON(m.font->customSize);
@@ -290,6 +307,8 @@ private:
     }
 
     const TextResolver& texts_;
+    std::vector<Json> open_;  // the views entered and not yet left, outermost first
+    Json root_;
 };
 
 // ---- Outline -------------------------------------------------------------------------------
@@ -298,7 +317,7 @@ class OutlineWriter {
 public:
     explicit OutlineWriter(const TextResolver& texts) : texts_(texts) {}
 
-    void write(const View& view, const LayoutNode* layout, std::size_t depth) {
+    void enter(const View& view, const LayoutNode* layout, std::size_t depth, Place /*place*/) {
         const std::string indent(2 * depth, ' ');
         out_ += indent;
         std::string shown;  // the text the element shows, to tell whether layout cut it
@@ -307,23 +326,13 @@ public:
         if (!modifiers.empty()) out_ += "  " + modifiers;
         if (layout != nullptr) out_ += "  " + layoutText(*layout, view.element(), shown);
         out_ += '\n';
-
         if (const auto& background = view.modifiers().containerBackground; background) {
             out_ += indent + "  background: (" + placementName(background->placement) + ", " +
                     alignmentName(background->alignment) + ")\n";
-            if (background->content) {
-                const LayoutNode* backgroundLayout =
-                    layout != nullptr && !layout->background.empty() ? &layout->background.front()
-                                                                     : nullptr;
-                write(*background->content, backgroundLayout, depth + 2);
-            }
-        }
-        for (std::size_t i = 0; i < view.children().size(); ++i) {
-            const LayoutNode* childLayout =
-                layout != nullptr && i < layout->children.size() ? &layout->children[i] : nullptr;
-            write(view.children()[i], childLayout, depth + 1);
         }
     }
+
+    void leave(Place /*place*/) {}
 
     [[nodiscard]] std::string take() && { return std::move(out_); }
 
@@ -333,12 +342,11 @@ private:
             Overloaded{
                 [](const GroupElement&) { return std::string("Group"); },
                 [](const VStackElement& stack) {
-                    return std::string("VStack(alignment: ") +
-                           horizontalAlignmentName(stack.alignment) +
+                    return "VStack(alignment: " + horizontalAlignmentName(stack.alignment) +
                            ", spacing: " + spacingText(stack.spacing) + ")";
                 },
                 [](const HStackElement& stack) {
-                    return std::string("HStack(alignment: ") + verticalAlignmentName(stack.alignment) +
+                    return "HStack(alignment: " + verticalAlignmentName(stack.alignment) +
                            ", spacing: " + spacingText(stack.spacing) + ")";
                 },
                 [&](const TextElement& text) {
@@ -419,6 +427,7 @@ private:
         if (showsText(element)) {
             if (layout.drawnText && *layout.drawnText != shown) text += " drawn=" + quotedText(*layout.drawnText);
             if (layout.scale && *layout.scale != 1) text += " scale=" + numberText(*layout.scale);
+            if (layout.pointSize) text += " pt=" + roundedText(*layout.pointSize);
             if (layout.missingGlyphs > 0) text += " missingGlyphs=" + std::to_string(layout.missingGlyphs);
         }
         return text;
@@ -434,8 +443,9 @@ std::string viewTreeJSON(const View& view, const TextResolver& texts, const Layo
     try {
         // Texts come from tables and snapshots; a stray invalid byte is shown as U+FFFD
         // instead of failing the whole document.
-        return JSONWriter(texts).node(view, layout).dump(-1, ' ', false,
-                                                         Json::error_handler_t::replace);
+        JSONWriter writer(texts);
+        walk(view, layout, 0, Place::root, writer);
+        return std::move(writer).take().dump(-1, ' ', false, Json::error_handler_t::replace);
     } catch (...) {
         // Only running out of memory can get here; an empty answer tells the host it failed.
         return {};
@@ -445,7 +455,7 @@ std::string viewTreeJSON(const View& view, const TextResolver& texts, const Layo
 std::string viewTreeOutline(const View& view, const TextResolver& texts, const LayoutNode* layout) {
     try {
         OutlineWriter writer(texts);
-        writer.write(view, layout, 0);
+        walk(view, layout, 0, Place::root, writer);
         return std::move(writer).take();
     } catch (...) {
         return {};

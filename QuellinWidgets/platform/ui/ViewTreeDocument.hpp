@@ -16,14 +16,15 @@ namespace ui {
 /// "systemName", "title"/"key"/"systemImage", "url", "value"/"total", colours as
 /// {"red","green","blue","opacity"}}. "modifiers" holds only what is set on the node.
 /// With `layout` (a tree parallel to the view's), each node also gets its "frame" {"x","y",
-/// "width","height"} and a text or label its "drawnText" and "scale", and "missingGlyphs"
+/// "width","height"} and a text or label its "drawnText", "scale" and "pointSize" (as drawn), and "missingGlyphs"
 /// (how many characters no font could draw) when there are any.
 /// Empty only when memory runs out.
 [[nodiscard]] std::string viewTreeJSON(const View& view, const TextResolver& texts,
                                        const LayoutNode* layout = nullptr);
 
 /// The same tree as indented text, two spaces per level, one element per line with its
-/// modifiers after it and, with `layout`, its frame "@ (x, y, w×h)" to a tenth of a point.
+/// modifiers after it and, with `layout`, its frame "@ (x, y, w×h)" to a tenth of a point
+/// and a text's drawn point size "pt=".
 /// A container background is an indented "background:" block above the children.
 [[nodiscard]] std::string viewTreeOutline(const View& view, const TextResolver& texts,
                                           const LayoutNode* layout = nullptr);

@@ -51,7 +51,8 @@ std::string GalleryPage::html() const {
              << "</p>\n<div class=\"grid\">\n";
         for (const Figure& figure : section.figures) {
             const std::string_view family = familyName(figure.family);
-            const std::string_view scheme = ui::colorSchemeNames.nameOf(figure.scheme);
+            std::string scheme(ui::colorSchemeNames.nameOf(figure.scheme));
+            if (figure.textSize) scheme += " · " + std::string(ui::dynamicTypeSizeNames.nameOf(*figure.textSize));
             page << "<figure class=\"" << backdropOf(figure) << "\"><img src=\"" << htmlEscaped(figure.file)
                  << "\" width=\"" << figure.size.width << "\" height=\"" << figure.size.height << "\" alt=\"" << family
                  << ", " << scheme << "\"><figcaption>" << family << " · " << scheme << " · " << when

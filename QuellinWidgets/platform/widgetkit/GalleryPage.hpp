@@ -3,6 +3,7 @@
 // figure per picture, each figure shown at the widget's size in points on a backdrop like its
 // own (the lock screen, or a light or dark home screen). A value; `html()` is pure.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct GalleryPage {
         ui::Size size;
         WidgetFamily family;
         ui::ColorScheme scheme;
+        /// Named in the caption when the figure shows a text size of its own.
+        std::optional<ui::DynamicTypeSize> textSize{};
     };
     struct Section {
         std::string title;

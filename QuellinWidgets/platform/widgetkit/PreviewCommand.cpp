@@ -1,5 +1,6 @@
 // `preview`: pictures of every entry (each timeline entry, the placeholder, the gallery
-// preview) in every family, light and dark, and the contact sheet that shows them.
+// preview) in every family, light and dark, a row of the current entry at growing text sizes,
+// and the contact sheet that shows them.
 
 #include <unistd.h>
 
@@ -21,6 +22,12 @@ struct Source {
     std::string title;
     AnyTimelineEntry entry;
 };
+
+// The sizes a developer most needs to see: the default, the largest ordinary one and two of
+// the accessibility sizes, the largest among them.
+constexpr ui::DynamicTypeSize kTextSizeRow[] = {ui::DynamicTypeSize::large, ui::DynamicTypeSize::xxxLarge,
+                                                ui::DynamicTypeSize::accessibility3,
+                                                ui::DynamicTypeSize::accessibility5};
 
 std::vector<Source> previewSources(const WidgetConfiguration& widget) {
     std::vector<Source> sources;
@@ -48,7 +55,7 @@ RequestAnswer preview(const ServedRequest& request, const WidgetConfiguration& w
 
     const std::vector<WidgetFamily> families = familiesFor(request, widget);
     const ui::ColorScheme schemes[] = {ui::ColorScheme::light, ui::ColorScheme::dark};
-    const std::size_t total = sources.size() * families.size() * std::size(schemes);
+    const std::size_t total = (sources.size() * std::size(schemes) + std::size(kTextSizeRow)) * families.size();
     const bool showProgress = isatty(STDERR_FILENO) == 1;
     std::size_t done = 0;
 
@@ -71,6 +78,25 @@ RequestAnswer preview(const ServedRequest& request, const WidgetConfiguration& w
         }
         page.sections.push_back(std::move(section));
     }
+
+    // The first entry again, family beside family, at each size of the row, in the request's scheme.
+    const Source& current = sources.front();
+    GalleryPage::Section sizes{"Text sizes: " + current.title, current.entry.date,
+                               current.entry.caption ? current.entry.caption() : std::string(), {}};
+    for (ui::DynamicTypeSize textSize : kTextSizeRow) {
+        ServedRequest sized = request;
+        sized.textSize = textSize;
+        for (WidgetFamily family : families) {
+            const LaidOutWidget laidOut(sized, current.entry, family, request.scheme());
+            const std::string file = "size-" + std::string(ui::dynamicTypeSizeNames.nameOf(textSize)) + "-" +
+                                     std::string(familyName(family)) + ".png";
+            laidOut.writePicture(sized, ui::ImageFormat::png, folder / file, "--out");
+            sizes.figures.push_back({file, laidOut.canvas.size, family, request.scheme(), textSize});
+            ++done;
+            if (showProgress) err << "\rRendering previews: " << done << " of " << total << std::flush;
+        }
+    }
+    page.sections.push_back(std::move(sizes));
     if (showProgress) err << '\n';
     const fs::path pagePath = folder / "index.html";
     replaceFile(pagePath, page.html(), "--out");

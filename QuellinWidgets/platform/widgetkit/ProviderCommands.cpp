@@ -24,6 +24,8 @@ ui::EnvironmentValues environmentFor(const ServedRequest& request, WidgetFamily 
     values.colorScheme = scheme;
     values.locale = request.locale;
     values.timeZone = request.timeZone;
+    values.dynamicTypeSize = request.textSize;
+    values.layoutDirection = request.layoutDirection;
     return values;
 }
 

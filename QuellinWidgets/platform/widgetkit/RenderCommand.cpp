@@ -55,13 +55,17 @@ RequestAnswer render(const ServedRequest& request, const WidgetConfiguration& wi
                 trees.push_back(Json{
                     {"family", familyName(family)},
                     {"colorScheme", schemeName},
+                    {"textSize", ui::dynamicTypeSizeNames.nameOf(laidOut.texts.textSize())},
+                    {"layoutDirection", ui::layoutDirectionNames.nameOf(laidOut.texts.layoutDirection())},
                     {"date", entry.date.timeIntervalSinceReferenceDate},
                     {"tree", Json::parse(ui::viewTreeJSON(laidOut.view, laidOut.texts, &laidOut.layout))},
                 });
                 break;
             case Format::outline:
-                outline << familyName(family) << " · " << schemeName << " · " << foundation::iso8601String(entry.date)
-                        << '\n'
+                outline << familyName(family) << " · " << schemeName << " · "
+                        << ui::dynamicTypeSizeNames.nameOf(laidOut.texts.textSize()) << " · "
+                        << ui::layoutDirectionNames.nameOf(laidOut.texts.layoutDirection()) << " · "
+                        << foundation::iso8601String(entry.date) << '\n'
                         << ui::viewTreeOutline(laidOut.view, laidOut.texts, &laidOut.layout) << '\n';
                 break;
             case Format::png:

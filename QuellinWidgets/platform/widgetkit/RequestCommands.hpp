@@ -40,8 +40,9 @@ struct RequestAnswer {
 [[nodiscard]] TimelineProviderContext contextFor(const ServedRequest& request);
 /// The families a request draws: those it names, else every family the widget supports.
 [[nodiscard]] std::vector<WidgetFamily> familiesFor(const ServedRequest& request, const WidgetConfiguration& widget);
-/// The environment a render of `family` runs in: the given scheme, and the request's locale and
-/// time zone, which the host has already filled in with the device's where none was named.
+/// The environment a render of `family` runs in: the given scheme, the request's text size and
+/// direction, and its locale and time zone, which the server has already filled in with the
+/// device's where none was named.
 [[nodiscard]] ui::EnvironmentValues environmentFor(const ServedRequest& request, WidgetFamily family,
                                                   ui::ColorScheme scheme);
 [[nodiscard]] AnyTimeline requireTimeline(const WidgetConfiguration& widget, const TimelineProviderContext& context);

@@ -184,6 +184,24 @@ void addDrawingOptions(CLI::App& command, ServedRequest& request, CLI::Option* n
             ->check(CLI::IsMember(ui::renderingModeNames.names()))
             ->type_name("MODE"));
     options.push_back(command.add_flag("--redacted", request.redacted, "Draw privacy-sensitive content as placeholders"));
+    options.push_back(
+        command
+            .add_option_function<std::string>(
+                "--text-size",
+                [&request](const std::string& name) { request.textSize = *ui::dynamicTypeSizeNames.valueNamed(name); },
+                "The user's text-size setting (default large; smaller ones draw as large)")
+            ->check(CLI::IsMember(ui::dynamicTypeSizeNames.names()))
+            ->type_name("SIZE"));
+    options.push_back(
+        command
+            .add_option_function<std::string>(
+                "--layout-direction",
+                [&request](const std::string& name) {
+                    request.layoutDirection = ui::layoutDirectionNames.valueNamed(name);
+                },
+                "Force a direction (default: that of the localization the bundle chose)")
+            ->check(CLI::IsMember(ui::layoutDirectionNames.names()))
+            ->type_name("DIRECTION"));
     if (needed != nullptr) {
         for (CLI::Option* option : options) option->needs(needed);
     }

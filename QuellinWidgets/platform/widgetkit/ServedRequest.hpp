@@ -7,7 +7,8 @@
 //   tap --family F --at X,Y [drawing options]
 //   preview --out DIR [drawing options]
 // Shared: --now, --family, --scheme, --locale, --time-zone, --out. Drawing: --device, --scale,
-// --rendering-mode, --redacted (on timeline only with --pictures).
+// --rendering-mode, --redacted, --text-size, --layout-direction (on timeline only with
+// --pictures).
 
 #include <optional>
 #include <string>
@@ -54,6 +55,10 @@ struct ServedRequest {
     /// Absent: full colour on the home screen, vibrant on the lock screen.
     std::optional<ui::RenderingMode> renderingMode{};
     bool redacted = false;
+    /// The user's text-size setting the widget is drawn for.
+    ui::DynamicTypeSize textSize = ui::DynamicTypeSize::large;
+    /// Absent: the direction of the localization the bundle chose.
+    std::optional<ui::LayoutDirection> layoutDirection{};
     /// Where `tap` touches the widget, in points.
     ui::Point tapPoint{};
 

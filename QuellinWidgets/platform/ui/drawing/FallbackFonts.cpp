@@ -12,9 +12,17 @@ namespace {
 // through fontconfig's caches: the system's, which the packages' triggers keep current, and the
 // user's, where fontconfig writes the cache of a folder it had to scan itself.
 //
-// Only the upright regular and bold Noto Sans faces are taken: the serif, display, Kufi, Naskh,
-// looped and italic faces would never be chosen for a sans-serif interface, and each face
-// taken makes every fallback search a little longer. Bold is kept so that headlines stay
+// Only the upright regular and bold proportional Noto Sans faces are taken: the serif, display,
+// Kufi, Naskh, looped, monospaced, condensed and italic faces would never be chosen for a
+// sans-serif interface, and each face taken makes every fallback search a little longer. Other
+// packages put faces into the same folders (fonts-noto-mono's Noto Sans Mono is named like a
+// script face), and an accepted file name wins over every rejected one, so only the two single
+// files are accepted by name; every other face is judged by what it is (its slant, width and
+// weight) as well as by the family its file is named for. (Judging by what a face is applies to
+// the two accepted files as well: neither is slanted, narrow or light. Spacing cannot be
+// judged: fontconfig calls the emoji face and other picture faces monospaced.) These rules apply
+// to every file scanned after they are read, so the library registers its own faces (Inter at
+// every weight) before it reads them. Bold is kept so that headlines stay
 // heavier than body text in every script, except for CJK: each CJK face in use costs about a
 // megabyte of FreeType's and HarfBuzz's tables, so the regular collection alone is taken and
 // made bold by FreeType where a heavier weight is asked for (as fontconfig's own synthetic
@@ -30,6 +38,12 @@ namespace {
 // symbols' faces fall back to it, already loaded, for what Pango measures of a line (a sample
 // text in the language) instead of loading a Noto face into a Latin render.
 //
+// Pango sets every emoji sequence (a ZWJ sequence, a keycap, a flag, a skin tone, a character
+// with the emoji selector) in the generic family "emoji", so that the whole sequence comes
+// from one face and is shaped into one glyph. Without that family the sequence is matched
+// character by character, and its parts that a text face also has (♀, ♂, a digit) break away
+// from it; so "emoji" is Noto Color Emoji, as in the system's own configuration.
+//
 // Noto Color Emoji holds its glyphs as pictures of one size; as in the system's configuration,
 // a matrix scales them to the size asked for, or Cairo would draw them at the pictures' size.
 constexpr const char* kConfiguration = R"(<?xml version="1.0"?>
@@ -43,14 +57,43 @@ constexpr const char* kConfiguration = R"(<?xml version="1.0"?>
 
   <selectfont>
     <acceptfont>
-      <glob>/usr/share/fonts/truetype/noto/NotoSans*-Regular.ttf</glob>
-      <glob>/usr/share/fonts/truetype/noto/NotoSans*-Bold.ttf</glob>
       <glob>/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf</glob>
       <glob>/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc</glob>
     </acceptfont>
     <rejectfont>
-      <glob>/usr/share/fonts/truetype/noto/*</glob>
       <glob>/usr/share/fonts/opentype/noto/*</glob>
+      <glob>/usr/share/fonts/truetype/noto/*.otf</glob>
+      <glob>/usr/share/fonts/truetype/noto/*.ttc</glob>
+      <glob>/usr/share/fonts/truetype/noto/NotoSerif*</glob>
+      <glob>/usr/share/fonts/truetype/noto/NotoKufi*</glob>
+      <glob>/usr/share/fonts/truetype/noto/NotoNaskh*</glob>
+      <glob>/usr/share/fonts/truetype/noto/NotoNastaliq*</glob>
+      <glob>/usr/share/fonts/truetype/noto/NotoLooped*</glob>
+      <glob>/usr/share/fonts/truetype/noto/NotoRashi*</glob>
+      <glob>/usr/share/fonts/truetype/noto/NotoMusic*</glob>
+      <glob>/usr/share/fonts/truetype/noto/NotoTraditional*</glob>
+      <glob>/usr/share/fonts/truetype/noto/NotoMono*</glob>
+      <glob>/usr/share/fonts/truetype/noto/NotoSansMono*</glob>
+      <glob>/usr/share/fonts/truetype/noto/NotoSansDisplay*</glob>
+      <pattern><patelt name="slant"><const>italic</const></patelt></pattern>
+      <pattern><patelt name="slant"><const>oblique</const></patelt></pattern>
+      <pattern><patelt name="width"><const>ultracondensed</const></patelt></pattern>
+      <pattern><patelt name="width"><const>extracondensed</const></patelt></pattern>
+      <pattern><patelt name="width"><const>condensed</const></patelt></pattern>
+      <pattern><patelt name="width"><const>semicondensed</const></patelt></pattern>
+      <pattern><patelt name="width"><const>semiexpanded</const></patelt></pattern>
+      <pattern><patelt name="width"><const>expanded</const></patelt></pattern>
+      <pattern><patelt name="width"><const>extraexpanded</const></patelt></pattern>
+      <pattern><patelt name="width"><const>ultraexpanded</const></patelt></pattern>
+      <pattern><patelt name="weight"><const>thin</const></patelt></pattern>
+      <pattern><patelt name="weight"><const>extralight</const></patelt></pattern>
+      <pattern><patelt name="weight"><const>light</const></patelt></pattern>
+      <pattern><patelt name="weight"><const>demilight</const></patelt></pattern>
+      <pattern><patelt name="weight"><const>book</const></patelt></pattern>
+      <pattern><patelt name="weight"><const>medium</const></patelt></pattern>
+      <pattern><patelt name="weight"><const>semibold</const></patelt></pattern>
+      <pattern><patelt name="weight"><const>extrabold</const></patelt></pattern>
+      <pattern><patelt name="weight"><const>black</const></patelt></pattern>
       <pattern><patelt name="family"><string>Noto Sans Display</string></patelt></pattern>
       <pattern><patelt name="family"><string>Noto Sans Mono CJK JP</string></patelt></pattern>
       <pattern><patelt name="family"><string>Noto Sans Mono CJK KR</string></patelt></pattern>
@@ -87,6 +130,10 @@ constexpr const char* kConfiguration = R"(<?xml version="1.0"?>
       <string>Noto Color Emoji</string>
     </edit>
   </match>
+  <alias binding="same">
+    <family>emoji</family>
+    <prefer><family>Noto Color Emoji</family></prefer>
+  </alias>
   <match target="font">
     <test name="outline" compare="eq"><bool>true</bool></test>
     <test name="weight" compare="less_eq"><const>medium</const></test>

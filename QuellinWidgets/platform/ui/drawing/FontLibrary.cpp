@@ -1,26 +1,16 @@
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 
-#include <fcntl.h>
-#include <fontconfig/fcfreetype.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <chrono>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <optional>
 #include <utility>
 
 #include "QuellinWidgets/platform/foundation/Bundle.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FallbackFonts.hpp"
+#include "QuellinWidgets/platform/ui/drawing/SetupTimer.hpp"
 
 namespace ui {
 
@@ -37,102 +27,6 @@ constexpr std::array<const char*, 9> kInterFiles{  // by weight, 100 to 900
 constexpr const char* kSymbolFile =
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
-[[nodiscard]] PangoWeight pangoWeight(Font::Weight weight) {
-    switch (weight) {
-        case Font::Weight::ultraLight: return PANGO_WEIGHT_ULTRALIGHT;
-        case Font::Weight::thin: return PANGO_WEIGHT_THIN;
-        case Font::Weight::light: return PANGO_WEIGHT_LIGHT;
-        case Font::Weight::regular: return PANGO_WEIGHT_NORMAL;
-        case Font::Weight::medium: return PANGO_WEIGHT_MEDIUM;
-        case Font::Weight::semibold: return PANGO_WEIGHT_SEMIBOLD;
-        case Font::Weight::bold: return PANGO_WEIGHT_BOLD;
-        case Font::Weight::heavy: return PANGO_WEIGHT_ULTRABOLD;
-        case Font::Weight::black: return PANGO_WEIGHT_HEAVY;
-    }
-    return PANGO_WEIGHT_NORMAL;
-}
-
-// A missing bundle font is replaced by the system face at the weight its PostScript name
-// promises ("Unbounded-Black" is a black face), so the fallback keeps the intended emphasis.
-[[nodiscard]] std::optional<Font::Weight> weightFromPostScriptName(std::string_view name) {
-    const auto dash = name.rfind('-');
-    if (dash == std::string_view::npos) return std::nullopt;
-    const std::string_view suffix = name.substr(dash + 1);
-    struct Entry {
-        std::string_view suffix;
-        Font::Weight weight;
-    };
-    static constexpr std::array<Entry, 11> table{{
-        {"Thin", Font::Weight::thin},
-        {"ExtraLight", Font::Weight::ultraLight},
-        {"UltraLight", Font::Weight::ultraLight},
-        {"Light", Font::Weight::light},
-        {"Regular", Font::Weight::regular},
-        {"Medium", Font::Weight::medium},
-        {"SemiBold", Font::Weight::semibold},
-        {"Bold", Font::Weight::bold},
-        {"ExtraBold", Font::Weight::heavy},
-        {"Heavy", Font::Weight::heavy},
-        {"Black", Font::Weight::black},
-    }};
-    for (const Entry& entry : table) {
-        if (entry.suffix == suffix) return entry.weight;
-    }
-    return std::nullopt;
-}
-
-// FreeType's stream callbacks over a file descriptor: a read of zero bytes is a seek, which
-// succeeds inside the file.
-unsigned long readFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
-    if (count == 0) return offset <= stream->size ? 0 : 1;
-    const int fd = static_cast<int>(stream->descriptor.value);
-    unsigned long done = 0;
-    while (done < count) {
-        const ssize_t n = pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<unsigned long>(n);
-    }
-    return done;
-}
-
-void closeFontFile(FT_Stream stream) {
-    if (stream->descriptor.value >= 0) close(static_cast<int>(stream->descriptor.value));
-    stream->descriptor.value = -1;
-}
-
-// With QUELLIN_TRACE_TIMING=1, each step of font set-up (creating the private font set,
-// registering a font file) reports its time and the running total on standard error, so that
-// measurements can tell font set-up apart from the rest of a render. Off by default.
-class SetupTimer {
-public:
-    SetupTimer(const char* step, double& total) : step_(step), total_(total) { ++depth_; }
-    ~SetupTimer() {
-        // Steps run inside other steps are already counted by the outer one.
-        if (--depth_ > 0) return;
-        const double milliseconds =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
-        total_ += milliseconds;
-        static const bool tracing = [] {
-            const char* value = std::getenv("QUELLIN_TRACE_TIMING");
-            return value != nullptr && std::strcmp(value, "1") == 0;
-        }();
-        if (tracing) {
-            std::fprintf(stderr, "quellin-widgets: font set-up: %s %.3f ms, total %.3f ms\n", step_, milliseconds,
-                         total_);
-        }
-    }
-    SetupTimer(const SetupTimer&) = delete;
-    SetupTimer& operator=(const SetupTimer&) = delete;
-
-private:
-    static thread_local int depth_;
-    const char* step_;
-    double& total_;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-};
-thread_local int SetupTimer::depth_ = 0;
-
 [[nodiscard]] const FcPattern* applicationFontAtPath(FcConfig* config, const std::string& path) {
     FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
     if (fonts == nullptr) return nullptr;
@@ -148,48 +42,20 @@ thread_local int SetupTimer::depth_ = 0;
 
 }  // namespace
 
-double fontPointSize(const Font& font) {
-    return font.customSize ? *font.customSize : metrics(font.style).size;
-}
-
-double fontLineHeight(const Font& font) {
-    const TextStyleMetrics style = metrics(font.style);
-    // A custom font keeps the leading its style would have at the same size.
-    return font.customSize ? style.lineHeight * *font.customSize / style.size : style.lineHeight;
-}
-
 FontLibrary& FontLibrary::shared() {
     // Never destroyed: fonts may still be in use by other static objects at exit.
     static FontLibrary* library = new FontLibrary();
     return *library;
 }
 
-// Cairo draws glyphs with FreeType, which would otherwise map each font file a second time
-// beside HarfBuzz's own mapping; with fault-around, nearly all of every file then counts in
-// the process's resident memory. Read through a file descriptor, FreeType keeps only the
-// tables and glyphs it actually uses.
-struct FontLibrary::ReadFace {
-    FT_StreamRec stream{};
-    FT_Face face = nullptr;
-};
-
-void FontLibrary::ReadFaceRelease::operator()(ReadFace* face) const {
-    if (face->face != nullptr) {
-        FT_Done_Face(face->face);  // closes the stream, and so the file
-    } else {
-        closeFontFile(&face->stream);  // never handed to FreeType, or already closed by it
-    }
-    delete face;
-}
-
 FontLibrary::FontLibrary() {
     const SetupTimer timer("private font set", setupMilliseconds_);
     config_ = FcConfigHandle(FcConfigCreate());
-    FT_Library freetype = nullptr;
-    if (FT_Init_FreeType(&freetype) == 0) freetype_.reset(freetype);
     // Every face is registered before the font map exists. Adding one later would need
     // pango_fc_font_map_config_changed(), which drops Pango's pattern cache while its matching
     // threads may still be releasing entries into it: a crash at random.
+    // The own faces also come before the fallback configuration, whose rules turn away light,
+    // heavy and condensed faces from every file scanned after it is read.
     for (const char* file : kInterFiles) (void)registerFile(std::string(kInterFolder) + file);
     (void)registerFile(kSymbolFile);
     registerBundleFonts();
@@ -214,41 +80,7 @@ FontLibrary::FontLibrary() {
 
 bool FontLibrary::registerFile(const std::string& path) {
     const SetupTimer timer(path.c_str(), setupMilliseconds_);
-    if (FcConfigAppFontAddFile(config_.get(), reinterpret_cast<const FcChar8*>(path.c_str())) == FcFalse) return false;
-    if (!freetype_) return true;  // Cairo then opens the file itself
-    FcFontSet* fonts = FcConfigGetFonts(config_.get(), FcSetApplication);
-    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
-        FcPattern* pattern = fonts->fonts[i];
-        FcChar8* file = nullptr;
-        FT_Face existing = nullptr;
-        int index = 0;
-        if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch ||
-            path != reinterpret_cast<const char*>(file) ||
-            FcPatternGetFTFace(pattern, FC_FT_FACE, 0, &existing) == FcResultMatch) {
-            continue;
-        }
-        if (FcPatternGetInteger(pattern, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-        std::unique_ptr<ReadFace, ReadFaceRelease> read(new ReadFace);
-        read->stream.descriptor.value = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        read->stream.read = readFontFile;
-        read->stream.close = closeFontFile;
-        struct stat status {};
-        if (read->stream.descriptor.value < 0 || fstat(static_cast<int>(read->stream.descriptor.value), &status) != 0) {
-            continue;
-        }
-        read->stream.size = static_cast<unsigned long>(status.st_size);
-        FT_Open_Args arguments{};
-        arguments.flags = FT_OPEN_STREAM;
-        arguments.stream = &read->stream;
-        // On failure FreeType closes the stream itself (and leaves no face).
-        if (FT_Open_Face(freetype_.get(), &arguments, index, &read->face) != 0) {
-            read->face = nullptr;
-            continue;
-        }
-        // Cairo takes a face given in the pattern in place of opening the file.
-        if (FcPatternAddFTFace(pattern, FC_FT_FACE, read->face) == FcTrue) readFaces_.push_back(std::move(read));
-    }
-    return true;
+    return FcConfigAppFontAddFile(config_.get(), reinterpret_cast<const FcChar8*>(path.c_str())) == FcTrue;
 }
 
 void FontLibrary::registerBundleFonts() {
@@ -297,48 +129,6 @@ const PangoFontDescription* FontLibrary::customDescription(const std::string& na
         missing_.insert(name);
     }
     return customFonts_.emplace(name, std::move(description)).first->second.get();
-}
-
-FontSession::FontSession(FontLibrary& library, std::string_view locale)
-    : library_(&library),
-      lock_(library.useMutex_),
-      context_(pango_font_map_create_context(library.fontMap_.get())) {
-    pango_cairo_context_set_font_options(context_.get(), library.fontOptions_.get());
-    pango_context_set_round_glyph_positions(context_.get(), FALSE);
-    // Without a language Pango would take the process's, which is not the widget's: the
-    // language decides the fallback face of a Han character (Japanese or Chinese forms, those
-    // of Taiwan or Hong Kong) and the line breaking of scripts without spaces.
-    if (const std::string tag = fallbackLanguageTag(locale); !tag.empty()) {
-        pango_context_set_language(context_.get(), pango_language_from_string(tag.c_str()));
-    }
-}
-
-PangoFontDescriptionHandle FontSession::description(const Font& font, double scale) const {
-    PangoFontDescriptionHandle description;
-    std::optional<Font::Weight> weight = font.explicitWeight;
-    if (font.customName) {
-        if (const PangoFontDescription* custom = library_->customDescription(*font.customName)) {
-            description = PangoFontDescriptionHandle(pango_font_description_copy(custom));
-        } else if (!weight) {
-            weight = weightFromPostScriptName(*font.customName);
-        }
-    }
-    if (!description) {
-        description = PangoFontDescriptionHandle(pango_font_description_new());
-        pango_font_description_set_family(description.get(), FontLibrary::systemFamily);
-        if (!weight) weight = metrics(font.style).weight;
-    }
-    if (weight) pango_font_description_set_weight(description.get(), pangoWeight(*weight));
-    pango_font_description_set_absolute_size(description.get(),
-                                             fontPointSize(font) * scale * PANGO_SCALE);
-    return description;
-}
-
-PangoFontDescriptionHandle FontSession::symbolDescription(double size) const {
-    PangoFontDescriptionHandle description(pango_font_description_new());
-    pango_font_description_set_family(description.get(), FontLibrary::symbolFamily);
-    pango_font_description_set_absolute_size(description.get(), size * PANGO_SCALE);
-    return description;
 }
 
 }  // namespace ui

@@ -2,13 +2,9 @@
 // The fonts the renderer may use, and nothing else: Inter as the system face, Material Icons
 // for symbols, the custom fonts of the main bundle's `Fonts/` folder and the Noto faces behind
 // them for every other script and emoji (`FallbackFonts`), in a private fontconfig
-// configuration, all registered when the library is made. FreeType reads the own faces' files
-// rather than mapping them.
+// configuration, all registered when the library is made.
 // One library per process, made on first use (thread-safe); Pango's font map is not, so text
 // work happens inside a `FontSession`, which holds the library exclusively while it lives.
-
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <array>
 #include <map>
@@ -17,20 +13,13 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
 #include "QuellinWidgets/platform/ui/Font.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontSession.hpp"
 
 namespace ui {
-
-class FontSession;
-
-/// The size in points of `font` at the default text size.
-[[nodiscard]] double fontPointSize(const Font& font);
-/// The platform's line height for `font` at the default text size, in points.
-[[nodiscard]] double fontLineHeight(const Font& font);
 
 class FontLibrary {
 public:
@@ -66,20 +55,8 @@ private:
     /// Adds a font file to the configuration; false when fontconfig cannot read it.
     [[nodiscard]] bool registerFile(const std::string& path);
 
-    struct FreeTypeLibraryRelease {
-        void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-    };
-    /// A face FreeType reads through a file descriptor rather than a mapping of the file.
-    struct ReadFace;
-    struct ReadFaceRelease {
-        void operator()(ReadFace* face) const;
-    };
-
     // Recursive, so that a session opened while this thread already holds one is harmless.
     std::recursive_mutex useMutex_;
-    // Declared before the configuration whose patterns point at them, so they outlive it.
-    std::unique_ptr<std::remove_pointer_t<FT_Library>, FreeTypeLibraryRelease> freetype_;
-    std::vector<std::unique_ptr<ReadFace, ReadFaceRelease>> readFaces_;
     FcConfigHandle config_;
     PangoFontMapHandle fontMap_;
     CairoFontOptions fontOptions_;
@@ -88,29 +65,6 @@ private:
 
     mutable std::mutex missingMutex_;
     std::set<std::string, std::less<>> missing_;
-};
-
-/// Exclusive use of the font library, with a Pango context set up for resolution-independent
-/// measuring: sizes in points, no hinting, fractional glyph positions, so that what is measured
-/// at one scale is what is drawn at any other.
-class FontSession {
-public:
-    FontSession(FontSession&&) noexcept = default;
-    FontSession& operator=(FontSession&&) noexcept = default;
-
-    [[nodiscard]] PangoContext* context() const { return context_.get(); }
-    /// The Pango description of `font` drawn at `scale` times its size.
-    [[nodiscard]] PangoFontDescriptionHandle description(const Font& font, double scale) const;
-    /// The symbol face at `size` points.
-    [[nodiscard]] PangoFontDescriptionHandle symbolDescription(double size) const;
-
-private:
-    friend class FontLibrary;
-    FontSession(FontLibrary& library, std::string_view locale);
-
-    FontLibrary* library_;
-    std::unique_lock<std::recursive_mutex> lock_;
-    PangoContextHandle context_;
 };
 
 }  // namespace ui

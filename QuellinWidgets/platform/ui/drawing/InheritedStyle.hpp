@@ -23,6 +23,8 @@ struct InheritedStyle {
     std::optional<Color> tint;
     bool accentGroup = false;
     bool privacySensitive = false;
+    /// The text size the environment draws at; the same for the whole tree.
+    DynamicTypeSize textSize = DynamicTypeSize::large;
 
     /// The style inside `view`: this one with the view's own modifiers applied.
     [[nodiscard]] InheritedStyle inside(const View& view) const;
@@ -30,8 +32,10 @@ struct InheritedStyle {
     [[nodiscard]] Font resolvedFont() const { return font.value_or(Font::body()); }
     /// How a text here is set.
     [[nodiscard]] TextAttributes textAttributes() const {
-        return {resolvedFont(), tracking.value_or(0), monospacedDigit};
+        return {resolvedFont(), tracking.value_or(0), monospacedDigit, textSize};
     }
+    /// The size in points of the font a text or symbol here is set in.
+    [[nodiscard]] double resolvedPointSize() const { return fontPointSize(resolvedFont(), textSize); }
     [[nodiscard]] double resolvedMinimumScale() const { return minimumScaleFactor.value_or(1); }
 };
 

@@ -25,7 +25,8 @@ constexpr double kProgressTrackHeight = 4;
                                  std::optional<double> height, std::optional<int> maxLines) {
     const Font font = style.resolvedFont();
     char numbers[200];
-    std::snprintf(numbers, sizeof numbers, "|%d|%d|%s|%a|%a|%a|%a|%a|%d|%d|", static_cast<int>(font.style),
+    std::snprintf(numbers, sizeof numbers, "|%d|%d|%d|%s|%a|%a|%a|%a|%a|%d|%d|", static_cast<int>(style.textSize),
+                  static_cast<int>(font.style),
                   font.explicitWeight ? static_cast<int>(*font.explicitWeight) : -1,
                   font.customName ? "c" : "-", font.customSize.value_or(0), style.tracking.value_or(0),
                   width.value_or(-1), height.value_or(-1), style.resolvedMinimumScale(), maxLines.value_or(0),
@@ -38,6 +39,12 @@ constexpr double kProgressTrackHeight = 4;
 void translate(LayoutNode& node, double dx, double dy) {
     node.frame = node.frame.offsetBy(dx, dy);
     for (LayoutNode& child : node.children) translate(child, dx, dy);
+}
+
+void mirrorHorizontally(LayoutNode& node, double width) {
+    node.frame.x = width - node.frame.x - node.frame.width;
+    for (LayoutNode& child : node.children) mirrorHorizontally(child, width);
+    for (LayoutNode& background : node.background) mirrorHorizontally(background, width);
 }
 
 bool expands(const View& view, Axis axis, std::optional<Axis> stackAxis) {
@@ -67,7 +74,7 @@ TextFit LayoutEngine::fit(const std::string& text, const InheritedStyle& style, 
     std::optional<int> maxLines = style.lineLimit;
     if (height) {
         // A text offered less height than its lines need keeps only the lines that fit.
-        const double lineHeight = fontLineHeight(style.resolvedFont());
+        const double lineHeight = fontLineHeight(style.resolvedFont(), style.textSize);
         const int linesInHeight = std::max(1, static_cast<int>(std::floor(*height / lineHeight + 1e-9)));
         maxLines = std::min(maxLines.value_or(linesInHeight), linesInHeight);
     }
@@ -117,15 +124,16 @@ LayoutNode LayoutEngine::layout(const View& view, ProposedSize proposal, const I
                 LayoutNode node = sized(fitted.size);
                 node.drawnText = fitted.drawnText;
                 node.scale = fitted.scale;
+                node.pointSize = style.resolvedPointSize() * fitted.scale;
                 node.missingGlyphs = fitted.missingGlyphs;
                 return node;
             },
             [&](const ImageElement&) {
-                const double side = symbolSide(fontPointSize(style.resolvedFont()));
+                const double side = symbolSide(style.resolvedPointSize());
                 return sized({side, side});
             },
             [&](const LabelElement& label) {
-                const LabelGeometry geometry = LabelGeometry::forFontSize(fontPointSize(style.resolvedFont()));
+                const LabelGeometry geometry = LabelGeometry::forFontSize(style.resolvedPointSize());
                 std::optional<double> titleWidth;
                 if (proposal.width) titleWidth = geometry.titleWidth(*proposal.width);
                 // A label's title is one line, whatever the views around it allow.
@@ -135,6 +143,7 @@ LayoutNode LayoutEngine::layout(const View& view, ProposedSize proposal, const I
                 LayoutNode node = sized(geometry.labelSize(title.size));
                 node.drawnText = title.drawnText;
                 node.scale = title.scale;
+                node.pointSize = style.resolvedPointSize() * title.scale;
                 node.missingGlyphs = title.missingGlyphs;
                 return node;
             },

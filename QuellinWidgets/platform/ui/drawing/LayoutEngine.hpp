@@ -69,4 +69,8 @@ private:
 /// Moves a laid-out subtree by (dx, dy).
 void translate(LayoutNode& node, double dx, double dy);
 
+/// Mirrors a laid-out subtree, backgrounds included, left to right within a width of `width`
+/// points: what a right-to-left layout places where a left-to-right one puts its mirror image.
+void mirrorHorizontally(LayoutNode& node, double width);
+
 }  // namespace ui

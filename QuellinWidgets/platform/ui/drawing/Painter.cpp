@@ -122,7 +122,8 @@ class Painter {
 public:
     Painter(cairo_t* cr, const FontSession& fonts, const TextResolver& texts, const PaintOptions& options,
             const WidgetCanvas& canvas)
-        : cr_(cr), fonts_(fonts), texts_(texts), options_(options), canvas_(canvas) {}
+        : cr_(cr), fonts_(fonts), texts_(texts), options_(options), canvas_(canvas),
+          rightToLeft_(texts.layoutDirection() == LayoutDirection::rightToLeft) {}
 
     // Backgrounds go first, under everything else, and only in full colour: the other modes
     // show the widget without its background.
@@ -178,10 +179,18 @@ private:
         cairo_set_source_rgba(cr_, shown.red, shown.green, shown.blue, shown.opacity);
     }
 
+    /// `rect`, placed in `frame` as a right-to-left layout places it: mirrored about the frame's centre.
+    [[nodiscard]] Rect leadingPlaced(const Rect& rect, const Rect& frame) const {
+        if (!rightToLeft_) return rect;
+        return {frame.x + frame.maxX() - rect.maxX(), rect.y, rect.width, rect.height};
+    }
+
     void drawTitle(const std::string& text, double scale, std::optional<int> maxLines, Point origin, double width,
                    const InheritedStyle& style) {
         const TextLayout layout(fonts_, text, style.textAttributes(), scale,
                                 wrapsText(maxLines) ? std::optional<double>(width) : std::nullopt);
+        // A text given more room than it takes stands at its leading edge: the right one here.
+        if (rightToLeft_) origin.x += std::max(0.0, width - layout.size().width);
         if (redacts(style)) {
             setColor(placeholderColor(foreground(style)), style);
             drawTextPlaceholder(cr_, layout.lineRects(), origin, width);
@@ -218,16 +227,16 @@ private:
             return;
         }
         setColor(foreground(style), style);
-        drawSymbol(cr_, fonts_, systemName, frame);
+        drawSymbol(cr_, fonts_, systemName, frame, rightToLeft_ && mirrorsInRightToLeft(systemName));
     }
 
     void paintLabel(const LabelElement& label, const LayoutNode& node, const InheritedStyle& style) {
-        const LabelGeometry geometry = LabelGeometry::forFontSize(fontPointSize(style.resolvedFont()));
-        paintSymbol(label.systemImage, geometry.symbolRect(node.frame), style);
+        const LabelGeometry geometry = LabelGeometry::forFontSize(style.resolvedPointSize());
+        paintSymbol(label.systemImage, leadingPlaced(geometry.symbolRect(node.frame), node.frame), style);
         const std::string title = node.drawnText ? *node.drawnText : texts_.resolve(label.title);
         const double scale = node.scale.value_or(1);
         const TextLayout measured(fonts_, title, style.textAttributes(), scale, std::nullopt);
-        const Rect box = geometry.titleRect(node.frame, measured.size());
+        const Rect box = leadingPlaced(geometry.titleRect(node.frame, measured.size()), node.frame);
         drawTitle(title, scale, 1, {box.x, box.y}, box.width, style);
     }
 
@@ -241,7 +250,8 @@ private:
         const double fraction = progressFraction(progress);
         if (fraction <= 0) return;
         setColor(style.tint.value_or(systemAccentColor), style);
-        fillCapsule(cr_, {frame.x, frame.y, frame.width * fraction, frame.height});
+        // The bar fills from its leading edge.
+        fillCapsule(cr_, leadingPlaced({frame.x, frame.y, frame.width * fraction, frame.height}, frame));
     }
 
     void paintGradient(const LinearGradientElement& gradient, const Rect& frame, const InheritedStyle& style) {
@@ -249,8 +259,10 @@ private:
         // The unit points are placed in the frame, in points, and the colour is constant along
         // lines at right angles to the line between them, as the toolkit draws it: in a wide
         // frame the colour lines are steeper than the diagonal, not parallel to the other one.
+        // Unit points name leading and trailing: a right-to-left layout reads x from the right.
         const auto placed = [&](UnitPoint point) {
-            return Point{frame.x + point.x * frame.width, frame.y + point.y * frame.height};
+            const double x = rightToLeft_ ? 1 - point.x : point.x;
+            return Point{frame.x + x * frame.width, frame.y + point.y * frame.height};
         };
         const Point start = placed(gradient.startPoint), end = placed(gradient.endPoint);
         const CairoPattern pattern(cairo_pattern_create_linear(start.x, start.y, end.x, end.y));
@@ -273,6 +285,8 @@ private:
     const TextResolver& texts_;
     const PaintOptions& options_;
     const WidgetCanvas& canvas_;
+    // Frames come mirrored from layout already; this decides what happens inside a frame.
+    bool rightToLeft_;
 };
 
 }  // namespace
@@ -285,6 +299,7 @@ void paintWidget(cairo_t* cr, const View& root, const LayoutNode& layout, const 
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
 
     InheritedStyle base;
+    base.textSize = texts.textSize();
     if (canvas.isSingleLine) base.lineLimit = 1;
     if (options.renderingMode == RenderingMode::accented && canvas.hasTintedBackdrop) {
         // The screen's own shape behind the widget, whose background the mode removes: without

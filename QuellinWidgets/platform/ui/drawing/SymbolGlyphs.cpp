@@ -2,6 +2,7 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <array>
 
 #include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
@@ -15,7 +16,7 @@ struct SymbolEntry {
     char32_t codepoint;  // from the face's own name list (_variables.scss of the Debian package)
 };
 
-constexpr std::array<SymbolEntry, 19> kSymbols{{
+constexpr std::array<SymbolEntry, 25> kSymbols{{
     {"location.north.fill", 0xE55D},                                 // navigation
     {"location.north", 0xE55D},                                      // navigation
     {"arrow.clockwise", 0xE5D5},                                     // refresh
@@ -35,6 +36,12 @@ constexpr std::array<SymbolEntry, 19> kSymbols{{
     {"exclamationmark.triangle.fill", 0xE002},                       // warning
     {"checkmark.circle.fill", 0xE86C},                               // check_circle
     {"info.circle", 0xE88E},                                         // info
+    {"chevron.forward", 0xE5CC},                                     // chevron_right
+    {"chevron.backward", 0xE5CB},                                    // chevron_left
+    {"arrow.forward", 0xE5C8},                                       // arrow_forward
+    {"arrow.backward", 0xE5C4},                                      // arrow_back
+    {"arrow.right", 0xE5C8},                                         // arrow_forward
+    {"arrow.left", 0xE5C4},                                          // arrow_back
 }};
 
 // Symbols in the toolkit come out a little larger than the letters beside them; the icon
@@ -62,7 +69,20 @@ std::string utf8(char32_t codepoint) {
     return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
-void drawSymbol(cairo_t* cr, const FontSession& fonts, std::string_view systemName, const Rect& frame) {
+bool mirrorsInRightToLeft(std::string_view systemName) {
+    // The name's dot-separated words; only a word of its own counts ("forwardslash" would not).
+    std::size_t start = 0;
+    while (start <= systemName.size()) {
+        const std::size_t dot = std::min(systemName.find('.', start), systemName.size());
+        const std::string_view word = systemName.substr(start, dot - start);
+        if (word == "forward" || word == "backward") return true;
+        start = dot + 1;
+    }
+    return false;
+}
+
+void drawSymbol(cairo_t* cr, const FontSession& fonts, std::string_view systemName, const Rect& frame,
+                bool mirrored) {
     const PangoLayoutHandle layout(pango_layout_new(fonts.context()));
     const PangoFontDescriptionHandle description = fonts.symbolDescription(frame.height);
     pango_layout_set_font_description(layout.get(), description.get());
@@ -73,6 +93,10 @@ void drawSymbol(cairo_t* cr, const FontSession& fonts, std::string_view systemNa
     const double width = static_cast<double>(logical.width) / PANGO_SCALE;
     const double height = static_cast<double>(logical.height) / PANGO_SCALE;
     const CairoStateSaver saved(cr);
+    if (mirrored) {
+        cairo_translate(cr, 2 * frame.x + frame.width, 0);
+        cairo_scale(cr, -1, 1);
+    }
     cairo_move_to(cr, frame.x + (frame.width - width) / 2, frame.y + (frame.height - height) / 2);
     pango_cairo_show_layout(cr, layout.get());
 }

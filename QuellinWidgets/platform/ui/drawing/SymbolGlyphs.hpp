@@ -24,11 +24,18 @@ inline constexpr char32_t placeholderSymbolCodepoint = 0xE8FD;
 /// The codepoint actually drawn for `systemName`: its own, else the placeholder.
 [[nodiscard]] char32_t symbolGlyph(std::string_view systemName);
 
+/// True for a symbol named for the reading direction ("chevron.forward", "arrow.backward"),
+/// which a right-to-left layout shows mirrored. Symbols that point a real way ("arrow.left",
+/// "location.north.fill", a map) keep their look.
+[[nodiscard]] bool mirrorsInRightToLeft(std::string_view systemName);
+
 /// The side, in points, of the square a symbol takes beside text of `fontSize` points.
 [[nodiscard]] double symbolSide(double fontSize);
 
-/// Draws the symbol centred in `frame` (points) in the current source colour.
-void drawSymbol(cairo_t* cr, const FontSession& fonts, std::string_view systemName, const Rect& frame);
+/// Draws the symbol centred in `frame` (points) in the current source colour; `mirrored`
+/// draws it flipped left to right about the frame's centre.
+void drawSymbol(cairo_t* cr, const FontSession& fonts, std::string_view systemName, const Rect& frame,
+                bool mirrored = false);
 
 /// `codepoint` as UTF-8.
 [[nodiscard]] std::string utf8(char32_t codepoint);

@@ -22,7 +22,7 @@ TextLayout::TextLayout(const FontSession& fonts, std::string_view text, const Te
                        double scale, std::optional<double> wrapWidth)
     : layout_(pango_layout_new(fonts.context())) {
     PangoLayout* layout = layout_.get();
-    const PangoFontDescriptionHandle description = fonts.description(attributes.font, scale);
+    const PangoFontDescriptionHandle description = fonts.description(attributes.font, scale, attributes.textSize);
     pango_layout_set_font_description(layout, description.get());
 
     const PangoAttrListHandle list(pango_attr_list_new());
@@ -41,9 +41,9 @@ TextLayout::TextLayout(const FontSession& fonts, std::string_view text, const Te
         empty->end_index = static_cast<guint>(control.end);
         pango_attr_list_insert(list.get(), empty);
     }
-    pango_layout_set_attributes(layout, list.get());
     // Breaks Pango does not end a line at are written as ones it does, keeping every offset.
     const std::string paragraphs = withParagraphBreaks(text);
+    pango_layout_set_attributes(layout, list.get());
     pango_layout_set_text(layout, paragraphs.data(), static_cast<int>(paragraphs.size()));
 
     if (wrapWidth) {
@@ -60,7 +60,7 @@ TextLayout::TextLayout(const FontSession& fonts, std::string_view text, const Te
     PangoRectangle lineLogical;
     pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), nullptr, &lineLogical);
     const double faceLineHeight = points(lineLogical.height);
-    lineHeight_ = attributes.font.customName ? faceLineHeight : fontLineHeight(attributes.font) * scale;
+    lineHeight_ = attributes.font.customName ? faceLineHeight : fontLineHeight(attributes.font, attributes.textSize) * scale;
     topInset_ = (lineHeight_ - faceLineHeight) / 2;
     pango_layout_set_spacing(layout, pangoUnits(lineHeight_ - faceLineHeight));
 

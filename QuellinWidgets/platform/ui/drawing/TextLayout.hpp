@@ -22,6 +22,8 @@ struct TextAttributes {
     Font font = Font::body();
     double tracking = 0;  ///< extra space between letters, in points at full size
     bool monospacedDigit = false;
+    /// The text size the font's style is sized for.
+    DynamicTypeSize textSize = DynamicTypeSize::large;
     friend bool operator==(const TextAttributes&, const TextAttributes&) = default;
 };
 

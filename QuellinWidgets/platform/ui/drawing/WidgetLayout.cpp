@@ -1,11 +1,25 @@
 #include "QuellinWidgets/platform/ui/drawing/WidgetLayout.hpp"
 
+#include <algorithm>
+
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/drawing/LayoutEngine.hpp"
 
 namespace ui {
 
 namespace {
+
+// What a widget cannot show is cut off at its edges, so no frame claims room outside it: a
+// tap there finds nothing, and a frame wholly outside is left empty on the nearest edge.
+void clipFrames(LayoutNode& node, const Rect& bounds) {
+    const double left = std::clamp(node.frame.x, bounds.x, bounds.maxX());
+    const double top = std::clamp(node.frame.y, bounds.y, bounds.maxY());
+    const double right = std::clamp(node.frame.maxX(), left, bounds.maxX());
+    const double bottom = std::clamp(node.frame.maxY(), top, bounds.maxY());
+    node.frame = {left, top, right - left, bottom - top};
+    for (LayoutNode& child : node.children) clipFrames(child, bounds);
+    for (LayoutNode& background : node.background) clipFrames(background, bounds);
+}
 
 void layOutBackgrounds(LayoutEngine& engine, const View& view, LayoutNode& node, const WidgetCanvas& canvas,
                        const InheritedStyle& parent) {
@@ -27,14 +41,22 @@ LayoutNode layoutWidget(const View& root, const WidgetCanvas& canvas, const Text
     FontSession fonts = FontLibrary::shared().session(texts.locale());
     LayoutEngine engine(fonts, texts);
     InheritedStyle base;
+    base.textSize = texts.textSize();
     // A one-line family keeps every text to one line unless the text itself says otherwise.
     if (canvas.isSingleLine) base.lineLimit = 1;
 
     const Rect content = canvas.contentRect();
     LayoutNode node = engine.layout(root, {content.width, content.height}, base, std::nullopt);
-    translate(node, content.x + (content.width - node.frame.width) / 2,
-              content.y + (content.height - node.frame.height) / 2);
+    // Content larger than the widget keeps its top-leading part in view, where a widget puts
+    // what matters most, and loses the rest past the trailing and bottom edges.
+    translate(node, content.x + std::max(0.0, content.width - node.frame.width) / 2 - node.frame.x,
+              content.y + std::max(0.0, content.height - node.frame.height) / 2 - node.frame.y);
     layOutBackgrounds(engine, root, node, canvas, base);
+    // Stacks are laid out leading to trailing; in a right-to-left layout leading is the right,
+    // so every frame takes its mirror place. Doing it here, not when painting, keeps taps,
+    // frames and pictures in agreement.
+    if (texts.layoutDirection() == LayoutDirection::rightToLeft) mirrorHorizontally(node, canvas.size.width);
+    clipFrames(node, canvas.bounds());
     return node;
 }
 

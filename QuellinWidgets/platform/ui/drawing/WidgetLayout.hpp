@@ -1,8 +1,10 @@
 #pragma once
 // Lays out a widget's view tree on its canvas: the root view inside the canvas's content
 // rectangle, centred there when it takes less room, and the root's container background over
-// the whole canvas. Thread-safe (text is measured inside a font session); pure apart from
-// registering fonts on first use.
+// the whole canvas, at the resolver's text size and mirrored for a right-to-left layout. The
+// widget never grows with its text: content that still does not fit is cut at the widget's
+// edges. Thread-safe (text is measured inside a font session); pure apart from registering
+// fonts on first use.
 
 #include "QuellinWidgets/platform/ui/LayoutNode.hpp"
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"

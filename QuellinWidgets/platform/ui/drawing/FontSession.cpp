@@ -1,0 +1,55 @@
+#include "QuellinWidgets/platform/ui/drawing/FontSession.hpp"
+
+#include <pango/pangocairo.h>
+
+#include <optional>
+#include <string>
+
+#include "QuellinWidgets/platform/ui/drawing/FallbackFonts.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontWeights.hpp"
+
+namespace ui {
+
+FontSession::FontSession(FontLibrary& library, std::string_view locale)
+    : library_(&library),
+      lock_(library.useMutex_),
+      context_(pango_font_map_create_context(library.fontMap_.get())) {
+    pango_cairo_context_set_font_options(context_.get(), library.fontOptions_.get());
+    pango_context_set_round_glyph_positions(context_.get(), FALSE);
+    // Without a language Pango would take the process's, which is not the widget's: the
+    // language decides the fallback face of a Han character (Japanese or Chinese forms, those
+    // of Taiwan or Hong Kong) and the line breaking of scripts without spaces.
+    if (const std::string tag = fallbackLanguageTag(locale); !tag.empty()) {
+        pango_context_set_language(context_.get(), pango_language_from_string(tag.c_str()));
+    }
+}
+
+PangoFontDescriptionHandle FontSession::description(const Font& font, double scale, DynamicTypeSize textSize) const {
+    PangoFontDescriptionHandle description;
+    std::optional<Font::Weight> weight = font.explicitWeight;
+    if (font.customName) {
+        if (const PangoFontDescription* custom = library_->customDescription(*font.customName)) {
+            description = PangoFontDescriptionHandle(pango_font_description_copy(custom));
+        } else if (!weight) {
+            weight = weightFromPostScriptName(*font.customName);
+        }
+    }
+    if (!description) {
+        description = PangoFontDescriptionHandle(pango_font_description_new());
+        pango_font_description_set_family(description.get(), FontLibrary::systemFamily);
+        if (!weight) weight = metrics(font.style).weight;
+    }
+    if (weight) pango_font_description_set_weight(description.get(), pangoWeight(*weight));
+    pango_font_description_set_absolute_size(description.get(), fontPointSize(font, textSize) * scale * PANGO_SCALE);
+    return description;
+}
+
+PangoFontDescriptionHandle FontSession::symbolDescription(double size) const {
+    PangoFontDescriptionHandle description(pango_font_description_new());
+    pango_font_description_set_family(description.get(), FontLibrary::symbolFamily);
+    pango_font_description_set_absolute_size(description.get(), size * PANGO_SCALE);
+    return description;
+}
+
+}  // namespace ui

@@ -1,0 +1,39 @@
+#pragma once
+// Exclusive use of the font library (`FontLibrary::session`), with a Pango context set up for
+// resolution-independent measuring: sizes in points, no hinting, fractional glyph positions,
+// so that what is measured at one scale is what is drawn at any other. It also turns the
+// toolkit's fonts into Pango descriptions. A session belongs to the thread that opened it and
+// holds the library until it ends.
+
+#include <mutex>
+#include <string_view>
+
+#include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
+#include "QuellinWidgets/platform/ui/Font.hpp"
+
+namespace ui {
+
+class FontLibrary;
+
+class FontSession {
+public:
+    FontSession(FontSession&&) noexcept = default;
+    FontSession& operator=(FontSession&&) noexcept = default;
+
+    [[nodiscard]] PangoContext* context() const { return context_.get(); }
+    /// The Pango description of `font` drawn at `scale` times its size at `textSize`.
+    [[nodiscard]] PangoFontDescriptionHandle description(const Font& font, double scale,
+                                                         DynamicTypeSize textSize = DynamicTypeSize::large) const;
+    /// The symbol face at `size` points.
+    [[nodiscard]] PangoFontDescriptionHandle symbolDescription(double size) const;
+
+private:
+    friend class FontLibrary;
+    FontSession(FontLibrary& library, std::string_view locale);
+
+    FontLibrary* library_;
+    std::unique_lock<std::recursive_mutex> lock_;
+    PangoContextHandle context_;
+};
+
+}  // namespace ui
