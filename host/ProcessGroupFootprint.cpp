@@ -38,7 +38,11 @@ void ProcessGroupFootprint::findMembers() {
     if (!proc) return;
     while (const dirent* entry = ::readdir(proc.get())) {
         const std::optional<int> pid = numberIn(entry->d_name);
-        if (!pid || members_.contains(*pid)) continue;
+        // Ids are handed out in rising order, so a process of the group, started after its
+        // leader, has a larger id until the ids wrap around (past pid_max, 4194304 on most
+        // systems). Reading only those keeps a search to the few processes started since the
+        // request began, not every process of the machine.
+        if (!pid || *pid <= groupId_ || members_.contains(*pid)) continue;
         // The folder is opened before its group is read, so the reading and the member it
         // adds are one process even if the id is reused meanwhile.
         ProcessFootprint candidate(*pid);

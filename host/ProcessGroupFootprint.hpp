@@ -2,8 +2,9 @@
 // The footprint of a process group, as the host counts a request against the memory cap: the
 // sum of the footprints (see ProcessFootprint) of every process in the group, so that work
 // handed to a child (a wrapper script, a helper) counts as much as the extension's own. Members
-// are found by a scan of /proc, which costs about a millisecond, so the owner decides how often
-// to look; once found, a member is read through its own /proc folder until it ends.
+// are found by a scan of /proc among the processes started after the leader, so the owner
+// decides how often to look; once found, a member is read through its own /proc folder until
+// it ends.
 
 #include <cstdint>
 #include <map>
