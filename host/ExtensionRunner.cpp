@@ -1,11 +1,15 @@
 #include "host/ExtensionRunner.hpp"
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csignal>
 #include <optional>
 
 #include "host/GLibHandles.hpp"
-#include "host/ProcessFootprint.hpp"
+#include "host/ProcessGroupFootprint.hpp"
 
 namespace host {
 
@@ -28,7 +32,10 @@ struct ExtensionRunner::Run {
     RunLimits limits;
     GObjectPtr<GSubprocess> process;
     GObjectPtr<GCancellable> cancellable{g_cancellable_new()};
-    std::optional<ProcessFootprint> footprint;
+    /// The child's process id, which is also its process group's; 0 when it did not start.
+    int pid = 0;
+    std::optional<ProcessGroupFootprint> footprint;
+    int samplesSinceMemberSearch = 0;
     std::uint64_t estimateLastChecked = 0;
     bool checkedOnce = false;
     MainLoopSource timeLimitTimer, samplingTimer, graceTimer, startFailure;
@@ -57,9 +64,30 @@ RunRef unbox(gpointer boxed) {
     return *owned;
 }
 
+/// Kills every process of the request's group. The group's id stays reserved while any member
+/// (a zombie leader included) remains; once none does, the id comes back only after the process
+/// ids have wrapped around, so this never reaches another program's group in practice.
+void killGroup(const ExtensionRunner::Run& run) {
+    if (run.pid > 0) ::kill(-run.pid, SIGKILL);
+}
+
+/// True when the child has ended, whether or not the main loop has heard of it yet: its exit
+/// may wait in the queue behind the timer that is about to blame it.
+bool hasEnded(const ExtensionRunner::Run& run) {
+    if (run.exited) return true;
+    if (run.pid <= 0) return false;
+    siginfo_t info{};
+    // WNOWAIT leaves the child to GLib, which reaps it; ECHILD means GLib already has.
+    if (::waitid(P_PID, static_cast<id_t>(run.pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return true;
+    return info.si_pid != 0;
+}
+
 void kill(ExtensionRunner::Run& run, Ending reason) {
-    if (run.killedFor || run.exited || !run.process) return;
+    if (run.killedFor || !run.process) return;
+    // A child that ended on its own before the limit struck is reported by how it ended.
+    if (hasEnded(run)) return;
     run.killedFor = reason;
+    killGroup(run);
     g_subprocess_force_exit(run.process.get());
 }
 
@@ -123,9 +151,18 @@ void onRead(GObject* source, GAsyncResult* result, gpointer boxed, bool standard
     readMore(run, standardOutput);
 }
 
-/// Runs in the child between fork and exec: the host ignores SIGPIPE for itself, and an
-/// ignored signal would stay ignored across exec.
-void restoreDefaultSignals(gpointer) { ::signal(SIGPIPE, SIG_DFL); }
+/// Runs in the child between fork and exec, so only async-signal-safe calls. `host` is the
+/// host's process id.
+void setUpChild(gpointer host) {
+    // The host ignores SIGPIPE for itself, and an ignored signal would stay ignored across exec.
+    ::signal(SIGPIPE, SIG_DFL);
+    // A group of its own, so that whatever the request starts is killed with it.
+    ::setpgid(0, 0);
+    // The child dies with the host. The host may have died before this line: the child then
+    // already belongs to another parent, and ends itself.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != static_cast<pid_t>(GPOINTER_TO_INT(host))) ::raise(SIGKILL);
+}
 
 void onOutput(GObject* source, GAsyncResult* result, gpointer boxed) { onRead(source, result, boxed, true); }
 void onError(GObject* source, GAsyncResult* result, gpointer boxed) { onRead(source, result, boxed, false); }
@@ -145,6 +182,8 @@ void onExit(GObject* source, GAsyncResult* result, gpointer boxed) {
     run->exited = true;
     run->timeLimitTimer.reset();
     run->samplingTimer.reset();
+    // What the request started ends with it: nothing may run on unwatched and uncapped.
+    killGroup(*run);
     if (!run->outputDone || !run->errorDone) {
         // A grandchild may hold the pipes open; the answer is complete when the child ends.
         const std::weak_ptr<ExtensionRunner::Run> weak = run;
@@ -160,6 +199,9 @@ void onExit(GObject* source, GAsyncResult* result, gpointer boxed) {
 /// kills the child when the precise footprint is over the cap.
 bool sampleFootprint(ExtensionRunner::Run& run) {
     if (run.exited || run.killedFor || !run.footprint) return false;
+    if (run.samplesSinceMemberSearch++ % std::max(1, run.limits.samplesPerMemberSearch) == 0) {
+        run.footprint->findMembers();
+    }
     const std::optional<std::uint64_t> estimate = run.footprint->anonymousMemory();
     if (!estimate) return true;
     const std::uint64_t step = std::max(kSmallestEstimateStep, run.estimateLastChecked / 8);
@@ -196,6 +238,8 @@ void ExtensionRunner::abandon() {
     run->owner = nullptr;
     run->completion = nullptr;
     kill(*run, Ending::signalled);
+    // Also when the first process has ended and left others of its group behind.
+    if (!run->finished) killGroup(*run);
     g_cancellable_cancel(run->cancellable.get());
     run->stopTimers();
 }
@@ -214,7 +258,7 @@ bool ExtensionRunner::start(const std::vector<std::string>& arguments, Completio
     const GObjectPtr<GSubprocessLauncher> launcher(
         g_subprocess_launcher_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
                                                                 G_SUBPROCESS_FLAGS_STDERR_PIPE)));
-    g_subprocess_launcher_set_child_setup(launcher.get(), restoreDefaultSignals, nullptr, nullptr);
+    g_subprocess_launcher_set_child_setup(launcher.get(), setUpChild, GINT_TO_POINTER(::getpid()), nullptr);
     GError* rawError = nullptr;
     run->process.reset(g_subprocess_launcher_spawnv(launcher.get(), argv.data(), &rawError));
     const GErrorPtr error(rawError);
@@ -232,7 +276,8 @@ bool ExtensionRunner::start(const std::vector<std::string>& arguments, Completio
     }
 
     if (const gchar* identifier = g_subprocess_get_identifier(run->process.get())) {
-        run->footprint.emplace(std::atoi(identifier));
+        run->pid = std::atoi(identifier);
+        run->footprint.emplace(run->pid);
     }
     g_subprocess_wait_async(run->process.get(), nullptr, onExit, box(run));
     readMore(run, /*standardOutput=*/true);

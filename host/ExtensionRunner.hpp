@@ -1,9 +1,12 @@
 #pragma once
 // Runs the extension's launcher as a child process, one request at a time, under the limits
-// the platform puts on an extension: a cap on its footprint (private dirty memory plus swap,
-// sampled only while it runs) and a time limit, either of which kills it. Standard output is
-// the answer; the end of standard error is kept for the failure report. Works on the
-// thread-default GLib main context, from that context's thread only, and never blocks.
+// the platform puts on an extension: a cap on its footprint (private dirty memory plus swap of
+// every process of the request, sampled only while it runs) and a time limit, either of which
+// kills it. Each request is a process group of its own, killed whole when a limit is hit, when
+// the request is abandoned and when its first process ends; that process dies with the host.
+// Standard output is the answer; the end of standard error is kept for the failure report.
+// Works on the thread-default GLib main context, from that context's thread only, and never
+// blocks.
 
 #include <chrono>
 #include <cstdint>
@@ -15,16 +18,19 @@
 #include <vector>
 
 #include "contract/AnswerLimits.hpp"
+#include "host/PlatformDefaults.hpp"
 
 namespace host {
 
 struct RunLimits {
-    std::uint64_t footprintBytes = 30'000'000;
-    std::chrono::milliseconds time{10'000};
+    std::uint64_t footprintBytes = kDefaultFootprintBytes;
+    std::chrono::milliseconds time = kDefaultTimeLimit;
     /// More standard output than this is no answer the host can use; the child is killed.
     std::size_t outputBytes = contract::kAnswerByteLimit;
     /// How often the footprint's cheap estimate is read while the child runs.
     std::chrono::milliseconds samplingInterval{5};
+    /// Every how many readings the host looks for new processes in the request's group.
+    int samplesPerMemberSearch = 10;
 };
 
 /// How a run ended, with what it printed and how much memory and time it took.
@@ -65,9 +71,9 @@ public:
     /// call, while another run has not ended.
     bool start(const std::vector<std::string>& arguments, Completion completion);
     [[nodiscard]] bool isRunning() const { return run_ != nullptr; }
-    /// The running child's process id, or 0.
+    /// The running child's process id, or 0. It leads the request's process group.
     [[nodiscard]] int processId() const;
-    /// Kills the running child without calling its completion.
+    /// Kills the running child and its process group without calling its completion.
     void abandon();
 
     [[nodiscard]] const std::filesystem::path& executable() const { return executable_; }

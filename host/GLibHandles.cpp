@@ -1,5 +1,7 @@
 #include "host/GLibHandles.hpp"
 
+#include <glib-unix.h>
+
 #include <algorithm>
 #include <limits>
 
@@ -15,6 +17,8 @@ gboolean callOnce(gpointer userData) {
     (*static_cast<std::function<void()>*>(userData))();
     return G_SOURCE_REMOVE;
 }
+
+gboolean callWhenReady(gint, GIOCondition, gpointer userData) { return callRepeating(userData); }
 
 template <typename Callable>
 void deleteCallable(gpointer userData) {
@@ -36,6 +40,11 @@ MainLoopSource addTimer(std::chrono::milliseconds delay, std::function<bool()> c
         std::clamp<std::chrono::milliseconds::rep>(delay.count(), 0, std::numeric_limits<guint>::max()));
     return attach(g_timeout_source_new(milliseconds), callRepeating, new std::function<bool()>(std::move(callback)),
                   deleteCallable<std::function<bool()>>);
+}
+
+MainLoopSource addDescriptorWatch(int fd, GIOCondition condition, std::function<bool()> callback) {
+    return attach(g_unix_fd_source_new(fd, condition), G_SOURCE_FUNC(callWhenReady),
+                  new std::function<bool()>(std::move(callback)), deleteCallable<std::function<bool()>>);
 }
 
 MainLoopSource addIdle(std::function<void()> callback) {

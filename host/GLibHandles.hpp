@@ -65,5 +65,8 @@ private:
 [[nodiscard]] MainLoopSource addTimer(std::chrono::milliseconds delay, std::function<bool()> callback);
 /// Calls `callback` once, from the main loop, as soon as it is idle.
 [[nodiscard]] MainLoopSource addIdle(std::function<void()> callback);
+/// Calls `callback` whenever the file descriptor `fd` meets `condition` (or has an error or
+/// hang-up), for as long as it returns true.
+[[nodiscard]] MainLoopSource addDescriptorWatch(int fd, GIOCondition condition, std::function<bool()> callback);
 
 }  // namespace host

@@ -121,7 +121,7 @@ FailureDescription describeFailure(const RunOutcome& outcome, const std::string&
 
 HostController::HostController(HostConfiguration configuration)
     : configuration_(std::move(configuration)),
-      scheduler_(ReloadBudget(configuration_.budget)),
+      scheduler_(ReloadBudget(configuration_.budget), ReloadSpacing{configuration_.clock.speed()}),
       runner_(configuration_.extension.launcher, configuration_.limits) {
     state_.settings = configuration_.pictures;
     state_.budgetLimit = configuration_.budget;

@@ -23,6 +23,7 @@
 #include "host/HostEvent.hpp"
 #include "host/HostState.hpp"
 #include "host/PictureFolder.hpp"
+#include "host/PlatformDefaults.hpp"
 #include "host/Scheduler.hpp"
 
 namespace host {
@@ -42,7 +43,7 @@ struct HostConfiguration {
     ExtensionBundle extension;
     Clock clock = Clock::realTime();
     /// Requests per 24 clock hours; nothing: no budget.
-    std::optional<int> budget = 72;
+    std::optional<int> budget = kDefaultDailyBudget;
     RunLimits limits;
     contract::PictureSettings pictures;
     /// Changes of the snapshot file within this real time of a reported one fold into one more.

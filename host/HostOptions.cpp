@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <map>
 
@@ -14,6 +15,13 @@ namespace host {
 namespace {
 
 constexpr const char* kUnlimited = "unlimited";
+// A shorter limit leaves no time to start a process at all; a longer one, or a slower or
+// faster clock than these, only hides a mistyped number behind a host that seems stuck.
+constexpr double kShortestTimeLimit = 0.1;
+constexpr double kLongestTimeLimit = 10 * 60;
+constexpr double kSlowestSpeed = 0.001;
+constexpr double kFastestSpeed = 1'000'000;
+constexpr std::uint64_t kSmallestMemoryLimit = 1'000'000;
 
 std::vector<std::string> familyChoices() {
     std::vector<std::string> choices{"all"};
@@ -55,6 +63,24 @@ const CLI::Validator& dateValidator() {
     return validator;
 }
 
+/// A number that is neither NaN nor infinite: a range check alone lets NaN through, since
+/// every comparison with it is false.
+const CLI::Validator& finiteNumber() {
+    static const CLI::Validator validator(
+        [](std::string& text) -> std::string {
+            double value = 0;
+            if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value)) {
+                return "'" + text + "' is not a finite number";
+            }
+            return {};
+        },
+        "FINITE");
+    return validator;
+}
+
+/// A default for the help text: "30MB", "10s".
+std::string withUnit(std::uint64_t count, const char* unit) { return std::to_string(count) + unit; }
+
 /// A time limit in seconds, or with a unit: "10", "10s", "500ms", "1min".
 const CLI::Validator& durationTransformer() {
     static const CLI::AsNumberWithUnit transformer(std::map<std::string, double>{{"ms", 0.001}, {"s", 1}, {"min", 60}},
@@ -73,9 +99,9 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     app.require_subcommand(1);
 
     HostOptions options;
-    std::string extension, budget = "72", start;
+    std::string extension, budget = std::to_string(kDefaultDailyBudget), start;
     std::uint64_t memoryLimit = options.memoryLimitBytes;
-    double timeLimitSeconds = 10;
+    double timeLimitSeconds = std::chrono::duration<double>(kDefaultTimeLimit).count();
     std::vector<std::string> families{"all"};
     std::vector<std::string> schemes{"light"};
     std::string renderingMode, out;
@@ -89,17 +115,19 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
         command->add_option("--memory-limit", memoryLimit,
                             "Footprint cap of the extension process: private dirty memory plus swap (e.g. 30MB, 64MiB)")
             ->transform(CLI::AsSizeValue(/*kb_is_1000=*/true))
-            ->check(CLI::Range(std::uint64_t{1'000'000}, std::numeric_limits<std::uint64_t>::max())
+            ->check(CLI::Range(kSmallestMemoryLimit, std::numeric_limits<std::uint64_t>::max())
                         .description("at least 1MB"))
-            ->default_str("30MB");
+            ->default_str(withUnit(kDefaultFootprintBytes / 1'000'000, "MB"));
         command->add_option("--time-limit", timeLimitSeconds, "Time limit per request (e.g. 10, 10s, 500ms)")
             ->transform(durationTransformer())
-            ->check(CLI::PositiveNumber)
-            ->default_str("10s");
+            ->check(finiteNumber())
+            ->check(CLI::Range(kShortestTimeLimit, kLongestTimeLimit).description("100ms to 10min"))
+            ->default_str(withUnit(std::chrono::duration_cast<std::chrono::seconds>(kDefaultTimeLimit).count(), "s"));
         command->add_option("--start", start, "Start a time-lapse clock at this ISO 8601 date-time")
             ->check(dateValidator());
         command->add_option("--speed", options.speed, "Clock seconds per real second (time-lapse)")
-            ->check(CLI::PositiveNumber)
+            ->check(finiteNumber())
+            ->check(CLI::Range(kSlowestSpeed, kFastestSpeed).description("0.001 to 1000000"))
             ->capture_default_str();
         command->add_option("--family", families, "Widget families, comma-separated, or all")
             ->delimiter(',')

@@ -18,6 +18,7 @@
 
 #include "QuellinWidgets/platform/foundation/Date.hpp"
 #include "host/PictureSettings.hpp"
+#include "host/PlatformDefaults.hpp"
 
 namespace host {
 
@@ -27,9 +28,9 @@ struct HostOptions {
     /// The launcher or its bundle folder; nothing: the bundle beside the host.
     std::optional<std::filesystem::path> extension;
     /// Requests per 24 clock hours; nothing: unlimited.
-    std::optional<int> budget = 72;
-    std::uint64_t memoryLimitBytes = 30'000'000;
-    std::chrono::milliseconds timeLimit{10'000};
+    std::optional<int> budget = kDefaultDailyBudget;
+    std::uint64_t memoryLimitBytes = kDefaultFootprintBytes;
+    std::chrono::milliseconds timeLimit = kDefaultTimeLimit;
     /// The time-lapse clock's start; nothing: now.
     std::optional<foundation::Date> start;
     /// Clock seconds per real second.

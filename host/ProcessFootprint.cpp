@@ -82,6 +82,29 @@ ProcessFootprint& ProcessFootprint::operator=(ProcessFootprint&& other) noexcept
     return *this;
 }
 
+std::optional<int> processGroupFromStat(std::string_view text) {
+    // "pid (comm) state ppid pgrp ...": the command may hold spaces and parentheses, so the
+    // fields are counted from the last ')'.
+    const std::size_t commandEnd = text.rfind(')');
+    if (commandEnd == std::string_view::npos) return std::nullopt;
+    std::string_view rest = text.substr(commandEnd + 1);
+    constexpr int kGroupField = 2;  // state, ppid, pgrp
+    for (int field = 0; field <= kGroupField; ++field) {
+        const std::size_t start = rest.find_first_not_of(' ');
+        if (start == std::string_view::npos) return std::nullopt;
+        rest.remove_prefix(start);
+        const std::size_t end = std::min(rest.find(' '), rest.size());
+        if (field == kGroupField) {
+            int group = 0;
+            const auto [stop, error] = std::from_chars(rest.data(), rest.data() + end, group);
+            if (error != std::errc() || stop != rest.data() + end) return std::nullopt;
+            return group;
+        }
+        rest.remove_prefix(end);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::uint64_t> ProcessFootprint::footprint() const {
     const std::optional<std::string> text = readProcFile(procFolder_, "smaps_rollup");
     return text ? footprintFromSmapsRollup(*text) : std::nullopt;
@@ -90,6 +113,11 @@ std::optional<std::uint64_t> ProcessFootprint::footprint() const {
 std::optional<std::uint64_t> ProcessFootprint::anonymousMemory() const {
     const std::optional<std::string> text = readProcFile(procFolder_, "status");
     return text ? anonymousMemoryFromStatus(*text) : std::nullopt;
+}
+
+std::optional<int> ProcessFootprint::processGroup() const {
+    const std::optional<std::string> text = readProcFile(procFolder_, "stat");
+    return text ? processGroupFromStat(*text) : std::nullopt;
 }
 
 }  // namespace host

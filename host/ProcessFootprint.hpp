@@ -19,6 +19,8 @@ namespace host {
 [[nodiscard]] std::optional<std::uint64_t> footprintFromSmapsRollup(std::string_view text);
 /// RssAnon plus VmSwap of a status text, in bytes; nothing when either is missing.
 [[nodiscard]] std::optional<std::uint64_t> anonymousMemoryFromStatus(std::string_view text);
+/// The process group id in a /proc/<pid>/stat text; nothing when the text is not one.
+[[nodiscard]] std::optional<int> processGroupFromStat(std::string_view text);
 
 class ProcessFootprint {
 public:
@@ -34,6 +36,8 @@ public:
     [[nodiscard]] std::optional<std::uint64_t> footprint() const;
     /// The cheap estimate now; nothing once the process has ended.
     [[nodiscard]] std::optional<std::uint64_t> anonymousMemory() const;
+    /// The process's group id now; nothing once the process has ended.
+    [[nodiscard]] std::optional<int> processGroup() const;
 
 private:
     int procFolder_ = -1;

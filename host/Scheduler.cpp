@@ -47,6 +47,10 @@ std::optional<Date> policyDate(const TimelineSchedule& timeline) {
 
 }  // namespace
 
+double ReloadSpacing::clockSeconds() const {
+    return std::max(kLeastClockSeconds, kLeastRealSeconds * clockSecondsPerRealSecond);
+}
+
 SchedulerStep Scheduler::start(Date now) {
     SchedulerStep step;
     want(now, RequestReason::start, /*exempt=*/false, step);
@@ -59,9 +63,7 @@ SchedulerStep Scheduler::answered(Date now, const TimelineSchedule& timeline) {
     timeline_ = timeline;
     askedAt_ = sentAt_;
     planned_.reset();
-    if (const std::optional<Date> reloadAt = policyDate(timeline)) {
-        planned_ = PlannedReload{*reloadAt, RequestReason::policy};
-    }
+    if (const std::optional<Date> reloadAt = policyDate(timeline)) plan(*reloadAt, RequestReason::policy);
     updateShown(now, step, /*newTimeline=*/true);
     runDueReload(now, step);
     sendPending(now, step);
@@ -79,13 +81,13 @@ SchedulerStep Scheduler::failed(Date now) {
     }
     const std::optional<Date> reloadAt = timeline_ ? policyDate(*timeline_) : std::nullopt;
     if (reloadAt && *reloadAt > now) {
-        planned_ = PlannedReload{*reloadAt, RequestReason::retry};
+        plan(*reloadAt, RequestReason::retry);
     } else {
         // The policy's date is behind us (its own reload failed) or there is none: retry after
         // the interval the extension asked for last time.
         const double learned = reloadAt ? reloadAt->timeIntervalSince(askedAt_) : 0;
         const double interval = learned > 0 ? learned : kDefaultRetryInterval;
-        planned_ = PlannedReload{now.addingTimeInterval(interval), RequestReason::retry};
+        plan(now.addingTimeInterval(interval), RequestReason::retry);
     }
     return step;
 }
@@ -113,6 +115,13 @@ SchedulerStep Scheduler::wake(Date now) {
     }
     runDueReload(now, step);
     return step;
+}
+
+void Scheduler::plan(Date at, RequestReason reason) {
+    // Measured from the request just ended (sent at `sentAt_`): it is what a reload planned from
+    // its answer or its failure would follow at once.
+    const Date earliest = sentAt_.addingTimeInterval(spacing_.clockSeconds());
+    planned_ = PlannedReload{std::max(at, earliest), reason};
 }
 
 void Scheduler::runDueReload(Date now, SchedulerStep& step) {

@@ -34,6 +34,20 @@ struct Deferral {
     foundation::Date until;
 };
 
+/// The least time from one request to a reload the scheduler plans itself (the policy's, or a
+/// retry after a failure), so that a policy date in the past, or just after the request, never
+/// makes a loop of requests: 60 clock seconds, and never less than one real second. The clock is
+/// a linear map of real time, so one real second is `clockSecondsPerRealSecond` clock seconds.
+struct ReloadSpacing {
+    static constexpr double kLeastClockSeconds = 60;
+    static constexpr double kLeastRealSeconds = 1;
+    /// The clock's speed: 1 for real time, the time-lapse's speed otherwise.
+    double clockSecondsPerRealSecond = 1;
+
+    /// The least gap in clock seconds.
+    [[nodiscard]] double clockSeconds() const;
+};
+
 /// What the host must do now, in this order: show an entry, report a deferral, send a request.
 struct SchedulerStep {
     /// Show this entry of the current timeline (also after a new timeline replaced the old one).
@@ -57,7 +71,8 @@ public:
     /// from, the retry comes this many clock seconds later.
     static constexpr double kDefaultRetryInterval = 300;
 
-    explicit Scheduler(ReloadBudget budget) : budget_(std::move(budget)) {}
+    explicit Scheduler(ReloadBudget budget, ReloadSpacing spacing = {})
+        : budget_(std::move(budget)), spacing_(spacing) {}
 
     [[nodiscard]] SchedulerStep start(foundation::Date now);
     [[nodiscard]] SchedulerStep answered(foundation::Date now, const TimelineSchedule& timeline);
@@ -77,6 +92,7 @@ public:
 
 private:
     ReloadBudget budget_;
+    ReloadSpacing spacing_;
     bool inFlight_ = false;
     std::optional<TimelineSchedule> timeline_;
     /// The clock time the current timeline was asked at, to learn the policy's interval.
@@ -94,6 +110,8 @@ private:
     void sendPending(foundation::Date now, SchedulerStep& step);
     void updateShown(foundation::Date now, SchedulerStep& step, bool newTimeline);
     void runDueReload(foundation::Date now, SchedulerStep& step);
+    /// A planned reload at `at`, or later when that comes too soon after the last request.
+    void plan(foundation::Date at, RequestReason reason);
 };
 
 }  // namespace host

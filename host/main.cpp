@@ -93,10 +93,14 @@ int serve(host::HostController& controller, GMainLoop* loop, nlohmann::ordered_j
     controller.addObserver(log);
     controller.addObserver(startup);
 
+    // Each ends the host the same way: "stop" told, the request's processes killed, the scratch
+    // folder removed as the controller goes away. A hang-up (the terminal closed) is one of them.
     StopRequest onInterrupt{&controller, loop, "SIGINT"};
     StopRequest onTerminate{&controller, loop, "SIGTERM"};
+    StopRequest onHangUp{&controller, loop, "SIGHUP"};
     const guint interruptSource = g_unix_signal_add(SIGINT, onStopSignal, &onInterrupt);
     const guint terminateSource = g_unix_signal_add(SIGTERM, onStopSignal, &onTerminate);
+    const guint hangUpSource = g_unix_signal_add(SIGHUP, onStopSignal, &onHangUp);
 
     int status = 0;
     if (controller.start(std::move(startFields))) {
@@ -106,6 +110,7 @@ int serve(host::HostController& controller, GMainLoop* loop, nlohmann::ordered_j
     }
     g_source_remove(interruptSource);
     g_source_remove(terminateSource);
+    g_source_remove(hangUpSource);
     if (!startup.message().empty()) {
         std::cerr << "quellin-host: " << startup.message() << '\n';
         status = kBadArgument;

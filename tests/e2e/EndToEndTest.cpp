@@ -90,6 +90,36 @@ TEST_F(EndToEnd, ToolRefusesBadDocumentsAndKeepsTheOldFile) {
     EXPECT_EQ(json::parse(tool({"read"}).standardOutput), json::parse(kRunning));
 }
 
+TEST_F(EndToEnd, ToolRefusesADocumentTheWidgetWouldRefuseToRead) {
+    ASSERT_EQ(tool({"write"}, kRunning).exitStatus, 0);
+    // The tool writes the document compactly, so the length it checks is the encoded one: the
+    // status alone makes the compact document longer than the widget reads.
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string input;
+    };
+    const std::string longStatus(16384, 'x');
+    json longDocument = json::parse(kRunning);
+    longDocument["status"] = longStatus;
+    const Case cases[] = {
+        {"from standard input", {"write"}, longDocument.dump()},
+        {"from flags", {"write", "--status", longStatus}, {}},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result = tool(c.arguments, c.input);
+        EXPECT_EQ(result.exitStatus, 2) << c.name;
+        EXPECT_NE(result.standardError.find("limit of 16384 bytes"), std::string::npos) << c.name << ": " << result.standardError;
+        EXPECT_EQ(json::parse(tool({"read"}).standardOutput), json::parse(kRunning)) << c.name << ": the old file stays";
+    }
+    // A long document within the limit is still written.
+    json fitting = json::parse(kRunning);
+    fitting["status"] = "";
+    fitting["status"] = std::string(16000 - fitting.dump().size(), 'y');
+    const ProcessResult written = tool({"write"}, fitting.dump());
+    EXPECT_EQ(written.exitStatus, 0) << written.standardError;
+}
+
 TEST_F(EndToEnd, ToolWritesFromFlags) {
     const ProcessResult written = tool({"write", "--updated-at", "2025-12-15T14:00:00Z", "--status", "Driving",
                                         "--route-state", "running", "--has-route", "true", "--progress", "0.5"});

@@ -8,9 +8,11 @@
 #include <csignal>
 
 #include <optional>
+#include <thread>
 
 #include "host/ExtensionRunner.hpp"
 #include "support/MainLoopRunner.hpp"
+#include "support/ProcessTable.hpp"
 #include "support/RiggedBundle.hpp"
 #include "support/TemporaryDirectory.hpp"
 
@@ -192,6 +194,73 @@ TEST(ExtensionRunnerTest, AnAbandonedRunIsKilledAndNeverReported) {
     testing_support::runMainLoopUntil([&] { return kill(pid, 0) != 0; }, 5s);
     EXPECT_NE(kill(pid, 0), 0) << "the child is gone (killed and reaped)";
     EXPECT_FALSE(called);
+}
+
+/// A launcher started through a script without `exec`: the script is the child, the rigged
+/// extension its own child. Whatever ends the request ends both.
+TEST(ExtensionRunnerTest, TheLimitsKillTheWholeProcessGroupOfARequest) {
+    struct Case {
+        const char* name;
+        nlohmann::json rig;
+        Ending ending;
+    };
+    const Case cases[] = {
+        {"a hang past the time limit", {{"mode", "hang"}}, Ending::timeLimit},
+        // The script itself stays small: only the group's sum is over the cap.
+        {"64 MB allocated by the script's child", {{"mode", "allocate"}, {"allocateBytes", 64 << 20}}, Ending::memoryCap},
+    };
+    for (const Case& c : cases) {
+        testing_support::TemporaryDirectory scratch;
+        const testing_support::RiggedBundle bundle(scratch.path() / "bundle");
+        bundle.rig(c.rig);
+        RunLimits limits;
+        limits.time = c.ending == Ending::timeLimit ? 500ms : 15s;
+        ExtensionRunner runner(bundle.writeWrapperWithoutExec("wrapper"), limits);
+        std::optional<RunOutcome> outcome;
+        ASSERT_TRUE(runner.start({"timeline"}, [&](RunOutcome ended) { outcome = std::move(ended); })) << c.name;
+        const int group = runner.processId();
+        ASSERT_TRUE(runMainLoopUntil([&] { return outcome.has_value(); }, 20s)) << c.name;
+        EXPECT_EQ(outcome->ending, c.ending) << c.name;
+        ASSERT_EQ(bundle.runs().size(), 1u) << c.name;
+        const int extension = bundle.runs()[0].pid;
+        EXPECT_NE(extension, group) << c.name << ": the extension runs as the script's child";
+        for (int i = 0; i < 200 && testing_support::isRunning(extension); ++i) std::this_thread::sleep_for(10ms);
+        EXPECT_FALSE(testing_support::isRunning(extension)) << c.name << ": the script's child is gone";
+        EXPECT_EQ(testing_support::runningProcessesInGroup(group), std::vector<int>{}) << c.name;
+    }
+}
+
+TEST(ExtensionRunnerTest, AnAbandonedRunTakesItsWholeGroupWithIt) {
+    testing_support::TemporaryDirectory scratch;
+    const testing_support::RiggedBundle bundle(scratch.path() / "bundle");
+    bundle.rig({{"mode", "hang"}});
+    ExtensionRunner runner(bundle.writeWrapperWithoutExec("wrapper"), {});
+    ASSERT_TRUE(runner.start({"timeline"}, [](RunOutcome) {}));
+    const int group = runner.processId();
+    runMainLoopUntil([&] { return !bundle.runs().empty(); }, 5s);
+    ASSERT_EQ(bundle.runs().size(), 1u);
+    runner.abandon();
+    const int extension = bundle.runs()[0].pid;
+    for (int i = 0; i < 200 && testing_support::isRunning(extension); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(testing_support::isRunning(extension));
+    EXPECT_EQ(testing_support::runningProcessesInGroup(group), std::vector<int>{});
+}
+
+/// The main loop is busy when the child ends and the time limit passes: both are waiting when
+/// it looks again, and the child, which ended first, is reported by its exit.
+TEST(ExtensionRunnerTest, AChildThatEndedBeforeTheTimeLimitIsReportedByItsExit) {
+    RunLimits limits;
+    limits.time = 100ms;
+    for (int round = 0; round < 5; ++round) {
+        ExtensionRunner runner = shell(limits);
+        std::optional<RunOutcome> outcome;
+        ASSERT_TRUE(runner.start({"-c", "echo answered"}, [&](RunOutcome ended) { outcome = std::move(ended); }));
+        std::this_thread::sleep_for(400ms);  // the loop is held up past the limit
+        ASSERT_TRUE(runMainLoopUntil([&] { return outcome.has_value(); }, 10s)) << "round " << round;
+        EXPECT_EQ(outcome->ending, Ending::exited) << "round " << round;
+        EXPECT_TRUE(outcome->succeeded()) << "round " << round;
+        EXPECT_EQ(outcome->standardOutput, "answered\n") << "round " << round;
+    }
 }
 
 }  // namespace

@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <sstream>
+
 #include "host/EventLog.hpp"
 #include "host/HostEvent.hpp"
+#include "support/MainLoopRunner.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {
@@ -28,6 +34,28 @@ TEST(HostEventTest, ATextThatIsNotUTF8DoesNotBreakTheLine) {
     EXPECT_EQ(parsed["stderr"], "bad \xEF\xBF\xBD byte\n");
 }
 
+TEST(HostEventTest, TheLineForPeopleEscapesControlCharacters) {
+    struct Case {
+        const char* name;
+        const char* summary;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"plain text", "request 3 failed: out of memory", "request 3 failed: out of memory"},
+        {"a newline and a tab", "line one\n\tline two", "line one\\n\\tline two"},
+        {"a carriage return", "100%\rdone", "100%\\rdone"},
+        {"an escape sequence", "\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+        {"a bell and DEL", "\a\x7f", "\\x07\\x7f"},
+        {"a C1 control sequence introducer", "\xc2\x9b" "2J", "\\u009b2J"},
+        {"a backslash", "C:\\x1b", "C:\\\\x1b"},
+        {"letters beyond ASCII", "Stra\xc3\x9f" "e \xc2\xa0km", "Stra\xc3\x9f" "e \xc2\xa0km"},
+    };
+    for (const Case& c : cases) {
+        const HostEvent event{"requestFailed", foundation::Date{0}, foundation::Date{0}, {}, c.summary};
+        EXPECT_EQ(event.humanLine(), std::string("00:00:00 (real 00:00:00.000) ") + c.shown) << c.name;
+    }
+}
+
 TEST(HostEventTest, WritesMillisecondsEvenWhenThereAreNone) {
     struct Case {
         double seconds;
@@ -47,16 +75,86 @@ TEST(EventLogTest, WritesALineForMachinesAndOneForPeopleWhenThereAreAny) {
     testing_support::TemporaryDirectory scratch;
     const HostEvent first{"start", foundation::Date{0}, foundation::Date{0}, {{"scale", 2}}, "host started"};
     const HostEvent second{"stop", foundation::Date{1}, foundation::Date{1}, {{"reason", "SIGINT"}}, "host stopped"};
-    std::FILE* machines = std::fopen((scratch.path() / "machines").c_str(), "w");
+    const int machines = ::open((scratch.path() / "machines").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     std::FILE* people = std::fopen((scratch.path() / "people").c_str(), "w");
-    host::EventLog both(machines, people);
-    both.hostEvent(first);
-    host::EventLog machinesOnly(machines, nullptr);
-    machinesOnly.hostEvent(second);
-    std::fclose(machines);
+    {
+        host::EventLog both(machines, people);
+        both.hostEvent(first);
+        host::EventLog machinesOnly(machines, nullptr);
+        machinesOnly.hostEvent(second);
+    }
+    ::close(machines);
     std::fclose(people);
     EXPECT_EQ(testing_support::readFile(scratch.path() / "machines"), first.jsonLine() + "\n" + second.jsonLine() + "\n");
     EXPECT_EQ(testing_support::readFile(scratch.path() / "people"), "00:00:00 (real 00:00:00.000) host started\n");
+}
+
+/// A reader that stops reading: the log never blocks (the test would hang), keeps what fits
+/// in its queue in order, drops the rest, and once the reader reads again tells what it dropped.
+TEST(EventLogTest, AStalledReaderNeverBlocksAndIsToldWhatWasDropped) {
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    const int reader = ends[0], writer = ends[1];
+    ::fcntl(writer, F_SETPIPE_SZ, 4096);
+    const int pipeBytes = ::fcntl(writer, F_GETPIPE_SZ);
+    constexpr std::size_t kQueueBytes = 16 * 1024;
+    constexpr int kEvents = 400;
+    std::string everything;
+    const auto readAll = [&] {
+        char buffer[65536];
+        for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;) everything.append(buffer, std::size_t(got));
+    };
+    {
+        host::EventLog log(writer, nullptr, kQueueBytes);
+        for (int i = 0; i < kEvents; ++i) {
+            const HostEvent event{i % 2 == 0 ? "entryShown" : "requestSent", foundation::Date{double(i)},
+                                  foundation::Date{double(i)}, {{"index", i}, {"padding", std::string(100, 'x')}}, ""};
+            log.hostEvent(event);
+            EXPECT_LE(log.queuedBytes(), kQueueBytes) << "event " << i;
+        }
+        EXPECT_GT(log.queuedBytes(), 0u) << "the pipe is full, the rest waits";
+        // The reader comes back: the queue drains from the main loop, and the notice follows.
+        ::fcntl(reader, F_SETFL, O_NONBLOCK);
+        testing_support::runMainLoopUntil(
+            [&] {
+                readAll();
+                return log.queuedBytes() == 0 && everything.find("eventsDropped") != std::string::npos;
+            },
+            std::chrono::seconds(5));
+        readAll();
+        const HostEvent later{"stop", foundation::Date{1000}, foundation::Date{1000}, {}, ""};
+        log.hostEvent(later);
+        testing_support::runMainLoopUntil([&] { readAll(); return log.queuedBytes() == 0; }, std::chrono::seconds(5));
+    }
+    readAll();
+    ::close(reader);
+    ::close(writer);
+
+    std::istringstream lines(everything);
+    int nextIndex = 0, received = 0, dropped = 0, told = 0;
+    bool stopSeen = false;
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json event = nlohmann::json::parse(line);  // every line whole
+        if (event["event"] == "eventsDropped") {
+            ++told;
+            dropped += event["count"].get<int>();
+            const nlohmann::json& byName = event["events"];
+            EXPECT_EQ(event["count"].get<int>(), byName.value("entryShown", 0) + byName.value("requestSent", 0));
+            continue;
+        }
+        if (event["event"] == "stop") {
+            stopSeen = true;
+            continue;
+        }
+        EXPECT_GE(event["index"].get<int>(), nextIndex) << "in order";
+        nextIndex = event["index"].get<int>() + 1;
+        ++received;
+    }
+    EXPECT_GT(pipeBytes, 0);
+    EXPECT_GE(told, 1) << everything.substr(0, 2000);
+    EXPECT_GT(dropped, 0);
+    EXPECT_EQ(received + dropped, kEvents) << "every event is either told or counted as dropped";
+    EXPECT_TRUE(stopSeen) << "the log goes on after the reader came back";
 }
 
 }  // namespace

@@ -118,6 +118,35 @@ TEST(HostOptionsTest, RefusesBadArgumentsByName) {
     }
 }
 
+/// Numbers a host cannot work with, refused before anything starts; and the edges of each
+/// range, still taken.
+TEST(HostOptionsTest, RefusesNumbersOutOfRangeAndTakesTheirEdges) {
+    struct Case {
+        const char* option;
+        const char* value;
+    };
+    const Case refused[] = {
+        {"--speed", "nan"},          {"--speed", "inf"},          {"--speed", "-inf"},
+        {"--speed", "0"},            {"--speed", "0.0009"},       {"--speed", "1000001"},
+        {"--time-limit", "0.0001"},  {"--time-limit", "99ms"},    {"--time-limit", "601"},
+        {"--time-limit", "11min"},   {"--time-limit", "nan"},     {"--time-limit", "inf"},
+        {"--memory-limit", "999999"}, {"--memory-limit", "0.5MB"}, {"--memory-limit", "0"},
+    };
+    for (const Case& c : refused) {
+        const HostOptionsParse parsed = parse({"run", "--out", "o", c.option, c.value});
+        EXPECT_FALSE(parsed.options) << c.option << " " << c.value;
+        EXPECT_NE(parsed.error.find(c.option), std::string::npos) << c.option << " " << c.value << " -> " << parsed.error;
+    }
+    const Case taken[] = {
+        {"--speed", "0.001"},      {"--speed", "1000000"},       {"--time-limit", "100ms"},
+        {"--time-limit", "0.1"},   {"--time-limit", "10min"},    {"--memory-limit", "1MB"},
+    };
+    for (const Case& c : taken) {
+        const HostOptionsParse parsed = parse({"run", "--out", "o", c.option, c.value});
+        EXPECT_TRUE(parsed.options) << c.option << " " << c.value << " -> " << parsed.error;
+    }
+}
+
 TEST(HostOptionsTest, TheWindowTakesTheHostsOptionsAndOneScheme) {
     struct Case {
         std::vector<std::string> arguments;

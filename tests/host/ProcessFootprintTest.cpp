@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "host/ProcessFootprint.hpp"
 
@@ -46,6 +47,23 @@ TEST(ProcessFootprintTest, ReadsTheCheapEstimateFromStatus) {
     EXPECT_EQ(anonymousMemoryFromStatus("Name:\tx\nVmRSS:\t 900 kB\nRssAnon:\t  300 kB\nRssFile:\t 600 kB\nVmSwap:\t 5 kB\n"),
               305u * 1024u);
     EXPECT_FALSE(anonymousMemoryFromStatus("Name:\tzombie\nState:\tZ (zombie)\n")) << "a zombie has no memory lines";
+}
+
+TEST(ProcessFootprintTest, ReadsTheProcessGroupFromStat) {
+    struct Case {
+        const char* name;
+        const char* stat;
+        std::optional<int> group;
+    };
+    const Case cases[] = {
+        {"a plain command", "4242 (sh) S 4200 4242 4200 34816 4242 4194304 120 0 0 0", 4242},
+        {"a command with spaces and parentheses", "77 (a) b (c)) R 1 70 70 0 -1 4194560", 70},
+        {"cut short before the group", "77 (sh) S 1", std::nullopt},
+        {"no command", "77 sh S 1 70", std::nullopt},
+        {"a group that is not a number", "77 (sh) S 1 x7 70", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(host::processGroupFromStat(c.stat), c.group) << c.name;
+    EXPECT_EQ(ProcessFootprint(getpid()).processGroup(), getpgrp()) << "this test's own process";
 }
 
 TEST(ProcessFootprintTest, SeesWhatAChildAllocatesAndNothingOnceItIsGone) {

@@ -129,12 +129,75 @@ TEST(SchedulerTest, AsksAgainAtOrAfterThePolicysDate) {
     }
 }
 
-TEST(SchedulerTest, APolicyDateAlreadyPastAsksAgainAtOnce) {
+TEST(SchedulerTest, APolicyDateAlreadyPastAsksAgainOnceTheSpacingHasPassed) {
     Scheduler scheduler = unlimited();
     (void)scheduler.start(t0);
     const SchedulerStep step = scheduler.answered(at(5), timeline({0}, after(1)));
     EXPECT_EQ(step.show, 0u);
-    EXPECT_EQ(step.send, RequestReason::policy);
+    EXPECT_FALSE(step.send) << "60 clock seconds after the last request, not at once";
+    EXPECT_EQ(scheduler.nextReload()->at, at(60));
+    EXPECT_FALSE(scheduler.wake(at(59.999)).send);
+    EXPECT_EQ(scheduler.wake(at(60)).send, RequestReason::policy);
+}
+
+/// An extension that always answers with a policy date at or just after the moment it was
+/// asked, under no budget: the requests it gets stay at least 60 clock seconds apart, and at
+/// least one real second apart however fast the clock runs.
+TEST(SchedulerTest, APolicyDateInThePastNeverMakesARequestLoop) {
+    struct Case {
+        const char* name;
+        double clockSpeed;
+        /// The policy's date after the moment of the request that gets it.
+        double policyAfterAsked;
+        double leastGap;
+    };
+    const Case cases[] = {
+        {"a date long past, real time", 1, -3600, 60},
+        {"the moment of asking, real time", 1, 0, 60},
+        {"a millisecond after asking, real time", 1, 0.001, 60},
+        {"a date long past, at 10x", 10, -3600, 60},
+        {"a date long past, at 1000x", 1000, -3600, 1000},
+        {"a millisecond after asking, at 100000x", 100'000, 0.001, 100'000},
+    };
+    for (const Case& c : cases) {
+        Scheduler scheduler(ReloadBudget(std::nullopt), host::ReloadSpacing{c.clockSpeed});
+        Date now = t0;
+        ASSERT_EQ(scheduler.start(now).send, RequestReason::start) << c.name;
+        std::vector<Date> sent{now};
+        for (int round = 0; round < 20; ++round) {
+            const Date asked = sent.back();
+            now = now.addingTimeInterval(0.01 * c.clockSpeed);  // the answer, 10 real ms later
+            TimelineSchedule answer;
+            answer.entryDates = {asked};
+            answer.policy = {ReloadPolicy::Kind::after, asked.addingTimeInterval(c.policyAfterAsked)};
+            SchedulerStep step = scheduler.answered(now, answer);
+            // Wake whenever the scheduler asks, as the host's timer does, until it sends.
+            for (int wakes = 0; !step.send && wakes < 5; ++wakes) {
+                ASSERT_TRUE(scheduler.nextWakeUp()) << c.name;
+                now = std::max(now, *scheduler.nextWakeUp());
+                step = scheduler.wake(now);
+            }
+            ASSERT_EQ(step.send, RequestReason::policy) << c.name << ", round " << round;
+            sent.push_back(now);
+        }
+        for (std::size_t i = 1; i < sent.size(); ++i) {
+            EXPECT_GE(sent[i].timeIntervalSince(sent[i - 1]), c.leastGap) << c.name << ", request " << i;
+        }
+        EXPECT_DOUBLE_EQ(sent[1].timeIntervalSince(sent[0]), c.leastGap) << c.name << ": no later than needed";
+    }
+}
+
+TEST(SchedulerTest, ARetryAfterAFailureKeepsTheSameSpacing) {
+    Scheduler scheduler = unlimited();
+    (void)scheduler.start(t0);
+    // The extension asked to be asked again a millisecond later: the retry it learns from that
+    // interval still comes no sooner than 60 s after the request that failed.
+    (void)scheduler.answered(at(0.1), timeline({0}, after(0.001)));
+    EXPECT_EQ(scheduler.wake(at(60)).send, RequestReason::policy);
+    (void)scheduler.failed(at(60.1));
+    ASSERT_TRUE(scheduler.nextReload());
+    EXPECT_EQ(scheduler.nextReload()->reason, RequestReason::retry);
+    EXPECT_EQ(scheduler.nextReload()->at, at(120));
 }
 
 TEST(SchedulerTest, ChangesWhileARequestRunsBecomeOneMoreRequestAfterIt) {

@@ -122,8 +122,17 @@ int writeSnapshot(const FieldFlags& flags) {
             return kBadArgument;
         }
     }
-    if (!foundation::JSONEncoder().encode(*snapshot)) {
+    const std::optional<std::string> encoded = foundation::JSONEncoder().encode(*snapshot);
+    if (!encoded) {
         std::cerr << "quellin-snapshot: the snapshot has a number JSON cannot hold (NaN or infinite); nothing written\n";
+        return kBadArgument;
+    }
+    // The widget refuses a file over its limit and would show the empty snapshot instead, so a
+    // document that long is no snapshot the companion app may hand it.
+    if (encoded->size() > QuellinWidgetStore::maximumDocumentSize) {
+        std::cerr << "quellin-snapshot: the snapshot document would be " << encoded->size()
+                  << " bytes, over the widget's limit of " << QuellinWidgetStore::maximumDocumentSize
+                  << " bytes; nothing written\n";
         return kBadArgument;
     }
     const foundation::DiagnosticRecorder recorder;

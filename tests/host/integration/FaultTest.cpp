@@ -1,12 +1,14 @@
 // The real quellin-host with rigged extensions that fail: each fault is reported with its
 // reason while the host lives on with the last pictures on show, nothing is written outside
-// --out, and a good answer afterwards is shown again. An extension that cannot run at all is an error at start-up (status 2);
-// SIGINT and SIGTERM end the host cleanly, killing a running request.
+// --out, and a good answer afterwards is shown again. An extension that cannot run at all is an
+// error at start-up (status 2); SIGINT, SIGTERM and SIGHUP end the host cleanly, killing a
+// running request.
 
 #include <signal.h>
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <set>
 #include <thread>
 
@@ -138,7 +140,8 @@ TEST_F(Faults, AnExtensionThatRefusesTheHostsArgumentsEndsTheHost) {
 }
 
 TEST_F(Faults, ASignalEndsTheHostCleanlyAndKillsTheRunningRequest) {
-    for (const int signal : {SIGTERM, SIGINT}) {
+    const std::map<int, std::string> names{{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    for (const auto& [signal, name] : names) {
         SCOPED_TRACE(signal);
         fs::remove(bundle.folder() / "requests.log");
         bundle.rig({{"mode", "hang"}});
@@ -152,7 +155,7 @@ TEST_F(Faults, ASignalEndsTheHostCleanlyAndKillsTheRunningRequest) {
         EXPECT_EQ(host->stop(signal), 0);
         const auto stop = host->waitFor("stop", json::object(), 1s);
         ASSERT_TRUE(stop);
-        EXPECT_EQ((*stop)["reason"], signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        EXPECT_EQ((*stop)["reason"], name);
         EXPECT_EQ((*stop)["killedRequest"], 1);
         for (int i = 0; i < 200 && kill(child, 0) == 0; ++i) std::this_thread::sleep_for(10ms);
         EXPECT_NE(kill(child, 0), 0) << "the request's process is gone";

@@ -42,6 +42,18 @@ std::vector<RiggedBundle::Run> RiggedBundle::runs() const {
     return runs;
 }
 
+fs::path RiggedBundle::writeWrapperWithoutExec(const std::string& name) const {
+    const fs::path wrapper = folder_ / name;
+    {
+        std::ofstream script(wrapper);
+        // The launcher is named relative to the script, so a copied bundle still works; the
+        // line after it keeps the shell waiting as the launcher's parent.
+        script << "#!/bin/sh\n\"$(dirname \"$0\")/quellin-widgets\" \"$@\"\nstatus=$?\nexit $status\n";
+    }
+    fs::permissions(wrapper, fs::perms::owner_all, fs::perm_options::replace);
+    return wrapper;
+}
+
 void replaceFileAtomically(const fs::path& file, std::string_view contents) {
     fs::create_directories(file.parent_path());
     std::string besideName = ".";

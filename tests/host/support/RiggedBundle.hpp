@@ -31,6 +31,9 @@ public:
     };
     /// Every run so far, oldest first.
     [[nodiscard]] std::vector<Run> runs() const;
+    /// Writes `name` in the bundle: a shell script that runs the rigged launcher as its child,
+    /// without `exec`, as a careless launcher script would. The rigged run logs the child's id.
+    [[nodiscard]] std::filesystem::path writeWrapperWithoutExec(const std::string& name) const;
 
 private:
     std::filesystem::path folder_;
