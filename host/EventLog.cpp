@@ -39,7 +39,7 @@ void EventLog::hostEvent(const HostEvent& event) {
     if (broken_) {
         // A reader that went away: nothing more to tell it (SIGPIPE is ignored by the program).
     } else if (queuedBytes_ + line.size() > queueCapacity_) {
-        ++dropped_[event.name];
+        ++dropped_[std::string(event.name())];
         lastDropped_ = event;
     } else {
         enqueue(line);
@@ -59,15 +59,7 @@ void EventLog::enqueue(std::string line) {
 
 void EventLog::tellDropped() {
     if (dropped_.empty() || broken_) return;
-    int count = 0;
-    nlohmann::ordered_json byName = nlohmann::ordered_json::object();
-    for (const auto& [name, times] : dropped_) {
-        count += times;
-        byName[name] = times;
-    }
-    const HostEvent notice{"eventsDropped", lastDropped_.clock, lastDropped_.real,
-                           {{"count", count}, {"events", std::move(byName)}},
-                           std::to_string(count) + " events not told: the reader of standard output fell behind"};
+    const HostEvent notice{events::EventsDropped{dropped_}, lastDropped_.clock, lastDropped_.real};
     const std::string line = notice.jsonLine() + '\n';
     if (queuedBytes_ + line.size() > queueCapacity_) return;
     dropped_.clear();

@@ -52,7 +52,7 @@ private:
     std::size_t queuedBytes_ = 0;
     /// Dropped events by name, and the times of the last one, for the "eventsDropped" line.
     std::map<std::string, int> dropped_;
-    HostEvent lastDropped_;
+    HostEvent lastDropped_{events::EventsDropped{}, {}, {}};
     MainLoopSource writableWatch_;
     bool broken_ = false;
 

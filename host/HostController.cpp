@@ -3,119 +3,18 @@
 #include <glib.h>
 
 #include <algorithm>
-#include <cmath>
-#include <csignal>
-#include <cstring>
-#include <sstream>
 
 #include "contract/WidgetShape.hpp"
+#include "host/HostEventFormat.hpp"
 
 namespace host {
 
 namespace fs = std::filesystem;
 using foundation::Date;
-using Json = nlohmann::ordered_json;
 
 namespace {
 
 Date realNow() { return dateOf(std::chrono::system_clock::now()); }
-
-/// "14:02:00" of a date, for sentences.
-std::string timeOfDay(Date date) {
-    const std::string iso = isoWithMilliseconds(date);
-    return iso.size() >= 19 ? iso.substr(11, 8) : iso;
-}
-
-std::string megabytes(std::uint64_t bytes) {
-    std::ostringstream text;
-    text.setf(std::ios::fixed);
-    text.precision(1);
-    text << static_cast<double>(bytes) / 1e6 << " MB";
-    return text.str();
-}
-
-std::string signalName(int signal) {
-    if (const char* abbreviation = sigabbrev_np(signal)) return std::string("SIG") + abbreviation;
-    return "signal " + std::to_string(signal);
-}
-
-/// The last non-empty line of a text, for a one-line report.
-std::string lastLine(std::string_view text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
-    const std::size_t newline = text.rfind('\n');
-    return std::string(newline == std::string_view::npos ? text : text.substr(newline + 1));
-}
-
-Json policyField(const contract::ReloadPolicy& policy) {
-    switch (policy.kind) {
-        case contract::ReloadPolicy::Kind::after: return isoWithMilliseconds(policy.date);
-        case contract::ReloadPolicy::Kind::atEnd: return "atEnd";
-        case contract::ReloadPolicy::Kind::never: return "never";
-    }
-    return nullptr;
-}
-
-Json footprintField(const std::optional<std::uint64_t>& bytes) {
-    if (!bytes) return nullptr;
-    return *bytes;
-}
-
-/// Why a request failed: its reason, a sentence for people, and the fields that tell the rest.
-struct FailureDescription {
-    std::string reason;
-    std::string detail;
-    Json fields = Json::object();
-};
-
-FailureDescription describeFailure(const RunOutcome& outcome, const std::string& badAnswer, const RunLimits& limits) {
-    using Ending = RunOutcome::Ending;
-    FailureDescription failure;
-    Json& fields = failure.fields;
-    switch (outcome.ending) {
-        case Ending::exited:
-            if (outcome.exitStatus != 0) {
-                failure.reason = "exitStatus";
-                fields["exitStatus"] = outcome.exitStatus;
-                failure.detail = "exited with status " + std::to_string(outcome.exitStatus);
-                if (const std::string line = lastLine(outcome.standardError); !line.empty()) failure.detail += ": " + line;
-            } else {
-                failure.reason = "badAnswer";
-                fields["problem"] = badAnswer;
-                failure.detail = "bad answer: " + badAnswer;
-            }
-            break;
-        case Ending::signalled:
-            failure.reason = "signal";
-            fields["signal"] = outcome.signal;
-            fields["signalName"] = signalName(outcome.signal);
-            failure.detail = "ended by " + signalName(outcome.signal);
-            break;
-        case Ending::memoryCap:
-            failure.reason = "memoryCap";
-            fields["footprintBytes"] = footprintField(outcome.peakFootprintBytes);
-            fields["limitBytes"] = limits.footprintBytes;
-            failure.detail = "footprint " + megabytes(outcome.peakFootprintBytes.value_or(0)) + " over the " +
-                             megabytes(limits.footprintBytes) + " cap; killed";
-            break;
-        case Ending::timeLimit:
-            failure.reason = "timeLimit";
-            fields["limitSeconds"] = static_cast<double>(limits.time.count()) / 1000;
-            failure.detail = "no answer within " + std::to_string(limits.time.count()) + " ms; killed";
-            break;
-        case Ending::outputTooLarge:
-            failure.reason = "badAnswer";
-            fields["problem"] = "more than " + std::to_string(limits.outputBytes) +
-                                " bytes on standard output";
-            failure.detail = "bad answer: " + fields["problem"].get<std::string>() + "; killed";
-            break;
-        case Ending::cannotStart:
-            failure.reason = "cannotStart";
-            fields["error"] = outcome.startError;
-            failure.detail = "cannot start the extension: " + outcome.startError;
-            break;
-    }
-    return failure;
-}
 
 }  // namespace
 
@@ -135,51 +34,36 @@ HostController::~HostController() {
 
 void HostController::addObserver(HostObserver& observer) { observers_.push_back(&observer); }
 
-void HostController::emit(std::string name, Json fields, std::string summary) {
-    const HostEvent event{std::move(name), now(), realNow(), std::move(fields), std::move(summary)};
+void HostController::emit(HostEventBody body) {
+    const HostEvent event{std::move(body), now(), realNow()};
     for (HostObserver* observer : observers_) observer->hostEvent(event);
 }
 
-void HostController::tell(std::string name, Json fields, std::string summary) {
-    emit(std::move(name), std::move(fields), std::move(summary));
-}
+void HostController::tell(HostEventBody event) { emit(std::move(event)); }
 
-bool HostController::start(Json extraFields) {
+bool HostController::start(events::StartSurface surface) {
     if (started_) return true;
     started_ = true;
     // A time-lapse shows its start when the host starts, not when it was set up.
     configuration_.clock = configuration_.clock.startedAt(std::chrono::system_clock::now());
     const ExtensionBundle& extension = configuration_.extension;
-    const Clock& clock = configuration_.clock;
-    const contract::PictureSettings& pictures = state_.settings;
-    Json fields{
-        {"extension", extension.launcher.string()},
-        {"appGroup", extension.appGroup ? Json(*extension.appGroup) : Json(nullptr)},
-        {"snapshotFile", extension.snapshotFile() ? Json(extension.snapshotFile()->string()) : Json(nullptr)},
-        {"clockSpeed", clock.speed()},
-        {"budget", configuration_.budget ? Json(*configuration_.budget) : Json("unlimited")},
-        {"memoryLimitBytes", configuration_.limits.footprintBytes},
-        {"timeLimitSeconds", static_cast<double>(configuration_.limits.time.count()) / 1000},
-        {"families", pictures.families},
-        {"schemes", pictures.schemes},
-        {"scale", pictures.scale},
-        {"renderingMode", pictures.renderingMode ? Json(*pictures.renderingMode) : Json(nullptr)},
-        {"redacted", pictures.redacted}};
-    for (const auto& [key, value] : extraFields.items()) fields[key] = value;
-    std::string summary = "host started: " + extension.launcher.string();
-    std::ostringstream speed;
-    speed << clock.speed();
-    summary += clock.isRealTime() ? ", real time"
-                                  : ", time-lapse from " + isoWithMilliseconds(now()) + " at " + speed.str() + "x";
-    if (!extension.snapshotFile()) summary += "; no app group, so no snapshot file to watch";
-    emit("start", std::move(fields), std::move(summary));
+    emit(events::Start{.extension = extension.launcher,
+                       .appGroup = extension.appGroup,
+                       .snapshotFile = extension.snapshotFile(),
+                       .clockSpeed = configuration_.clock.speed(),
+                       .realTime = configuration_.clock.isRealTime(),
+                       .clockStart = now(),
+                       .budget = configuration_.budget,
+                       .memoryLimitBytes = configuration_.limits.footprintBytes,
+                       .timeLimit = configuration_.limits.time,
+                       .pictures = state_.settings,
+                       .surface = std::move(surface)});
 
     const fs::path scratchParent =
         configuration_.scratchParent.empty() ? fs::path(g_get_tmp_dir()) : configuration_.scratchParent;
     scratch_ = PictureFolder::createUnique(scratchParent, "quellin-host-");
     if (!scratch_) {
-        emit("stop", Json{{"reason", "no scratch folder"}, {"folder", scratchParent.string()}},
-             "cannot make a folder for pictures in " + scratchParent.string());
+        emit(events::NoScratchFolder{scratchParent});
         stopped_ = true;
         return false;
     }
@@ -196,17 +80,12 @@ bool HostController::start(Json extraFields) {
 void HostController::stop(const std::string& why) {
     if (stopped_) return;
     stopped_ = true;
-    Json fields{{"reason", why}, {"killedRequest", nullptr}};
-    std::string summary = "host stopped (" + why + ")";
-    if (inFlight_) {
-        fields["killedRequest"] = inFlight_->request;
-        summary += "; request " + std::to_string(inFlight_->request) + " killed";
-    }
+    const std::optional<int> killed = inFlight_ ? std::optional<int>(inFlight_->request) : std::nullopt;
     runner_.abandon();
     inFlight_.reset();
     watch_.reset();
     wakeTimer_.reset();
-    emit("stop", std::move(fields), std::move(summary));
+    emit(events::Stop{why, killed});
 }
 
 void HostController::changeSettings(contract::PictureSettings settings) {
@@ -222,12 +101,7 @@ void HostController::apply(const SchedulerStep& step, Date at) {
     if (step.show) showEntry(*step.show);
     if (step.deferred) {
         const Deferral& deferral = *step.deferred;
-        emit("reloadDeferred",
-             Json{{"reason", reasonName(deferral.reason)},
-                  {"budgetLeft", deferral.budgetLeft},
-                  {"until", isoWithMilliseconds(deferral.until)}},
-             "reload (" + std::string(reasonName(deferral.reason)) + ") deferred until " +
-                 isoWithMilliseconds(deferral.until) + ": the daily budget is spent; the last pictures stay");
+        emit(events::ReloadDeferred{deferral.reason, deferral.budgetLeft, deferral.until});
     }
     if (step.send) sendRequest(*step.send, at);
     rearmTimer();
@@ -266,7 +140,6 @@ void HostController::sendRequest(RequestReason reason, Date at) {
     request.askedAt = at;
     request.settings = state_.settings;
     request.folder = PictureFolder::create(scratch_->path() / ("request-" + std::to_string(request.request)));
-    const std::string number = std::to_string(request.request);
     if (!request.folder) {
         RunOutcome outcome;
         outcome.ending = RunOutcome::Ending::cannotStart;
@@ -276,16 +149,10 @@ void HostController::sendRequest(RequestReason reason, Date at) {
     }
     std::vector<std::string> arguments =
         contract::timelineWithPicturesArguments(request.settings, request.askedAt, request.folder->path());
-    Json commandLine = Json::array({configuration_.extension.launcher.string()});
-    for (const std::string& argument : arguments) commandLine.push_back(argument);
-    emit("requestSent",
-         Json{{"request", request.request},
-              {"reason", reasonName(reason)},
-              {"now", isoWithMilliseconds(request.askedAt)},
-              {"budgetLeft", scheduler_.budgetLeft(request.askedAt) ? Json(*scheduler_.budgetLeft(request.askedAt))
-                                                                     : Json("unlimited")},
-              {"arguments", std::move(commandLine)}},
-         "request " + number + " sent (" + std::string(reasonName(reason)) + ")");
+    std::vector<std::string> commandLine{configuration_.extension.launcher.string()};
+    commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
+    emit(events::RequestSent{request.request, reason, request.askedAt, scheduler_.budgetLeft(request.askedAt),
+                             std::move(commandLine)});
     inFlight_ = std::move(request);
     runner_.start(arguments, [this](RunOutcome outcome) { requestEnded(std::move(outcome)); });
 }
@@ -306,38 +173,17 @@ void HostController::requestEnded(RunOutcome outcome) {
 }
 
 void HostController::accept(InFlight request, const RunOutcome& outcome, contract::TimelineAnswer answer) {
-    const std::string number = std::to_string(request.request);
-    Json entryDates = Json::array();
     TimelineSchedule schedule;
-    for (const contract::AnsweredEntry& entry : answer.entries) {
-        entryDates.push_back(isoWithMilliseconds(entry.date));
-        schedule.entryDates.push_back(entry.date);
-    }
+    for (const contract::AnsweredEntry& entry : answer.entries) schedule.entryDates.push_back(entry.date);
     schedule.policy = answer.reloadPolicy;
-    std::string summary = "request " + number + " answered in " + std::to_string(outcome.elapsed.count()) + " ms: " +
-                          std::to_string(answer.entries.size()) + (answer.entries.size() == 1 ? " entry" : " entries");
-    if (answer.reloadPolicy.kind == contract::ReloadPolicy::Kind::after) {
-        summary += ", reload at " + timeOfDay(answer.reloadPolicy.date);
-    }
-    if (outcome.peakFootprintBytes) summary += ", footprint " + megabytes(*outcome.peakFootprintBytes);
-    emit("answered",
-         Json{{"request", request.request},
-              {"entries", std::move(entryDates)},
-              {"reloadAfter", policyField(answer.reloadPolicy)},
-              {"footprintBytes", footprintField(outcome.peakFootprintBytes)},
-              {"elapsedMs", outcome.elapsed.count()}},
-         std::move(summary));
+    emit(events::Answered{request.request, schedule.entryDates, answer.reloadPolicy, outcome.peakFootprintBytes,
+                          outcome.elapsed});
 
     // Only a refusal of a file that is there (or of no app group) is news: no file is no fault.
     state_.snapshotProblem.reset();
     if (answer.snapshotProblem && answer.snapshotProblem->reason != "noFile") {
         const contract::SnapshotProblem& problem = *answer.snapshotProblem;
-        Json fields{{"request", request.request}, {"reason", problem.reason}, {"message", problem.message}};
-        if (problem.byte) fields["byte"] = *problem.byte;
-        if (problem.member) fields["member"] = *problem.member;
-        if (problem.expected) fields["expected"] = *problem.expected;
-        if (problem.size) fields["size"] = *problem.size;
-        emit("snapshotProblem", std::move(fields), "the widget shows the empty snapshot: " + problem.message);
+        emit(events::SnapshotProblem{request.request, problem});
         state_.snapshotProblem = problem;
     }
 
@@ -350,17 +196,21 @@ void HostController::accept(InFlight request, const RunOutcome& outcome, contrac
 }
 
 void HostController::requestFailed(InFlight request, const RunOutcome& outcome, const std::string& badAnswer) {
-    const FailureDescription described = describeFailure(outcome, badAnswer, configuration_.limits);
-    FailureReport failure{request.request, now(), described.reason, described.detail};
-    Json fields{{"request", request.request}};
-    for (const auto& [key, value] : described.fields.items()) fields[key] = value;
-    fields["reason"] = failure.reason;
-    fields["elapsedMs"] = outcome.elapsed.count();
-    fields["stderr"] = outcome.standardError;
-    fields["keptPictures"] = state_.timeline.has_value();
-    emit("requestFailed", std::move(fields),
-         "request " + std::to_string(request.request) + " failed: " + failure.detail +
-             (state_.timeline ? "; the last pictures stay" : ""));
+    const events::RequestFailed failed{.request = request.request,
+                                       .ending = outcome.ending,
+                                       .exitStatus = outcome.exitStatus,
+                                       .signal = outcome.signal,
+                                       .badAnswer = badAnswer,
+                                       .startError = outcome.startError,
+                                       .footprintBytes = outcome.peakFootprintBytes,
+                                       .footprintLimitBytes = configuration_.limits.footprintBytes,
+                                       .timeLimit = configuration_.limits.time,
+                                       .outputLimitBytes = configuration_.limits.outputBytes,
+                                       .elapsed = outcome.elapsed,
+                                       .standardError = outcome.standardError,
+                                       .keptPictures = state_.timeline.has_value()};
+    FailureReport failure{request.request, now(), failureReason(failed), failureDetail(failed)};
+    emit(failed);
     state_.lastFailure = std::move(failure);
     request.folder.reset();
     const Date at = now();
@@ -379,20 +229,11 @@ void HostController::showEntry(std::size_t entry) {
     // The surfaces put the pictures in place first, so that whoever reads "entryShown" finds
     // them there.
     for (HostObserver* observer : observers_) observer->picturesChanged(state_);
-    Json pictures = Json::object();
+    events::EntryShown told{timeline.request, entry, shown.date, until, shown.snapshotDocument, {}};
     for (const contract::AnsweredPicture& picture : shown.pictures) {
-        pictures[picture.family + "-" + picture.scheme] = picture.file.string();
+        told.pictures.emplace_back(picture.family + "-" + picture.scheme, picture.file);
     }
-    emit("entryShown",
-         Json{{"request", timeline.request},
-              {"entry", entry},
-              {"date", isoWithMilliseconds(shown.date)},
-              {"until", until ? Json(isoWithMilliseconds(*until)) : Json(nullptr)},
-              // Which report is on show: the snapshot as the extension read it for this entry.
-              {"snapshot", Json::parse(shown.snapshotDocument, nullptr, /*allow_exceptions=*/false)},
-              {"pictures", std::move(pictures)}},
-         "entry " + std::to_string(entry) + " of request " + std::to_string(timeline.request) + " on show" +
-             (until ? " until " + timeOfDay(*until) : ""));
+    emit(std::move(told));
     // Removing a folder of just-written pictures takes longer than putting the new ones in
     // place (about 12 ms for ten on a busy disk), so it waits until they are told.
     retiredFolder_.reset();
@@ -400,12 +241,7 @@ void HostController::showEntry(std::size_t entry) {
 
 void HostController::fileChanged(const FileChange& change) {
     if (stopped_) return;
-    const std::string what(changeName(change.kind));
-    emit("fileChanged",
-         Json{{"file", configuration_.extension.snapshotFile().value_or(fs::path()).string()},
-              {"change", what},
-              {"folded", change.folded}},
-         "snapshot file " + what + (change.folded > 1 ? " (" + std::to_string(change.folded) + " changes)" : ""));
+    emit(events::FileChanged{configuration_.extension.snapshotFile().value_or(fs::path()), change.kind, change.folded});
     const Date at = now();
     apply(scheduler_.fileChanged(at), at);
 }
@@ -423,13 +259,7 @@ void HostController::tap(const std::string& family, const std::string& scheme, c
     const bool onWidget =
         shapeOf && contract::widgetShapeContains(*shapeOf, contract::defaultDeviceSizes(), point.x, point.y);
     const std::optional<std::string> url = onWidget ? picture->urlAt(point.x, point.y) : std::nullopt;
-    emit("tap",
-         Json{{"family", family},
-              {"scheme", scheme},
-              {"at", Json::array({point.x, point.y})},
-              {"entry", *state_.entryOnShow},
-              {"url", url ? Json(*url) : Json(nullptr)}},
-         "tap on " + family + ": " + (url ? "opens " + *url : "opens nothing"));
+    emit(events::Tap{family, scheme, point, *state_.entryOnShow, url});
     done(url);
 }
 

@@ -62,9 +62,9 @@ public:
 
     /// Observers are told in the order they were added; each must outlive the controller.
     void addObserver(HostObserver& observer);
-    /// Tells "start" (with `extraFields` of the surface), watches the container and sends the
+    /// Tells "start" (with what the surface tells of itself), watches the container and sends the
     /// first request. False, after telling why, when the host's own scratch folder cannot be made.
-    bool start(nlohmann::ordered_json extraFields = nlohmann::ordered_json::object());
+    bool start(events::StartSurface surface = {});
     /// Kills a running request and tells "stop" with `why`; nothing happens afterwards.
     void stop(const std::string& why);
     /// Asks for other pictures: a request now, or right after the running one, outside the budget.
@@ -74,8 +74,9 @@ public:
     /// nothing, lies off the widget's shape, or no such picture is on show.
     void tap(const std::string& family, const std::string& scheme, contract::TapPoint point,
              std::function<void(std::optional<std::string>)> done);
-    /// Tells an event of a surface's own, such as an output it could not write.
-    void tell(std::string name, nlohmann::ordered_json fields, std::string summary);
+    /// Tells an event of a surface's own, such as an output it could not write, at the clock's
+    /// time and the real time.
+    void tell(HostEventBody event);
 
     [[nodiscard]] const HostState& state() const { return state_; }
     [[nodiscard]] const HostConfiguration& configuration() const { return configuration_; }
@@ -106,7 +107,7 @@ private:
     bool stopped_ = false;
 
     [[nodiscard]] foundation::Date now() const { return configuration_.clock.now(); }
-    void emit(std::string name, nlohmann::ordered_json fields, std::string summary);
+    void emit(HostEventBody event);
     /// Carries out what the scheduler said when it was told the clock showed `at`.
     void apply(const SchedulerStep& step, foundation::Date at);
     void sendRequest(RequestReason reason, foundation::Date at);

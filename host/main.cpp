@@ -36,12 +36,14 @@ public:
     StartupCheck(host::HostController& controller, GMainLoop* loop) : controller_(controller), loop_(loop) {}
 
     void hostEvent(const host::HostEvent& event) override {
-        if (event.name != "requestFailed" || event.fields.value("request", 0) != 1) return;
-        const std::string reason = event.fields.value("reason", "");
-        const bool refused = reason == "exitStatus" && event.fields.value("exitStatus", 0) == kBadArgument;
-        if (reason != "cannotStart" && !refused) return;
-        message_ = reason == "cannotStart" ? "cannot start the extension: " + event.fields.value("error", "")
-                                           : "the extension refused the request: " + event.fields.value("stderr", "");
+        const auto* failed = event.as<host::events::RequestFailed>();
+        if (failed == nullptr || failed->request != 1) return;
+        using Ending = host::RunOutcome::Ending;
+        const bool cannotStart = failed->ending == Ending::cannotStart;
+        const bool refused = failed->ending == Ending::exited && failed->exitStatus == kBadArgument;
+        if (!cannotStart && !refused) return;
+        message_ = cannotStart ? "cannot start the extension: " + failed->startError
+                               : "the extension refused the request: " + failed->standardError;
         while (!message_.empty() && message_.back() == '\n') message_.pop_back();
         // Stopping from inside the controller's own call: leave that to the main loop.
         stopper_ = host::addIdle([this] {
@@ -85,9 +87,9 @@ host::HostConfiguration configurationFor(const host::HostOptions& options, host:
     return configuration;
 }
 
-/// Tells the events, starts the controller (with the surface's `startFields`) and runs the main
+/// Tells the events, starts the controller (with what the `surface` tells of itself) and runs the main
 /// loop until a signal, a surface or the startup check stops it. The exit status.
-int serve(host::HostController& controller, GMainLoop* loop, nlohmann::ordered_json startFields) {
+int serve(host::HostController& controller, GMainLoop* loop, host::events::StartSurface surface) {
     host::EventLog log = host::EventLog::standardStreams();
     StartupCheck startup(controller, loop);
     controller.addObserver(log);
@@ -103,7 +105,7 @@ int serve(host::HostController& controller, GMainLoop* loop, nlohmann::ordered_j
     const guint hangUpSource = g_unix_signal_add(SIGHUP, onStopSignal, &onHangUp);
 
     int status = 0;
-    if (controller.start(std::move(startFields))) {
+    if (controller.start(std::move(surface))) {
         g_main_loop_run(loop);
     } else {
         status = 1;
@@ -121,15 +123,14 @@ int serve(host::HostController& controller, GMainLoop* loop, nlohmann::ordered_j
 int runHeadless(const host::HostOptions& options, host::HostConfiguration configuration, GMainLoop* loop) {
     host::HostController controller(std::move(configuration));
     host::HeadlessSurface headless(options.out, [&controller](const std::filesystem::path& file, const std::string& error) {
-        controller.tell("outputFailed", {{"file", file.string()}, {"error", error}},
-                        "cannot put " + file.string() + " in place: " + error);
+        controller.tell(host::events::OutputFailed{host::events::OutputFailed::Step::puttingInPlace, file, error});
     });
     if (const std::optional<std::string> problem = headless.prepare(options.pictures)) {
         std::cerr << "quellin-host: --out: " << *problem << '\n';
         return kBadArgument;
     }
     controller.addObserver(headless);
-    return serve(controller, loop, {{"out", std::filesystem::absolute(options.out).string()}});
+    return serve(controller, loop, host::events::HeadlessStart{std::filesystem::absolute(options.out)});
 }
 
 int runWindow(const host::HostOptions& options, host::HostConfiguration configuration, GMainLoop* loop) {
@@ -163,7 +164,7 @@ int runWindow(const host::HostOptions& options, host::HostConfiguration configur
         g_main_loop_quit(loop);
     });
     window.open();
-    return serve(controller, loop, window.startFields());
+    return serve(controller, loop, window.startSurface());
 }
 
 }  // namespace

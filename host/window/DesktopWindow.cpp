@@ -10,7 +10,6 @@ namespace host {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
 
 // The home screen's page takes the scheme on show, as the phone's wallpaper dims in dark mode;
 // the lock screen is dark in both, as the platform's is.
@@ -155,18 +154,16 @@ void DesktopWindow::open() {
     controller_.changeSettings(pictureSettings());
 }
 
-Json DesktopWindow::colorSchemeFields() const {
+events::ColorSchemeState DesktopWindow::colorSchemeState() const {
     const DesktopColorScheme& desktop = colorScheme_->current();
-    return Json{{"source", sourceName(desktop.source)},
-                {"preference", preferenceName(desktop.preference)},
-                {"desktopScheme", desktop.scheme()},
-                {"choice", schemeChoiceName(menu_.choices().scheme)},
-                {"scheme", menu_.choices().schemeShown(desktop.scheme())}};
+    return events::ColorSchemeState{std::string(sourceName(desktop.source)),
+                                    std::string(preferenceName(desktop.preference)), desktop.scheme(),
+                                    std::string(schemeChoiceName(menu_.choices().scheme)),
+                                    menu_.choices().schemeShown(desktop.scheme())};
 }
 
-Json DesktopWindow::startFields() const {
-    return Json{{"surface", "window"}, {"monitorScale", gtk_widget_get_scale_factor(window_)},
-                {"colorScheme", colorSchemeFields()}};
+events::WindowStart DesktopWindow::startSurface() const {
+    return events::WindowStart{gtk_widget_get_scale_factor(window_), colorSchemeState()};
 }
 
 contract::PictureSettings DesktopWindow::pictureSettings() const {
@@ -178,12 +175,9 @@ void DesktopWindow::choicesChanged(const WindowChoices&) {
     controller_.changeSettings(pictureSettings());
 }
 
-void DesktopWindow::desktopSchemeChanged(const DesktopColorScheme& scheme) {
+void DesktopWindow::desktopSchemeChanged(const DesktopColorScheme&) {
     followDesktopInChrome();
-    const Json fields = colorSchemeFields();
-    controller_.tell("colorScheme", fields,
-                     "the desktop prefers " + std::string(preferenceName(scheme.preference)) + " (" +
-                         std::string(sourceName(scheme.source)) + "); showing " + fields["scheme"].get<std::string>());
+    controller_.tell(events::ColorScheme{colorSchemeState()});
     controller_.changeSettings(pictureSettings());
 }
 
@@ -224,8 +218,7 @@ void DesktopWindow::picturesChanged(const HostState& state) {
             const GErrorPtr owned(error);
             // The last picture of this family stays; the controller has checked the file, so
             // this is a disk fault or a damaged PNG.
-            controller_.tell("outputFailed", Json{{"file", answered->file.string()}, {"error", error->message}},
-                             "cannot show " + answered->file.string() + ": " + error->message);
+            controller_.tell(events::OutputFailed{events::OutputFailed::Step::showing, answered->file, error->message});
             continue;
         }
         pointSizedPictureShow(picture, std::move(texture), answered->width, answered->height,
@@ -260,34 +253,24 @@ void DesktopWindow::showVisibility() {
 void DesktopWindow::afterPaint() {
     double surfaceX = 0, surfaceY = 0;
     gtk_native_get_surface_transform(GTK_NATIVE(window_), &surfaceX, &surfaceY);
-    Json frames = Json::object();
+    events::WindowLayout layout{gtk_widget_get_scale_factor(window_), {}};
     for (const auto& [family, picture] : pictures_) {
         graphene_rect_t bounds;
         if (!gtk_widget_get_visible(picture) || !gtk_widget_compute_bounds(picture, window_, &bounds)) continue;
         const PicturePlacement placement = pointSizedPicturePlacement(picture);
-        frames[family] = Json{{"x", bounds.origin.x + surfaceX + placement.left()},
-                              {"y", bounds.origin.y + surfaceY + placement.top()},
-                              {"width", placement.pictureWidth},
-                              {"height", placement.pictureHeight}};
+        layout.frames.emplace_back(family, events::WidgetFrame{bounds.origin.x + surfaceX + placement.left(),
+                                                               bounds.origin.y + surfaceY + placement.top(),
+                                                               placement.pictureWidth, placement.pictureHeight});
     }
-    const int monitorScale = gtk_widget_get_scale_factor(window_);
-    Json layout{{"scale", monitorScale}, {"frames", frames}};
-    if (!frames.empty() && layout != toldFrames_) {
-        controller_.tell("windowLayout", layout,
-                         "window laid out: " + std::to_string(frames.size()) + " widgets at scale " +
-                             std::to_string(monitorScale));
-        toldFrames_ = std::move(layout);
+    std::vector<std::string> families;
+    for (const auto& [family, frame] : layout.frames) families.push_back(family);
+    if (!layout.frames.empty() && layout != toldLayout_) {
+        toldLayout_ = layout;
+        controller_.tell(std::move(layout));
     }
     if (drawnToTell_) {
-        Json families = Json::array();
-        for (const auto& [family, frame] : frames.items()) families.push_back(family);
-        controller_.tell("windowDrawn",
-                         Json{{"request", drawnToTell_->request},
-                              {"entry", drawnToTell_->entry},
-                              {"scheme", drawnToTell_->scheme},
-                              {"families", std::move(families)}},
-                         "window shows entry " + std::to_string(drawnToTell_->entry) + " of request " +
-                             std::to_string(drawnToTell_->request) + " (" + drawnToTell_->scheme + ")");
+        controller_.tell(events::WindowDrawn{drawnToTell_->request, drawnToTell_->entry, drawnToTell_->scheme,
+                                             std::move(families)});
         drawnToTell_.reset();
     }
 }
@@ -308,9 +291,7 @@ void DesktopWindow::tap(const std::string& family, contract::TapPoint point) {
 }
 
 void DesktopWindow::tellLinkOpened(const LinkOpening& opening) {
-    Json fields{{"url", opening.url},
-                {"outcome", outcomeName(opening.outcome)},
-                {"handler", opening.handlerId ? Json(*opening.handlerId) : Json(nullptr)}};
+    events::LinkOpened told{opening.url, std::string(outcomeName(opening.outcome)), opening.handlerId, std::nullopt, {}};
     std::string shown;
     switch (opening.outcome) {
         case LinkOpening::Outcome::opened: shown = opening.url + ", opened with " + opening.handlerName; break;
@@ -321,12 +302,13 @@ void DesktopWindow::tellLinkOpened(const LinkOpening& opening) {
             shown = opening.url + " (not a " + std::string(LinkOpener::kScheme) + ": link, so not opened)";
             break;
         case LinkOpening::Outcome::launchFailed:
-            fields["error"] = opening.error;
+            told.error = opening.error;
             shown = opening.url + " (" + opening.handlerName + " could not start: " + opening.error + ")";
             break;
     }
     strip_.showLink(shown, opening.outcome != LinkOpening::Outcome::opened);
-    controller_.tell("linkOpened", std::move(fields), "link " + shown);
+    told.description = shown;
+    controller_.tell(std::move(told));
 }
 
 gboolean DesktopWindow::onCloseRequest(GtkWindow*, gpointer self) {

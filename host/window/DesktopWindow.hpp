@@ -9,7 +9,6 @@
 // Use from the GTK main thread; the controller must outlive it.
 
 #include <gtk/gtk.h>
-#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <map>
@@ -43,7 +42,7 @@ public:
     /// scale). Call before the controller starts, so the first request asks for them.
     void open();
     /// What the window adds to the host's "start" event.
-    [[nodiscard]] nlohmann::ordered_json startFields() const;
+    [[nodiscard]] events::WindowStart startSurface() const;
     /// Called when the user closes the window.
     void onClose(std::function<void()> handler) { onClose_ = std::move(handler); }
 
@@ -87,7 +86,7 @@ private:
     std::set<std::string, std::less<>> familiesOnShow_;
     int scale_ = 1;
     std::optional<PicturesToTell> drawnToTell_;
-    nlohmann::ordered_json toldFrames_;
+    std::optional<events::WindowLayout> toldLayout_;
     std::function<void()> onClose_;
     SignalConnection closeRequest_;
     SignalConnection scaleChanged_;
@@ -106,7 +105,7 @@ private:
     void showVisibility();
     void afterPaint();
     void tellLinkOpened(const LinkOpening& opening);
-    [[nodiscard]] nlohmann::ordered_json colorSchemeFields() const;
+    [[nodiscard]] events::ColorSchemeState colorSchemeState() const;
 
     static gboolean onCloseRequest(GtkWindow*, gpointer self);
     static void onScaleFactor(GObject*, GParamSpec*, gpointer self);

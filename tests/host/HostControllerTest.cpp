@@ -30,7 +30,7 @@ struct RecordingSurface : host::HostObserver {
     void stateChanged(const HostState&) override { ++stateChanges; }
     [[nodiscard]] bool told(const std::string& name, int request) const {
         return std::any_of(events.begin(), events.end(), [&](const HostEvent& event) {
-            return event.name == name && event.fields.value("request", 0) == request;
+            return event.name() == name && host::requestOfEvent(event.body) == request;
         });
     }
 };
@@ -113,10 +113,10 @@ TEST_F(HostControllerTest, ASettingsChangeAsksForOtherPicturesOutsideTheBudget) 
     EXPECT_NE(std::find(arguments.begin(), arguments.end(), "--redacted"), arguments.end());
     EXPECT_NE(std::find(arguments.begin(), arguments.end(), "accented"), arguments.end());
     const auto sent = std::find_if(surface.events.begin(), surface.events.end(), [](const HostEvent& event) {
-        return event.name == "requestSent" && event.fields.value("request", 0) == 2;
+        return event.as<host::events::RequestSent>() != nullptr && host::requestOfEvent(event.body) == 2;
     });
     ASSERT_NE(sent, surface.events.end());
-    EXPECT_EQ(sent->fields["reason"], "settings");
+    EXPECT_EQ(sent->as<host::events::RequestSent>()->reason, host::RequestReason::settings);
 
     controller->changeSettings(dark);  // the same settings again: nothing to ask
     testing_support::runMainLoopFor(100ms);
@@ -163,8 +163,8 @@ TEST_F(HostControllerTest, ATapIsAnsweredFromThePictureOnShowWithoutAProcess) {
     }
     EXPECT_EQ(bundle.runs().size(), runs) << "no process for a tap";
     const HostEvent& told = surface.events.back();
-    EXPECT_EQ(told.name, "tap");
-    EXPECT_EQ(told.fields["entry"], 0);
+    ASSERT_NE(told.as<host::events::Tap>(), nullptr) << told.jsonLine();
+    EXPECT_EQ(told.as<host::events::Tap>()->entry, 0u);
 }
 
 }  // namespace

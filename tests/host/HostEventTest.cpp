@@ -11,27 +11,94 @@
 
 #include "host/EventLog.hpp"
 #include "host/HostEvent.hpp"
+#include "host/HostEventFormat.hpp"
 #include "support/MainLoopRunner.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {
 
 using host::HostEvent;
+namespace events = host::events;
+using Ending = host::RunOutcome::Ending;
 
 TEST(HostEventTest, IsOneJSONLineWithNameAndBothTimesFirst) {
-    HostEvent event{"requestSent", foundation::Date{787'500'000.25}, foundation::Date{787'000'000},
-                    {{"request", 3}, {"reason", "policy"}}, "request 3 sent (policy)"};
+    const HostEvent event{events::RequestSent{3, host::RequestReason::policy, foundation::Date{787'500'000.25}, 5,
+                                              {"/x/quellin-widgets", "timeline"}},
+                          foundation::Date{787'500'000.25}, foundation::Date{787'000'000}};
     const std::string line = event.jsonLine();
     EXPECT_EQ(line.find('\n'), std::string::npos);
     EXPECT_EQ(line, R"({"event":"requestSent","clock":"2025-12-15T14:00:00.250Z","real":"2025-12-09T19:06:40.000Z",)"
-                    R"("request":3,"reason":"policy"})");
+                    R"("request":3,"reason":"policy","now":"2025-12-15T14:00:00.250Z","budgetLeft":5,)"
+                    R"("arguments":["/x/quellin-widgets","timeline"]})");
     EXPECT_EQ(event.humanLine(), "14:00:00 (real 19:06:40.000) request 3 sent (policy)");
+    EXPECT_EQ(event.name(), "requestSent");
+    EXPECT_EQ(host::requestOfEvent(event.body), 3);
 }
 
 TEST(HostEventTest, ATextThatIsNotUTF8DoesNotBreakTheLine) {
-    HostEvent event{"requestFailed", foundation::Date{0}, foundation::Date{0}, {{"stderr", "bad \xff byte\n"}}, ""};
+    events::RequestFailed failed;
+    failed.exitStatus = 1;
+    failed.standardError = "bad \xff byte\n";
+    const HostEvent event{failed, foundation::Date{0}, foundation::Date{0}};
     const nlohmann::json parsed = nlohmann::json::parse(event.jsonLine());
     EXPECT_EQ(parsed["stderr"], "bad \xEF\xBF\xBD byte\n");
+}
+
+/// Each way a request ends is told with its reason, the fields that say the rest, in that
+/// order, and one sentence.
+TEST(HostEventTest, AFailedRequestIsToldByHowItEnded) {
+    struct Case {
+        const char* name;
+        events::RequestFailed failed;
+        const char* fields;
+        const char* sentence;
+    };
+    const auto failure = [](Ending ending) {
+        events::RequestFailed failed;
+        failed.request = 4;
+        failed.ending = ending;
+        failed.footprintLimitBytes = 30'000'000;
+        failed.timeLimit = std::chrono::milliseconds(10'000);
+        failed.outputLimitBytes = 1000;
+        failed.elapsed = std::chrono::milliseconds(12);
+        return failed;
+    };
+    auto refused = failure(Ending::exited);
+    refused.exitStatus = 2;
+    refused.standardError = "usage:\nunknown option --x\n";
+    auto badAnswer = failure(Ending::exited);
+    badAnswer.badAnswer = "no entries";
+    badAnswer.keptPictures = true;
+    auto signalled = failure(Ending::signalled);
+    signalled.signal = 9;
+    auto overCap = failure(Ending::memoryCap);
+    overCap.footprintBytes = 31'500'000;
+    auto cannotStart = failure(Ending::cannotStart);
+    cannotStart.startError = "no such file";
+    const Case cases[] = {
+        {"a refusal", refused, R"("request":4,"exitStatus":2,"reason":"exitStatus")",
+         "request 4 failed: exited with status 2: unknown option --x"},
+        {"a bad answer", badAnswer, R"("request":4,"problem":"no entries","reason":"badAnswer")",
+         "request 4 failed: bad answer: no entries; the last pictures stay"},
+        {"a signal", signalled, R"("request":4,"signal":9,"signalName":"SIGKILL","reason":"signal")",
+         "request 4 failed: ended by SIGKILL"},
+        {"the memory cap", overCap,
+         R"("request":4,"footprintBytes":31500000,"limitBytes":30000000,"reason":"memoryCap")",
+         "request 4 failed: footprint 31.5 MB over the 30.0 MB cap; killed"},
+        {"the time limit", failure(Ending::timeLimit), R"("request":4,"limitSeconds":10.0,"reason":"timeLimit")",
+         "request 4 failed: no answer within 10000 ms; killed"},
+        {"too much output", failure(Ending::outputTooLarge),
+         R"("request":4,"problem":"more than 1000 bytes on standard output","reason":"badAnswer")",
+         "request 4 failed: bad answer: more than 1000 bytes on standard output; killed"},
+        {"no start", cannotStart, R"("request":4,"error":"no such file","reason":"cannotStart")",
+         "request 4 failed: cannot start the extension: no such file"},
+    };
+    for (const Case& c : cases) {
+        const HostEvent event{c.failed, foundation::Date{0}, foundation::Date{0}};
+        const std::string line = event.jsonLine();
+        EXPECT_NE(line.find(std::string(",") + c.fields + ",\"elapsedMs\":12,"), std::string::npos) << c.name << ": " << line;
+        EXPECT_EQ(host::eventSentence(event.body), c.sentence) << c.name;
+    }
 }
 
 TEST(HostEventTest, TheLineForPeopleEscapesControlCharacters) {
@@ -51,8 +118,9 @@ TEST(HostEventTest, TheLineForPeopleEscapesControlCharacters) {
         {"letters beyond ASCII", "Stra\xc3\x9f" "e \xc2\xa0km", "Stra\xc3\x9f" "e \xc2\xa0km"},
     };
     for (const Case& c : cases) {
-        const HostEvent event{"requestFailed", foundation::Date{0}, foundation::Date{0}, {}, c.summary};
-        EXPECT_EQ(event.humanLine(), std::string("00:00:00 (real 00:00:00.000) ") + c.shown) << c.name;
+        const HostEvent event{events::Stop{c.summary, std::nullopt}, foundation::Date{0}, foundation::Date{0}};
+        EXPECT_EQ(event.humanLine(), std::string("00:00:00 (real 00:00:00.000) host stopped (") + c.shown + ")")
+            << c.name;
     }
 }
 
@@ -73,8 +141,9 @@ TEST(HostEventTest, WritesMillisecondsEvenWhenThereAreNone) {
 
 TEST(EventLogTest, WritesALineForMachinesAndOneForPeopleWhenThereAreAny) {
     testing_support::TemporaryDirectory scratch;
-    const HostEvent first{"start", foundation::Date{0}, foundation::Date{0}, {{"scale", 2}}, "host started"};
-    const HostEvent second{"stop", foundation::Date{1}, foundation::Date{1}, {{"reason", "SIGINT"}}, "host stopped"};
+    const HostEvent first{events::FileChanged{"/c/snapshot.json", host::FileChange::Kind::written, 1},
+                          foundation::Date{0}, foundation::Date{0}};
+    const HostEvent second{events::Stop{"SIGINT", std::nullopt}, foundation::Date{1}, foundation::Date{1}};
     const int machines = ::open((scratch.path() / "machines").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     std::FILE* people = std::fopen((scratch.path() / "people").c_str(), "w");
     {
@@ -86,7 +155,7 @@ TEST(EventLogTest, WritesALineForMachinesAndOneForPeopleWhenThereAreAny) {
     ::close(machines);
     std::fclose(people);
     EXPECT_EQ(testing_support::readFile(scratch.path() / "machines"), first.jsonLine() + "\n" + second.jsonLine() + "\n");
-    EXPECT_EQ(testing_support::readFile(scratch.path() / "people"), "00:00:00 (real 00:00:00.000) host started\n");
+    EXPECT_EQ(testing_support::readFile(scratch.path() / "people"), "00:00:00 (real 00:00:00.000) snapshot file written\n");
 }
 
 /// A reader that stops reading: the log never blocks (the test would hang), keeps what fits
@@ -107,8 +176,12 @@ TEST(EventLogTest, AStalledReaderNeverBlocksAndIsToldWhatWasDropped) {
     {
         host::EventLog log(writer, nullptr, kQueueBytes);
         for (int i = 0; i < kEvents; ++i) {
-            const HostEvent event{i % 2 == 0 ? "entryShown" : "requestSent", foundation::Date{double(i)},
-                                  foundation::Date{double(i)}, {{"index", i}, {"padding", std::string(100, 'x')}}, ""};
+            const foundation::Date at{double(i)};
+            const std::string padding(100, 'x');
+            const host::HostEventBody body =
+                i % 2 == 0 ? host::HostEventBody(events::EntryShown{i, 0, at, std::nullopt, "{}", {{padding, padding}}})
+                           : host::HostEventBody(events::RequestSent{i, host::RequestReason::policy, at, 1, {padding}});
+            const HostEvent event{body, at, at};
             log.hostEvent(event);
             EXPECT_LE(log.queuedBytes(), kQueueBytes) << "event " << i;
         }
@@ -122,7 +195,7 @@ TEST(EventLogTest, AStalledReaderNeverBlocksAndIsToldWhatWasDropped) {
             },
             std::chrono::seconds(5));
         readAll();
-        const HostEvent later{"stop", foundation::Date{1000}, foundation::Date{1000}, {}, ""};
+        const HostEvent later{events::Stop{"SIGTERM", std::nullopt}, foundation::Date{1000}, foundation::Date{1000}};
         log.hostEvent(later);
         testing_support::runMainLoopUntil([&] { readAll(); return log.queuedBytes() == 0; }, std::chrono::seconds(5));
     }
@@ -146,8 +219,8 @@ TEST(EventLogTest, AStalledReaderNeverBlocksAndIsToldWhatWasDropped) {
             stopSeen = true;
             continue;
         }
-        EXPECT_GE(event["index"].get<int>(), nextIndex) << "in order";
-        nextIndex = event["index"].get<int>() + 1;
+        EXPECT_GE(event["request"].get<int>(), nextIndex) << "in order";
+        nextIndex = event["request"].get<int>() + 1;
         ++received;
     }
     EXPECT_GT(pipeBytes, 0);

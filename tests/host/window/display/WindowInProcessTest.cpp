@@ -66,7 +66,7 @@ protected:
         controller->addObserver(recorded);
         controller->addObserver(*window);
         window->open();
-        ASSERT_TRUE(controller->start(window->startFields()));
+        ASSERT_TRUE(controller->start(window->startSurface()));
     }
 
     /// The first event named `name` for which `matches` holds, waiting at most `timeout`.
@@ -76,7 +76,7 @@ protected:
         testing_support::runMainLoopUntil(
             [&] {
                 for (std::size_t i = 0; i < recorded.events.size() && found == nullptr; ++i) {
-                    if (recorded.events[i].name == name && matches(recorded.events[i])) found = &recorded.events[i];
+                    if (recorded.events[i].name() == name && matches(recorded.events[i])) found = &recorded.events[i];
                 }
                 return found != nullptr;
             },
@@ -84,14 +84,14 @@ protected:
         return found;
     }
     const HostEvent* waitForRequest(const std::string& name, int request) {
-        return waitFor(name, [request](const HostEvent& event) { return event.fields.value("request", 0) == request; });
+        return waitFor(name, [request](const HostEvent& event) { return host::requestOfEvent(event.body) == request; });
     }
     /// The arguments of request `request`, as one text, or empty when it was not sent.
     std::string argumentsOf(int request) {
         const HostEvent* sent = waitForRequest("requestSent", request);
         if (sent == nullptr) return "";
         std::string text;
-        for (const auto& argument : sent->fields["arguments"]) text += argument.get<std::string>() + " ";
+        for (const std::string& argument : sent->as<host::events::RequestSent>()->commandLine) text += argument + " ";
         return text;
     }
 };
@@ -172,7 +172,7 @@ TEST_F(LiveWindow, TheMenusChoicesAreAskedOfTheExtension) {
     gtk_widget_activate_action(widget, "win.family-systemMedium", nullptr);
     EXPECT_TRUE(window->choices().shows("systemMedium"));
     EXPECT_TRUE(gtk_widget_get_visible(window->pictureOf("systemMedium")));
-    EXPECT_EQ(waitFor("requestSent", [&](const HostEvent& event) { return event.fields.value("request", 0) > request; },
+    EXPECT_EQ(waitFor("requestSent", [&](const HostEvent& event) { return host::requestOfEvent(event.body).value_or(0) > request; },
                       500ms),
               nullptr)
         << "nothing new to ask for";
@@ -190,8 +190,8 @@ TEST_F(LiveWindow, AFailedRequestKeepsThePicturesAndTheStripSaysWhy) {
     ASSERT_EQ(writeSnapshot(runningRoute("dark")), std::nullopt);
     const HostEvent* failed = waitForRequest("requestFailed", 2);
     ASSERT_NE(failed, nullptr);
-    EXPECT_EQ(failed->fields["reason"], "cannotStart");
-    EXPECT_TRUE(failed->fields["keptPictures"].get<bool>());
+    EXPECT_EQ(failed->as<host::events::RequestFailed>()->ending, host::RunOutcome::Ending::cannotStart);
+    EXPECT_TRUE(failed->as<host::events::RequestFailed>()->keptPictures);
     for (const char* family : {"systemSmall", "systemMedium"}) {
         GtkWidget* picture = window->pictureOf(family);
         EXPECT_TRUE(gtk_widget_get_visible(picture) && host::pointSizedPictureHasTexture(picture)) << family;
@@ -219,7 +219,8 @@ TEST_F(LiveWindow, APictureThatCannotBeDecodedLeavesTheLastOneOnShow) {
                                            testing_support::snapshotDocument(kStartSeconds, 1.0));
     const HostEvent* failed = waitFor("outputFailed", [](const HostEvent&) { return true; });
     ASSERT_NE(failed, nullptr);
-    EXPECT_TRUE(failed->fields["file"].get<std::string>().ends_with("entry0-systemSmall-light.png")) << failed->fields;
+    EXPECT_TRUE(failed->as<host::events::OutputFailed>()->file.string().ends_with("entry0-systemSmall-light.png"))
+        << failed->jsonLine();
     ASSERT_TRUE(waitForRequest("windowDrawn", 2)) << "the other pictures are shown";
     GtkWidget* small = window->pictureOf("systemSmall");
     EXPECT_TRUE(gtk_widget_get_visible(small) && host::pointSizedPictureHasTexture(small)) << "the last one stays";
@@ -236,7 +237,7 @@ TEST_F(LiveWindow, ALinkNothingOpensIsShownInTheStrip) {
     window->tap("systemMedium", {map->midX(), map->midY()});
     const HostEvent* opened = waitFor("linkOpened", [](const HostEvent&) { return true; });
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->fields["outcome"], "noHandler");
+    EXPECT_EQ(opened->as<host::events::LinkOpened>()->outcome, "noHandler");
     const std::string strip = window->strip().shownText();
     EXPECT_NE(strip.find("Last tap: quellin://map (no application opens quellin: links)"), std::string::npos) << strip;
 }
