@@ -1,12 +1,14 @@
 #pragma once
 // Which pictures the host asks the extension for: families, schemes, scale, rendering mode,
-// redaction, and the locale and time zone texts are shown in. A plain value that a surface
+// redaction, text size, layout direction, and the locale and time zone texts are shown in. A plain value that a surface
 // changes to ask for other pictures; names are those of the contract's name tables.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "contract/DynamicTypeSize.hpp"
+#include "contract/LayoutDirection.hpp"
 #include "contract/WidgetFamily.hpp"
 
 namespace contract {
@@ -21,6 +23,10 @@ struct PictureSettings {
     /// A name from `renderingModeNames`; nothing: the extension's default per family.
     std::optional<std::string> renderingMode;
     bool redacted = false;
+    /// A name from `dynamicTypeSizeNames`.
+    std::string textSize{dynamicTypeSizeNames.nameOf(kDefaultDynamicTypeSize)};
+    /// A name from `layoutDirectionNames`; nothing: the extension follows the localization it chose.
+    std::optional<std::string> layoutDirection;
     /// Empty: the extension uses the device's.
     std::string locale;
     std::string timeZone;

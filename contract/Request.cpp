@@ -15,6 +15,11 @@ std::string joined(const std::vector<std::string>& names) {
 }
 
 void addTextOptions(const PictureSettings& settings, std::vector<std::string>& arguments) {
+    // The extension's own default is left unsaid, so a request at the default reads as before.
+    if (settings.textSize != dynamicTypeSizeNames.nameOf(kDefaultDynamicTypeSize)) {
+        arguments.insert(arguments.end(), {"--text-size", settings.textSize});
+    }
+    if (settings.layoutDirection) arguments.insert(arguments.end(), {"--layout-direction", *settings.layoutDirection});
     if (!settings.locale.empty()) arguments.insert(arguments.end(), {"--locale", settings.locale});
     if (!settings.timeZone.empty()) arguments.insert(arguments.end(), {"--time-zone", settings.timeZone});
 }

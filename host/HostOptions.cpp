@@ -104,7 +104,7 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     double timeLimitSeconds = std::chrono::duration<double>(kDefaultTimeLimit).count();
     std::vector<std::string> families{"all"};
     std::vector<std::string> schemes{"light"};
-    std::string renderingMode, out;
+    std::string renderingMode, out, layoutDirection;
     std::string windowScheme = "desktop";
     auto addHostOptions = [&](CLI::App* command) {
         command->add_option("--extension", extension,
@@ -137,6 +137,13 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
                             "fullColor, vibrant or accented (default: the extension's, per family)")
             ->check(CLI::IsMember({"fullColor", "vibrant", "accented"}));
         command->add_flag("--redacted", options.pictures.redacted, "Draw privacy-sensitive content as placeholders");
+        command->add_option("--text-size", options.pictures.textSize,
+                            "The user's text-size setting, xSmall to accessibility5 (smaller than large draws as large)")
+            ->check(CLI::IsMember(contract::dynamicTypeSizeNames.names()))
+            ->capture_default_str();
+        command->add_option("--layout-direction", layoutDirection,
+                            "leftToRight or rightToLeft (default: that of the localization the extension chose)")
+            ->check(CLI::IsMember(contract::layoutDirectionNames.names()));
         command->add_option("--locale", options.pictures.locale, "Locale of the widget's texts (default: the device's)");
         command->add_option("--time-zone", options.pictures.timeZone, "Time zone of the widget's times (default: the device's)");
     };
@@ -194,6 +201,7 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     options.pictures.families = withoutRepeats(families);
     options.pictures.schemes = withoutRepeats(schemes);
     if (!renderingMode.empty()) options.pictures.renderingMode = renderingMode;
+    if (!layoutDirection.empty()) options.pictures.layoutDirection = layoutDirection;
     options.out = out;
     if (options.command == HostOptions::Command::window) {
         // The window shows one scheme at a time; which one is settled once it knows the desktop's.

@@ -155,6 +155,8 @@ int runWindow(const host::HostOptions& options, host::HostConfiguration configur
     choices.scheme = options.windowScheme ? *host::schemeChoiceNamed(*options.windowScheme) : host::SchemeChoice::desktop;
     choices.renderingMode = options.pictures.renderingMode;
     choices.locked = options.pictures.redacted;
+    choices.textSize = options.pictures.textSize;
+    choices.layoutDirection = options.pictures.layoutDirection;
 
     host::HostController controller(std::move(configuration));
     host::DesktopWindow window(controller, std::move(choices), options.pictures);

@@ -56,6 +56,8 @@ contract::PictureSettings WindowChoices::pictureSettings(const contract::Picture
     settings.scale = pictureScaleFor(scale);
     settings.renderingMode = renderingMode;
     settings.redacted = locked;
+    settings.textSize = textSize;
+    settings.layoutDirection = layoutDirection;
     return settings;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the window's user chose to see: which families, which colour scheme (or the desktop's),
-// which rendering mode, and whether the device is shown locked. A plain value; turning it into
+// which rendering mode, the text size and layout direction, and whether the device is shown locked. A plain value; turning it into
 // the pictures the host asks for is a pure function of it, the desktop's scheme and the scale.
 
 #include <optional>
@@ -30,6 +30,10 @@ struct WindowChoices {
     std::optional<std::string> renderingMode;
     /// A locked device: privacy-sensitive content redacted.
     bool locked = false;
+    /// A name from `contract::dynamicTypeSizeNames`.
+    std::string textSize{contract::dynamicTypeSizeNames.nameOf(contract::kDefaultDynamicTypeSize)};
+    /// A name from `contract::layoutDirectionNames`; nothing: the extension's own choice.
+    std::optional<std::string> layoutDirection;
 
     [[nodiscard]] bool shows(std::string_view family) const;
     /// The choices with `family` shown or hidden. Hiding the last family shown changes nothing:

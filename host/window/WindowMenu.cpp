@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "contract/DynamicTypeSize.hpp"
+#include "contract/LayoutDirection.hpp"
 #include "contract/RenderingMode.hpp"
 
 namespace host {
@@ -11,6 +13,26 @@ namespace {
 
 constexpr const char* kFamilyActionPrefix = "family-";
 constexpr const char* kNoRenderingMode = "default";
+constexpr const char* kNoLayoutDirection = "default";
+
+struct TextSizeCaption {
+    contract::DynamicTypeSize size;
+    const char* caption;
+};
+constexpr TextSizeCaption kTextSizeCaptions[] = {
+    {contract::DynamicTypeSize::xSmall, "Extra small (draws as large)"},
+    {contract::DynamicTypeSize::small, "Small (draws as large)"},
+    {contract::DynamicTypeSize::medium, "Medium (draws as large)"},
+    {contract::DynamicTypeSize::large, "Large (the default)"},
+    {contract::DynamicTypeSize::xLarge, "Extra large"},
+    {contract::DynamicTypeSize::xxLarge, "Extra extra large"},
+    {contract::DynamicTypeSize::xxxLarge, "Extra extra extra large"},
+    {contract::DynamicTypeSize::accessibility1, "Accessibility 1"},
+    {contract::DynamicTypeSize::accessibility2, "Accessibility 2"},
+    {contract::DynamicTypeSize::accessibility3, "Accessibility 3"},
+    {contract::DynamicTypeSize::accessibility4, "Accessibility 4"},
+    {contract::DynamicTypeSize::accessibility5, "Accessibility 5"},
+};
 
 struct FamilyCaption {
     std::string_view family;
@@ -79,6 +101,28 @@ WindowMenu::WindowMenu(WindowChoices choices, ChangeHandler onChange)
     appendTargeted(modes.get(), "Accented", "win.rendering-mode", modeName(contract::RenderingMode::accented).c_str());
     g_menu_append_section(menu_.get(), "Rendering mode", G_MENU_MODEL(modes.get()));
 
+    const GObjectPtr<GMenu> textSizes(g_menu_new());
+    addAction(g_simple_action_new_stateful("text-size", G_VARIANT_TYPE_STRING,
+                                           g_variant_new_string(choices_.textSize.c_str())));
+    for (const TextSizeCaption& caption : kTextSizeCaptions) {
+        const std::string name(contract::dynamicTypeSizeNames.nameOf(caption.size));
+        appendTargeted(textSizes.get(), caption.caption, "win.text-size", name.c_str());
+    }
+    g_menu_append_section(menu_.get(), "Text size", G_MENU_MODEL(textSizes.get()));
+
+    const GObjectPtr<GMenu> directions(g_menu_new());
+    addAction(g_simple_action_new_stateful("layout-direction", G_VARIANT_TYPE_STRING,
+                                           g_variant_new_string(choices_.layoutDirection.value_or(kNoLayoutDirection).c_str())));
+    appendTargeted(directions.get(), "The localization's", "win.layout-direction", kNoLayoutDirection);
+    const auto directionName = [](contract::LayoutDirection direction) {
+        return std::string(contract::layoutDirectionNames.nameOf(direction));
+    };
+    appendTargeted(directions.get(), "Left to right", "win.layout-direction",
+                   directionName(contract::LayoutDirection::leftToRight).c_str());
+    appendTargeted(directions.get(), "Right to left", "win.layout-direction",
+                   directionName(contract::LayoutDirection::rightToLeft).c_str());
+    g_menu_append_section(menu_.get(), "Layout direction", G_MENU_MODEL(directions.get()));
+
     const GObjectPtr<GMenu> device(g_menu_new());
     addAction(g_simple_action_new_stateful("locked", nullptr, g_variant_new_boolean(choices_.locked)));
     g_menu_append(device.get(), "Locked (private content hidden)", "win.locked");
@@ -102,6 +146,16 @@ void WindowMenu::onChangeState(GSimpleAction* action, GVariant* value, gpointer 
             wanted.renderingMode.reset();
         } else if (contract::renderingModeNames.valueNamed(mode)) {
             wanted.renderingMode = mode;
+        }
+    } else if (name == "text-size") {
+        const std::string size = g_variant_get_string(value, nullptr);
+        if (contract::dynamicTypeSizeNames.valueNamed(size)) wanted.textSize = size;
+    } else if (name == "layout-direction") {
+        const std::string direction = g_variant_get_string(value, nullptr);
+        if (direction == kNoLayoutDirection) {
+            wanted.layoutDirection.reset();
+        } else if (contract::layoutDirectionNames.valueNamed(direction)) {
+            wanted.layoutDirection = direction;
         }
     } else if (name == "locked") {
         wanted.locked = g_variant_get_boolean(value) != FALSE;
@@ -127,6 +181,8 @@ void WindowMenu::reflect() {
     }
     set("scheme", g_variant_new_string(std::string(schemeChoiceName(choices_.scheme)).c_str()));
     set("rendering-mode", g_variant_new_string(choices_.renderingMode.value_or(kNoRenderingMode).c_str()));
+    set("text-size", g_variant_new_string(choices_.textSize.c_str()));
+    set("layout-direction", g_variant_new_string(choices_.layoutDirection.value_or(kNoLayoutDirection).c_str()));
     set("locked", g_variant_new_boolean(choices_.locked));
 }
 

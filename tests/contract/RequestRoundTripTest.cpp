@@ -29,11 +29,17 @@ TEST(RequestRoundTripTest, TheExtensionTakesEveryTimelineRequestTheHostBuilds) {
     everything.redacted = true;
     everything.locale = "de_DE";
     everything.timeZone = "Europe/Berlin";
+    everything.textSize = "accessibility5";
+    everything.layoutDirection = "rightToLeft";
+    contract::PictureSettings leftToRight;
+    leftToRight.textSize = "xSmall";
+    leftToRight.layoutDirection = "leftToRight";
     contract::PictureSettings oneFamily;
     oneFamily.families = {"accessoryInline"};
     oneFamily.schemes = {"dark"};
     oneFamily.scale = 1;
-    const Case cases[] = {{"the defaults", contract::PictureSettings{}}, {"every option", everything}, {"one of each", oneFamily}};
+    const Case cases[] = {{"the defaults", contract::PictureSettings{}}, {"every option", everything}, {"one of each", oneFamily},
+                          {"the smallest size, left to right", leftToRight}};
     const foundation::Date now{787'500'000.25};
     for (const Case& c : cases) {
         const widgetkit::ServedRequestParse parse =
@@ -56,12 +62,19 @@ TEST(RequestRoundTripTest, TheExtensionTakesEveryTimelineRequestTheHostBuilds) {
         EXPECT_EQ(request.redacted, c.settings.redacted) << c.name;
         EXPECT_EQ(request.locale, c.settings.locale) << c.name;
         EXPECT_EQ(request.timeZone, c.settings.timeZone) << c.name;
+        EXPECT_EQ(ui::dynamicTypeSizeNames.nameOf(request.textSize), c.settings.textSize) << c.name;
+        EXPECT_EQ(request.layoutDirection ? std::optional<std::string>(ui::layoutDirectionNames.nameOf(*request.layoutDirection))
+                                          : std::nullopt,
+                  c.settings.layoutDirection)
+            << c.name;
     }
 }
 
 TEST(RequestRoundTripTest, TheExtensionTakesTheTapTheHostBuilds) {
     contract::PictureSettings settings;
     settings.locale = "en_GB";
+    settings.textSize = "accessibility3";
+    settings.layoutDirection = "rightToLeft";
     const foundation::Date askedAt{787'500'000};
     const widgetkit::ServedRequestParse parse = widgetkit::parseServedRequest(
         withProgram(contract::tapArguments(settings, "systemMedium", "dark", {300.5, 140.25}, 1, askedAt)));
@@ -77,6 +90,8 @@ TEST(RequestRoundTripTest, TheExtensionTakesTheTapTheHostBuilds) {
     EXPECT_EQ(request.timelineIndex, 1u);
     EXPECT_EQ(request.now, askedAt);
     EXPECT_EQ(request.locale, "en_GB");
+    EXPECT_EQ(request.textSize, ui::DynamicTypeSize::accessibility3) << "taps follow the layout drawn";
+    EXPECT_EQ(request.layoutDirection, ui::LayoutDirection::rightToLeft);
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ TEST(HostOptionsTest, RunHasThePlatformsDefaults) {
     EXPECT_EQ(options.pictures.scale, 2);
     EXPECT_FALSE(options.pictures.renderingMode);
     EXPECT_FALSE(options.pictures.redacted);
+    EXPECT_EQ(options.pictures.textSize, "large");
+    EXPECT_FALSE(options.pictures.layoutDirection) << "the extension follows its localization";
 }
 
 TEST(HostOptionsTest, ReadsEveryOption) {
@@ -40,7 +42,8 @@ TEST(HostOptionsTest, ReadsEveryOption) {
         parse({"run", "--out", "o", "--extension", "/x/QuellinWidgets.appex", "--budget", "unlimited", "--memory-limit",
                "64MiB", "--time-limit", "500ms", "--start", "2025-12-15T14:00:00Z", "--speed", "60", "--family",
                "systemMedium,accessoryInline,systemMedium", "--scheme", "dark,light", "--scale", "3",
-               "--rendering-mode", "vibrant", "--redacted", "--locale", "de_DE", "--time-zone", "Europe/Berlin"});
+               "--rendering-mode", "vibrant", "--redacted", "--locale", "de_DE", "--time-zone", "Europe/Berlin",
+               "--text-size", "accessibility5", "--layout-direction", "rightToLeft"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const host::HostOptions& options = *parsed.options;
     EXPECT_EQ(options.extension, std::filesystem::path("/x/QuellinWidgets.appex"));
@@ -57,6 +60,8 @@ TEST(HostOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(options.pictures.redacted);
     EXPECT_EQ(options.pictures.locale, "de_DE");
     EXPECT_EQ(options.pictures.timeZone, "Europe/Berlin");
+    EXPECT_EQ(options.pictures.textSize, "accessibility5");
+    EXPECT_EQ(options.pictures.layoutDirection, "rightToLeft");
 }
 
 TEST(HostOptionsTest, ReadsSizesAndDurationsWithTheirUnits) {
@@ -101,6 +106,9 @@ TEST(HostOptionsTest, RefusesBadArgumentsByName) {
         {{"run", "--out", "o", "--scheme", "sepia"}, "--scheme"},
         {{"run", "--out", "o", "--scale", "4"}, "--scale"},
         {{"run", "--out", "o", "--rendering-mode", "tinted"}, "--rendering-mode"},
+        {{"run", "--out", "o", "--text-size", "huge"}, "--text-size"},
+        {{"run", "--out", "o", "--layout-direction", "upward"}, "--layout-direction"},
+        {{"window", "--text-size", "accessibility6"}, "--text-size"},
         {{"run", "--out", "o", "--frobnicate"}, "--frobnicate"},
         {{"run", "--out", "o", "--scheme", "desktop"}, "--scheme"},
         {{"window", "--scheme", "light,dark"}, "--scheme"},

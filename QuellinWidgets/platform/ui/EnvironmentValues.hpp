@@ -14,18 +14,15 @@
 #include "QuellinWidgets/platform/ui/DynamicTypeSize.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
 #include "contract/ColorScheme.hpp"
+#include "contract/LayoutDirection.hpp"
 
 namespace ui {
 
 using ColorScheme = contract::ColorScheme;
 inline constexpr const auto& colorSchemeNames = contract::colorSchemeNames;
 
-enum class LayoutDirection { leftToRight, rightToLeft };
-
-inline constexpr foundation::NameTable<LayoutDirection, 2> layoutDirectionNames{{
-    {LayoutDirection::leftToRight, "leftToRight"},
-    {LayoutDirection::rightToLeft, "rightToLeft"},
-}};
+using LayoutDirection = contract::LayoutDirection;
+inline constexpr const auto& layoutDirectionNames = contract::layoutDirectionNames;
 
 struct EnvironmentValues {
     widgetkit::WidgetFamily widgetFamily = widgetkit::WidgetFamily::systemSmall;

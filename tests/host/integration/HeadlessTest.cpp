@@ -5,7 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <thread>
 
 #include "support/HostRunFixture.hpp"
@@ -144,6 +146,35 @@ TEST_F(Headless, TheAppGroupIsFoundThroughALinkToTheLauncherAndByTheStoresRule) 
         } else {
             EXPECT_EQ((*start)["snapshotFile"], snapshotFile().string()) << c.name << ": the file the store reads";
         }
+    }
+}
+
+TEST_F(Headless, TheTextSizeAndLayoutDirectionReachTheExtension) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<std::string> passedOn;
+        std::vector<std::string> notPassed;
+    };
+    const Case cases[] = {
+        {"the largest size, mirrored", {"--text-size", "accessibility5", "--layout-direction", "rightToLeft"},
+         {"--text-size", "accessibility5", "--layout-direction", "rightToLeft"}, {}},
+        {"the defaults", {}, {}, {"--text-size", "--layout-direction"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove(bundle.folder() / "requests.log");
+        const auto host = startHost(1, c.options);
+        ASSERT_TRUE(host->waitFor("entryShown", {{"request", 1}}, kWait)) << c.name << ": " << host->standardError();
+        ASSERT_FALSE(bundle.runs().empty()) << c.name;
+        const std::vector<std::string> arguments = bundle.runs().front().arguments;
+        const auto found = std::search(arguments.begin(), arguments.end(), c.passedOn.begin(), c.passedOn.end());
+        std::string shown;
+        for (const std::string& argument : arguments) shown += argument + " ";
+        EXPECT_NE(found, arguments.end()) << c.name << ": " << shown;
+        for (const std::string& option : c.notPassed) {
+            EXPECT_EQ(std::find(arguments.begin(), arguments.end(), option), arguments.end()) << c.name << ": " << option;
+        }
+        EXPECT_EQ(host->stop(SIGTERM), 0) << c.name;
     }
 }
 

@@ -85,7 +85,11 @@ TEST(WindowChoicesTest, TheOtherChoicesArePassedOnAndTheBaseKept) {
     WindowChoices choices = showing({"systemMedium", "accessoryCircular"});
     choices.renderingMode = "accented";
     choices.locked = true;
+    choices.textSize = "accessibility2";
+    choices.layoutDirection = "rightToLeft";
     const contract::PictureSettings asked = choices.pictureSettings(base, "dark", 3);
+    EXPECT_EQ(asked.textSize, "accessibility2");
+    EXPECT_EQ(asked.layoutDirection, "rightToLeft");
     EXPECT_EQ(asked.families, (Families{"systemMedium", "accessoryCircular"}));
     EXPECT_EQ(asked.schemes, Families{"dark"}) << "one scheme at a time";
     EXPECT_EQ(asked.scale, 3);
