@@ -9,6 +9,8 @@
 #include <map>
 
 #include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "contract/ColorScheme.hpp"
+#include "contract/RenderingMode.hpp"
 
 namespace host {
 
@@ -78,6 +80,8 @@ const CLI::Validator& finiteNumber() {
     return validator;
 }
 
+std::string_view darkName() { return contract::colorSchemeNames.nameOf(contract::ColorScheme::dark); }
+
 /// A default for the help text: "30MB", "10s".
 std::string withUnit(std::uint64_t count, const char* unit) { return std::to_string(count) + unit; }
 
@@ -135,7 +139,7 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
             ->default_str("all");
         command->add_option("--rendering-mode", renderingMode,
                             "fullColor, vibrant or accented (default: the extension's, per family)")
-            ->check(CLI::IsMember({"fullColor", "vibrant", "accented"}));
+            ->check(CLI::IsMember(contract::renderingModeNames.names()));
         command->add_flag("--redacted", options.pictures.redacted, "Draw privacy-sensitive content as placeholders");
         command->add_option("--text-size", options.pictures.textSize,
                             "The user's text-size setting, xSmall to accessibility5 (smaller than large draws as large)")
@@ -152,7 +156,7 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     run->add_option("--out", out, "The folder of the pictures on show")->required();
     run->add_option("--scheme", schemes, "Colour schemes, comma-separated: light, dark")
         ->delimiter(',')
-        ->check(CLI::IsMember({"light", "dark"}))
+        ->check(CLI::IsMember(contract::colorSchemeNames.names()))
         ->default_str("light");
     run->add_option("--scale", options.pictures.scale, "Pixels per point of the pictures")
         ->check(CLI::IsMember({1, 2, 3}))
@@ -206,7 +210,9 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     if (options.command == HostOptions::Command::window) {
         // The window shows one scheme at a time; which one is settled once it knows the desktop's.
         if (windowScheme != "desktop") options.windowScheme = windowScheme;
-        options.pictures.schemes = {windowScheme == "dark" ? "dark" : "light"};
+        const contract::ColorScheme shown =
+            windowScheme == darkName() ? contract::ColorScheme::dark : contract::ColorScheme::light;
+        options.pictures.schemes = {std::string(contract::colorSchemeNames.nameOf(shown))};
     }
     result.options = std::move(options);
     return result;

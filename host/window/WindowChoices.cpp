@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "contract/ColorScheme.hpp"
+
 namespace host {
 
 std::string_view schemeChoiceName(SchemeChoice choice) {
@@ -40,12 +42,15 @@ WindowChoices WindowChoices::withFamily(std::string_view family, bool shown) con
 }
 
 std::string WindowChoices::schemeShown(std::string_view desktopScheme) const {
+    using contract::ColorScheme;
+    const auto named = [](ColorScheme shown) { return std::string(contract::colorSchemeNames.nameOf(shown)); };
     switch (scheme) {
-        case SchemeChoice::light: return "light";
-        case SchemeChoice::dark: return "dark";
+        case SchemeChoice::light: return named(ColorScheme::light);
+        case SchemeChoice::dark: return named(ColorScheme::dark);
         case SchemeChoice::desktop: break;
     }
-    return desktopScheme == "dark" ? "dark" : "light";
+    // Anything the desktop says that is not dark shows light, as the platform does.
+    return named(contract::colorSchemeNames.valueNamed(desktopScheme).value_or(ColorScheme::light));
 }
 
 contract::PictureSettings WindowChoices::pictureSettings(const contract::PictureSettings& base, std::string_view desktopScheme,
