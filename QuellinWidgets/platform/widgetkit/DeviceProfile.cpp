@@ -20,9 +20,9 @@ ui::Size DeviceProfile::widgetSize(WidgetFamily family) const {
 const std::vector<DeviceProfile>& DeviceProfile::all() {
     static const std::vector<DeviceProfile> profiles = [] {
         std::vector<DeviceProfile> made;
-        for (const contract::DeviceSizes& sizes : contract::deviceSizes) {
-            made.push_back({std::string(sizes.device), ui::Size{sizes.screen.width, sizes.screen.height},
-                            sizes.homeCornerRadius, sizes});
+        for (const contract::DeviceSizes& row : contract::deviceSizes) {
+            made.push_back({std::string(row.device), ui::Size{row.screen.width, row.screen.height},
+                            row.homeCornerRadius, row});
         }
         return made;
     }();
