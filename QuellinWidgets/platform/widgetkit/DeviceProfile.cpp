@@ -13,27 +13,16 @@ constexpr double kHomeContentMargin = 16;
 }  // namespace
 
 ui::Size DeviceProfile::widgetSize(WidgetFamily family) const {
-    switch (family) {
-        case WidgetFamily::systemSmall: return systemSmall;
-        case WidgetFamily::systemMedium: return systemMedium;
-        case WidgetFamily::systemLarge:
-        case WidgetFamily::systemExtraLarge: return systemLarge;
-        case WidgetFamily::accessoryCircular: return accessoryCircular;
-        case WidgetFamily::accessoryRectangular: return accessoryRectangular;
-        case WidgetFamily::accessoryInline: return accessoryInline;
-    }
-    return systemLarge;
+    const contract::PointSize points = sizes.widgetSize(family);
+    return {points.width, points.height};
 }
 
 const std::vector<DeviceProfile>& DeviceProfile::all() {
-    // The contract's table, which the live host checks every picture's size against.
     static const std::vector<DeviceProfile> profiles = [] {
-        const auto size = [](contract::PointSize points) { return ui::Size{points.width, points.height}; };
         std::vector<DeviceProfile> made;
-        for (const contract::DeviceSizes& sizes : contract::deviceSizes) {
-            made.push_back({std::string(sizes.device), size(sizes.screen), size(sizes.systemSmall),
-                            size(sizes.systemMedium), size(sizes.systemLarge), size(sizes.accessoryCircular),
-                            size(sizes.accessoryRectangular), size(sizes.accessoryInline), sizes.homeCornerRadius});
+        for (const contract::DeviceSizes& row : contract::deviceSizes) {
+            made.push_back({std::string(row.device), ui::Size{row.screen.width, row.screen.height},
+                            row.homeCornerRadius, row});
         }
         return made;
     }();

@@ -1,7 +1,8 @@
 #pragma once
-// The phones a host can pretend to be: each profile gives the screen and the size of every
-// widget family in points, and the canvas a family is drawn on. Profiles are constants,
-// created once on first use (thread-safe) and shared read-only.
+// The phones a request can pretend to be: each profile gives the screen and the size of every
+// widget family in points, and the canvas a family is drawn on. The sizes are the contract's
+// table, which the live host checks every picture against. Profiles are constants, created
+// once on first use (thread-safe) and shared read-only.
 
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
+#include "contract/FamilySizes.hpp"
 #include "QuellinWidgets/platform/ui/WidgetCanvas.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
 
@@ -17,15 +19,10 @@ namespace widgetkit {
 struct DeviceProfile {
     std::string name;  ///< "6.1-inch", "6.7-inch" or "4.7-inch"
     ui::Size screen;
-    ui::Size systemSmall;
-    ui::Size systemMedium;
-    /// Also used for systemExtraLarge, which phones do not offer.
-    ui::Size systemLarge;
-    ui::Size accessoryCircular;
-    ui::Size accessoryRectangular;
-    ui::Size accessoryInline;
     /// Corner radius of the home-screen families.
     double homeCornerRadius = 22;
+    /// The phone's row of the contract's table.
+    contract::DeviceSizes sizes;
 
     /// The widget's size in points for `family` on this phone.
     [[nodiscard]] ui::Size widgetSize(WidgetFamily family) const;
