@@ -22,7 +22,10 @@ mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 0700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
 
-"$host" window --family systemSmall,systemMedium > "$scratch/events" 2> "$scratch/stderr" &
+# What is checked here is that the window draws and names itself, not the host's limits: a
+# sanitized extension's footprint is many times the platform's cap, and it starts slower.
+"$host" window --family systemSmall,systemMedium --memory-limit 2GB --time-limit 60s \
+  > "$scratch/events" 2> "$scratch/stderr" &
 host_pid=$!
 for _ in $(seq 1 600); do
   grep -q '"event":"windowDrawn"' "$scratch/events" && break
