@@ -17,6 +17,9 @@ template <typename... Handlers>
 struct Overloaded : Handlers... {
     using Handlers::operator()...;
 };
+// Clang 14 does not deduce an aggregate's template arguments from its initializers by itself.
+template <typename... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 /// "14:02:00" of a date, for sentences.
 std::string timeOfDay(foundation::Date date) {
