@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "QuellinWidgets/platform/ui/HitTesting.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/drawing/SymbolGlyphs.hpp"
+#include "QuellinWidgets/platform/ui/drawing/TextLayout.hpp"
 #include "ui/LayoutTestSupport.hpp"
 #include "ui/LocalizedTestBundle.hpp"
 
@@ -209,3 +212,40 @@ TEST(LayoutDirection, OnlySymbolsNamedForReadingDirectionFlip) {
 }
 
 }  // namespace
+
+TEST(LayoutDirection, WrappedLinesStandAtTheLeadingEdge) {
+    const FontSession fonts = FontLibrary::shared().session();
+    struct Case {
+        const char* name;
+        const char* text;
+        bool rightToLeftLayout;
+        bool linesAtRight;
+    };
+    const Case cases[] = {
+        {"Latin, left to right", "Leave by the north gate before the rain", false, false},
+        {"Latin, right to left", "Leave by the north gate before the rain", true, true},
+        {"Arabic, right to left", "غادر من البوابة الشمالية قبل أن يبدأ المطر", true, true},
+        // An Arabic text reads from the right whatever the layout; only the layout's own
+        // direction is mirrored.
+        {"Arabic, left to right", "غادر من البوابة الشمالية قبل أن يبدأ المطر", false, true},
+    };
+    for (const Case& c : cases) {
+        const TextLayout layout(fonts, c.text, {Font::body()}, 1, 120, c.rightToLeftLayout);
+        const std::vector<Rect> lines = layout.lineRects();
+        ASSERT_GE(lines.size(), 2U) << c.name;
+        const auto shortest = std::min_element(lines.begin(), lines.end(),
+                                               [](const Rect& a, const Rect& b) { return a.width < b.width; });
+        ASSERT_LT(shortest->width, layout.size().width - 5) << c.name << ": one line must be shorter";
+        for (const Rect& line : lines) {
+            if (c.linesAtRight) {
+                EXPECT_NEAR(line.maxX(), layout.size().width, 0.01) << c.name;
+            } else {
+                EXPECT_NEAR(line.x, 0, 0.01) << c.name;
+            }
+        }
+        // The drawn glyphs stay inside the text's box, wherever its lines stand.
+        const Rect ink = layout.inkBounds();
+        EXPECT_GE(ink.x, -1) << c.name;
+        EXPECT_LE(ink.maxX(), layout.size().width + 1) << c.name;
+    }
+}

@@ -188,7 +188,7 @@ private:
     void drawTitle(const std::string& text, double scale, std::optional<int> maxLines, Point origin, double width,
                    const InheritedStyle& style) {
         const TextLayout layout(fonts_, text, style.textAttributes(), scale,
-                                wrapsText(maxLines) ? std::optional<double>(width) : std::nullopt);
+                                wrapsText(maxLines) ? std::optional<double>(width) : std::nullopt, rightToLeft_);
         // A text given more room than it takes stands at its leading edge: the right one here.
         if (rightToLeft_) origin.x += std::max(0.0, width - layout.size().width);
         if (redacts(style)) {

@@ -19,7 +19,7 @@ namespace {
 }  // namespace
 
 TextLayout::TextLayout(const FontSession& fonts, std::string_view text, const TextAttributes& attributes,
-                       double scale, std::optional<double> wrapWidth)
+                       double scale, std::optional<double> wrapWidth, bool rightToLeftLayout)
     : layout_(pango_layout_new(fonts.context())) {
     PangoLayout* layout = layout_.get();
     const PangoFontDescriptionHandle description = fonts.description(attributes.font, scale, attributes.textSize);
@@ -50,6 +50,12 @@ TextLayout::TextLayout(const FontSession& fonts, std::string_view text, const Te
         // One Pango unit of slack: a width measured from this very text must wrap it the same way.
         pango_layout_set_width(layout, static_cast<int>(std::floor(*wrapWidth * PANGO_SCALE)) + 1);
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+        // Pango turns the alignment round for a paragraph that reads right to left, so an
+        // Arabic text stands at the right by itself; a right-to-left layout wants a Latin text
+        // there too.
+        if (rightToLeftLayout && pango_layout_get_direction(layout, 0) != PANGO_DIRECTION_RTL) {
+            pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+        }
     } else {
         pango_layout_set_width(layout, -1);
     }
@@ -67,6 +73,7 @@ TextLayout::TextLayout(const FontSession& fonts, std::string_view text, const Te
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     size_ = {points(logical.width), lineHeight_ * lineCount()};
+    leftInset_ = points(logical.x);
 }
 
 int TextLayout::lineCount() const { return pango_layout_get_line_count(layout_.get()); }
@@ -91,12 +98,14 @@ bool TextLayout::hasColorGlyphs() const {
 
 std::vector<Rect> TextLayout::lineRects() const {
     std::vector<Rect> rects;
-    const int count = lineCount();
-    for (int i = 0; i < count; ++i) {
+    const UniqueHandle<PangoLayoutIter, pango_layout_iter_free> iterator(pango_layout_get_iter(layout_.get()));
+    int index = 0;
+    do {
+        // The iterator's extents place each line where its alignment puts it in the layout.
         PangoRectangle logical;
-        pango_layout_line_get_extents(pango_layout_get_line_readonly(layout_.get(), i), nullptr, &logical);
-        rects.push_back({points(logical.x), lineHeight_ * i, points(logical.width), lineHeight_});
-    }
+        pango_layout_iter_get_line_extents(iterator.get(), nullptr, &logical);
+        rects.push_back({points(logical.x) - leftInset_, lineHeight_ * index++, points(logical.width), lineHeight_});
+    } while (pango_layout_iter_next_line(iterator.get()));
     return rects;
 }
 
@@ -117,12 +126,12 @@ std::vector<int> TextLayout::cutPositions() const {
 Rect TextLayout::inkBounds() const {
     PangoRectangle ink;
     pango_layout_get_extents(layout_.get(), &ink, nullptr);
-    return {points(ink.x), points(ink.y) + topInset_, points(ink.width), points(ink.height)};
+    return {points(ink.x) - leftInset_, points(ink.y) + topInset_, points(ink.width), points(ink.height)};
 }
 
 void TextLayout::draw(cairo_t* cr, Point origin) const {
     const CairoStateSaver saved(cr);
-    cairo_move_to(cr, origin.x, origin.y + topInset_);
+    cairo_move_to(cr, origin.x - leftInset_, origin.y + topInset_);
     pango_cairo_show_layout(cr, layout_.get());
 }
 

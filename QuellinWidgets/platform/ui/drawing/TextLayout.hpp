@@ -30,9 +30,12 @@ struct TextAttributes {
 class TextLayout {
 public:
     /// Shapes `text` at `scale` times its font size. With a `wrapWidth` the text wraps at
-    /// that width (in points); without one it stays on one line however long.
+    /// that width (in points); without one it stays on one line however long. The lines of a
+    /// wrapped text stand at the edge where the text's own direction starts, except in a
+    /// `rightToLeftLayout`, where every line stands at the right edge, as leading alignment
+    /// mirrors there.
     TextLayout(const FontSession& fonts, std::string_view text, const TextAttributes& attributes,
-               double scale, std::optional<double> wrapWidth);
+               double scale, std::optional<double> wrapWidth, bool rightToLeftLayout = false);
 
     /// Width of the widest line and the height of all lines, in points.
     [[nodiscard]] Size size() const { return size_; }
@@ -44,14 +47,14 @@ public:
     [[nodiscard]] bool hasColorGlyphs() const;
     /// The height of one line at this scale.
     [[nodiscard]] double lineHeight() const { return lineHeight_; }
-    /// The box of each line, relative to the text's top-leading corner.
+    /// The box of each line, relative to the text's top-left corner.
     [[nodiscard]] std::vector<Rect> lineRects() const;
     /// Byte offsets in the text where a cut may fall (grapheme boundaries), ascending,
     /// starting with 0 and ending with the text's length.
     [[nodiscard]] std::vector<int> cutPositions() const;
-    /// The box every drawn glyph lies in, relative to the text's top-leading corner.
+    /// The box every drawn glyph lies in, relative to the text's top-left corner.
     [[nodiscard]] Rect inkBounds() const;
-    /// Draws the text with its top-leading corner at `origin` in the current source colour.
+    /// Draws the text with its top-left corner at `origin` in the current source colour.
     void draw(cairo_t* cr, Point origin) const;
 
 private:
@@ -59,6 +62,9 @@ private:
     Size size_;
     double lineHeight_ = 0;
     double topInset_ = 0;
+    /// Where the widest line starts inside Pango's layout box, in points: lines aligned
+    /// within the wrap width start past its left edge, and the text's box starts with them.
+    double leftInset_ = 0;
 };
 
 }  // namespace ui
