@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
+#include <utility>
 #include <vector>
+
+#include "QuellinWidgets/platform/ui/drawing/SystemFontFiles.hpp"
 
 namespace ui {
 
 namespace {
 
-// Debian's fonts-noto-core, fonts-noto-cjk and fonts-noto-color-emoji. The folders are read
+// Debian's fonts-noto-core, fonts-noto-cjk and fonts-noto-color-emoji, where fontconfig found
+// them when the build was configured (the @...@ names below). The folders are read
 // through fontconfig's caches: the system's, which the packages' triggers keep current, and the
 // user's, where fontconfig writes the cache of a folder it had to scan itself.
 //
@@ -51,30 +56,30 @@ constexpr const char* kConfiguration = R"(<?xml version="1.0"?>
 <fontconfig>
   <cachedir>/var/cache/fontconfig</cachedir>
   <cachedir prefix="xdg">fontconfig</cachedir>
-  <dir>/usr/share/fonts/truetype/noto</dir>
-  <dir>/usr/share/fonts/opentype/noto</dir>
+  <dir>@NOTO@</dir>
+  <dir>@CJK@</dir>
 
 
   <selectfont>
     <acceptfont>
-      <glob>/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf</glob>
-      <glob>/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc</glob>
+      <glob>@EMOJI_FILE@</glob>
+      <glob>@CJK_FILE@</glob>
     </acceptfont>
     <rejectfont>
-      <glob>/usr/share/fonts/opentype/noto/*</glob>
-      <glob>/usr/share/fonts/truetype/noto/*.otf</glob>
-      <glob>/usr/share/fonts/truetype/noto/*.ttc</glob>
-      <glob>/usr/share/fonts/truetype/noto/NotoSerif*</glob>
-      <glob>/usr/share/fonts/truetype/noto/NotoKufi*</glob>
-      <glob>/usr/share/fonts/truetype/noto/NotoNaskh*</glob>
-      <glob>/usr/share/fonts/truetype/noto/NotoNastaliq*</glob>
-      <glob>/usr/share/fonts/truetype/noto/NotoLooped*</glob>
-      <glob>/usr/share/fonts/truetype/noto/NotoRashi*</glob>
-      <glob>/usr/share/fonts/truetype/noto/NotoMusic*</glob>
-      <glob>/usr/share/fonts/truetype/noto/NotoTraditional*</glob>
-      <glob>/usr/share/fonts/truetype/noto/NotoMono*</glob>
-      <glob>/usr/share/fonts/truetype/noto/NotoSansMono*</glob>
-      <glob>/usr/share/fonts/truetype/noto/NotoSansDisplay*</glob>
+      <glob>@CJK@/*</glob>
+      <glob>@NOTO@/*.otf</glob>
+      <glob>@NOTO@/*.ttc</glob>
+      <glob>@NOTO@/NotoSerif*</glob>
+      <glob>@NOTO@/NotoKufi*</glob>
+      <glob>@NOTO@/NotoNaskh*</glob>
+      <glob>@NOTO@/NotoNastaliq*</glob>
+      <glob>@NOTO@/NotoLooped*</glob>
+      <glob>@NOTO@/NotoRashi*</glob>
+      <glob>@NOTO@/NotoMusic*</glob>
+      <glob>@NOTO@/NotoTraditional*</glob>
+      <glob>@NOTO@/NotoMono*</glob>
+      <glob>@NOTO@/NotoSansMono*</glob>
+      <glob>@NOTO@/NotoSansDisplay*</glob>
       <pattern><patelt name="slant"><const>italic</const></patelt></pattern>
       <pattern><patelt name="slant"><const>oblique</const></patelt></pattern>
       <pattern><patelt name="width"><const>ultracondensed</const></patelt></pattern>
@@ -163,6 +168,46 @@ constexpr const char* kConfiguration = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
+[[nodiscard]] std::string xmlEscaped(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+/// `configuration` with each @NAME@ replaced by the file or folder it stands for.
+[[nodiscard]] std::string withFontFiles(std::string_view configuration) {
+    const std::pair<std::string_view, std::string> names[] = {
+        {"@NOTO@", xmlEscaped(system_fonts::notoFolder)},
+        {"@CJK@", xmlEscaped(system_fonts::notoCJKFolder)},
+        {"@CJK_FILE@", xmlEscaped(system_fonts::notoCJKFile)},
+        {"@EMOJI_FILE@", xmlEscaped(system_fonts::notoEmojiFile)},
+    };
+    std::string result;
+    while (!configuration.empty()) {
+        const std::size_t at = configuration.find('@');
+        result += configuration.substr(0, at);
+        if (at == std::string_view::npos) break;
+        configuration.remove_prefix(at);
+        const auto* name = std::find_if(std::begin(names), std::end(names),
+                                        [&](const auto& entry) { return configuration.starts_with(entry.first); });
+        if (name == std::end(names)) {
+            result += '@';
+            configuration.remove_prefix(1);
+        } else {
+            result += name->second;
+            configuration.remove_prefix(name->first.size());
+        }
+    }
+    return result;
+}
+
 [[nodiscard]] std::string lowercase(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -177,7 +222,8 @@ constexpr const char* kConfiguration = R"(<?xml version="1.0"?>
 }  // namespace
 
 bool addFallbackFonts(FcConfig* config) {
-    const bool parsed = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfiguration),
+    const std::string configuration = withFontFiles(kConfiguration);
+    const bool parsed = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(configuration.c_str()),
                                                        FcFalse) == FcTrue;
     // Reads each folder's cache (or, without a current one, scans the folder and writes it).
     return FcConfigBuildFonts(config) == FcTrue && parsed;

@@ -4,28 +4,17 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <utility>
 
 #include "QuellinWidgets/platform/foundation/Bundle.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FallbackFonts.hpp"
 #include "QuellinWidgets/platform/ui/drawing/SetupTimer.hpp"
+#include "QuellinWidgets/platform/ui/drawing/SystemFontFiles.hpp"
 
 namespace ui {
 
 namespace {
-
-// Debian's fonts-inter and fonts-material-design-icons-iconfont. Only the upright weights are
-// registered: the toolkit's fonts here never ask for italics.
-constexpr const char* kInterFolder = "/usr/share/fonts/opentype/inter/";
-// One face per weight, so the weight asked for is the weight drawn.
-constexpr std::array<const char*, 9> kInterFiles{  // by weight, 100 to 900
-    "Inter-Thin.otf",   "Inter-ExtraLight.otf", "Inter-Light.otf",     "Inter-Regular.otf", "Inter-Medium.otf",
-    "Inter-SemiBold.otf", "Inter-Bold.otf",     "Inter-ExtraBold.otf", "Inter-Black.otf",
-};
-constexpr const char* kSymbolFile =
-    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 
 [[nodiscard]] const FcPattern* applicationFontAtPath(FcConfig* config, const std::string& path) {
     FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
@@ -56,8 +45,10 @@ FontLibrary::FontLibrary() {
     // threads may still be releasing entries into it: a crash at random.
     // The own faces also come before the fallback configuration, whose rules turn away light,
     // heavy and condensed faces from every file scanned after it is read.
-    for (const char* file : kInterFiles) (void)registerFile(std::string(kInterFolder) + file);
-    (void)registerFile(kSymbolFile);
+    // Inter one face per weight, so the weight asked for is the weight drawn; only the upright
+    // faces, as the toolkit's fonts here never ask for italics.
+    for (const char* file : system_fonts::interFiles) (void)registerFile(file);
+    (void)registerFile(system_fonts::symbolFile);
     registerBundleFonts();
     (void)addFallbackFonts(config_.get());
     // Pango and Cairo use fontconfig's current configuration (Pango initialises it on a helper
