@@ -131,6 +131,27 @@ TEST(FontLibrary, OnlyTheRegisteredFacesExist) {
     }
 }
 
+TEST(FontLibrary, InterComesOnceAtEachWeightUpright) {
+    const FontSession fonts = FontLibrary::shared().session();
+    PangoFontFamily* inter = pango_font_map_get_family(pango_context_get_font_map(fonts.context()), "Inter");
+    ASSERT_NE(inter, nullptr);
+    PangoFontFace** faces = nullptr;
+    int count = 0;
+    pango_font_family_list_faces(inter, &faces, &count);
+    std::vector<int> weights;
+    for (int i = 0; i < count; ++i) {
+        // Pango lists the slanted faces it would make itself beside the files' faces.
+        if (pango_font_face_is_synthesized(faces[i])) continue;
+        const PangoFontDescriptionHandle description(pango_font_face_describe(faces[i]));
+        EXPECT_EQ(pango_font_description_get_style(description.get()), PANGO_STYLE_NORMAL)
+            << pango_font_face_get_face_name(faces[i]);
+        weights.push_back(static_cast<int>(pango_font_description_get_weight(description.get())));
+    }
+    g_free(faces);
+    std::sort(weights.begin(), weights.end());
+    EXPECT_EQ(weights, (std::vector<int>{100, 200, 300, 400, 500, 600, 700, 800, 900}));
+}
+
 /// The family of each run Pango shapes `text` in, in `locale`, in logical order.
 std::vector<std::string> familiesOfRuns(const std::string& text, const char* locale, const Font& font = Font::body()) {
     const FontSession fonts = FontLibrary::shared().session(locale);

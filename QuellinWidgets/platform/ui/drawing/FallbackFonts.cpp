@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "QuellinWidgets/platform/ui/drawing/FontConfiguration.hpp"
 #include "QuellinWidgets/platform/ui/drawing/SystemFontFiles.hpp"
 
 namespace ui {
@@ -13,9 +14,8 @@ namespace ui {
 namespace {
 
 // Debian's fonts-noto-core, fonts-noto-cjk and fonts-noto-color-emoji, where fontconfig found
-// them when the build was configured (the @...@ names below). The folders are read
-// through fontconfig's caches: the system's, which the packages' triggers keep current, and the
-// user's, where fontconfig writes the cache of a folder it had to scan itself.
+// them when the build was configured (the @...@ names below). The folders are read through
+// fontconfig's caches, which the system faces' configuration names.
 //
 // Only the upright regular and bold proportional Noto Sans faces are taken: the serif, display,
 // Kufi, Naskh, looped, monospaced, condensed and italic faces would never be chosen for a
@@ -26,9 +26,9 @@ namespace {
 // weight) as well as by the family its file is named for. (Judging by what a face is applies to
 // the two accepted files as well: neither is slanted, narrow or light. Spacing cannot be
 // judged: fontconfig calls the emoji face and other picture faces monospaced.) These rules apply
-// to every file scanned after they are read, so the library registers its own faces (Inter at
-// every weight) before it reads them. Bold is kept so that headlines stay
-// heavier than body text in every script, except for CJK: each CJK face in use costs about a
+// to every file scanned after they are read, so the library registers its bundle's fonts before
+// it reads them, and the system faces' configuration accepts Inter at every weight by family.
+// Bold is kept so that headlines stay heavier than body text in every script, except for CJK: each CJK face in use costs about a
 // megabyte of FreeType's and HarfBuzz's tables, so the regular collection alone is taken and
 // made bold by FreeType where a heavier weight is asked for (as fontconfig's own synthetic
 // emboldening does for any face without a bold). The CJK collection also holds monospaced
@@ -54,8 +54,6 @@ namespace {
 constexpr const char* kConfiguration = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
-  <cachedir>/var/cache/fontconfig</cachedir>
-  <cachedir prefix="xdg">fontconfig</cachedir>
   <dir>@NOTO@</dir>
   <dir>@CJK@</dir>
 
@@ -168,19 +166,6 @@ constexpr const char* kConfiguration = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
-[[nodiscard]] std::string xmlEscaped(std::string_view text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
 /// `configuration` with each @NAME@ replaced by the file or folder it stands for.
 [[nodiscard]] std::string withFontFiles(std::string_view configuration) {
     const std::pair<std::string_view, std::string> names[] = {
@@ -223,10 +208,8 @@ constexpr const char* kConfiguration = R"(<?xml version="1.0"?>
 
 bool addFallbackFonts(FcConfig* config) {
     const std::string configuration = withFontFiles(kConfiguration);
-    const bool parsed = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(configuration.c_str()),
-                                                       FcFalse) == FcTrue;
-    // Reads each folder's cache (or, without a current one, scans the folder and writes it).
-    return FcConfigBuildFonts(config) == FcTrue && parsed;
+    return FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(configuration.c_str()),
+                                          FcFalse) == FcTrue;
 }
 
 std::string fallbackLanguageTag(std::string_view locale) {

@@ -12,8 +12,9 @@
 
 namespace ui {
 
-/// Adds the fallback faces and the rules that order them to `config`, which must not be in
-/// use yet. False when fontconfig refuses the rules. A missing folder only means fewer faces.
+/// Adds the fallback faces' folders and the rules that choose and order them to `config`,
+/// which must not be in use yet; the faces come in when the configuration's fonts are built.
+/// False when fontconfig refuses the rules. A missing folder only means fewer faces.
 [[nodiscard]] bool addFallbackFonts(FcConfig* config);
 
 /// The language tag a text in `locale` (an ICU identifier) is shaped and matched with: its

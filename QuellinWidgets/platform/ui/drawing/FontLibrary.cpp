@@ -10,7 +10,7 @@
 #include "QuellinWidgets/platform/foundation/Bundle.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FallbackFonts.hpp"
 #include "QuellinWidgets/platform/ui/drawing/SetupTimer.hpp"
-#include "QuellinWidgets/platform/ui/drawing/SystemFontFiles.hpp"
+#include "QuellinWidgets/platform/ui/drawing/SystemFaces.hpp"
 
 namespace ui {
 
@@ -43,14 +43,13 @@ FontLibrary::FontLibrary() {
     // Every face is registered before the font map exists. Adding one later would need
     // pango_fc_font_map_config_changed(), which drops Pango's pattern cache while its matching
     // threads may still be releasing entries into it: a crash at random.
-    // The own faces also come before the fallback configuration, whose rules turn away light,
-    // heavy and condensed faces from every file scanned after it is read.
-    // Inter one face per weight, so the weight asked for is the weight drawn; only the upright
-    // faces, as the toolkit's fonts here never ask for italics.
-    for (const char* file : system_fonts::interFiles) (void)registerFile(file);
-    (void)registerFile(system_fonts::symbolFile);
+    // The bundle's faces are scanned before the fallback configuration is read, whose rules
+    // turn away light, heavy and condensed faces from every file scanned after it.
+    (void)addSystemFaces(config_.get());
     registerBundleFonts();
     (void)addFallbackFonts(config_.get());
+    // Reads each folder's cache (or, without a current one, scans the folder and writes it).
+    FcConfigBuildFonts(config_.get());
     // Pango and Cairo use fontconfig's current configuration (Pango initialises it on a helper
     // thread as soon as a font map exists). Making ours current keeps them from loading the
     // system configuration and scanning its font folders, and lets the font map use it
