@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev liburiparser-dev libplist-dev libicu-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev libpng-dev libcli11-dev
+  # fc-match, which the configure step asks where the system fonts are.
+  fontconfig
   fonts-inter fonts-material-design-icons-iconfont
   # The live host: its event loop and child processes (GLib/GIO) and its window (GTK 4).
   libglib2.0-dev libgtk-4-dev
