@@ -250,6 +250,58 @@ TEST_P(ScreenReaderWindow, ActivatesEachLinkAndTheWidgetAsAClickThereWould) {
     }
 }
 
+TEST_P(ScreenReaderWindow, TheLinksFollowAMirroredLayout) {
+    ASSERT_EQ(writeSnapshot(runningRoute(), environment()), std::nullopt);
+    startOnDisplay({"--family", "systemMedium", "--layout-direction", "rightToLeft"});
+    ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}})) << host->standardError();
+    const std::string now = nowOfRequest(1);
+    const ProcessResult read = screenReader({"tree"});
+    ASSERT_EQ(read.exitStatus, 0) << read.standardError;
+    const json tree = json::parse(read.standardOutput, nullptr, false);
+    ASSERT_FALSE(tree.is_discarded()) << read.standardOutput;
+    const std::vector<json> pictures = nodesWhere(tree, [](const json& n) {
+        return n["role"] == "image" && startsWith(n["description"], "Medium home-screen widget");
+    });
+    ASSERT_EQ(pictures.size(), 1u);
+    const json& picture = pictures.front();
+    ASSERT_TRUE(picture["extents"].is_array()) << picture.dump();
+    for (const auto& [name, url] :
+         {std::pair{"Map", "quellin://map"}, std::pair{"Routes", "quellin://routes"}}) {
+        const std::optional<drawing_tests::Frame> mirrored = linkFrame(
+            "systemMedium", url, now, environment(), {"--layout-direction", "rightToLeft"});
+        const std::optional<drawing_tests::Frame> unmirrored = linkFrame(
+            "systemMedium", url, now, environment(), {"--layout-direction", "leftToRight"});
+        ASSERT_TRUE(mirrored && unmirrored) << name;
+        ASSERT_NE(mirrored->x, unmirrored->x) << name << ": the layout mirrors the link";
+        // The button lies over the mirrored link, in points from the picture's corner (GTK
+        // places a widget at whole points).
+        const std::vector<json> buttons = nodesWhere(picture, [&](const json& n) {
+            return n["role"] == "push button" && n["name"] == name;
+        });
+        ASSERT_EQ(buttons.size(), 1u) << name;
+        const json& box = buttons.front()["extents"];
+        ASSERT_TRUE(box.is_array()) << name;
+        EXPECT_NEAR(box[0].get<double>() - picture["extents"][0].get<double>(), mirrored->x, 1)
+            << name;
+        EXPECT_NEAR(box[1].get<double>() - picture["extents"][1].get<double>(), mirrored->y, 1)
+            << name;
+        EXPECT_NEAR(box[2].get<double>(), mirrored->width, 1) << name;
+        EXPECT_NEAR(box[3].get<double>(), mirrored->height, 1) << name;
+
+        const std::size_t from = host->events().size();
+        const ProcessResult activated =
+            screenReader({"activate", "Medium home-screen widget", name});
+        ASSERT_EQ(activated.exitStatus, 0) << name << ": " << activated.standardError;
+        const std::optional<json> tap = nextEvent("tap", {{"family", "systemMedium"}}, from);
+        ASSERT_TRUE(tap) << name << ": " << host->standardError();
+        EXPECT_EQ((*tap)["url"], url) << name;
+        const double x = (*tap)["at"][0].get<double>(), y = (*tap)["at"][1].get<double>();
+        EXPECT_TRUE(x >= mirrored->x && x < mirrored->maxX() && y >= mirrored->y &&
+                    y < mirrored->maxY())
+            << name << ": in the mirrored frame: " << tap->dump();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Displays, ScreenReaderWindow,
     ::testing::Values(DisplayCase{"X11", DisplayServer::x11, 1},

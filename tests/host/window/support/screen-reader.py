@@ -3,7 +3,8 @@
 
   screen-reader.py APP tree
       prints the application's accessible tree as JSON: each node's role, name, description,
-      actions, the names of the nodes it is labelled by, and its children.
+      actions, the names of the nodes it is labelled by, whether it has the focus, where it
+      lies in its window, and its children.
   screen-reader.py APP activate WIDGET [LINK]
       finds the picture whose description starts with WIDGET ("Medium home-screen widget"),
       and runs the action of its link button named LINK ("Map"), or of the picture itself.
@@ -64,6 +65,15 @@ def focused(node):
     return states is not None and states.contains(Atspi.StateType.FOCUSED)
 
 
+def extents(node):
+    """Where the node lies in its window, in points: [x, y, width, height]; None if unknown."""
+    try:
+        box = node.get_extents(Atspi.CoordType.WINDOW)
+    except gi.repository.GLib.Error:
+        return None
+    return [box.x, box.y, box.width, box.height]
+
+
 def describe(node, with_children=True):
     return {
         "role": node.get_role_name(),
@@ -72,6 +82,7 @@ def describe(node, with_children=True):
         "actions": actions(node),
         "labelledBy": labelled_by(node),
         "focused": focused(node),
+        "extents": extents(node),
         "children": [describe(child) for child in children(node)] if with_children else [],
     }
 
