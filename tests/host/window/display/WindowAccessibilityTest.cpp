@@ -265,8 +265,12 @@ TEST_P(ScreenReaderWindow, TheLinksFollowAMirroredLayout) {
     ASSERT_EQ(pictures.size(), 1u);
     const json& picture = pictures.front();
     ASSERT_TRUE(picture["extents"].is_array()) << picture.dump();
-    for (const auto& [name, url] :
-         {std::pair{"Map", "quellin://map"}, std::pair{"Routes", "quellin://routes"}}) {
+    struct Link {
+        const char* name;
+        const char* url;
+    };
+    for (const Link& link : {Link{"Map", "quellin://map"}, Link{"Routes", "quellin://routes"}}) {
+        const std::string name = link.name, url = link.url;
         const std::optional<drawing_tests::Frame> mirrored = linkFrame(
             "systemMedium", url, now, environment(), {"--layout-direction", "rightToLeft"});
         const std::optional<drawing_tests::Frame> unmirrored = linkFrame(
