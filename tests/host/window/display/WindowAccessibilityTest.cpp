@@ -156,6 +156,16 @@ TEST_P(ScreenReaderWindow, StartsDrawsEveryFamilyAndReadsAsAScreenReaderExpects)
     std::vector<std::string> families = (*drawn)["families"].get<std::vector<std::string>>();
     std::sort(families.begin(), families.end());
     EXPECT_EQ(families, std::vector<std::string>(std::begin(kAllFamilies), std::end(kAllFamilies)));
+    // At the display's scale: the window lays the widgets out there and asks for such pictures.
+    const std::optional<json> laidOut = waitFor("windowLayout", {{"scale", GetParam().scale}});
+    EXPECT_TRUE(laidOut) << "a layout at scale " << GetParam().scale;
+    EXPECT_TRUE(host->waitFor(
+        [&](const json& event) {
+            return event["event"] == "requestSent" &&
+                   hasArguments(event["arguments"], {"--scale", std::to_string(GetParam().scale)});
+        },
+        kWait))
+        << "pictures asked at scale " << GetParam().scale;
 
     const ProcessResult read = screenReader({"tree"});
     ASSERT_EQ(read.exitStatus, 0) << read.standardError;
