@@ -5,8 +5,9 @@
 // strip below tells the timeline, the next reload, the budget and the last failure; a menu
 // picks families, scheme, rendering mode and a locked view; a click asks the extension which
 // URL that point opens and opens it through the desktop's handler; Enter or Space on a picture
-// or one of its links, or a screen reader's action, taps there the same way. A host observer; it tells
-// its own events (colorScheme, windowLayout, windowDrawn, linkOpened) through the controller.
+// or one of its links, or a screen reader's action, taps the same way. A host observer; it
+// tells its own events (colorScheme, windowLayout, windowDrawn, linkOpened) through the
+// controller.
 // Use from the GTK main thread; the controller must outlive it.
 
 #include <gtk/gtk.h>

@@ -168,7 +168,6 @@ void pointSizedPictureShowTargets(GtkWidget* picture, const KeyboardTargets& tar
         g_object_set_data_full(G_OBJECT(buttons[i]), kLinkData, new KeyboardLink(link),
                                [](gpointer data) { delete static_cast<KeyboardLink*>(data); });
         gtk_accessible_update_property(GTK_ACCESSIBLE(buttons[i]), GTK_ACCESSIBLE_PROPERTY_LABEL, link.label.c_str(), -1);
-        gtk_widget_set_tooltip_text(buttons[i], link.label.c_str());
     }
     gtk_widget_queue_allocate(picture);
 }
@@ -176,7 +175,7 @@ void pointSizedPictureShowTargets(GtkWidget* picture, const KeyboardTargets& tar
 std::vector<GtkWidget*> pointSizedPictureLinkButtons(GtkWidget* picture) {
     std::vector<GtkWidget*> buttons;
     for (GtkWidget* child = gtk_widget_get_first_child(picture); child != nullptr; child = gtk_widget_get_next_sibling(child)) {
-        if (linkOf(child) != nullptr || gtk_widget_has_css_class(child, kLinkCssClass)) buttons.push_back(child);
+        if (gtk_widget_has_css_class(child, kLinkCssClass)) buttons.push_back(child);
     }
     return buttons;
 }
