@@ -21,6 +21,9 @@ packages=(
   # The desktop's colour preference as the window reads it: the GNOME interface schema, the
   # gsettings tool the tests change it with, and a message bus of the tests' own for the portal.
   gsettings-desktop-schemas libglib2.0-bin dbus-daemon
+  # The window as a screen reader and a Wayland desktop meet it: the accessibility bus and its
+  # launcher, a Python AT-SPI client (GObject introspection), and weston's headless compositor.
+  at-spi2-core python3 python3-gi gir1.2-atspi-2.0 python3-pyatspi weston
   # The desktop's files and their validators: icon PNGs rendered from the SVG, the desktop
   # entry, the AppStream metainfo and the manual pages (man and lexgrog, mandoc's lint).
   librsvg2-bin desktop-file-utils appstream man-db mandoc

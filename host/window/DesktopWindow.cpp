@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "host/window/KeyboardTaps.hpp"
 #include "host/window/PointSizedPicture.hpp"
 #include "host/window/TimelineSummary.hpp"
 
@@ -19,7 +20,13 @@ constexpr const char* kStyle = R"(
 .home-page.dark { background-color: #1c1c1e; }
 .lock-backdrop { padding: 20px 24px; background-image: linear-gradient(160deg, #2a3350, #0c0e16); }
 .timeline-strip { padding: 12px 16px; }
+widget-picture:focus-visible { outline: 3px solid #3584e4; outline-offset: 3px; }
+widget-picture > button.picture-link { all: unset; }
+widget-picture > button.picture-link:focus-visible { outline: 2px solid #3584e4; outline-offset: 1px; border-radius: 4px; }
 )";
+
+// What the menu button is read as: it shows only an icon.
+constexpr const char* kMenuButtonName = "Widget options";
 
 constexpr int kPictureSpacing = 20;
 
@@ -88,7 +95,8 @@ void DesktopWindow::build() {
     gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(menuButton), "open-menu-symbolic");
     gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(menuButton), menu_.model());
     gtk_menu_button_set_primary(GTK_MENU_BUTTON(menuButton), TRUE);
-    gtk_widget_set_tooltip_text(menuButton, "Families, scheme, rendering mode, locked view");
+    gtk_widget_set_tooltip_text(menuButton, "Widget options: families, scheme, rendering mode, text size, layout, locked view");
+    gtk_accessible_update_property(GTK_ACCESSIBLE(menuButton), GTK_ACCESSIBLE_PROPERTY_LABEL, kMenuButtonName, -1);
     gtk_header_bar_pack_end(GTK_HEADER_BAR(header), menuButton);
     gtk_window_set_titlebar(GTK_WINDOW(window_), header);
 
@@ -131,6 +139,7 @@ GtkWidget* DesktopWindow::addPicture(GtkWidget* parent, const std::string& famil
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), GDK_BUTTON_PRIMARY);
     g_signal_connect(click, "released", G_CALLBACK(onClickReleased), this);
     gtk_widget_add_controller(picture, GTK_EVENT_CONTROLLER(click));
+    g_signal_connect(picture, "keyboard-tap", G_CALLBACK(onKeyboardTap), this);
     gtk_box_append(GTK_BOX(parent), picture);
     pictures_.emplace(family, picture);
     return picture;
@@ -223,6 +232,9 @@ void DesktopWindow::picturesChanged(const HostState& state) {
         }
         pointSizedPictureShow(picture, std::move(texture), answered->width, answered->height,
                               answered->accessibilityLabel, describe(family, scheme));
+        if (const std::optional<contract::WidgetFamily> shape = contract::widgetFamilyNames.valueNamed(family)) {
+            pointSizedPictureShowTargets(picture, keyboardTargets(*answered, *shape));
+        }
     }
     if (scheme != schemeOnShow_) {
         gtk_widget_remove_css_class(homePage_, schemeOnShow_.empty() ? "light" : schemeOnShow_.c_str());
@@ -324,6 +336,10 @@ void DesktopWindow::onScaleFactor(GObject*, GParamSpec*, gpointer self) {
 }
 
 void DesktopWindow::onAfterPaint(GdkFrameClock*, gpointer self) { static_cast<DesktopWindow*>(self)->afterPaint(); }
+
+void DesktopWindow::onKeyboardTap(GtkWidget* picture, double x, double y, gpointer self) {
+    static_cast<DesktopWindow*>(self)->tap(gtk_widget_get_name(picture), contract::TapPoint{x, y});
+}
 
 void DesktopWindow::onClickReleased(GtkGestureClick* gesture, int presses, double x, double y, gpointer self) {
     if (presses != 1) return;

@@ -4,8 +4,10 @@
 // families on a dark backdrop, each at its size in points, drawn at the monitor's scale. A
 // strip below tells the timeline, the next reload, the budget and the last failure; a menu
 // picks families, scheme, rendering mode and a locked view; a click asks the extension which
-// URL that point opens and opens it through the desktop's handler. A host observer; it tells
-// its own events (colorScheme, windowLayout, windowDrawn, linkOpened) through the controller.
+// URL that point opens and opens it through the desktop's handler; Enter or Space on a picture
+// or one of its links, or a screen reader's action, taps the same way. A host observer; it
+// tells its own events (colorScheme, windowLayout, windowDrawn, linkOpened) through the
+// controller.
 // Use from the GTK main thread; the controller must outlive it.
 
 #include <gtk/gtk.h>
@@ -110,6 +112,7 @@ private:
     static gboolean onCloseRequest(GtkWindow*, gpointer self);
     static void onScaleFactor(GObject*, GParamSpec*, gpointer self);
     static void onAfterPaint(GdkFrameClock*, gpointer self);
+    static void onKeyboardTap(GtkWidget* picture, double x, double y, gpointer self);
     static void onClickReleased(GtkGestureClick* gesture, int presses, double x, double y, gpointer self);
 };
 

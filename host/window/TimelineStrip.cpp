@@ -51,6 +51,8 @@ GtkWidget* TimelineStrip::addRow(const char* caption) {
     gtk_label_set_width_chars(GTK_LABEL(value), 48);
     gtk_label_set_max_width_chars(GTK_LABEL(value), 80);
     gtk_widget_set_hexpand(value, TRUE);
+    // A screen reader reads the value as "Budget: 71 of 72 …", not as a text on its own.
+    gtk_accessible_update_relation(GTK_ACCESSIBLE(value), GTK_ACCESSIBLE_RELATION_LABELLED_BY, name, nullptr, -1);
     gtk_grid_attach(GTK_GRID(grid_), name, 0, rows_, 1, 1);
     gtk_grid_attach(GTK_GRID(grid_), value, 1, rows_, 1, 1);
     ++rows_;

@@ -33,11 +33,11 @@ std::optional<testing_support::PngImage> referencePicture(const std::string& fam
 }
 
 std::optional<drawing_tests::Frame> linkFrame(const std::string& family, const std::string& url, const std::string& now,
-                                              const Environment& environment) {
-    const testing_support::ProcessResult laidOut = testing_support::runProcess(
-        {(kAppex / "quellin-widgets").string(), "render", "--family", family, "--format", "tree", "--now", now,
-         "--locale", kLocale, "--time-zone", kTimeZone},
-        environment);
+                                              const Environment& environment, const std::vector<std::string>& extra) {
+    std::vector<std::string> arguments{(kAppex / "quellin-widgets").string(), "render", "--family", family, "--format",
+                                       "tree", "--now", now, "--locale", kLocale, "--time-zone", kTimeZone};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    const testing_support::ProcessResult laidOut = testing_support::runProcess(arguments, environment);
     if (laidOut.exitStatus != 0) return std::nullopt;
     const json document = json::parse(laidOut.standardOutput, nullptr, false);
     if (document.is_discarded() || !document.contains("tree")) return std::nullopt;

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "e2e/DrawnWidget.hpp"
 #include "support/PngImage.hpp"
@@ -40,8 +41,10 @@ constexpr const char* kTimeZone = "UTC";
                                                                         const std::filesystem::path& folder,
                                                                         const Environment& environment = {});
 
-/// The frame, in points of the widget, of the link to `url` in `family`; nothing without one.
+/// The frame, in points of the widget, of the link to `url` in `family`, laid out with the
+/// launcher's `extra` arguments (a layout direction); nothing without one.
 [[nodiscard]] std::optional<drawing_tests::Frame> linkFrame(const std::string& family, const std::string& url,
-                                                            const std::string& now, const Environment& environment = {});
+                                                            const std::string& now, const Environment& environment = {},
+                                                            const std::vector<std::string>& extra = {});
 
 }  // namespace window_tests

@@ -128,6 +128,55 @@ TEST_F(LiveWindow, EachPictureCarriesTheTextsItShowsForScreenReaders) {
     g_free(mismatch);
 }
 
+TEST_F(LiveWindow, TheLinkButtonsFollowThePictureOnShow) {
+    start(kAppex, {"systemMedium"});
+    // Each new picture brings its links; a mirrored layout moves them.
+    struct Step {
+        const char* name;
+        const char* direction;
+        int request;
+    };
+    const Step steps[] = {{"as the localization lays out", nullptr, 1},
+                          {"right to left", "rightToLeft", 2},
+                          {"left to right", "leftToRight", 3}};
+    std::vector<double> firstButtonX;
+    for (const Step& step : steps) {
+        if (step.direction != nullptr) {
+            gtk_widget_activate_action(GTK_WIDGET(window->window()), "win.layout-direction", "s", step.direction);
+        }
+        // Told after the frame that showed it was painted, so laid out by now.
+        ASSERT_TRUE(waitForRequest("windowDrawn", step.request)) << step.name;
+        GtkWidget* picture = window->pictureOf("systemMedium");
+        const contract::AnsweredPicture* answered = controller->state().pictureOnShow("systemMedium", "light");
+        ASSERT_NE(answered, nullptr) << step.name;
+        const std::vector<GtkWidget*> buttons = host::pointSizedPictureLinkButtons(picture);
+        ASSERT_EQ(buttons.size(), answered->links.size()) << step.name;
+        ASSERT_FALSE(buttons.empty()) << step.name;
+        const host::PicturePlacement placement = host::pointSizedPicturePlacement(picture);
+        for (std::size_t i = 0; i < buttons.size(); ++i) {
+            const contract::LinkRegion& link = answered->links[i];
+            const std::string what = std::string(step.name) + ": " + link.label;
+            char* mismatch = gtk_test_accessible_check_property(GTK_ACCESSIBLE(buttons[i]),
+                                                                GTK_ACCESSIBLE_PROPERTY_LABEL, link.label.c_str());
+            EXPECT_EQ(mismatch, nullptr) << what << ": " << (mismatch != nullptr ? mismatch : "");
+            g_free(mismatch);
+            EXPECT_TRUE(gtk_test_accessible_has_role(GTK_ACCESSIBLE(buttons[i]), GTK_ACCESSIBLE_ROLE_BUTTON)) << what;
+            EXPECT_TRUE(gtk_widget_get_focusable(buttons[i])) << what;
+            EXPECT_FALSE(gtk_widget_get_can_target(buttons[i])) << what << ": clicks go to the picture";
+            graphene_rect_t bounds;
+            ASSERT_TRUE(gtk_widget_compute_bounds(buttons[i], picture, &bounds)) << what;
+            EXPECT_NEAR(bounds.origin.x, placement.left() + link.frame.x, 1) << what;
+            EXPECT_NEAR(bounds.origin.y, placement.top() + link.frame.y, 1) << what;
+            EXPECT_NEAR(bounds.size.width, link.frame.width, 1) << what;
+            EXPECT_NEAR(bounds.size.height, link.frame.height, 1) << what;
+            if (i == 0) firstButtonX.push_back(bounds.origin.x);
+        }
+    }
+    ASSERT_EQ(firstButtonX.size(), 3u);
+    EXPECT_GT(std::abs(firstButtonX[1] - firstButtonX[0]), 10) << "mirrored, the first link moved";
+    EXPECT_NEAR(firstButtonX[2], firstButtonX[0], 1) << "and back again";
+}
+
 TEST_F(LiveWindow, TheMenusChoicesAreAskedOfTheExtension) {
     start();
     ASSERT_TRUE(waitForRequest("windowDrawn", 1));

@@ -1,0 +1,42 @@
+#pragma once
+// Where a tap from the keyboard or a screen reader lands on a widget picture. Such a tap has no
+// pointer position, so each target gets a point of its own: for a link, a point of its frame
+// that a click would open that link at; for the widget as a whole, a point that no link covers.
+// The window taps there through the same path as a click, so both open the same URL.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "contract/Answer.hpp"
+#include "contract/Request.hpp"
+#include "contract/WidgetFamily.hpp"
+
+namespace host {
+
+/// A link of the picture that the keyboard reaches: its text, frame in points and where it taps.
+struct KeyboardLink {
+    std::string label;
+    contract::Frame frame;
+    contract::TapPoint point;
+
+    friend bool operator==(const KeyboardLink& a, const KeyboardLink& b) {
+        return a.label == b.label && a.frame == b.frame && a.point.x == b.point.x &&
+               a.point.y == b.point.y;
+    }
+};
+
+/// What the keyboard reaches on `picture` of `family`: each link a click could open, in the
+/// picture's order, and the point the widget as a whole taps.
+struct KeyboardTargets {
+    std::vector<KeyboardLink> links;
+    contract::TapPoint widgetPoint;
+};
+
+/// The targets of `picture`. A link that nested links or the widget's shape hide everywhere
+/// is left out, as no click opens it either; when links cover the whole widget, the widget's
+/// point is its centre, where a click opens what lies there.
+[[nodiscard]] KeyboardTargets keyboardTargets(const contract::AnsweredPicture& picture,
+                                              contract::WidgetFamily family);
+
+}  // namespace host

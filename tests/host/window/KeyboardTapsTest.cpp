@@ -1,0 +1,134 @@
+// Where the keyboard and screen readers tap a widget picture: each link at a point where a click
+// opens that link (its centre when nothing hides it there), links that nothing could open left
+// out, and the widget as a whole at a point no link covers.
+
+#include <gtest/gtest.h>
+
+#include "contract/WidgetShape.hpp"
+#include "host/window/KeyboardTaps.hpp"
+
+namespace {
+
+using contract::AnsweredPicture;
+using contract::Frame;
+using contract::LinkRegion;
+using contract::WidgetFamily;
+
+AnsweredPicture pictureOf(WidgetFamily family, std::vector<LinkRegion> links,
+                          std::optional<std::string> widgetURL = "quellin://routes") {
+    const contract::PointSize size = contract::defaultDeviceSizes().widgetSize(family);
+    AnsweredPicture picture;
+    picture.family = std::string(contract::widgetFamilyNames.nameOf(family));
+    picture.width = static_cast<int>(size.width);
+    picture.height = static_cast<int>(size.height);
+    picture.widgetURL = std::move(widgetURL);
+    picture.links = std::move(links);
+    return picture;
+}
+
+bool onShape(WidgetFamily family, contract::TapPoint point) {
+    return contract::widgetShapeContains(family, contract::defaultDeviceSizes(), point.x, point.y);
+}
+
+TEST(KeyboardTapsTest, EachLinkTapsWhereAClickOpensIt) {
+    const LinkRegion map{"Map", "quellin://map", Frame{180, 90, 70, 40}};
+    const LinkRegion routes{"Routes", "quellin://routes", Frame{260, 90, 70, 40}};
+    const LinkRegion outer{"Trip", "quellin://trip", Frame{20, 20, 100, 100}};
+    const LinkRegion inner{"Stop", "quellin://stop", Frame{50, 50, 40, 40}};
+    const LinkRegion hidden{"Hidden", "quellin://hidden", Frame{55, 55, 10, 10}};
+    const LinkRegion corner{"Corner", "quellin://corner", Frame{0, 0, 8, 8}};
+    struct Case {
+        const char* name;
+        AnsweredPicture picture;
+        WidgetFamily family;
+        std::vector<std::string> reached;
+        /// Where the first reached link taps, when that is its centre.
+        std::optional<std::pair<double, double>> firstPoint;
+    };
+    const Case cases[] = {
+        {"side by side: at their centres",
+         pictureOf(WidgetFamily::systemMedium, {map, routes}),
+         WidgetFamily::systemMedium,
+         {"Map", "Routes"},
+         {{215, 110}}},
+        {"nested: the outer one beside the inner one",
+         pictureOf(WidgetFamily::systemMedium, {outer, inner}),
+         WidgetFamily::systemMedium,
+         {"Trip", "Stop"},
+         std::nullopt},
+        {"hidden under a later link: left out",
+         pictureOf(WidgetFamily::systemMedium, {hidden, inner}),
+         WidgetFamily::systemMedium,
+         {"Stop"},
+         {{70, 70}}},
+        {"off the circle: left out",
+         pictureOf(WidgetFamily::accessoryCircular, {corner}),
+         WidgetFamily::accessoryCircular,
+         {},
+         std::nullopt},
+        {"no links",
+         pictureOf(WidgetFamily::systemSmall, {}),
+         WidgetFamily::systemSmall,
+         {},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const host::KeyboardTargets targets = host::keyboardTargets(c.picture, c.family);
+        std::vector<std::string> reached;
+        for (const host::KeyboardLink& link : targets.links) {
+            reached.push_back(link.label);
+            const auto region =
+                std::find_if(c.picture.links.begin(), c.picture.links.end(),
+                             [&](const LinkRegion& r) { return r.label == link.label; });
+            ASSERT_NE(region, c.picture.links.end()) << c.name;
+            EXPECT_EQ(link.frame, region->frame) << c.name << ": " << link.label;
+            EXPECT_TRUE(region->frame.contains(link.point.x, link.point.y))
+                << c.name << ": " << link.label;
+            EXPECT_EQ(c.picture.urlAt(link.point.x, link.point.y), region->url)
+                << c.name << ": " << link.label;
+            EXPECT_TRUE(onShape(c.family, link.point)) << c.name << ": " << link.label;
+        }
+        EXPECT_EQ(reached, c.reached) << c.name;
+        if (c.firstPoint && !targets.links.empty()) {
+            EXPECT_DOUBLE_EQ(targets.links.front().point.x, c.firstPoint->first) << c.name;
+            EXPECT_DOUBLE_EQ(targets.links.front().point.y, c.firstPoint->second) << c.name;
+        }
+    }
+}
+
+TEST(KeyboardTapsTest, TheWidgetTapsWhereNoLinkLies) {
+    const LinkRegion centre{"Middle", "quellin://middle", Frame{100, 50, 138, 58}};
+    const LinkRegion everything{"All", "quellin://all", Frame{0, 0, 338, 158}};
+    struct Case {
+        const char* name;
+        AnsweredPicture picture;
+        WidgetFamily family;
+        bool atCentre;
+    };
+    const Case cases[] = {
+        {"no links: its centre", pictureOf(WidgetFamily::systemSmall, {}),
+         WidgetFamily::systemSmall, true},
+        {"a link in the middle: beside it", pictureOf(WidgetFamily::systemMedium, {centre}),
+         WidgetFamily::systemMedium, false},
+        {"a circle: on it", pictureOf(WidgetFamily::accessoryCircular, {}),
+         WidgetFamily::accessoryCircular, true},
+        {"links everywhere: its centre, which opens what lies there",
+         pictureOf(WidgetFamily::systemMedium, {everything}), WidgetFamily::systemMedium, true},
+    };
+    for (const Case& c : cases) {
+        const contract::TapPoint point = host::keyboardTargets(c.picture, c.family).widgetPoint;
+        if (c.atCentre) {
+            EXPECT_DOUBLE_EQ(point.x, c.picture.width / 2.0) << c.name;
+            EXPECT_DOUBLE_EQ(point.y, c.picture.height / 2.0) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(onShape(c.family, point)) << c.name;
+        for (const LinkRegion& link : c.picture.links) {
+            EXPECT_FALSE(link.frame.contains(point.x, point.y))
+                << c.name << ": under " << link.label;
+        }
+        EXPECT_EQ(c.picture.urlAt(point.x, point.y), c.picture.widgetURL) << c.name;
+    }
+}
+
+}  // namespace
