@@ -4,8 +4,10 @@
 // (`window`).
 
 #include <glib-unix.h>
-#include <gtk/gtk.h>
 #include <unistd.h>
+#ifdef QUELLIN_HOST_WITH_WINDOW
+#include <gtk/gtk.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -17,7 +19,9 @@
 #include "host/HeadlessSurface.hpp"
 #include "host/HostController.hpp"
 #include "host/HostOptions.hpp"
+#ifdef QUELLIN_HOST_WITH_WINDOW
 #include "host/window/DesktopWindow.hpp"
+#endif
 
 namespace {
 
@@ -133,6 +137,7 @@ int runHeadless(const host::HostOptions& options, host::HostConfiguration config
     return serve(controller, loop, host::events::HeadlessStart{std::filesystem::absolute(options.out)});
 }
 
+#ifdef QUELLIN_HOST_WITH_WINDOW
 int runWindow(const host::HostOptions& options, host::HostConfiguration configuration, GMainLoop* loop) {
     // The desktop matches a window to its desktop entry (and so to its name and icon in docks
     // and task switchers) by the application id: the X11 WM_CLASS and the Wayland app_id both
@@ -168,6 +173,15 @@ int runWindow(const host::HostOptions& options, host::HostConfiguration configur
     window.open();
     return serve(controller, loop, window.startSurface());
 }
+#else
+// A host built without GTK refuses the window as it refuses any argument it cannot serve, and
+// says so before it starts a single request.
+int runWindow(const host::HostOptions&, host::HostConfiguration, GMainLoop*) {
+    std::cerr << "quellin-host: window: this quellin-host was built without the desktop window (GTK 4); "
+                 "`quellin-host run` shows the widget in a folder\n";
+    return kBadArgument;
+}
+#endif
 
 }  // namespace
 
