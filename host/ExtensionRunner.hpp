@@ -17,21 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "contract/AnswerLimits.hpp"
-#include "host/PlatformDefaults.hpp"
+#include "host/RunLimits.hpp"
 
 namespace host {
-
-struct RunLimits {
-    std::uint64_t footprintBytes = kDefaultFootprintBytes;
-    std::chrono::milliseconds time = kDefaultTimeLimit;
-    /// More standard output than this is no answer the host can use; the child is killed.
-    std::size_t outputBytes = contract::kAnswerByteLimit;
-    /// How often the footprint's cheap estimate is read while the child runs.
-    std::chrono::milliseconds samplingInterval{5};
-    /// Every how many readings the host looks for new processes in the request's group.
-    int samplesPerMemberSearch = 10;
-};
 
 /// How a run ended, with what it printed and how much memory and time it took.
 struct RunOutcome {
