@@ -4,12 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
 #include <optional>
 
+#include "host/FootprintSampler.hpp"
 #include "host/GLibHandles.hpp"
-#include "host/ProcessGroupFootprint.hpp"
 
 namespace host {
 
@@ -20,9 +19,6 @@ constexpr gsize kReadChunk = 64 * 1024;
 /// After the child has ended, how long its pipes may stay open (held by a grandchild) before
 /// the host stops reading them.
 constexpr std::chrono::milliseconds kPipeGrace{500};
-/// A precise footprint reading is taken whenever the cheap estimate has grown by this much, or
-/// by an eighth when that is more: about 25 readings on the way to a 30 MB footprint.
-constexpr std::uint64_t kSmallestEstimateStep = 256u << 10;
 
 }  // namespace
 
@@ -34,11 +30,11 @@ struct ExtensionRunner::Run {
     GObjectPtr<GCancellable> cancellable{g_cancellable_new()};
     /// The child's process id, which is also its process group's; 0 when it did not start.
     int pid = 0;
-    std::optional<ProcessGroupFootprint> footprint;
-    int samplesSinceMemberSearch = 0;
-    std::uint64_t estimateLastChecked = 0;
-    bool checkedOnce = false;
-    MainLoopSource timeLimitTimer, samplingTimer, graceTimer, startFailure;
+    /// Watches the footprint from a thread of its own while the child runs; stopped, and its
+    /// findings taken, on the main loop once the child has ended.
+    std::optional<FootprintSampler> sampler;
+    FootprintFindings footprint;
+    MainLoopSource timeLimitTimer, graceTimer, startFailure;
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
     RunOutcome outcome;
     std::optional<Ending> killedFor;
@@ -46,7 +42,6 @@ struct ExtensionRunner::Run {
 
     void stopTimers() {
         timeLimitTimer.reset();
-        samplingTimer.reset();
         graceTimer.reset();
         startFailure.reset();
     }
@@ -100,8 +95,14 @@ void ExtensionRunner::Run::finishIfDone(const RunRef& run) {
     RunOutcome& outcome = run->outcome;
     outcome.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                             run->startedAt);
+    outcome.peakFootprintBytes = run->footprint.peakBytes;
+    // The main loop's own limits never blame a child that has already ended, so once the
+    // sampler's kill has landed they claim nothing; only when both struck at the same moment
+    // is the main loop's limit reported, and both are true.
     if (run->killedFor) {
         outcome.ending = *run->killedFor;
+    } else if (run->footprint.killedOverCap) {
+        outcome.ending = Ending::memoryCap;
     } else if (run->process && g_subprocess_get_if_signaled(run->process.get())) {
         outcome.ending = Ending::signalled;
         outcome.signal = g_subprocess_get_term_sig(run->process.get());
@@ -181,7 +182,12 @@ void onExit(GObject* source, GAsyncResult* result, gpointer boxed) {
     const GErrorPtr error(rawError);
     run->exited = true;
     run->timeLimitTimer.reset();
-    run->samplingTimer.reset();
+    // The sampler has already woken at the exit (or ended when it killed the group), so this
+    // waits for nothing; its findings are read only once its thread has ended.
+    if (run->sampler) {
+        run->footprint = run->sampler->stop();
+        run->sampler.reset();
+    }
     // What the request started ends with it: nothing may run on unwatched and uncapped.
     killGroup(*run);
     if (!run->outputDone || !run->errorDone) {
@@ -193,30 +199,6 @@ void onExit(GObject* source, GAsyncResult* result, gpointer boxed) {
         });
     }
     finishIfDone(run);
-}
-
-/// Reads the cheap estimate; takes a precise reading when it has grown or nears the cap, and
-/// kills the child when the precise footprint is over the cap.
-bool sampleFootprint(ExtensionRunner::Run& run) {
-    if (run.exited || run.killedFor || !run.footprint) return false;
-    if (run.samplesSinceMemberSearch++ % std::max(1, run.limits.samplesPerMemberSearch) == 0) {
-        run.footprint->findMembers();
-    }
-    const std::optional<std::uint64_t> estimate = run.footprint->anonymousMemory();
-    if (!estimate) return true;
-    const std::uint64_t step = std::max(kSmallestEstimateStep, run.estimateLastChecked / 8);
-    const bool grown = *estimate >= run.estimateLastChecked + step;
-    if (run.checkedOnce && !grown && *estimate <= run.limits.footprintBytes) return true;
-    run.checkedOnce = true;
-    run.estimateLastChecked = std::max(run.estimateLastChecked, *estimate);
-    const std::optional<std::uint64_t> footprint = run.footprint->footprint();
-    if (!footprint) return true;
-    run.outcome.peakFootprintBytes = std::max(run.outcome.peakFootprintBytes.value_or(0), *footprint);
-    if (*footprint > run.limits.footprintBytes) {
-        kill(run, Ending::memoryCap);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -242,6 +224,7 @@ void ExtensionRunner::abandon() {
     if (!run->finished) killGroup(*run);
     g_cancellable_cancel(run->cancellable.get());
     run->stopTimers();
+    run->sampler.reset();
 }
 
 bool ExtensionRunner::start(const std::vector<std::string>& arguments, Completion completion) {
@@ -277,7 +260,8 @@ bool ExtensionRunner::start(const std::vector<std::string>& arguments, Completio
 
     if (const gchar* identifier = g_subprocess_get_identifier(run->process.get())) {
         run->pid = std::atoi(identifier);
-        run->footprint.emplace(run->pid);
+        // The footprint is read only while a child runs, so an idle host wakes for nothing.
+        run->sampler.emplace(run->pid, limits_);
     }
     g_subprocess_wait_async(run->process.get(), nullptr, onExit, box(run));
     readMore(run, /*standardOutput=*/true);
@@ -287,11 +271,6 @@ bool ExtensionRunner::start(const std::vector<std::string>& arguments, Completio
     run->timeLimitTimer = addTimer(limits_.time, [weak] {
         if (const RunRef alive = weak.lock()) kill(*alive, Ending::timeLimit);
         return false;
-    });
-    // The footprint is read only while a child runs, so an idle host wakes for nothing.
-    run->samplingTimer = addTimer(limits_.samplingInterval, [weak] {
-        const RunRef alive = weak.lock();
-        return alive && sampleFootprint(*alive);
     });
     return true;
 }

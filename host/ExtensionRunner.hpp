@@ -6,7 +6,11 @@
 // the request is abandoned and when its first process ends; that process dies with the host.
 // Standard output is the answer; the end of standard error is kept for the failure report.
 // Works on the thread-default GLib main context, from that context's thread only, and never
-// blocks.
+// blocks it. The footprint alone is watched from a thread of each run's own (a
+// FootprintSampler), because the cap must hold and the peak be measured while the main loop is
+// busy, for instance drawing a window: that thread kills the group over the cap by itself, and
+// the run reads what it found only after joining it, once the child has ended. Stopping a run
+// waits at most for a footprint reading in progress, a few milliseconds.
 
 #include <chrono>
 #include <cstdint>
@@ -17,21 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "contract/AnswerLimits.hpp"
-#include "host/PlatformDefaults.hpp"
+#include "host/RunLimits.hpp"
 
 namespace host {
-
-struct RunLimits {
-    std::uint64_t footprintBytes = kDefaultFootprintBytes;
-    std::chrono::milliseconds time = kDefaultTimeLimit;
-    /// More standard output than this is no answer the host can use; the child is killed.
-    std::size_t outputBytes = contract::kAnswerByteLimit;
-    /// How often the footprint's cheap estimate is read while the child runs.
-    std::chrono::milliseconds samplingInterval{5};
-    /// Every how many readings the host looks for new processes in the request's group.
-    int samplesPerMemberSearch = 10;
-};
 
 /// How a run ended, with what it printed and how much memory and time it took.
 struct RunOutcome {
@@ -73,7 +65,8 @@ public:
     [[nodiscard]] bool isRunning() const { return run_ != nullptr; }
     /// The running child's process id, or 0. It leads the request's process group.
     [[nodiscard]] int processId() const;
-    /// Kills the running child and its process group without calling its completion.
+    /// Kills the running child and its process group without calling its completion, and
+    /// stops watching its footprint before it returns.
     void abandon();
 
     [[nodiscard]] const std::filesystem::path& executable() const { return executable_; }

@@ -1,6 +1,7 @@
 // The extension runner on a real GLib main loop with real child processes: what it captures,
 // and every way a run can end (exit status, signal, the footprint cap, the time limit, too
-// much output, a program that cannot start), each reported once and never blocking the loop.
+// much output, a program that cannot start), each reported once and never blocking the loop;
+// and the footprint cap, which holds while the loop is held up.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,9 +13,11 @@
 
 #include "host/ExtensionRunner.hpp"
 #include "support/MainLoopRunner.hpp"
+#include "support/ProcessResources.hpp"
 #include "support/ProcessTable.hpp"
 #include "support/RiggedBundle.hpp"
 #include "support/TemporaryDirectory.hpp"
+#include "support/WaitWithoutLoop.hpp"
 
 namespace {
 
@@ -24,6 +27,7 @@ using host::RunOutcome;
 using Ending = RunOutcome::Ending;
 using namespace std::chrono_literals;
 using testing_support::runMainLoopUntil;
+using testing_support::waitWithoutLoopUntil;
 
 /// Runs one request to its end on the main loop.
 std::optional<RunOutcome> runToEnd(ExtensionRunner& runner, const std::vector<std::string>& arguments,
@@ -114,6 +118,108 @@ TEST(ExtensionRunnerTest, MeasuresTheFootprintOfARunWithinTheCap) {
     ASSERT_TRUE(outcome->peakFootprintBytes) << "read at least once while it ran";
     EXPECT_GT(*outcome->peakFootprintBytes, 0u);
     EXPECT_LT(*outcome->peakFootprintBytes, 30'000'000u);
+}
+
+/// The calling thread holds the loop up, as a window drawing for seconds would: only what does
+/// not wait for the loop can end the request before the loop runs again.
+TEST(ExtensionRunnerTest, TheFootprintCapHoldsWhileTheMainLoopIsHeldUp) {
+    testing_support::TemporaryDirectory scratch;
+    const testing_support::RiggedBundle bundle(scratch.path() / "bundle");
+    bundle.rig({{"mode", "allocate"}, {"allocateBytes", 64 << 20}});
+    struct Case {
+        const char* name;
+        std::filesystem::path program;
+    };
+    const Case cases[] = {
+        {"the launcher allocates", bundle.launcher()},
+        {"the launcher script's child allocates", bundle.writeWrapperWithoutExec("wrapper")},
+    };
+    for (const Case& c : cases) {
+        RunLimits limits;
+        limits.footprintBytes = 30'000'000;
+        limits.time = 15s;  // the cap, not the time limit, must end it
+        ExtensionRunner runner(c.program, limits);
+        std::optional<RunOutcome> outcome;
+        ASSERT_TRUE(runner.start({"timeline"}, [&](RunOutcome ended) { outcome = std::move(ended); })) << c.name;
+        const int group = runner.processId();
+        ASSERT_GT(group, 0) << c.name;
+        EXPECT_TRUE(waitWithoutLoopUntil([&] { return testing_support::runningProcessesInGroup(group).empty(); }, 10s))
+            << c.name << ": killed while the loop was held up";
+        EXPECT_FALSE(outcome) << c.name << ": reported from the loop only";
+        ASSERT_TRUE(runMainLoopUntil([&] { return outcome.has_value(); }, 10s)) << c.name;
+        EXPECT_EQ(outcome->ending, Ending::memoryCap) << c.name;
+        ASSERT_TRUE(outcome->peakFootprintBytes) << c.name;
+        EXPECT_GT(*outcome->peakFootprintBytes, limits.footprintBytes) << c.name;
+    }
+}
+
+TEST(ExtensionRunnerTest, ARunWithinTheCapIsMeasuredWhileTheMainLoopIsHeldUp) {
+    ExtensionRunner runner = shell();
+    std::optional<RunOutcome> outcome;
+    ASSERT_TRUE(runner.start({"-c", "sleep 0.3; echo done"}, [&](RunOutcome ended) { outcome = std::move(ended); }));
+    const int pid = runner.processId();
+    ASSERT_GT(pid, 0);
+    // It starts, runs and ends while the loop is held up.
+    ASSERT_TRUE(waitWithoutLoopUntil([&] { return !testing_support::isRunning(pid); }, 10s));
+    ASSERT_TRUE(runMainLoopUntil([&] { return outcome.has_value(); }, 10s));
+    EXPECT_TRUE(outcome->succeeded());
+    EXPECT_EQ(outcome->standardOutput, "done\n");
+    ASSERT_TRUE(outcome->peakFootprintBytes) << "read while the loop was held up";
+    EXPECT_GT(*outcome->peakFootprintBytes, 0u);
+    EXPECT_LT(*outcome->peakFootprintBytes, 30'000'000u);
+}
+
+/// With a sampling interval far longer than the test waits, a run's footprint thread must be
+/// woken to end in time; whichever way the run ends, it gives back its thread and descriptors.
+TEST(ExtensionRunnerTest, EndingARunEndsItsFootprintThreadAndClosesItsDescriptors) {
+    RunLimits limits;
+    limits.samplingInterval = 30s;
+    {
+        // GLib starts a thread of its own for the first child it watches, and keeps it.
+        ExtensionRunner warmUp = shell(limits);
+        ASSERT_TRUE(runToEnd(warmUp, {"-c", "true"}));
+    }
+    enum class Stop { childEnds, abandon, destroyRunner };
+    struct Case {
+        const char* name;
+        Stop stop;
+    };
+    const Case cases[] = {
+        {"the child ends", Stop::childEnds},
+        {"the run is abandoned", Stop::abandon},
+        {"the runner is destroyed", Stop::destroyRunner},
+    };
+    for (const Case& c : cases) {
+        const std::size_t threadsBefore = testing_support::threadCount();
+        const std::size_t descriptorsBefore = testing_support::openDescriptorCount();
+        std::optional<ExtensionRunner> runner;
+        runner.emplace("/bin/sh", limits);
+        std::optional<RunOutcome> outcome;
+        const char* script = c.stop == Stop::childEnds ? "sleep 0.2" : "exec sleep 30";
+        ASSERT_TRUE(runner->start({"-c", script}, [&](RunOutcome ended) { outcome = std::move(ended); })) << c.name;
+        const int pid = runner->processId();
+        EXPECT_EQ(testing_support::threadCount(), threadsBefore + 1) << c.name << ": the run's footprint thread";
+        const auto stopping = std::chrono::steady_clock::now();
+        switch (c.stop) {
+            case Stop::childEnds:
+                ASSERT_TRUE(runMainLoopUntil([&] { return outcome.has_value(); }, 10s)) << c.name;
+                EXPECT_TRUE(outcome->succeeded()) << c.name;
+                break;
+            case Stop::abandon: runner->abandon(); break;
+            case Stop::destroyRunner: runner.reset(); break;
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - stopping, 10s) << c.name << ": woken, not left to its interval";
+        EXPECT_EQ(testing_support::threadCount(), threadsBefore) << c.name << ": ended before the call returned";
+        EXPECT_TRUE(runMainLoopUntil([&] { return !testing_support::isRunning(pid); }, 5s)) << c.name;
+        // The pipes close once the loop has seen the cancelled reads.
+        EXPECT_TRUE(runMainLoopUntil(
+            [&] { return testing_support::openDescriptorCount() == descriptorsBefore; }, 5s))
+            << c.name << ": " << testing_support::openDescriptorCount() << " descriptors open, " << descriptorsBefore
+            << " before";
+        if (c.stop != Stop::childEnds) {
+            EXPECT_FALSE(outcome) << c.name << ": a run the host stopped is never reported";
+        }
+    }
 }
 
 TEST(ExtensionRunnerTest, StopsReadingAnAnswerThatNeverEnds) {
