@@ -1,8 +1,8 @@
 # The installed layout: every bundle folder as the build lays it out, side by side in one
-# folder with the live host, which finds the extension bundle beside itself (the companion tool finds the extension's library through its RPATH
-# $ORIGIN/../QuellinWidgets.appex; the launcher finds it beside itself through
-# /proc/self/exe), and each program on bin/ as a relative symbolic link, so the whole
-# prefix can be moved or packaged. Tests, benchmarks and fuzzers are never installed.
+# folder with the live host, which finds the extension bundle beside itself (the launcher
+# finds the extension's library beside itself through /proc/self/exe, and the extension its
+# drawing library beside itself; no program links a library of the bundles), and each
+# program on bin/ as a relative symbolic link, so the whole prefix can be moved or packaged. Tests, benchmarks and fuzzers are never installed.
 include(GNUInstallDirs)
 set(QUELLIN_INSTALL_BUNDLES_DIR "${CMAKE_INSTALL_LIBDIR}/quellin" CACHE STRING
     "Folder of the installed bundles, relative to the install prefix")

@@ -67,9 +67,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUELLIN_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The private libraries of the bundles are found through their RPATH, not the system's paths.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
-    ${CMAKE_INSTALL_PREFIX}/${QUELLIN_INSTALL_BUNDLES_DIR}/QuellinWidgets.appex)
 # Fonts are opened by path, so no binary names them: Inter and the icon font for the widget's
 # texts and symbols, Noto for every other script and for emoji.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS

@@ -25,6 +25,8 @@ using PropertyListValue = std::variant<std::string, double, std::int64_t, bool, 
 class Bundle {
 public:
     /// The bundle of the running executable (the folder of /proc/self/exe).
+    // Each library linked with these services (the extension and its drawing library) makes its
+    // own; they agree because both come from the executable alone, never from a setting.
     [[nodiscard]] static const Bundle& main();
     /// A bundle at any folder; its Info.plist is read now. A missing or unreadable Info.plist
     /// gives an empty Info dictionary.

@@ -4,6 +4,14 @@
 
 #include <cstring>
 
+// The drawing library's entry, where the drawing code is linked into the program itself (the
+// unit tests, the benchmarks): a weak reference, resolved when the program or library that
+// holds this code is linked, to that copy or else to null. The extension library holds no
+// drawing code, so there it is null and the drawing library is loaded from beside it; a test
+// program cannot do that, as dladdr would name the program. Hidden, so that the extension
+// library neither exports it nor asks the dynamic loader for it at run time.
+extern "C" [[gnu::weak, gnu::visibility("hidden")]] const ui::Renderer* QuellinWidgetsRenderer();
+
 namespace ui {
 
 namespace {
@@ -16,6 +24,7 @@ struct Loaded {
 };
 
 Loaded load() {
+    if (QuellinWidgetsRenderer != nullptr) return {QuellinWidgetsRenderer(), {}};
     // The drawing library is installed beside the library that holds this code, wherever the
     // bundle was put; an absolute path keeps the loader from searching anywhere else.
     Dl_info info{};

@@ -3,7 +3,18 @@
 // libQuellinWidgetsDrawing.so beside the library holding this code, together with the font and
 // graphics stack, and is loaded on the first request that measures or draws. Work that only
 // builds view trees (timelines, descriptions) so never maps Pango, Cairo and their fonts.
+// A program linked with the drawing code itself (tests, benchmarks) uses that copy instead.
 // The renderer is shared read-only and safe from any thread.
+//
+// The drawing library carries its own copy of the toolkit and base-service code it uses, so
+// their process-wide state exists twice. Everything a request decides reaches the renderer
+// through these arguments (the environment inside the text resolver, the canvas, the paint
+// options), never through a global: the pinned clock, the current environment and the launch
+// arguments are not even linked into the drawing library. Both copies hold the main bundle,
+// which each finds from the running executable, so both read one Info.plist, one set of string
+// tables and one Fonts/ folder; the time formatters, a cache each fills for itself; and the
+// diagnostic recorder, which the extension opens only around the provider's calls, never while
+// it draws.
 
 #include <filesystem>
 #include <string>

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "QuellinWidgets/platform/foundation/LibraryEntry.hpp"
 #include "QuellinWidgets/platform/ui/Renderer.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/drawing/ImageWriter.hpp"
@@ -34,7 +35,8 @@ public:
 
 }  // namespace ui
 
-extern "C" const ui::Renderer* QuellinWidgetsRenderer() {
+// The drawing library's one exported symbol (ui::kRendererEntryName).
+extern "C" QUELLIN_LIBRARY_ENTRY const ui::Renderer* QuellinWidgetsRenderer() {
     static const ui::DrawingRenderer renderer;
     return &renderer;
 }
