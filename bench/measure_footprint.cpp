@@ -31,9 +31,12 @@
 #include <string_view>
 #include <vector>
 
+#include "QuellinWidgets/platform/foundation/FileDescriptor.hpp"
 #include "host/ProcessFootprint.hpp"
 
 namespace {
+
+using foundation::FileDescriptor;
 
 constexpr int kCannotMeasure = 125;
 
@@ -63,26 +66,6 @@ std::optional<long> peakResidentKiB(pid_t pid) {
     const std::optional<std::string> text = procFile(pid, "status");
     return text ? kibibytes(host::procKilobytesField(*text, "VmHWM")) : std::nullopt;
 }
-
-/// A file descriptor, closed when the value goes away.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) close(fd_);
-    }
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-        std::swap(fd_, other.fd_);
-        return *this;
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    [[nodiscard]] int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 struct Measurement {
     bool ran = false;                 ///< false when the command could not be started
@@ -125,7 +108,7 @@ Measurement measure(const std::vector<std::string>& command, std::chrono::millis
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error(std::strerror(errno));
     if (pid == 0) runTraced(command, originalMask, errorWriter.get());
-    errorWriter = FileDescriptor();
+    errorWriter.reset();
 
     int status = 0;
     waitpid(pid, &status, 0);

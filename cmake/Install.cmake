@@ -2,7 +2,8 @@
 # folder with the live host, which finds the extension bundle beside itself (the launcher
 # finds the extension's library beside itself through /proc/self/exe, and the extension its
 # drawing library beside itself; no program links a library of the bundles), and each
-# program on bin/ as a relative symbolic link, so the whole prefix can be moved or packaged. Tests, benchmarks and fuzzers are never installed.
+# program on bin/ as a relative symbolic link, so the whole prefix can be moved or packaged.
+# Tests, benchmarks and fuzzers are never installed.
 include(GNUInstallDirs)
 set(QUELLIN_INSTALL_BUNDLES_DIR "${CMAKE_INSTALL_LIBDIR}/quellin" CACHE STRING
     "Folder of the installed bundles, relative to the install prefix")

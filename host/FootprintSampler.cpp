@@ -24,9 +24,9 @@ constexpr std::uint64_t kSmallestEstimateStep = 256u << 10;
 
 /// A descriptor that turns readable when `pid` ends, and keeps meaning that process even once
 /// its id is reused. Called directly: glibc wraps it only from 2.36 on.
-FileDescriptor openExitDescriptor(int pid) {
+foundation::FileDescriptor openExitDescriptor(int pid) {
     if (pid <= 0) return {};
-    return FileDescriptor(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    return foundation::FileDescriptor(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
 }
 
 bool isReadable(int fd) {

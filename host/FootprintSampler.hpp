@@ -14,7 +14,7 @@
 #include <stop_token>
 #include <thread>
 
-#include "host/FileDescriptor.hpp"
+#include "QuellinWidgets/platform/foundation/FileDescriptor.hpp"
 #include "host/RunLimits.hpp"
 
 namespace host {
@@ -49,9 +49,9 @@ private:
     void sample(const std::stop_token& stopping, int leader, const RunLimits& limits);
 
     /// Readable once the leader has ended.
-    FileDescriptor leaderExit_;
+    foundation::FileDescriptor leaderExit_;
     /// An eventfd that stop() writes to wake the thread out of its wait.
-    FileDescriptor wakeUp_;
+    foundation::FileDescriptor wakeUp_;
     /// Written by the thread alone; read only after it has been joined.
     FootprintFindings findings_;
     /// Last, so that it is joined before the descriptors it waits on are closed.

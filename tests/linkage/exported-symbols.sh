@@ -17,10 +17,8 @@ if (($# == 0 || $# % 2 != 0)); then
     exit 2
 fi
 
-# What the toolchain adds to every shared library's dynamic symbols: nothing, as the version
-# script makes even the linker's own markers (_edata, _end, __bss_start) local.
-toolchain_symbols=()
-
+# Nothing else is allowed, not even the linker's own markers (_edata, _end, __bss_start): the
+# version script makes them local too.
 failed=0
 while (($# > 0)); do
     library=$1 entry=$2
@@ -43,14 +41,8 @@ while (($# > 0)); do
             found_entry=1
             continue
         fi
-        allowed=0
-        for extra in "${toolchain_symbols[@]}"; do
-            [[ $symbol == "$extra" ]] && allowed=1
-        done
-        if ((allowed == 0)); then
-            echo "FAIL $name exports $symbol ($type)" >&2
-            failed=1
-        fi
+        echo "FAIL $name exports $symbol ($type)" >&2
+        failed=1
     done <<<"$symbols"
     if ((found_entry == 0)); then
         echo "FAIL $name does not export its entry $entry" >&2

@@ -12,41 +12,11 @@
 #include <utility>
 
 #include "QuellinWidgets/platform/foundation/DiagnosticRecorder.hpp"
+#include "QuellinWidgets/platform/foundation/FileDescriptor.hpp"
 #include "QuellinWidgets/platform/foundation/PathComponent.hpp"
 
 namespace foundation {
 namespace {
-
-/// A move-only owner of a file descriptor; the descriptor is closed exactly once.
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-        if (this != &other) {
-            if (fd_ >= 0) ::close(fd_);
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    [[nodiscard]] bool isValid() const { return fd_ >= 0; }
-    [[nodiscard]] int get() const { return fd_; }
-    /// Closes now and reports the result, which can carry a delayed write error.
-    [[nodiscard]] bool close() {
-        const int fd = std::exchange(fd_, -1);
-        return fd < 0 || ::close(fd) == 0;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 /// The file-system path of a file URL, or nothing when the URL cannot name a local file.
 std::optional<std::string> localPath(const URL& url) {
@@ -140,7 +110,7 @@ std::optional<Data> Data::contentsOf(const URL& fileURL, std::size_t byteLimit) 
         // O_NONBLOCK: opening a FIFO without a writer must not hang; for a regular file it
         // changes nothing. O_NOCTTY: a terminal device never becomes our controlling one.
         FileDescriptor file(::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-        if (!file.isValid()) {
+        if (!file) {
             const int error = errno;
             reportFailedRead(error == ENOENT || error == ENOTDIR ? ReadingProblem::Reason::noFile
                                                                  : ReadingProblem::Reason::unreadable,
@@ -212,7 +182,7 @@ bool Data::write(const URL& fileURL, WritingOptions options) const {
         // The temporary file sits beside the target, so the rename never crosses file systems.
         std::string temporaryPath = target->substr(0, slash + 1) + "." + name + ".XXXXXX";
         FileDescriptor file(::mkostemp(temporaryPath.data(), O_CLOEXEC));
-        if (!file.isValid()) return false;
+        if (!file) return false;
         TemporaryFileGuard guard(temporaryPath);
 
         if (!writeAll(file.get(), bytes_)) return false;
@@ -227,7 +197,7 @@ bool Data::write(const URL& fileURL, WritingOptions options) const {
         // Make the rename itself durable. The target already holds the new bytes, so a
         // failure here cannot be reported as "unchanged"; it is best effort.
         FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (directory.isValid()) {
+        if (directory) {
             while (::fsync(directory.get()) != 0 && errno == EINTR) {
             }
         }

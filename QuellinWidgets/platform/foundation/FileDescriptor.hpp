@@ -1,13 +1,13 @@
 #pragma once
-// A move-only owner of a file descriptor the host opens with a system call of its own (an
-// eventfd, a pidfd), closed exactly once when the owner goes away or is reset, so no early
-// return leaks one. Descriptors that GLib opens stay with GLib.
+// A move-only owner of a file descriptor, closed exactly once: when the owner goes away, is
+// reset or is given another, or by close(), which reports what closing said. Descriptors are
+// ints, not pointers, so UniqueHandle cannot hold them; this is its counterpart for them.
 
 #include <unistd.h>
 
 #include <utility>
 
-namespace host {
+namespace foundation {
 
 class FileDescriptor {
 public:
@@ -29,12 +29,15 @@ public:
     /// The descriptor, or -1.
     [[nodiscard]] int get() const { return fd_; }
     [[nodiscard]] explicit operator bool() const { return fd_ >= 0; }
-    void reset() {
-        if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+    void reset() { (void)close(); }
+    /// Closes now and reports the result, which can carry a delayed write error.
+    [[nodiscard]] bool close() {
+        const int fd = std::exchange(fd_, -1);
+        return fd < 0 || ::close(fd) == 0;
     }
 
 private:
     int fd_ = -1;
 };
 
-}  // namespace host
+}  // namespace foundation
