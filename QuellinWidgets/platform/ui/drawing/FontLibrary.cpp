@@ -10,11 +10,16 @@
 #include "QuellinWidgets/platform/foundation/Bundle.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FallbackFonts.hpp"
 #include "QuellinWidgets/platform/ui/drawing/SetupTimer.hpp"
+#include "QuellinWidgets/platform/ui/drawing/ShapedTextCache.hpp"
 #include "QuellinWidgets/platform/ui/drawing/SystemFaces.hpp"
 
 namespace ui {
 
 namespace {
+
+// Enough for every text of a request's widgets with their trial fits, few enough that the
+// shaped lines held stay far below the footprint's budget.
+constexpr std::size_t kShapedTextCapacity = 64;
 
 [[nodiscard]] const FcPattern* applicationFontAtPath(FcConfig* config, const std::string& path) {
     FcFontSet* fonts = FcConfigGetFonts(config, FcSetApplication);
@@ -37,7 +42,7 @@ FontLibrary& FontLibrary::shared() {
     return *library;
 }
 
-FontLibrary::FontLibrary() {
+FontLibrary::FontLibrary() : shapedTexts_(std::make_unique<ShapedTextCache>(kShapedTextCapacity)) {
     const SetupTimer timer("private font set", setupMilliseconds_);
     config_ = FcConfigHandle(FcConfigCreate());
     // Every face is registered before the font map exists. Adding one later would need

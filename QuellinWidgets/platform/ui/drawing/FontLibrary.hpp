@@ -21,6 +21,8 @@
 
 namespace ui {
 
+class ShapedTextCache;
+
 class FontLibrary {
 public:
     /// The process's library; its fonts are registered the first time this is called.
@@ -61,6 +63,7 @@ private:
     PangoFontMapHandle fontMap_;
     CairoFontOptions fontOptions_;
     std::map<std::string, PangoFontDescriptionHandle, std::less<>> customFonts_;  // null: missing
+    std::unique_ptr<ShapedTextCache> shapedTexts_;
     double setupMilliseconds_ = 0;  // creating the font set and registering files, so far
 
     mutable std::mutex missingMutex_;

@@ -8,6 +8,7 @@
 #include "QuellinWidgets/platform/ui/drawing/FallbackFonts.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontWeights.hpp"
+#include "QuellinWidgets/platform/ui/drawing/ShapedTextCache.hpp"
 
 namespace ui {
 
@@ -50,6 +51,12 @@ PangoFontDescriptionHandle FontSession::symbolDescription(double size) const {
     pango_font_description_set_family(description.get(), FontLibrary::symbolFamily);
     pango_font_description_set_absolute_size(description.get(), size * PANGO_SCALE);
     return description;
+}
+
+std::shared_ptr<const TextLayout> FontSession::shaped(std::string_view text, const TextAttributes& attributes,
+                                                      double scale, std::optional<double> wrapWidth,
+                                                      bool rightToLeftLayout) const {
+    return library_->shapedTexts_->shaped(*this, text, attributes, scale, wrapWidth, rightToLeftLayout);
 }
 
 }  // namespace ui

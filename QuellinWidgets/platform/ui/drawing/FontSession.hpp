@@ -5,7 +5,9 @@
 // toolkit's fonts into Pango descriptions. A session belongs to the thread that opened it and
 // holds the library until it ends.
 
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
@@ -14,6 +16,8 @@
 namespace ui {
 
 class FontLibrary;
+class TextLayout;
+struct TextAttributes;
 
 class FontSession {
 public:
@@ -26,6 +30,12 @@ public:
                                                          DynamicTypeSize textSize = DynamicTypeSize::large) const;
     /// The symbol face at `size` points.
     [[nodiscard]] PangoFontDescriptionHandle symbolDescription(double size) const;
+    /// `text` shaped as `TextLayout` does with these arguments, or the same text shaped so
+    /// earlier with equal ones (the library keeps the texts it shaped last). Use and release
+    /// it inside a session.
+    [[nodiscard]] std::shared_ptr<const TextLayout> shaped(std::string_view text, const TextAttributes& attributes,
+                                                           double scale, std::optional<double> wrapWidth,
+                                                           bool rightToLeftLayout = false) const;
 
 private:
     friend class FontLibrary;

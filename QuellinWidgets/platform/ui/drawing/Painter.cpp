@@ -187,8 +187,10 @@ private:
 
     void drawTitle(const std::string& text, double scale, std::optional<int> maxLines, Point origin, double width,
                    const InheritedStyle& style) {
-        const TextLayout layout(fonts_, text, style.textAttributes(), scale,
-                                wrapsText(maxLines) ? std::optional<double>(width) : std::nullopt, rightToLeft_);
+        const auto shaped = fonts_.shaped(text, style.textAttributes(), scale,
+                                          wrapsText(maxLines) ? std::optional<double>(width) : std::nullopt,
+                                          rightToLeft_);
+        const TextLayout& layout = *shaped;
         // A text given more room than it takes stands at its leading edge: the right one here.
         if (rightToLeft_) origin.x += std::max(0.0, width - layout.size().width);
         if (redacts(style)) {
@@ -235,8 +237,8 @@ private:
         paintSymbol(label.systemImage, leadingPlaced(geometry.symbolRect(node.frame), node.frame), style);
         const std::string title = node.drawnText ? *node.drawnText : texts_.resolve(label.title);
         const double scale = node.scale.value_or(1);
-        const TextLayout measured(fonts_, title, style.textAttributes(), scale, std::nullopt);
-        const Rect box = leadingPlaced(geometry.titleRect(node.frame, measured.size()), node.frame);
+        const Size measured = fonts_.shaped(title, style.textAttributes(), scale, std::nullopt)->size();
+        const Rect box = leadingPlaced(geometry.titleRect(node.frame, measured), node.frame);
         drawTitle(title, scale, 1, {box.x, box.y}, box.width, style);
     }
 

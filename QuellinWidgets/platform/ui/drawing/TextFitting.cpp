@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -26,8 +27,8 @@ public:
         : fonts_(fonts), attributes_(attributes), width_(width), maxLines_(maxLines),
           heightLimit_(height.value_or(std::numeric_limits<double>::infinity())) {}
 
-    [[nodiscard]] TextLayout layout(std::string_view text, double scale) const {
-        return TextLayout(fonts_, text, attributes_, scale, wrapsText(maxLines_) ? width_ : std::nullopt);
+    [[nodiscard]] std::shared_ptr<const TextLayout> layout(std::string_view text, double scale) const {
+        return fonts_.shaped(text, attributes_, scale, wrapsText(maxLines_) ? width_ : std::nullopt);
     }
     [[nodiscard]] bool fits(const TextLayout& layout) const {
         if (maxLines_ && layout.lineCount() > *maxLines_) return false;
@@ -36,9 +37,9 @@ public:
     }
     /// `text` at `scale`, or nothing when it does not fit there.
     [[nodiscard]] std::optional<TextFit> fitAt(const std::string& text, double scale) const {
-        const TextLayout candidate = layout(text, scale);
-        if (!fits(candidate)) return std::nullopt;
-        return fitted(text, scale, candidate);
+        const auto candidate = layout(text, scale);
+        if (!fits(*candidate)) return std::nullopt;
+        return fitted(text, scale, *candidate);
     }
 
 private:
@@ -71,8 +72,8 @@ TextFit fitText(const FontSession& fonts, const std::string& source, const TextA
     if (!width) maxLines = std::nullopt;
     const bool wraps = width && wrapsText(maxLines);
     const Fitter fitter(fonts, attributes, width, maxLines, height);
-    const TextLayout natural = fitter.layout(text, 1);
-    if (fitter.fits(natural)) return fitted(text, 1, natural);
+    const auto natural = fitter.layout(text, 1);
+    if (fitter.fits(*natural)) return fitted(text, 1, *natural);
 
     // Scales are whole hundredths, as the toolkit's own search settles on.
     const int lowest = static_cast<int>(std::ceil(std::clamp(minimumScale, 0.01, 1.0) * 100 - 1e-9));
@@ -81,11 +82,11 @@ TextFit fitText(const FontSession& fonts, const std::string& source, const TextA
         // guess; tracking and rounding make it inexact, so step from there to the best fit.
         // Line height is proportional to the size as well, so a height gives a guess the same way.
         int guess = wraps ? lowest : 99;
-        if (!wraps && width && natural.size().width > 0) {
-            guess = std::min(guess, static_cast<int>(std::floor(*width / natural.size().width * 100)));
+        if (!wraps && width && natural->size().width > 0) {
+            guess = std::min(guess, static_cast<int>(std::floor(*width / natural->size().width * 100)));
         }
-        if (height && natural.size().height > 0) {
-            guess = std::min(guess, static_cast<int>(std::floor(*height / natural.size().height * 100)));
+        if (height && natural->size().height > 0) {
+            guess = std::min(guess, static_cast<int>(std::floor(*height / natural->size().height * 100)));
         }
         guess = std::clamp(guess, lowest, 99);
         std::optional<TextFit> best = fitter.fitAt(text, guess / 100.0);
@@ -115,15 +116,15 @@ TextFit fitText(const FontSession& fonts, const std::string& source, const TextA
 
     const double scale = lowest / 100.0;
     // Too tall even at the smallest scale, and no width to cut at: drawn as it is, overflowing.
-    if (!width) return fitted(text, scale, fitter.layout(text, scale));
+    if (!width) return fitted(text, scale, *fitter.layout(text, scale));
     // A cut shortens lines, it never lowers them, so only the width counts from here on; a
     // text that is also too tall at this scale overflows its height rather than vanishing.
     const Fitter cutter(fonts, attributes, width, maxLines, std::nullopt);
-    const TextLayout atLowest = cutter.layout(text, scale);
-    if (cutter.fits(atLowest)) return fitted(text, scale, atLowest);
+    const auto atLowest = cutter.layout(text, scale);
+    if (cutter.fits(*atLowest)) return fitted(text, scale, *atLowest);
 
     // Still too long at the smallest scale: keep the longest beginning that fits with "…".
-    const std::vector<int> cuts = natural.cutPositions();
+    const std::vector<int> cuts = natural->cutPositions();
     auto candidate = [&](std::size_t index) {
         return std::string(trimmedEnd(std::string_view(text).substr(0, static_cast<std::size_t>(cuts[index])))) +
                ellipsis;
@@ -142,8 +143,8 @@ TextFit fitText(const FontSession& fonts, const std::string& source, const TextA
     }
     if (best) return *best;
     // Not even "…" fits: it is shown anyway, cut off by the room, so the loss stays visible.
-    const TextLayout mark = cutter.layout(ellipsis, scale);
-    return {ellipsis, scale, {std::min(mark.size().width, *width), mark.size().height}, mark.missingGlyphs()};
+    const auto mark = cutter.layout(ellipsis, scale);
+    return {ellipsis, scale, {std::min(mark->size().width, *width), mark->size().height}, mark->missingGlyphs()};
 }
 
 }  // namespace ui
