@@ -147,12 +147,20 @@ TEST(DataReadTest, AFileWhoseReportedSizeIsWrongIsReadToItsEnd) {
     EXPECT_EQ(clipped->count(), 11u);
 }
 
+// Whether or not a write waits for the disk, it replaces the file the same way.
+const struct {
+    const char* name;
+    Data::Durability durability;
+} kDurabilities[] = {{"flushed", Data::Durability::flushed}, {"cached", Data::Durability::cached}};
+
 TEST(DataWriteTest, ReplacesTheFileAndLeavesNoTemporaryFile) {
-    TemporaryDirectory folder;
-    const auto path = folder.write("WidgetSnapshot.json", "old contents that are longer");
-    EXPECT_TRUE(Data("new").write(fileURL(path), Data::WritingOptions::atomic));
-    EXPECT_EQ(testing_support::readFile(path), "new");
-    EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"WidgetSnapshot.json"});
+    for (const auto& d : kDurabilities) {
+        TemporaryDirectory folder;
+        const auto path = folder.write("WidgetSnapshot.json", "old contents that are longer");
+        EXPECT_TRUE(Data("new").write(fileURL(path), Data::WritingOptions::atomic, d.durability)) << d.name;
+        EXPECT_EQ(testing_support::readFile(path), "new") << d.name;
+        EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"WidgetSnapshot.json"}) << d.name;
+    }
 }
 
 TEST(DataWriteTest, ALinkAtTheTargetIsReplacedNeverWrittenThrough) {
@@ -210,12 +218,15 @@ TEST(DataWriteTest, RefusedTargetsFailAndCreateNothing) {
 }
 
 TEST(DataWriteTest, RenamingOverAFolderFailsAndLeavesNoTemporaryFile) {
-    TemporaryDirectory folder;
-    std::filesystem::create_directory(folder.path() / "occupied");
-    folder.write("occupied/inside", "keep");
-    EXPECT_FALSE(Data("x").write(fileURL(folder.path() / "occupied"), Data::WritingOptions::atomic));
-    EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"occupied"});
-    EXPECT_EQ(testing_support::readFile(folder.path() / "occupied" / "inside"), "keep");
+    for (const auto& d : kDurabilities) {
+        TemporaryDirectory folder;
+        std::filesystem::create_directory(folder.path() / "occupied");
+        folder.write("occupied/inside", "keep");
+        EXPECT_FALSE(Data("x").write(fileURL(folder.path() / "occupied"), Data::WritingOptions::atomic, d.durability))
+            << d.name;
+        EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"occupied"}) << d.name;
+        EXPECT_EQ(testing_support::readFile(folder.path() / "occupied" / "inside"), "keep") << d.name;
+    }
 }
 
 // Exit codes of the child in the file-size-limit test.

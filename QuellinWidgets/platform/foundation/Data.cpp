@@ -169,7 +169,7 @@ std::optional<Data> Data::contentsOf(const URL& fileURL, std::size_t byteLimit) 
     }
 }
 
-bool Data::write(const URL& fileURL, WritingOptions options) const {
+bool Data::write(const URL& fileURL, WritingOptions options, Durability durability) const {
     (void)options;  // atomic is the only option, and the only behaviour
     try {
         const std::optional<std::string> target = localPath(fileURL);
@@ -187,12 +187,13 @@ bool Data::write(const URL& fileURL, WritingOptions options) const {
 
         if (!writeAll(file.get(), bytes_)) return false;
         // Flush before the rename: otherwise a crash could leave the new name on empty data.
-        while (::fsync(file.get()) != 0) {
+        while (durability == Durability::flushed && ::fsync(file.get()) != 0) {
             if (errno != EINTR) return false;
         }
         if (!file.close()) return false;
         if (::rename(temporaryPath.c_str(), target->c_str()) != 0) return false;
         guard.release();
+        if (durability == Durability::cached) return true;
 
         // Make the rename itself durable. The target already holds the new bytes, so a
         // failure here cannot be reported as "unchanged"; it is best effort.

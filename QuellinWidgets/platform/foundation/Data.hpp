@@ -1,7 +1,7 @@
 #pragma once
 // Bytes read from or written to a file. The read is bounded and refuses anything that is not
-// a regular file without blocking; the atomic write replaces the target in one durable step
-// or leaves it as it was. No exceptions: failures are an absent value or false.
+// a regular file without blocking; the atomic write replaces the target in one step (durable
+// unless asked otherwise) or leaves it as it was. No exceptions: failures are an absent value or false.
 
 #include <cstddef>
 #include <optional>
@@ -25,10 +25,17 @@ public:
     [[nodiscard]] static std::optional<Data> contentsOf(const URL& fileURL, std::size_t byteLimit);
 
     enum class WritingOptions { atomic };
+    /// Whether a write waits for the disk. Either way a reader sees the old file or the new
+    /// one, never a mix; `flushed` also keeps the new one through a crash of the system, which
+    /// data kept only in the file needs, and which costs a wait on the disk that a file made
+    /// again on demand can do without.
+    enum class Durability { flushed, cached };
     /// Writes the bytes to a uniquely named temporary file beside the target, flushes it to
-    /// disk, renames it over the target and flushes the folder. On any failure the temporary
-    /// file is removed, the target keeps its old content, and the answer is false.
-    [[nodiscard]] bool write(const URL& fileURL, WritingOptions options) const;
+    /// disk (`flushed`), renames it over the target and flushes the folder (`flushed`). On any
+    /// failure the temporary file is removed, the target keeps its old content, and the answer
+    /// is false.
+    [[nodiscard]] bool write(const URL& fileURL, WritingOptions options,
+                             Durability durability = Durability::flushed) const;
 
     [[nodiscard]] std::size_t count() const { return bytes_.size(); }
     [[nodiscard]] std::string_view bytes() const { return bytes_; }
