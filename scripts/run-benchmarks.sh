@@ -47,6 +47,10 @@ if [[ $found == 0 ]]; then
 fi
 
 # ---- Whole-process runs ---------------------------------------------------------------------
+# A library the build has just linked is still dirty in the page cache until the kernel writes
+# it back, and its pages count as private dirty in every process that maps it: a freshly built
+# extension's footprint reads a megabyte high. Write the build out first.
+sync
 now=2025-12-15T10:00:00Z
 "$tool" write --updated-at 2025-12-15T09:59:30Z --status Spoofing --route-state running --has-route true \
   --distance "2.40 km" --mode Walk --progress 0.35 --remaining 900 > /dev/null
