@@ -258,6 +258,32 @@ TEST(PaintColors, ForegroundIsInheritedAndDefaultsByScheme) {
     }
 }
 
+TEST(PaintOverflow, ARowLeftNoHeightShowsNothing) {
+    // At the largest text size the headlines fill a small widget, and the label row under them
+    // is pushed to its bottom edge with no height. Its symbol, sized by its font, must not stand
+    // over the headlines; the same row with room shows it.
+    const auto widget = [](int headlines) {
+        std::vector<View> titles(static_cast<std::size_t>(headlines),
+                                 Text(Verbatim{"Riverside"}).font(Font::headline()).lineLimit(1));
+        return VStack(HorizontalAlignment::leading, 6,
+                      {std::move(titles), Label(Verbatim{"Map"}, "map").font(Font::caption()).foregroundStyle(kBlue)});
+    };
+    const auto isBlue = [](Pixel p) { return p.blue > 0 && p.red == 0 && p.green == 0; };
+    const WidgetCanvas canvas = plainCanvas(158, 158, 16);
+    const Rect whole{0, 0, 158, 158};
+    const struct {
+        const char* name;
+        int headlines;
+        bool labelShown;
+    } cases[] = {{"room for the label", 1, true}, {"no room left", 3, false}};
+    for (const auto& c : cases) {
+        const Render r = render(widget(c.headlines), canvas, {.scale = 2}, testing_support::textsAt(DynamicTypeSize::accessibility5));
+        const LayoutNode& label = r.layout.children.back();
+        ASSERT_EQ(label.frame.height > 0, c.labelShown) << c.name << ": the layout is not the one this case is for";
+        EXPECT_EQ(inkIn(r, whole, isBlue).matching > 0, c.labelShown) << c.name;
+    }
+}
+
 View colourfulWidget() {
     const Color ink = Color::sRGB(0.5, 0.1, 0.3);
     const View content =

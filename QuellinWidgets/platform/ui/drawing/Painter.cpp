@@ -146,6 +146,11 @@ public:
 
     void paint(const View& view, const LayoutNode& node, const InheritedStyle& parent) {
         const InheritedStyle style = parent.inside(view);
+        // A view the layout left no height (a row pushed to the widget's edge by the rows above
+        // it, at a large text size) shows nothing: its text would start at the edge and fall
+        // outside, but a label's symbol, sized by its font and centred on the empty frame,
+        // would stand over the rows above.
+        if (node.frame.height <= 0) return;
         std::visit(Overloaded{
                        [&](const TextElement& text) { paintText(text, node, style); },
                        [&](const ImageElement& image) { paintSymbol(image.systemName, node.frame, style); },
