@@ -1,7 +1,8 @@
 #pragma once
 // Bytes read from or written to a file. The read is bounded and refuses anything that is not
-// a regular file without blocking; the atomic write replaces the target in one step (durable
-// unless asked otherwise) or leaves it as it was. No exceptions: failures are an absent value or false.
+// a regular file without blocking; the atomic write replaces the target in one step, durable
+// unless asked otherwise, or leaves it as it was. No exceptions: failures are an absent value
+// or false.
 
 #include <cstddef>
 #include <optional>

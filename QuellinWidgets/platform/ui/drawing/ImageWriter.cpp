@@ -143,8 +143,8 @@ bool writeWidgetImage(ImageFormat format, const std::filesystem::path& path, con
     if (error) return false;
     // A picture is made again whenever the host asks for it, and the host checks what it reads,
     // so it need not outlive a crash of the system. Waiting for the disk added 0.4 ms to the
-    // 16 ms of a small widget's request on an idle disk, and a busy disk makes every request
-    // wait for all the writing queued before it.
+    // 16 ms of a small widget's request on an idle disk, and a flush on a busy disk waits for
+    // the writing queued before it.
     return foundation::Data(std::move(*bytes))
         .write(foundation::URL::fileURL(absolute.string()), foundation::Data::WritingOptions::atomic,
                foundation::Data::Durability::cached);
