@@ -277,7 +277,8 @@ TEST(PaintOverflow, ARowLeftNoHeightShowsNothing) {
         bool labelShown;
     } cases[] = {{"room for the label", 1, true}, {"no room left", 3, false}};
     for (const auto& c : cases) {
-        const Render r = render(widget(c.headlines), canvas, {.scale = 2}, testing_support::textsAt(DynamicTypeSize::accessibility5));
+        const Render r = render(widget(c.headlines), canvas, {.scale = 2},
+                                testing_support::textsAt(DynamicTypeSize::accessibility5));
         const LayoutNode& label = r.layout.children.back();
         ASSERT_EQ(label.frame.height > 0, c.labelShown) << c.name << ": the layout is not the one this case is for";
         EXPECT_EQ(inkIn(r, whole, isBlue).matching > 0, c.labelShown) << c.name;

@@ -37,7 +37,6 @@ private:
         bool rightToLeftLayout = false;
         // Interned by Pango, so equal languages are the same pointer; null: none set.
         const PangoLanguage* language = nullptr;
-        friend bool operator==(const Key&, const Key&) = default;
     };
     struct Entry {
         Key key;
