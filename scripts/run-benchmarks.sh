@@ -76,11 +76,14 @@ for size in large accessibility5; do
 done
 
 # The first picture against pango-view drawing one line in the same face into a PNG, paired run
-# by run so that both see the same load on the machine.
+# by run so that both see the same load on the machine. The same picture at 1x, a ninth of the
+# pixels, shows how much of the difference is the 3x picture's pixel work.
 if command -v pango-view > /dev/null; then
   for ((i = 0; i < runs; i++)); do
     "$meter" -o "$work/runs/first.$i.json" -- "$widget" render --family systemSmall --format png \
       --out "$work/first.png" --now "$now" --locale en_US --time-zone UTC > /dev/null
+    "$meter" -o "$work/runs/first-1x.$i.json" -- "$widget" render --family systemSmall --format png \
+      --scale 1 --out "$work/first-1x.png" --now "$now" --locale en_US --time-zone UTC > /dev/null
     "$meter" -o "$work/runs/pango-view.$i.json" -- pango-view -q --font "Inter Semi-Bold 17" \
       --text "Riverside loop" -o "$work/pango-view.png" > /dev/null
   done
@@ -202,6 +205,10 @@ first, pango_view = wall("first"), wall("pango-view")
 if first and pango_view:
     print(f"  first picture {first * 1e3:.0f} ms against pango-view {pango_view * 1e3:.0f} ms: "
           f"{first / pango_view:.2f}x (budget 1.5x, {'within' if first / pango_view <= 1.5 else 'OVER'})")
+first_1x = wall("first-1x")
+if first_1x and pango_view:
+    print(f"  the same picture at 1x {first_1x * 1e3:.0f} ms: {first_1x / pango_view:.2f}x pango-view "
+          f"(for information; the 3x picture's pixels cost {(first - first_1x) * 1e3:.1f} ms more)")
 fifth = [(float(r[2]) - float(r[1])) * 1e3 for r in rows if r[0] == "fifth"]
 fonts = [float(r[3]) for r in rows if r[0] == "fifth"]
 print(f"  render --family all: start to fifth picture {statistics.median(fifth):.0f} ms, "
