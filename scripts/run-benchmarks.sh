@@ -206,7 +206,7 @@ if first and pango_view:
     print(f"  first picture {first * 1e3:.0f} ms against pango-view {pango_view * 1e3:.0f} ms: "
           f"{first / pango_view:.2f}x (budget 1.5x, {'within' if first / pango_view <= 1.5 else 'OVER'})")
 first_1x = wall("first-1x")
-if first_1x and pango_view:
+if first and first_1x and pango_view:
     print(f"  the same picture at 1x {first_1x * 1e3:.0f} ms: {first_1x / pango_view:.2f}x pango-view "
           f"(for information; the 3x picture's pixels cost {(first - first_1x) * 1e3:.1f} ms more)")
 fifth = [(float(r[2]) - float(r[1])) * 1e3 for r in rows if r[0] == "fifth"]

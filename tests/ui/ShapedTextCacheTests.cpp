@@ -42,12 +42,12 @@ TEST(ShapedTextCache, EqualArgumentsGiveTheLayoutShapedBefore) {
 TEST(ShapedTextCache, EachArgumentThatShapesDifferentlyGetsALayoutOfItsOwn) {
     const FontSession fonts = FontLibrary::shared().session("en_US");
     const Shaping base;
-    Shaping tracked = base, digits = base, larger = base, bigger = base, wrapped = base, mirrored = base,
+    Shaping tracked = base, digits = base, larger = base, smaller = base, wrapped = base, mirrored = base,
             other = base, bold = base;
     tracked.attributes.tracking = 1;
     digits.attributes.monospacedDigit = true;
     larger.attributes.textSize = DynamicTypeSize::accessibility3;
-    bigger.scale = 0.8;
+    smaller.scale = 0.8;
     wrapped.text = "Walk a long way round the lake · 2.40 km";
     wrapped.wrapWidth = 60;
     mirrored = wrapped;
@@ -58,7 +58,7 @@ TEST(ShapedTextCache, EachArgumentThatShapesDifferentlyGetsALayoutOfItsOwn) {
         const char* name;
         Shaping shaping;
     } cases[] = {{"tracking", tracked},   {"tabular digits", digits}, {"text size", larger},
-                 {"scale", bigger},       {"wrap width", wrapped},    {"right-to-left layout", mirrored},
+                 {"scale", smaller},       {"wrap width", wrapped},    {"right-to-left layout", mirrored},
                  {"another text", other}, {"another weight", bold}};
     ShapedTextCache cache(64);
     const auto plain = shape(cache, fonts, base);
