@@ -42,8 +42,8 @@ TEST(ShapedTextCache, EqualArgumentsGiveTheLayoutShapedBefore) {
 TEST(ShapedTextCache, EachArgumentThatShapesDifferentlyGetsALayoutOfItsOwn) {
     const FontSession fonts = FontLibrary::shared().session("en_US");
     const Shaping base;
-    Shaping tracked = base, digits = base, larger = base, smaller = base, wrapped = base, mirrored = base,
-            other = base, bold = base;
+    Shaping tracked = base, digits = base, larger = base, smaller = base, wrapped = base,
+            mirrored = base, other = base, bold = base;
     tracked.attributes.tracking = 1;
     digits.attributes.monospacedDigit = true;
     larger.attributes.textSize = DynamicTypeSize::accessibility3;
@@ -57,8 +57,9 @@ TEST(ShapedTextCache, EachArgumentThatShapesDifferentlyGetsALayoutOfItsOwn) {
     const struct {
         const char* name;
         Shaping shaping;
-    } cases[] = {{"tracking", tracked},   {"tabular digits", digits}, {"text size", larger},
-                 {"scale", smaller},       {"wrap width", wrapped},    {"right-to-left layout", mirrored},
+    } cases[] = {{"tracking", tracked},   {"tabular digits", digits},
+                 {"text size", larger},   {"scale", smaller},
+                 {"wrap width", wrapped}, {"right-to-left layout", mirrored},
                  {"another text", other}, {"another weight", bold}};
     ShapedTextCache cache(64);
     const auto plain = shape(cache, fonts, base);
