@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "QuellinWidgets/platform/foundation/Bundle.hpp"
-#include "QuellinWidgets/platform/foundation/CanonicalEquivalence.hpp"
-#include "QuellinWidgets/platform/foundation/Data.hpp"
-#include "QuellinWidgets/platform/foundation/FileManager.hpp"
-#include "QuellinWidgets/platform/foundation/StringFormat.hpp"
+#include "foundation/Bundle.hpp"
+#include "foundation/CanonicalEquivalence.hpp"
+#include "foundation/Data.hpp"
+#include "foundation/FileManager.hpp"
+#include "foundation/StringFormat.hpp"
 #include "contract/SnapshotLocation.hpp"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
-#include "QuellinWidgets/platform/foundation/JSONDecoder.hpp"
-#include "QuellinWidgets/platform/foundation/JSONEncoder.hpp"
-#include "QuellinWidgets/platform/foundation/URL.hpp"
+#include "foundation/Date.hpp"
+#include "foundation/JSONDecoder.hpp"
+#include "foundation/JSONEncoder.hpp"
+#include "foundation/URL.hpp"
 
 /// What the companion app tells the widget: the state of the route and when it last reported.
 struct QuellinWidgetSnapshot {

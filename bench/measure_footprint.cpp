@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/FileDescriptor.hpp"
+#include "foundation/FileDescriptor.hpp"
 #include "host/ProcessFootprint.hpp"
 
 namespace {

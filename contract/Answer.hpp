@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "foundation/Date.hpp"
 #include "contract/ReloadPolicy.hpp"
 
 namespace contract {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "QuellinWidgets/platform/foundation/URL.hpp"
+#include "foundation/URL.hpp"
 #include "contract/AnswerLimits.hpp"
 #include "contract/ColorScheme.hpp"
 #include "contract/FamilySizes.hpp"

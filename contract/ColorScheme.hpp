@@ -2,7 +2,7 @@
 // The colour schemes a request draws in, by the names both processes use. Compile-time
 // constants.
 
-#include "QuellinWidgets/platform/foundation/NameTable.hpp"
+#include "foundation/NameTable.hpp"
 
 namespace contract {
 

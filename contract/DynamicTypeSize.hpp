@@ -3,7 +3,7 @@
 // the names both processes use: the host passes one on with a request, the extension draws at
 // it. Compile-time constants.
 
-#include "QuellinWidgets/platform/foundation/NameTable.hpp"
+#include "foundation/NameTable.hpp"
 
 namespace contract {
 

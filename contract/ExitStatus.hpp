@@ -3,7 +3,7 @@
 // the command line's contract (README.md lists them): scripts and the live host tell outcomes
 // apart by them. The two failures that are not the caller's follow BSD sysexits.
 
-#include "QuellinWidgets/platform/foundation/NameTable.hpp"
+#include "foundation/NameTable.hpp"
 
 namespace contract {
 

@@ -3,7 +3,7 @@
 // with a request; without it the extension follows the localization the bundle chose.
 // Compile-time constants.
 
-#include "QuellinWidgets/platform/foundation/NameTable.hpp"
+#include "foundation/NameTable.hpp"
 
 namespace contract {
 

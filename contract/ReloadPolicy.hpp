@@ -2,7 +2,7 @@
 // When the extension asks to be asked again, as its timeline answer gives it: after a date, at
 // the end of the timeline (the last entry's date), or never (only when the app's data changes).
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "foundation/Date.hpp"
 
 namespace contract {
 

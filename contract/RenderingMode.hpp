@@ -2,7 +2,7 @@
 // How a host shows the widget (full colour on the home screen, vibrant on the lock screen,
 // accented on a tinted home screen), by the names both processes use. Compile-time constants.
 
-#include "QuellinWidgets/platform/foundation/NameTable.hpp"
+#include "foundation/NameTable.hpp"
 
 namespace contract {
 

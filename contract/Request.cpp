@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "foundation/ISO8601.hpp"
 
 namespace contract {
 

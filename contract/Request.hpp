@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "foundation/Date.hpp"
 #include "contract/PictureSettings.hpp"
 
 namespace contract {

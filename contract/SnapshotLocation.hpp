@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "QuellinWidgets/platform/foundation/Bundle.hpp"
+#include "foundation/Bundle.hpp"
 
 namespace contract {
 

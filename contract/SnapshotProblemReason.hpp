@@ -2,7 +2,7 @@
 // Why the extension could not read the snapshot file, by the names both processes use: the
 // base services' own reasons, which the extension reports in its answer as they are.
 
-#include "QuellinWidgets/platform/foundation/ReadingProblem.hpp"
+#include "foundation/ReadingProblem.hpp"
 
 namespace contract {
 

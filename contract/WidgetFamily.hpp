@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "QuellinWidgets/platform/foundation/NameTable.hpp"
+#include "foundation/NameTable.hpp"
 
 namespace contract {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "QuellinWidgets/platform/foundation/StringsTable.hpp"
+#include "foundation/StringsTable.hpp"
 
 namespace {
 

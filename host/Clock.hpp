@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "foundation/Date.hpp"
 
 namespace host {
 

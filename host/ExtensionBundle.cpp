@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/Bundle.hpp"
-#include "QuellinWidgets/platform/foundation/FileManager.hpp"
+#include "foundation/Bundle.hpp"
+#include "foundation/FileManager.hpp"
 #include "contract/SnapshotLocation.hpp"
 
 namespace host {

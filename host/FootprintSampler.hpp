@@ -14,7 +14,7 @@
 #include <stop_token>
 #include <thread>
 
-#include "QuellinWidgets/platform/foundation/FileDescriptor.hpp"
+#include "foundation/FileDescriptor.hpp"
 #include "host/RunLimits.hpp"
 
 namespace host {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <utility>
 
-#include "QuellinWidgets/platform/foundation/UniqueHandle.hpp"
+#include "foundation/UniqueHandle.hpp"
 
 namespace host {
 

@@ -4,8 +4,8 @@
 
 #include <system_error>
 
-#include "QuellinWidgets/platform/foundation/Data.hpp"
-#include "QuellinWidgets/platform/foundation/URL.hpp"
+#include "foundation/Data.hpp"
+#include "foundation/URL.hpp"
 #include "contract/AnswerLimits.hpp"
 
 namespace host {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "foundation/Date.hpp"
 #include "host/HostEventKinds.hpp"
 
 namespace host {

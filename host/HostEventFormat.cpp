@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "foundation/ISO8601.hpp"
 
 namespace host {
 

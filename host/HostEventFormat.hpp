@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "foundation/Date.hpp"
 #include "host/HostEvent.hpp"
 
 namespace host {

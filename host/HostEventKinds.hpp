@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "foundation/Date.hpp"
 #include "contract/Answer.hpp"
 #include "contract/PictureSettings.hpp"
 #include "contract/ReloadPolicy.hpp"

@@ -8,7 +8,7 @@
 #include <limits>
 #include <map>
 
-#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "foundation/ISO8601.hpp"
 #include "contract/ColorScheme.hpp"
 #include "contract/RenderingMode.hpp"
 

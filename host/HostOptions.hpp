@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "foundation/Date.hpp"
 #include "host/PictureSettings.hpp"
 #include "host/PlatformDefaults.hpp"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "foundation/Date.hpp"
 #include "contract/PictureSettings.hpp"
 #include "contract/ReloadPolicy.hpp"
 #include "host/Scheduler.hpp"

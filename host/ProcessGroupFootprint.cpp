@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "QuellinWidgets/platform/foundation/UniqueHandle.hpp"
+#include "foundation/UniqueHandle.hpp"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 #include <deque>
 #include <optional>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "foundation/Date.hpp"
 
 namespace host {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "foundation/Date.hpp"
 #include "host/ReloadBudget.hpp"
 #include "host/ReloadPolicy.hpp"
 

@@ -3,8 +3,8 @@
 // it shows. An immutable value; relevance is the host's default.
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
-#include "QuellinWidgets/platform/foundation/Date.hpp"
-#include "QuellinWidgets/platform/foundation/JSONEncoder.hpp"
+#include "foundation/Date.hpp"
+#include "foundation/JSONEncoder.hpp"
 
 struct QuellinEntry {
     foundation::Date date;

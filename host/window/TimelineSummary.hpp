@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "foundation/Date.hpp"
 #include "host/HostState.hpp"
 
 namespace host {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "foundation/ISO8601.hpp"
 #include "QuellinWidgets/platform/widgetkit/ServedRequest.hpp"
 #include "contract/Request.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "foundation/ISO8601.hpp"
 #include "host/HostOptions.hpp"
 
 namespace {

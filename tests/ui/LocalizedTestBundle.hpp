@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "QuellinWidgets/platform/foundation/Bundle.hpp"
+#include "foundation/Bundle.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace testing_support {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "QuellinWidgets/platform/foundation/Bundle.hpp"
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "foundation/Bundle.hpp"
+#include "foundation/Date.hpp"
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "support/TemporaryDirectory.hpp"
 #include "ui/LocalizedTestBundle.hpp"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/Bundle.hpp"
-#include "QuellinWidgets/platform/foundation/URL.hpp"
+#include "foundation/Bundle.hpp"
+#include "foundation/URL.hpp"
 #include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
 #include "ui/LocalizedTestBundle.hpp"
 

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
-#include "QuellinWidgets/platform/foundation/DiagnosticRecorder.hpp"
-#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "foundation/DiagnosticRecorder.hpp"
+#include "foundation/ISO8601.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "QuellinWidgets/platform/foundation/Bundle.hpp"
-#include "QuellinWidgets/platform/foundation/NameTable.hpp"
+#include "foundation/Bundle.hpp"
+#include "foundation/NameTable.hpp"
 #include "QuellinWidgets/platform/ui/DynamicTypeSize.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
 #include "contract/ColorScheme.hpp"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "QuellinWidgets/platform/foundation/NameTable.hpp"
+#include "foundation/NameTable.hpp"
 #include "QuellinWidgets/platform/ui/DynamicTypeSize.hpp"
 
 namespace ui {

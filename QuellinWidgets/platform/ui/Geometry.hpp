@@ -2,7 +2,7 @@
 // Value geometry in points: unit points for gradients, sizes, points and rectangles, and the
 // alignments with their names.
 
-#include "QuellinWidgets/platform/foundation/NameTable.hpp"
+#include "foundation/NameTable.hpp"
 
 namespace ui {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "QuellinWidgets/platform/foundation/URL.hpp"
+#include "foundation/URL.hpp"
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
 #include "QuellinWidgets/platform/ui/LayoutNode.hpp"
 #include "QuellinWidgets/platform/ui/View.hpp"

@@ -2,7 +2,7 @@
 // The picture formats a widget can be written in: PNG at the paint scale, or SVG and PDF
 // pages in points. Each name is also the file extension.
 
-#include "QuellinWidgets/platform/foundation/NameTable.hpp"
+#include "foundation/NameTable.hpp"
 
 namespace ui {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/URL.hpp"
+#include "foundation/URL.hpp"
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
 #include "QuellinWidgets/platform/ui/LayoutNode.hpp"
 #include "QuellinWidgets/platform/ui/View.hpp"

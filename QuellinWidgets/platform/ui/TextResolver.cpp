@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/Data.hpp"
-#include "QuellinWidgets/platform/foundation/Internationalization.hpp"
-#include "QuellinWidgets/platform/foundation/PathComponent.hpp"
-#include "QuellinWidgets/platform/foundation/StringsTable.hpp"
-#include "QuellinWidgets/platform/foundation/URL.hpp"
+#include "foundation/Data.hpp"
+#include "foundation/Internationalization.hpp"
+#include "foundation/PathComponent.hpp"
+#include "foundation/StringsTable.hpp"
+#include "foundation/URL.hpp"
 
 namespace ui {
 

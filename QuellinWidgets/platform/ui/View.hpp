@@ -13,8 +13,8 @@
 #include <variant>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
-#include "QuellinWidgets/platform/foundation/URL.hpp"
+#include "foundation/Date.hpp"
+#include "foundation/URL.hpp"
 #include "QuellinWidgets/platform/ui/Color.hpp"
 #include "QuellinWidgets/platform/ui/Font.hpp"
 #include "QuellinWidgets/platform/ui/Geometry.hpp"

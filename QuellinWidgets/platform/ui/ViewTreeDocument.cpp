@@ -1,5 +1,5 @@
 #include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
-#include "QuellinWidgets/platform/foundation/HexDigits.hpp"
+#include "foundation/HexDigits.hpp"
 #include "QuellinWidgets/platform/ui/Overloaded.hpp"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // program's `main`. The process exit status is the host's: 0, or non-zero for a bad request.
 // `NSExtensionMain` is the one symbol the extension library exports.
 
-#include "QuellinWidgets/platform/foundation/LibraryEntry.hpp"
+#include "foundation/LibraryEntry.hpp"
 
 namespace extension {
 /// Defined by the extension: hands its widget to the host, returns 0 when the host is done.

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "foundation/ISO8601.hpp"
 
 namespace widgetkit {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "foundation/Date.hpp"
 #include "QuellinWidgets/platform/ui/EnvironmentValues.hpp"
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"

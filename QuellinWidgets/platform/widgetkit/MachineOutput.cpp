@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "QuellinWidgets/platform/foundation/Data.hpp"
+#include "foundation/Data.hpp"
 
 namespace widgetkit::detail {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "foundation/ISO8601.hpp"
 #include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
 #include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"

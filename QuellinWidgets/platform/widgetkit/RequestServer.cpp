@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "QuellinWidgets/platform/foundation/Internationalization.hpp"
+#include "foundation/Internationalization.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestExitStatus.hpp"
 #include "QuellinWidgets/platform/widgetkit/ServedRequest.hpp"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
-#include "QuellinWidgets/platform/foundation/Internationalization.hpp"
+#include "foundation/ISO8601.hpp"
+#include "foundation/Internationalization.hpp"
 
 namespace widgetkit {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
-#include "QuellinWidgets/platform/foundation/NameTable.hpp"
+#include "foundation/Date.hpp"
+#include "foundation/NameTable.hpp"
 #include "QuellinWidgets/platform/ui/EnvironmentValues.hpp"
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
 #include "QuellinWidgets/platform/ui/RenderingMode.hpp"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/JSONEncoder.hpp"
+#include "foundation/JSONEncoder.hpp"
 #include "QuellinWidgets/platform/widgetkit/TimelineProvider.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetConfiguration.hpp"
 

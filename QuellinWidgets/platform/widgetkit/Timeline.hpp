@@ -6,7 +6,7 @@
 #include <concepts>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "foundation/Date.hpp"
 
 namespace widgetkit {
 

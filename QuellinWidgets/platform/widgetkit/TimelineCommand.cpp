@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "QuellinWidgets/platform/foundation/DiagnosticRecorder.hpp"
+#include "foundation/DiagnosticRecorder.hpp"
 #include "QuellinWidgets/platform/ui/LinkRegions.hpp"
 #include "QuellinWidgets/platform/ui/ShownTexts.hpp"
 #include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"

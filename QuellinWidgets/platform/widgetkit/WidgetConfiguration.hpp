@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/Date.hpp"
+#include "foundation/Date.hpp"
 #include "QuellinWidgets/platform/ui/LocalizedStringKey.hpp"
 #include "QuellinWidgets/platform/ui/View.hpp"
 #include "QuellinWidgets/platform/widgetkit/Timeline.hpp"

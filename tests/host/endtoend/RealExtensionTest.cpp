@@ -8,7 +8,7 @@
 
 #include <csignal>
 
-#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "foundation/ISO8601.hpp"
 #include "endtoend/RealExtensionFixture.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "foundation/ISO8601.hpp"
 #include "support/HostRunFixture.hpp"
 
 namespace {

@@ -34,7 +34,7 @@
 #include <thread>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "foundation/ISO8601.hpp"
 #include "contract/AnswerWriter.hpp"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/UniqueHandle.hpp"
+#include "foundation/UniqueHandle.hpp"
 
 namespace testing_support {
 

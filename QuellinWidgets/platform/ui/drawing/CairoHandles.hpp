@@ -9,7 +9,7 @@
 
 #include <utility>
 
-#include "QuellinWidgets/platform/foundation/UniqueHandle.hpp"
+#include "foundation/UniqueHandle.hpp"
 
 namespace ui {
 

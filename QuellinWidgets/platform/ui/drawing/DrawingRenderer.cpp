@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "QuellinWidgets/platform/foundation/LibraryEntry.hpp"
+#include "foundation/LibraryEntry.hpp"
 #include "QuellinWidgets/platform/ui/Renderer.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/drawing/ImageWriter.hpp"

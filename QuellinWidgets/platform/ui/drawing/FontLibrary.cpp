@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "QuellinWidgets/platform/foundation/Bundle.hpp"
+#include "foundation/Bundle.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FallbackFonts.hpp"
 #include "QuellinWidgets/platform/ui/drawing/SetupTimer.hpp"
 #include "QuellinWidgets/platform/ui/drawing/ShapedTextCache.hpp"

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <string>
 
-#include "QuellinWidgets/platform/foundation/Data.hpp"
-#include "QuellinWidgets/platform/foundation/URL.hpp"
+#include "foundation/Data.hpp"
+#include "foundation/URL.hpp"
 #include "QuellinWidgets/platform/ui/drawing/PNGEncoder.hpp"
 
 namespace ui {

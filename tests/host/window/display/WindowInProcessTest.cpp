@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "QuellinWidgets/platform/foundation/ISO8601.hpp"
+#include "foundation/ISO8601.hpp"
 #include "display/RealExtension.hpp"
 #include "display/VirtualDesktop.hpp"
 #include "host/HostController.hpp"

@@ -1,0 +1,211 @@
+#include "foundation/Data.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <utility>
+
+#include "foundation/DiagnosticRecorder.hpp"
+#include "foundation/FileDescriptor.hpp"
+#include "foundation/PathComponent.hpp"
+
+namespace foundation {
+namespace {
+
+/// The file-system path of a file URL, or nothing when the URL cannot name a local file.
+std::optional<std::string> localPath(const URL& url) {
+    if (!url.isFileURL()) return std::nullopt;
+    std::string path = url.fileSystemPath();
+    // fileSystemPath keeps an escaped NUL escaped, but a NUL would cut the path short at the
+    // system call, so make sure.
+    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos) return std::nullopt;
+    return path;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;  // includes EFBIG when RLIMIT_FSIZE is reached and SIGXFSZ ignored
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+/// Removes the temporary file unless the write got as far as renaming it.
+class TemporaryFileGuard {
+public:
+    explicit TemporaryFileGuard(const std::string& path) : path_(path) {}
+    ~TemporaryFileGuard() {
+        if (!released_) ::unlink(path_.c_str());
+    }
+    TemporaryFileGuard(const TemporaryFileGuard&) = delete;
+    TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
+    void release() { released_ = true; }
+
+private:
+    const std::string& path_;
+    bool released_ = false;
+};
+
+/// Tells an open diagnostic recorder why the read of `path` failed, `error` being the errno.
+void reportFailedRead(ReadingProblem::Reason reason, const std::string& path, int error = 0) {
+    if (!DiagnosticRecorder::isRecording()) return;
+    switch (reason) {
+        case ReadingProblem::Reason::noFile:
+            DiagnosticRecorder::report({reason, "there is no file at " + path});
+            break;
+        case ReadingProblem::Reason::notRegularFile:
+            DiagnosticRecorder::report({reason, path + " is not a regular file"});
+            break;
+        default:
+            DiagnosticRecorder::report({ReadingProblem::Reason::unreadable,
+                                        "cannot read " + path + (error != 0 ? ": " + std::string(std::strerror(error)) : "")});
+            break;
+    }
+}
+
+void reportTooLarge(const std::string& path, std::size_t size, std::size_t byteLimit) {
+    if (!DiagnosticRecorder::isRecording()) return;
+    ReadingProblem problem{ReadingProblem::Reason::tooLarge,
+                           path + " holds " + std::to_string(size) + " bytes, more than the " +
+                               std::to_string(byteLimit) + " that are read"};
+    problem.size = size;
+    DiagnosticRecorder::report(std::move(problem));
+}
+
+}  // namespace
+
+std::optional<Data> Data::contentsOf(const URL& fileURL, std::size_t byteLimit) {
+    DiagnosticRecorder::noteFileRead();
+    try {
+        if (!fileURL.isFileURL()) {
+            reportFailedRead(ReadingProblem::Reason::unreadable, fileURL.absoluteString());
+            return std::nullopt;
+        }
+        // The read is benchmarked against a bare open/read/close: a path without escapes (the
+        // usual case) is used as it stands instead of being decoded into a copy.
+        std::optional<std::string> decodedPath;
+        const std::string* path = &fileURL.path();
+        if (path->find('%') != std::string::npos) {
+            decodedPath = localPath(fileURL);
+            if (!decodedPath) {
+                reportFailedRead(ReadingProblem::Reason::unreadable, fileURL.absoluteString());
+                return std::nullopt;
+            }
+            path = &*decodedPath;
+        }
+        if (path->empty() || path->front() != '/') {  // never relative to the cwd
+            reportFailedRead(ReadingProblem::Reason::unreadable, *path);
+            return std::nullopt;
+        }
+        // O_NONBLOCK: opening a FIFO without a writer must not hang; for a regular file it
+        // changes nothing. O_NOCTTY: a terminal device never becomes our controlling one.
+        FileDescriptor file(::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+        if (!file) {
+            const int error = errno;
+            reportFailedRead(error == ENOENT || error == ENOTDIR ? ReadingProblem::Reason::noFile
+                                                                 : ReadingProblem::Reason::unreadable,
+                             *path, error);
+            return std::nullopt;
+        }
+        struct stat status {};
+        if (::fstat(file.get(), &status) != 0) {
+            reportFailedRead(ReadingProblem::Reason::unreadable, *path, errno);
+            return std::nullopt;
+        }
+        if (!S_ISREG(status.st_mode)) {
+            reportFailedRead(ReadingProblem::Reason::notRegularFile, *path);
+            return std::nullopt;
+        }
+
+        // Read one byte past the limit so an oversized file is refused without loading it.
+        const std::size_t capacity =
+            byteLimit == std::numeric_limits<std::size_t>::max() ? byteLimit : byteLimit + 1;
+        const auto reportedSize = static_cast<std::size_t>(status.st_size < 0 ? 0 : status.st_size);
+        // One byte more than the reported size lets the read that hits the end say so, and
+        // lets a file that grew since the fstat show it.
+        std::size_t size = reportedSize < capacity ? reportedSize + 1 : capacity;
+
+        std::string bytes;
+        bytes.resize(size);
+        std::size_t filled = 0;
+        while (filled < capacity) {
+            if (filled == size) {
+                // The file grew past its reported size: widen the buffer, never past capacity.
+                size = size > capacity / 2 ? capacity : std::max<std::size_t>(size * 2, 4096);
+                if (size > capacity) size = capacity;
+                bytes.resize(size);
+            }
+            const std::size_t wanted = size - filled;
+            const ssize_t got = ::read(file.get(), bytes.data() + filled, wanted);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                reportFailedRead(ReadingProblem::Reason::unreadable, *path, errno);
+                return std::nullopt;
+            }
+            if (got == 0) break;  // end of file; it may also have shrunk since the fstat
+            filled += static_cast<std::size_t>(got);
+            // A regular file gives less than asked only at its end (local file systems do not
+            // cut a read short for a signal that is handled), so a short read saves the extra
+            // read that would return 0. The buffer asked for one byte more than the
+            // reported size, so a file that has grown since the fstat fills it and is read on.
+            if (static_cast<std::size_t>(got) < wanted) break;
+        }
+        bytes.resize(filled);
+        if (filled > byteLimit) reportTooLarge(*path, std::max(reportedSize, filled), byteLimit);
+        return Data(std::move(bytes));
+    } catch (const std::bad_alloc&) {
+        reportFailedRead(ReadingProblem::Reason::unreadable, fileURL.absoluteString(), ENOMEM);
+        return std::nullopt;
+    }
+}
+
+bool Data::write(const URL& fileURL, WritingOptions options, Durability durability) const {
+    (void)options;  // atomic is the only option, and the only behaviour
+    try {
+        const std::optional<std::string> target = localPath(fileURL);
+        if (!target) return false;
+        const std::size_t slash = target->rfind('/');  // found: the path is absolute
+        const std::string folder = slash == 0 ? "/" : target->substr(0, slash);
+        const std::string name = target->substr(slash + 1);
+        if (!isSafePathComponent(name)) return false;
+
+        // The temporary file sits beside the target, so the rename never crosses file systems.
+        std::string temporaryPath = target->substr(0, slash + 1) + "." + name + ".XXXXXX";
+        FileDescriptor file(::mkostemp(temporaryPath.data(), O_CLOEXEC));
+        if (!file) return false;
+        TemporaryFileGuard guard(temporaryPath);
+
+        if (!writeAll(file.get(), bytes_)) return false;
+        // Flush before the rename: otherwise a crash could leave the new name on empty data.
+        while (durability == Durability::flushed && ::fsync(file.get()) != 0) {
+            if (errno != EINTR) return false;
+        }
+        if (!file.close()) return false;
+        if (::rename(temporaryPath.c_str(), target->c_str()) != 0) return false;
+        guard.release();
+        if (durability == Durability::cached) return true;
+
+        // Make the rename itself durable. The target already holds the new bytes, so a
+        // failure here cannot be reported as "unchanged"; it is best effort.
+        FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (directory) {
+            while (::fsync(directory.get()) != 0 && errno == EINTR) {
+            }
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+}  // namespace foundation
