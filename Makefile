@@ -20,7 +20,7 @@ FUZZ_SECONDS ?= 30
 # The programs `make demo` runs, with the libraries the extension loads.
 DEMO_TARGETS = quellin-widgets QuellinWidgets QuellinWidgetsDrawing quellin-snapshot quellin-host
 
-.PHONY: demo test test-sanitize setup configure build build-sanitize bench package clean
+.PHONY: demo test test-sanitize setup configure build build-sanitize bench package format clean
 
 setup:
 	./scripts/install-deps.sh
@@ -64,6 +64,11 @@ package: setup
 	  -DCMAKE_SHARED_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	cd $(PACKAGE_DIR) && cpack -G DEB
+
+# Formats the tree's C++ with its .clang-format; make test checks it.
+format:
+	find foundation QuellinWidgets contract host launcher tools tests bench fuzz examples \
+	  \( -name '*.cpp' -o -name '*.hpp' \) -print 2>/dev/null | xargs clang-format -i
 
 clean:
 	rm -rf build

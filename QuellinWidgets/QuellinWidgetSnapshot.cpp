@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "contract/SnapshotLocation.hpp"
 #include "foundation/Bundle.hpp"
 #include "foundation/CanonicalEquivalence.hpp"
 #include "foundation/Data.hpp"
 #include "foundation/FileManager.hpp"
 #include "foundation/StringFormat.hpp"
-#include "contract/SnapshotLocation.hpp"
 
 namespace {
 
@@ -70,7 +70,8 @@ std::optional<std::string> QuellinWidgetSnapshot::remainingText() const {
     if (!remaining || !std::isfinite(*remaining) || *remaining < 0) return std::nullopt;
     // Capping before the conversion keeps the value within 0...86400, so the integer
     // conversion cannot overflow whatever the app wrote.
-    const auto seconds = static_cast<std::int64_t>(std::ceil(std::min(*remaining, kRemainingTimeCap)));
+    const auto seconds =
+        static_cast<std::int64_t>(std::ceil(std::min(*remaining, kRemainingTimeCap)));
     return foundation::stringWithFormat("%d:%02d left", {seconds / 60, seconds % 60});
 }
 
@@ -141,13 +142,15 @@ std::string lowercasedASCII(std::string text) {
 
 }  // namespace
 
-std::optional<QuellinWidgetDestination> QuellinWidgetDestination::fromRawValue(std::string_view rawValue) {
+std::optional<QuellinWidgetDestination> QuellinWidgetDestination::fromRawValue(
+    std::string_view rawValue) {
     if (rawValue == "map") return QuellinWidgetDestination(map);
     if (rawValue == "routes") return QuellinWidgetDestination(routes);
     return std::nullopt;
 }
 
-std::optional<QuellinWidgetDestination> QuellinWidgetDestination::fromURL(const foundation::URL& url) {
+std::optional<QuellinWidgetDestination> QuellinWidgetDestination::fromURL(
+    const foundation::URL& url) {
     if (!url.scheme() || lowercasedASCII(*url.scheme()) != "quellin") return std::nullopt;
     if (!url.host()) return std::nullopt;
     const std::string host = lowercasedASCII(*url.host());
@@ -178,10 +181,14 @@ std::optional<foundation::URL> QuellinWidgetStore::snapshotURL(Unavailability* r
     const contract::AppGroupLookup lookup = contract::appGroupOf(foundation::Bundle::main());
     if (!lookup.appGroup) {
         switch (lookup.problem) {
-            case contract::AppGroupProblem::noAppGroup: return fail(Unavailability::noAppGroup);
-            case contract::AppGroupProblem::appGroupNotText: return fail(Unavailability::appGroupNotText);
-            case contract::AppGroupProblem::badPrefix: return fail(Unavailability::badPrefix);
-            case contract::AppGroupProblem::unexpandedVariable: return fail(Unavailability::unexpandedVariable);
+            case contract::AppGroupProblem::noAppGroup:
+                return fail(Unavailability::noAppGroup);
+            case contract::AppGroupProblem::appGroupNotText:
+                return fail(Unavailability::appGroupNotText);
+            case contract::AppGroupProblem::badPrefix:
+                return fail(Unavailability::badPrefix);
+            case contract::AppGroupProblem::unexpandedVariable:
+                return fail(Unavailability::unexpandedVariable);
         }
         return fail(Unavailability::noAppGroup);
     }
@@ -191,7 +198,9 @@ std::optional<foundation::URL> QuellinWidgetStore::snapshotURL(Unavailability* r
     return container->appendingPathComponent(contract::kSnapshotFileName);
 }
 
-bool QuellinWidgetStore::isAvailable() { return snapshotURL().has_value(); }
+bool QuellinWidgetStore::isAvailable() {
+    return snapshotURL().has_value();
+}
 
 std::optional<QuellinWidgetSnapshot> QuellinWidgetStore::read() {
     const std::optional<foundation::URL> location = snapshotURL();
@@ -209,5 +218,6 @@ bool QuellinWidgetStore::write(const QuellinWidgetSnapshot& snapshot) {
     if (!location) return false;
     std::optional<std::string> document = foundation::JSONEncoder().encode(snapshot);
     if (!document) return false;
-    return foundation::Data(std::move(*document)).write(*location, foundation::Data::WritingOptions::atomic);
+    return foundation::Data(std::move(*document))
+        .write(*location, foundation::Data::WritingOptions::atomic);
 }

@@ -64,16 +64,18 @@ struct QuellinWidgetSnapshot {
 
 /// A place in the companion app that a tap opens.
 class QuellinWidgetDestination {
-public:
+  public:
     enum Case { map, routes };
 
     constexpr QuellinWidgetDestination(Case value) : value_(value) {}  // NOLINT: like an enum
 
     /// The case whose raw value is exactly `rawValue` ("map" or "routes"), case-sensitive.
-    [[nodiscard]] static std::optional<QuellinWidgetDestination> fromRawValue(std::string_view rawValue);
+    [[nodiscard]] static std::optional<QuellinWidgetDestination> fromRawValue(
+        std::string_view rawValue);
     /// The case a deep link names: scheme "quellin" and a host that is a raw value (both
     /// compared in lower case), no user, password, port, query or fragment, path empty or "/".
-    [[nodiscard]] static std::optional<QuellinWidgetDestination> fromURL(const foundation::URL& url);
+    [[nodiscard]] static std::optional<QuellinWidgetDestination> fromURL(
+        const foundation::URL& url);
 
     [[nodiscard]] std::string_view rawValue() const;
     /// "quellin://map" or "quellin://routes".
@@ -82,7 +84,7 @@ public:
     [[nodiscard]] Case value() const { return value_; }
     friend bool operator==(QuellinWidgetDestination, QuellinWidgetDestination) = default;
 
-private:
+  private:
     Case value_;
 };
 
@@ -112,7 +114,14 @@ struct QuellinWidgetStore {
 
     /// Why `snapshotURL` yields no location, for the companion tool's explanations. The
     /// extension itself never reports it.
-    enum class Unavailability { noAppGroup, appGroupNotText, badPrefix, unexpandedVariable, noContainer };
+    enum class Unavailability {
+        noAppGroup,
+        appGroupNotText,
+        badPrefix,
+        unexpandedVariable,
+        noContainer
+    };
     /// The location of the snapshot file, or why there is none.
-    [[nodiscard]] static std::optional<foundation::URL> snapshotURL(Unavailability* reason = nullptr);
+    [[nodiscard]] static std::optional<foundation::URL> snapshotURL(
+        Unavailability* reason = nullptr);
 };

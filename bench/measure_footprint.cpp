@@ -17,14 +17,13 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -76,13 +75,15 @@ struct Measurement {
     long samples = 0;
 };
 
-[[noreturn]] void runTraced(const std::vector<std::string>& command, const sigset_t& originalMask, int errorPipe) {
+[[noreturn]] void runTraced(const std::vector<std::string>& command, const sigset_t& originalMask,
+                            int errorPipe) {
     sigprocmask(SIG_SETMASK, &originalMask, nullptr);
     // The exec then stops the command with SIGTRAP before its first instruction, so the meter
     // can set its tracing options before anything happens.
     ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     std::vector<char*> arguments;
-    for (const std::string& argument : command) arguments.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : command)
+        arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
     execvp(arguments[0], arguments.data());
     const int error = errno;
@@ -113,17 +114,20 @@ Measurement measure(const std::vector<std::string>& command, std::chrono::millis
     int status = 0;
     waitpid(pid, &status, 0);
     if (int error = 0; read(errorReader.get(), &error, sizeof error) == sizeof error) {
-        std::cerr << "measure-footprint: cannot run " << command[0] << ": " << std::strerror(error) << '\n';
+        std::cerr << "measure-footprint: cannot run " << command[0] << ": " << std::strerror(error)
+                  << '\n';
         result.exitStatus = error == ENOENT ? 127 : 126;
         return result;
     }
     // EXITKILL: should the meter die, the command does not run on untraced and unmeasured.
-    ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+           PTRACE_O_TRACEEXIT | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL);
     ptrace(PTRACE_CONT, pid, nullptr, nullptr);
     result.ran = true;
 
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(interval);
-    const timespec sampleInterval{seconds.count(), std::chrono::nanoseconds(interval - seconds).count()};
+    const timespec sampleInterval{seconds.count(),
+                                  std::chrono::nanoseconds(interval - seconds).count()};
     for (;;) {
         const pid_t changed = waitpid(pid, &status, WNOHANG);
         if (changed == 0) {
@@ -140,11 +144,13 @@ Measurement measure(const std::vector<std::string>& command, std::chrono::millis
         int signalToDeliver = 0;
         if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
             // Stopped on its way out: its memory is all still there, for the last time.
-            result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            result.wallSeconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             result.finalFootprintKiB = footprintKiB(pid);
             result.peakResidentKiB = peakResidentKiB(pid);
             if (result.finalFootprintKiB) {
-                result.peakFootprintKiB = std::max(result.peakFootprintKiB.value_or(0), *result.finalFootprintKiB);
+                result.peakFootprintKiB =
+                    std::max(result.peakFootprintKiB.value_or(0), *result.finalFootprintKiB);
             }
         } else if (status >> 16 == 0) {
             signalToDeliver = WSTOPSIG(status);  // a signal sent to the command: pass it on
@@ -152,7 +158,8 @@ Measurement measure(const std::vector<std::string>& command, std::chrono::millis
         ptrace(PTRACE_CONT, pid, nullptr, signalToDeliver);
     }
     if (result.wallSeconds == 0) {
-        result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        result.wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     if (WIFSIGNALED(status)) {
         result.signal = WTERMSIG(status);
@@ -164,7 +171,9 @@ Measurement measure(const std::vector<std::string>& command, std::chrono::millis
 }
 
 nlohmann::json report(const std::vector<std::string>& command, const Measurement& m) {
-    const auto orNull = [](const auto& value) { return value ? nlohmann::json(*value) : nlohmann::json(); };
+    const auto orNull = [](const auto& value) {
+        return value ? nlohmann::json(*value) : nlohmann::json();
+    };
     return {{"command", command},
             {"exitStatus", m.exitStatus},
             {"signal", orNull(m.signal)},
@@ -184,7 +193,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> command;
     app.add_option("--interval-ms", intervalMilliseconds, "Time between samples of the footprint")
         ->check(CLI::Range(1, 1000));
-    app.add_option("-o,--output", output, "Write the report to this file instead of standard output");
+    app.add_option("-o,--output", output,
+                   "Write the report to this file instead of standard output");
     app.add_option("command", command, "The command and its arguments, after --")->required();
     CLI11_PARSE(app, argc, argv);
 

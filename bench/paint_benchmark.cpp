@@ -3,14 +3,13 @@
 // encoding of the painted surface, with its size.
 
 #include <benchmark/benchmark.h>
-
 #include <cairo.h>
 
 #include <cstring>
 
+#include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "QuellinWidgets/platform/ui/drawing/ImageWriter.hpp"
 #include "QuellinWidgets/platform/ui/drawing/PNGEncoder.hpp"
-#include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "QuellinWidgets/platform/ui/drawing/WidgetLayout.hpp"
 #include "QuellinWidgets/platform/widgetkit/DeviceProfile.hpp"
 
@@ -36,29 +35,37 @@ View mediumWidget() {
                             .tracking(-0.6)
                             .lineLimit(1)
                             .minimumScaleFactor(0.7),
-                        Spacer(0), Image("location.north.fill").foregroundStyle(accent).widgetAccentable()}),
-                Text(Verbatim{"Riverside loop to the old harbour"}).font(Font::headline()).lineLimit(1).minimumScaleFactor(0.75),
+                        Spacer(0),
+                        Image("location.north.fill").foregroundStyle(accent).widgetAccentable()}),
+                Text(Verbatim{"Riverside loop to the old harbour"})
+                    .font(Font::headline())
+                    .lineLimit(1)
+                    .minimumScaleFactor(0.75),
                 HStack(VerticalAlignment::center, std::nullopt,
-                       {Text(LocalizedStringKey::interpolated("%@ · %@", {"Walk", "2.40 km"})), Spacer(4),
-                        Text(Verbatim{"0:15"}).monospacedDigit()})
+                       {Text(LocalizedStringKey::interpolated("%@ · %@", {"Walk", "2.40 km"})),
+                        Spacer(4), Text(Verbatim{"0:15"}).monospacedDigit()})
                     .font(Font::caption())
                     .lineLimit(1)
                     .minimumScaleFactor(0.8),
                 ProgressView(0.35, 1).tint(accent), Spacer(0),
-                HStack(VerticalAlignment::center, 3, {Text(LocalizedStringKey("Updated")), Text(Verbatim{"2:00 PM"})})
+                HStack(VerticalAlignment::center, 3,
+                       {Text(LocalizedStringKey("Updated")), Text(Verbatim{"2:00 PM"})})
                     .font(Font::caption2())
                     .lineLimit(1)
                     .minimumScaleFactor(0.75),
                 HStack(VerticalAlignment::center, std::nullopt,
                        {Text(Verbatim{"Running"}).font(Font::caption()).lineLimit(1), Spacer(4),
                         Link(map, Label("Map", "map").font(linkFont)),
-                        Link(routes, Label("Routes", "point.topleft.down.to.point.bottomright.curvepath").font(linkFont))})})
+                        Link(routes,
+                             Label("Routes", "point.topleft.down.to.point.bottomright.curvepath")
+                                 .font(linkFont))})})
             .foregroundStyle(ink);
     return Group({content})
-        .containerBackground(ContainerBackgroundPlacement::widget, Alignment::center(),
-                             LinearGradient({Color::sRGB(1.0, 0.99, 0.96), Color::sRGB(1.0, 0.77, 0.89),
-                                             Color::sRGB(0.78, 1.0, 0.90)},
-                                            UnitPoint::topLeading(), UnitPoint::bottomTrailing()))
+        .containerBackground(
+            ContainerBackgroundPlacement::widget, Alignment::center(),
+            LinearGradient({Color::sRGB(1.0, 0.99, 0.96), Color::sRGB(1.0, 0.77, 0.89),
+                            Color::sRGB(0.78, 1.0, 0.90)},
+                           UnitPoint::topLeading(), UnitPoint::bottomTrailing()))
         .widgetURL(routes)
         .privacySensitive(true);
 }
@@ -73,8 +80,9 @@ struct Fixture {
         environment.timeZone = "UTC";
         return environment;
     }()};
-    CairoSurface surface{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(canvas.size.width * kScale),
-                                                    static_cast<int>(canvas.size.height * kScale))};
+    CairoSurface surface{cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
+                                                    static_cast<int>(canvas.size.width* kScale),
+                                                    static_cast<int>(canvas.size.height* kScale))};
 
     void clear() const {
         cairo_surface_flush(surface.get());
@@ -91,7 +99,8 @@ void BM_PaintMediumWidget(benchmark::State& state) {
         fixture.clear();
         const LayoutNode layout = layoutWidget(fixture.root, fixture.canvas, fixture.texts);
         const CairoContext cr(cairo_create(fixture.surface.get()));
-        paintWidget(cr.get(), fixture.root, layout, fixture.canvas, fixture.texts, {.scale = kScale});
+        paintWidget(cr.get(), fixture.root, layout, fixture.canvas, fixture.texts,
+                    {.scale = kScale});
         cairo_surface_flush(fixture.surface.get());
         benchmark::DoNotOptimize(cairo_image_surface_get_data(fixture.surface.get()));
     }
@@ -100,7 +109,8 @@ BENCHMARK(BM_PaintMediumWidget)->Unit(benchmark::kMicrosecond);
 
 void BM_GradientFillOfTheSameSurface(benchmark::State& state) {
     Fixture fixture;
-    const double width = fixture.canvas.size.width * kScale, height = fixture.canvas.size.height * kScale;
+    const double width = fixture.canvas.size.width * kScale,
+                 height = fixture.canvas.size.height * kScale;
     for (auto _ : state) {
         const CairoContext cr(cairo_create(fixture.surface.get()));
         const CairoPattern gradient(cairo_pattern_create_linear(0, 0, width, height));
@@ -121,7 +131,8 @@ void BM_EncodePNG(benchmark::State& state) {
     {
         const LayoutNode layout = layoutWidget(fixture.root, fixture.canvas, fixture.texts);
         const CairoContext cr(cairo_create(fixture.surface.get()));
-        paintWidget(cr.get(), fixture.root, layout, fixture.canvas, fixture.texts, {.scale = kScale});
+        paintWidget(cr.get(), fixture.root, layout, fixture.canvas, fixture.texts,
+                    {.scale = kScale});
     }
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -130,8 +141,9 @@ void BM_EncodePNG(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["bytes"] = static_cast<double>(bytes);
-    state.counters["pixels"] = static_cast<double>(cairo_image_surface_get_width(fixture.surface.get()) *
-                                                   cairo_image_surface_get_height(fixture.surface.get()));
+    state.counters["pixels"] =
+        static_cast<double>(cairo_image_surface_get_width(fixture.surface.get()) *
+                            cairo_image_surface_get_height(fixture.surface.get()));
 }
 BENCHMARK(BM_EncodePNG)->Unit(benchmark::kMicrosecond);
 

@@ -67,14 +67,16 @@ BENCHMARK(BM_NlohmannParse);
 void BM_SnapshotDecode(benchmark::State& state) {
     const std::string bytes = kRunningExample;
     for (auto _ : state) {
-        std::optional<QuellinWidgetSnapshot> snapshot = foundation::JSONDecoder().decode<QuellinWidgetSnapshot>(bytes);
+        std::optional<QuellinWidgetSnapshot> snapshot =
+            foundation::JSONDecoder().decode<QuellinWidgetSnapshot>(bytes);
         benchmark::DoNotOptimize(snapshot);
     }
 }
 BENCHMARK(BM_SnapshotDecode);
 
 void BM_SnapshotEncode(benchmark::State& state) {
-    const QuellinWidgetSnapshot snapshot = *foundation::JSONDecoder().decode<QuellinWidgetSnapshot>(kRunningExample);
+    const QuellinWidgetSnapshot snapshot =
+        *foundation::JSONDecoder().decode<QuellinWidgetSnapshot>(kRunningExample);
     for (auto _ : state) {
         std::optional<std::string> document = foundation::JSONEncoder().encode(snapshot);
         benchmark::DoNotOptimize(document);

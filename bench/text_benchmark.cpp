@@ -40,6 +40,8 @@ void BM_FitTitle(benchmark::State& state) {
         benchmark::DoNotOptimize(fit);
     }
 }
-BENCHMARK(BM_FitTitle)->DenseRange(0, static_cast<int>(kSamples.size()) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FitTitle)
+    ->DenseRange(0, static_cast<int>(kSamples.size()) - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

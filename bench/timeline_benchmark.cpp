@@ -11,8 +11,15 @@
 namespace {
 
 QuellinWidgetSnapshot running() {
-    return QuellinWidgetSnapshot{foundation::Date{787500000}, "Spoofing", "running", true, "2.40 km", "Walk", 0.35,
-                                 900.0, "system"};
+    return QuellinWidgetSnapshot{foundation::Date{787500000},
+                                 "Spoofing",
+                                 "running",
+                                 true,
+                                 "2.40 km",
+                                 "Walk",
+                                 0.35,
+                                 900.0,
+                                 "system"};
 }
 
 void prepareStore() {
@@ -29,7 +36,9 @@ void BM_GetTimeline(benchmark::State& state) {
     const QuellinProvider provider;
     for (auto _ : state) {
         std::size_t entries = 0;
-        provider.getTimeline({}, [&](widgetkit::Timeline<QuellinEntry> timeline) { entries = timeline.entries.size(); });
+        provider.getTimeline({}, [&](widgetkit::Timeline<QuellinEntry> timeline) {
+            entries = timeline.entries.size();
+        });
         if (entries != 2) state.SkipWithError("unexpected timeline");
         benchmark::DoNotOptimize(entries);
     }

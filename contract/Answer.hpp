@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/Date.hpp"
 #include "contract/ReloadPolicy.hpp"
+#include "foundation/Date.hpp"
 
 namespace contract {
 
@@ -64,7 +64,8 @@ struct AnsweredEntry {
     std::vector<AnsweredPicture> pictures;
 
     /// The picture of `family` in `scheme`; nothing when the entry has none.
-    [[nodiscard]] const AnsweredPicture* picture(std::string_view family, std::string_view scheme) const;
+    [[nodiscard]] const AnsweredPicture* picture(std::string_view family,
+                                                 std::string_view scheme) const;
 
     friend bool operator==(const AnsweredEntry&, const AnsweredEntry&) = default;
 };

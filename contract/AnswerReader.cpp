@@ -1,17 +1,16 @@
 #include "contract/AnswerReader.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
-#include "foundation/URL.hpp"
 #include "contract/AnswerLimits.hpp"
 #include "contract/ColorScheme.hpp"
 #include "contract/FamilySizes.hpp"
 #include "contract/PngHeader.hpp"
 #include "contract/SnapshotProblemReason.hpp"
+#include "foundation/URL.hpp"
 
 namespace contract {
 
@@ -28,7 +27,7 @@ struct Refusal {
 /// Counts how deep the document nests as the parser meets it, and stops the parse one level
 /// past the limit, so no deep tree is ever built (nor torn down recursively).
 class NestingCounter : public nlohmann::json_sax<Json> {
-public:
+  public:
     explicit NestingCounter(std::size_t limit) : limit_(limit) {}
 
     [[nodiscard]] std::size_t deepest() const { return deepest_; }
@@ -51,7 +50,7 @@ public:
     }
     [[nodiscard]] bool failed() const { return failed_; }
 
-private:
+  private:
     bool opened() {
         deepest_ = std::max(deepest_, ++depth_);
         return depth_ <= limit_;
@@ -80,7 +79,8 @@ std::string text(const Json& object, const char* name, const std::string& where)
 }
 
 double finiteNumber(const Json& value, const std::string& what) {
-    if (!value.is_number() || !std::isfinite(value.get<double>())) throw Refusal{what + " is not a finite number"};
+    if (!value.is_number() || !std::isfinite(value.get<double>()))
+        throw Refusal{what + " is not a finite number"};
     return value.get<double>();
 }
 
@@ -92,7 +92,8 @@ foundation::Date answerDate(const Json& value, const std::string& what) {
 
 int wholePoints(const Json& object, const char* name, const std::string& where) {
     const Json& value = member(object, name, where);
-    if (!value.is_number_integer() || value.get<std::int64_t>() <= 0 || value.get<std::int64_t>() > 1 << 20) {
+    if (!value.is_number_integer() || value.get<std::int64_t>() <= 0 ||
+        value.get<std::int64_t>() > 1 << 20) {
         throw Refusal{where + "\"" + name + "\" is not a positive whole number"};
     }
     return static_cast<int>(value.get<std::int64_t>());
@@ -113,7 +114,8 @@ std::string linkURL(const Json& value, const std::string& what) {
 
 Frame frameOf(const Json& value, const std::string& where) {
     if (!value.is_object()) throw Refusal{where + "\"frame\" is not an object"};
-    Frame frame{finiteNumber(member(value, "x", where), where + "x"), finiteNumber(member(value, "y", where), where + "y"),
+    Frame frame{finiteNumber(member(value, "x", where), where + "x"),
+                finiteNumber(member(value, "y", where), where + "y"),
                 finiteNumber(member(value, "width", where), where + "width"),
                 finiteNumber(member(value, "height", where), where + "height")};
     if (frame.width < 0 || frame.height < 0) throw Refusal{where + "\"frame\" has a negative size"};
@@ -127,15 +129,18 @@ std::vector<LinkRegion> linksOf(const Json& picture, const std::string& where) {
     for (const Json& link : links) {
         if (!link.is_object()) throw Refusal{where + "has a link that is not an object"};
         const std::string here = where + "link " + std::to_string(regions.size()) + ": ";
-        regions.push_back(LinkRegion{text(link, "label", here), linkURL(member(link, "url", here), here + "\"url\""),
+        regions.push_back(LinkRegion{text(link, "label", here),
+                                     linkURL(member(link, "url", here), here + "\"url\""),
                                      frameOf(member(link, "frame", here), here)});
     }
     return regions;
 }
 
-void checkPictureFile(const AnsweredPicture& picture, const fs::path& folder, const std::string& where) {
+void checkPictureFile(const AnsweredPicture& picture, const fs::path& folder,
+                      const std::string& where) {
     const fs::path& file = picture.file;
-    if (!file.is_absolute()) throw Refusal{where + "names the picture '" + file.string() + "', not an absolute path"};
+    if (!file.is_absolute())
+        throw Refusal{where + "names the picture '" + file.string() + "', not an absolute path"};
     std::error_code error;
     const fs::file_status status = fs::symlink_status(file, error);
     if (error || status.type() == fs::file_type::not_found) {
@@ -145,21 +150,24 @@ void checkPictureFile(const AnsweredPicture& picture, const fs::path& folder, co
     // request made, and showing or copying it could expose any file the host can read.
     const fs::path parent = fs::canonical(file.parent_path(), error);
     if (error || parent != folder) {
-        throw Refusal{where + "names the picture '" + file.string() + "', outside the picture folder"};
+        throw Refusal{where + "names the picture '" + file.string() +
+                      "', outside the picture folder"};
     }
     if (status.type() != fs::file_type::regular) {
-        throw Refusal{where + "names the picture '" + file.string() + "', which is not a regular file"};
+        throw Refusal{where + "names the picture '" + file.string() +
+                      "', which is not a regular file"};
     }
     const std::optional<PixelSize> pixels = pngPixelSize(file);
-    if (!pixels) throw Refusal{where + "names the picture '" + file.string() + "', which is not a PNG file"};
+    if (!pixels)
+        throw Refusal{where + "names the picture '" + file.string() + "', which is not a PNG file"};
     // The header decides what a decoder would allocate: a picture of another size is refused
     // before anyone decodes it.
     const PixelSize expected{static_cast<long>(std::ceil(picture.width * picture.scale)),
                              static_cast<long>(std::ceil(picture.height * picture.scale))};
     if (*pixels != expected) {
         throw Refusal{where + "the picture is " + std::to_string(pixels->width) + " x " +
-                      std::to_string(pixels->height) + " pixels, not " + std::to_string(expected.width) + " x " +
-                      std::to_string(expected.height)};
+                      std::to_string(pixels->height) + " pixels, not " +
+                      std::to_string(expected.width) + " x " + std::to_string(expected.height)};
     }
 }
 
@@ -167,8 +175,8 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-AnsweredPicture readPicture(const Json& document, const PictureSettings& asked, const fs::path& folder,
-                            const std::string& where) {
+AnsweredPicture readPicture(const Json& document, const PictureSettings& asked,
+                            const fs::path& folder, const std::string& where) {
     if (!document.is_object()) throw Refusal{where + "has a picture that is not an object"};
     AnsweredPicture picture;
     picture.family = text(document, "family", where + "picture: ");
@@ -188,7 +196,8 @@ AnsweredPicture readPicture(const Json& document, const PictureSettings& asked, 
     const std::optional<WidgetFamily> family = widgetFamilyNames.valueNamed(picture.family);
     if (!family) throw Refusal{here + "is of no family the widget has"};
     const PointSize size = defaultDeviceSizes().widgetSize(*family);
-    if (picture.width != size.width || picture.height != size.height || picture.scale != asked.scale) {
+    if (picture.width != size.width || picture.height != size.height ||
+        picture.scale != asked.scale) {
         throw Refusal{here + "is not the size of the family at the scale asked for"};
     }
     picture.accessibilityLabel = text(document, "accessibilityLabel", here);
@@ -199,7 +208,8 @@ AnsweredPicture readPicture(const Json& document, const PictureSettings& asked, 
     return picture;
 }
 
-AnsweredEntry readEntry(const Json& document, std::size_t index, const PictureSettings& asked, const fs::path& folder) {
+AnsweredEntry readEntry(const Json& document, std::size_t index, const PictureSettings& asked,
+                        const fs::path& folder) {
     const std::string where = "entry " + std::to_string(index) + ": ";
     if (!document.is_object()) throw Refusal{where + "is not an object"};
     AnsweredEntry entry;
@@ -236,14 +246,16 @@ ReloadPolicy readPolicy(const Json& value) {
 std::optional<std::int64_t> optionalInteger(const Json& object, const char* name) {
     const auto found = object.find(name);
     if (found == object.end() || found->is_null()) return std::nullopt;
-    if (!found->is_number_integer()) throw Refusal{std::string("snapshotProblem: \"") + name + "\" is not a whole number"};
+    if (!found->is_number_integer())
+        throw Refusal{std::string("snapshotProblem: \"") + name + "\" is not a whole number"};
     return found->get<std::int64_t>();
 }
 
 std::optional<std::string> optionalText(const Json& object, const char* name) {
     const auto found = object.find(name);
     if (found == object.end() || found->is_null()) return std::nullopt;
-    if (!found->is_string()) throw Refusal{std::string("snapshotProblem: \"") + name + "\" is not a text"};
+    if (!found->is_string())
+        throw Refusal{std::string("snapshotProblem: \"") + name + "\" is not a text"};
     return found->get<std::string>();
 }
 
@@ -253,7 +265,8 @@ std::optional<SnapshotProblem> readSnapshotProblem(const Json& answer) {
     if (!found->is_object()) throw Refusal{"\"snapshotProblem\" is neither null nor an object"};
     SnapshotProblem problem;
     problem.reason = text(*found, "reason", "snapshotProblem: ");
-    if (!snapshotProblemReasonNames.valueNamed(problem.reason)) throw Refusal{"snapshotProblem: unknown \"reason\""};
+    if (!snapshotProblemReasonNames.valueNamed(problem.reason))
+        throw Refusal{"snapshotProblem: unknown \"reason\""};
     problem.message = text(*found, "message", "snapshotProblem: ");
     problem.byte = optionalInteger(*found, "byte");
     problem.member = optionalText(*found, "member");
@@ -265,12 +278,13 @@ std::optional<SnapshotProblem> readSnapshotProblem(const Json& answer) {
 /// Refuses what must never reach the tree parser: an answer too large or too deep.
 void checkBounds(std::string_view standardOutput) {
     if (standardOutput.size() > kAnswerByteLimit) {
-        throw Refusal{"the answer of " + std::to_string(standardOutput.size()) + " bytes is over the limit of " +
-                      std::to_string(kAnswerByteLimit)};
+        throw Refusal{"the answer of " + std::to_string(standardOutput.size()) +
+                      " bytes is over the limit of " + std::to_string(kAnswerByteLimit)};
     }
     const std::optional<std::size_t> depth = nestingDepth(standardOutput, kAnswerNestingLimit);
     if (depth && *depth > kAnswerNestingLimit) {
-        throw Refusal{"the answer nests deeper than " + std::to_string(kAnswerNestingLimit) + " levels"};
+        throw Refusal{"the answer nests deeper than " + std::to_string(kAnswerNestingLimit) +
+                      " levels"};
     }
 }
 
@@ -285,7 +299,8 @@ std::optional<std::size_t> nestingDepth(std::string_view document, std::size_t l
     return counter.deepest();
 }
 
-TimelineAnswerReading readTimelineAnswer(std::string_view standardOutput, const PictureSettings& asked,
+TimelineAnswerReading readTimelineAnswer(std::string_view standardOutput,
+                                         const PictureSettings& asked,
                                          const fs::path& pictureFolder) {
     TimelineAnswerReading reading;
     try {
@@ -294,8 +309,9 @@ TimelineAnswerReading readTimelineAnswer(std::string_view standardOutput, const 
         try {
             answer = Json::parse(standardOutput);
         } catch (const Json::parse_error& error) {
-            reading.problem = standardOutput.empty() ? "no answer on standard output"
-                                                     : "not JSON (at byte " + std::to_string(error.byte) + ")";
+            reading.problem = standardOutput.empty()
+                                  ? "no answer on standard output"
+                                  : "not JSON (at byte " + std::to_string(error.byte) + ")";
             return reading;
         }
         if (!answer.is_object()) throw Refusal{"the answer is not a JSON object"};
@@ -305,8 +321,10 @@ TimelineAnswerReading readTimelineAnswer(std::string_view standardOutput, const 
 
         TimelineAnswer result;
         const Json& entries = member(answer, "entries", "the answer ");
-        if (!entries.is_array() || entries.empty()) throw Refusal{"\"entries\" is not a list of at least one entry"};
-        for (std::size_t i = 0; i < entries.size(); ++i) result.entries.push_back(readEntry(entries[i], i, asked, folder));
+        if (!entries.is_array() || entries.empty())
+            throw Refusal{"\"entries\" is not a list of at least one entry"};
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            result.entries.push_back(readEntry(entries[i], i, asked, folder));
         result.reloadPolicy = readPolicy(member(answer, "reloadAfter", "the answer "));
         result.snapshotProblem = readSnapshotProblem(answer);
         reading.answer = std::move(result);

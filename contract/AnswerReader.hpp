@@ -24,7 +24,8 @@ struct TimelineAnswerReading {
 
 /// Reads the standard output of a timeline request that asked for `asked` pictures in
 /// `pictureFolder`. Only reads the picture files' first bytes; pure otherwise.
-[[nodiscard]] TimelineAnswerReading readTimelineAnswer(std::string_view standardOutput, const PictureSettings& asked,
+[[nodiscard]] TimelineAnswerReading readTimelineAnswer(std::string_view standardOutput,
+                                                       const PictureSettings& asked,
                                                        const std::filesystem::path& pictureFolder);
 
 /// How deep `document` nests (an empty object or list counts one); found without recursion

@@ -1,9 +1,8 @@
 #include "contract/AnswerWriter.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 namespace contract {
 
@@ -13,7 +12,8 @@ using Json = nlohmann::ordered_json;
 
 /// Whole numbers as JSON integers, as people write sizes and scales.
 Json number(double value) {
-    if (std::nearbyint(value) == value && std::abs(value) < 1e15) return static_cast<std::int64_t>(value);
+    if (std::nearbyint(value) == value && std::abs(value) < 1e15)
+        return static_cast<std::int64_t>(value);
     return value;
 }
 
@@ -27,7 +27,8 @@ Json frameDocument(const Frame& frame) {
 Json pictureDocument(const AnsweredPicture& picture) {
     Json links = Json::array();
     for (const LinkRegion& link : picture.links) {
-        links.push_back(Json{{"label", link.label}, {"url", link.url}, {"frame", frameDocument(link.frame)}});
+        links.push_back(
+            Json{{"label", link.label}, {"url", link.url}, {"frame", frameDocument(link.frame)}});
     }
     return Json{
         {"family", picture.family},
@@ -49,7 +50,8 @@ Json snapshotDocument(const std::string& text) {
 
 Json entryDocument(const AnsweredEntry& entry) {
     Json pictures = Json::array();
-    for (const AnsweredPicture& picture : entry.pictures) pictures.push_back(pictureDocument(picture));
+    for (const AnsweredPicture& picture : entry.pictures)
+        pictures.push_back(pictureDocument(picture));
     return Json{{"date", entry.date.timeIntervalSinceReferenceDate},
                 {"snapshot", snapshotDocument(entry.snapshotDocument)},
                 {"pictures", std::move(pictures)}};
@@ -57,9 +59,12 @@ Json entryDocument(const AnsweredEntry& entry) {
 
 Json reloadPolicyDocument(const ReloadPolicy& policy) {
     switch (policy.kind) {
-        case ReloadPolicy::Kind::after: return policy.date.timeIntervalSinceReferenceDate;
-        case ReloadPolicy::Kind::atEnd: return "atEnd";
-        case ReloadPolicy::Kind::never: return "never";
+        case ReloadPolicy::Kind::after:
+            return policy.date.timeIntervalSinceReferenceDate;
+        case ReloadPolicy::Kind::atEnd:
+            return "atEnd";
+        case ReloadPolicy::Kind::never:
+            return "never";
     }
     return "never";
 }

@@ -27,6 +27,8 @@ inline constexpr foundation::NameTable<ExitStatus, 5> exitStatusNames{{
     {ExitStatus::requestFault, "requestFault"},
 }};
 
-[[nodiscard]] constexpr int exitCode(ExitStatus status) { return static_cast<int>(status); }
+[[nodiscard]] constexpr int exitCode(ExitStatus status) {
+    return static_cast<int>(status);
+}
 
 }  // namespace contract

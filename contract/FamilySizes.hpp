@@ -29,13 +29,19 @@ struct DeviceSizes {
 
     [[nodiscard]] constexpr PointSize widgetSize(WidgetFamily family) const {
         switch (family) {
-            case WidgetFamily::systemSmall: return systemSmall;
-            case WidgetFamily::systemMedium: return systemMedium;
+            case WidgetFamily::systemSmall:
+                return systemSmall;
+            case WidgetFamily::systemMedium:
+                return systemMedium;
             case WidgetFamily::systemLarge:
-            case WidgetFamily::systemExtraLarge: return systemLarge;
-            case WidgetFamily::accessoryCircular: return accessoryCircular;
-            case WidgetFamily::accessoryRectangular: return accessoryRectangular;
-            case WidgetFamily::accessoryInline: return accessoryInline;
+            case WidgetFamily::systemExtraLarge:
+                return systemLarge;
+            case WidgetFamily::accessoryCircular:
+                return accessoryCircular;
+            case WidgetFamily::accessoryRectangular:
+                return accessoryRectangular;
+            case WidgetFamily::accessoryInline:
+                return accessoryInline;
         }
         return systemLarge;
     }
@@ -43,11 +49,37 @@ struct DeviceSizes {
 
 /// Every phone, the default (the one a request that names none draws for) first.
 inline constexpr std::array<DeviceSizes, 3> deviceSizes{{
-    {"6.1-inch", {393, 852}, {158, 158}, {338, 158}, {338, 354}, {72, 72}, {160, 72}, {234, 26}, 22},
-    {"6.7-inch", {430, 932}, {170, 170}, {364, 170}, {364, 382}, {76, 76}, {172, 76}, {257, 26}, 23.5},
-    {"4.7-inch", {375, 667}, {148, 148}, {321, 148}, {321, 324}, {68, 68}, {153, 68}, {225, 26}, 20.5},
+    {"6.1-inch",
+     {393, 852},
+     {158, 158},
+     {338, 158},
+     {338, 354},
+     {72, 72},
+     {160, 72},
+     {234, 26},
+     22},
+    {"6.7-inch",
+     {430, 932},
+     {170, 170},
+     {364, 170},
+     {364, 382},
+     {76, 76},
+     {172, 76},
+     {257, 26},
+     23.5},
+    {"4.7-inch",
+     {375, 667},
+     {148, 148},
+     {321, 148},
+     {321, 324},
+     {68, 68},
+     {153, 68},
+     {225, 26},
+     20.5},
 }};
 
-[[nodiscard]] constexpr const DeviceSizes& defaultDeviceSizes() { return deviceSizes.front(); }
+[[nodiscard]] constexpr const DeviceSizes& defaultDeviceSizes() {
+    return deviceSizes.front();
+}
 
 }  // namespace contract

@@ -1,7 +1,8 @@
 #pragma once
 // Which pictures the host asks the extension for: families, schemes, scale, rendering mode,
-// redaction, text size, layout direction, and the locale and time zone texts are shown in. A plain value that a surface
-// changes to ask for other pictures; names are those of the contract's name tables.
+// redaction, text size, layout direction, and the locale and time zone texts are shown in. A plain
+// value that a surface changes to ask for other pictures; names are those of the contract's name
+// tables.
 
 #include <optional>
 #include <string>
@@ -25,7 +26,8 @@ struct PictureSettings {
     bool redacted = false;
     /// A name from `dynamicTypeSizeNames`.
     std::string textSize{dynamicTypeSizeNames.nameOf(kDefaultDynamicTypeSize)};
-    /// A name from `layoutDirectionNames`; nothing: the extension follows the localization it chose.
+    /// A name from `layoutDirectionNames`; nothing: the extension follows the localization it
+    /// chose.
     std::optional<std::string> layoutDirection;
     /// Empty: the extension uses the device's.
     std::string locale;

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 
-
 namespace contract {
 
 namespace {
@@ -33,30 +32,34 @@ struct OpenFile {
 };
 
 std::uint32_t bigEndian(const unsigned char* bytes) {
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
-           std::uint32_t{bytes[3]};
+    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
+           (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
 }
 
 }  // namespace
 
 std::optional<PixelSize> pngPixelSize(const std::filesystem::path& file) {
-    const OpenFile opened(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    const OpenFile opened(
+        ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
     if (opened.descriptor < 0) return std::nullopt;
     struct stat status {};
     if (::fstat(opened.descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     std::array<unsigned char, kHeaderBytes> header{};
     std::size_t filled = 0;
     while (filled < header.size()) {
-        const ssize_t got = ::read(opened.descriptor, header.data() + filled, header.size() - filled);
+        const ssize_t got =
+            ::read(opened.descriptor, header.data() + filled, header.size() - filled);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return std::nullopt;
         filled += static_cast<std::size_t>(got);
     }
     if (!std::equal(kSignature.begin(), kSignature.end(), header.begin())) return std::nullopt;
-    if (bigEndian(&header[8]) != 13 || std::memcmp(&header[12], "IHDR", 4) != 0) return std::nullopt;
+    if (bigEndian(&header[8]) != 13 || std::memcmp(&header[12], "IHDR", 4) != 0)
+        return std::nullopt;
     const std::uint32_t width = bigEndian(&header[16]);
     const std::uint32_t height = bigEndian(&header[20]);
-    if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) return std::nullopt;
+    if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide)
+        return std::nullopt;
     return PixelSize{static_cast<long>(width), static_cast<long>(height)};
 }
 

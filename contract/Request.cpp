@@ -19,9 +19,11 @@ void addTextOptions(const PictureSettings& settings, std::vector<std::string>& a
     if (settings.textSize != dynamicTypeSizeNames.nameOf(kDefaultDynamicTypeSize)) {
         arguments.insert(arguments.end(), {"--text-size", settings.textSize});
     }
-    if (settings.layoutDirection) arguments.insert(arguments.end(), {"--layout-direction", *settings.layoutDirection});
+    if (settings.layoutDirection)
+        arguments.insert(arguments.end(), {"--layout-direction", *settings.layoutDirection});
     if (!settings.locale.empty()) arguments.insert(arguments.end(), {"--locale", settings.locale});
-    if (!settings.timeZone.empty()) arguments.insert(arguments.end(), {"--time-zone", settings.timeZone});
+    if (!settings.timeZone.empty())
+        arguments.insert(arguments.end(), {"--time-zone", settings.timeZone});
 }
 
 std::string number(double value) {
@@ -33,7 +35,8 @@ std::string number(double value) {
 
 }  // namespace
 
-std::vector<std::string> timelineWithPicturesArguments(const PictureSettings& settings, foundation::Date now,
+std::vector<std::string> timelineWithPicturesArguments(const PictureSettings& settings,
+                                                       foundation::Date now,
                                                        const std::filesystem::path& pictureFolder) {
     std::vector<std::string> arguments{"timeline",
                                        "--pictures",
@@ -46,7 +49,8 @@ std::vector<std::string> timelineWithPicturesArguments(const PictureSettings& se
                                        std::to_string(settings.scale),
                                        "--now",
                                        foundation::iso8601String(now)};
-    if (settings.renderingMode) arguments.insert(arguments.end(), {"--rendering-mode", *settings.renderingMode});
+    if (settings.renderingMode)
+        arguments.insert(arguments.end(), {"--rendering-mode", *settings.renderingMode});
     if (settings.redacted) arguments.push_back("--redacted");
     addTextOptions(settings, arguments);
     return arguments;

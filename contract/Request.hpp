@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Date.hpp"
 #include "contract/PictureSettings.hpp"
+#include "foundation/Date.hpp"
 
 namespace contract {
 
 /// The timeline with the pictures of every entry, drawn into `pictureFolder`, as the clock
 /// shows `now`. The arguments follow the launcher's path, which is not among them.
-[[nodiscard]] std::vector<std::string> timelineWithPicturesArguments(const PictureSettings& settings,
-                                                                    foundation::Date now,
-                                                                    const std::filesystem::path& pictureFolder);
+[[nodiscard]] std::vector<std::string> timelineWithPicturesArguments(
+    const PictureSettings& settings, foundation::Date now,
+    const std::filesystem::path& pictureFolder);
 
 /// A point on a widget, in points from its top-leading corner.
 struct TapPoint {
@@ -26,8 +26,9 @@ struct TapPoint {
 };
 
 /// The URL a tap at `point` opens on entry `entry` of the timeline asked at `askedAt`.
-[[nodiscard]] std::vector<std::string> tapArguments(const PictureSettings& settings, const std::string& family,
-                                                    const std::string& scheme, TapPoint point, std::size_t entry,
-                                                    foundation::Date askedAt);
+[[nodiscard]] std::vector<std::string> tapArguments(const PictureSettings& settings,
+                                                    const std::string& family,
+                                                    const std::string& scheme, TapPoint point,
+                                                    std::size_t entry, foundation::Date askedAt);
 
 }  // namespace contract

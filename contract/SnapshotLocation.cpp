@@ -14,7 +14,8 @@ AppGroupLookup appGroupOf(const foundation::Bundle& bundle) {
     if (group == nullptr) return {std::nullopt, AppGroupProblem::appGroupNotText};
     if (!group->starts_with(kAppGroupPrefix)) return {std::nullopt, AppGroupProblem::badPrefix};
     // An Info.plist whose build variable was never expanded names no real group.
-    if (group->find(kUnexpandedVariable) != std::string::npos) return {std::nullopt, AppGroupProblem::unexpandedVariable};
+    if (group->find(kUnexpandedVariable) != std::string::npos)
+        return {std::nullopt, AppGroupProblem::unexpandedVariable};
     return {*group, AppGroupProblem::noAppGroup};
 }
 

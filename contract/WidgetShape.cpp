@@ -14,14 +14,16 @@ bool widgetShapeContains(WidgetFamily family, const DeviceSizes& device, double 
             return std::hypot(x - size.width / 2, y - size.height / 2) <= radius;
         }
         case WidgetFamily::accessoryRectangular:
-        case WidgetFamily::accessoryInline: return true;
+        case WidgetFamily::accessoryInline:
+            return true;
         case WidgetFamily::systemSmall:
         case WidgetFamily::systemMedium:
         case WidgetFamily::systemLarge:
         case WidgetFamily::systemExtraLarge: {
             // The drawn corners are continuous curves a little inside these arcs; a tap there is
             // a few hundredths of a point from either edge.
-            const double radius = std::min({device.homeCornerRadius, size.width / 2, size.height / 2});
+            const double radius =
+                std::min({device.homeCornerRadius, size.width / 2, size.height / 2});
             const double nearestX = std::clamp(x, radius, size.width - radius);
             const double nearestY = std::clamp(y, radius, size.height - radius);
             return std::hypot(x - nearestX, y - nearestY) <= radius;

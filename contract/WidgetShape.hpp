@@ -8,6 +8,7 @@
 
 namespace contract {
 
-[[nodiscard]] bool widgetShapeContains(WidgetFamily family, const DeviceSizes& device, double x, double y);
+[[nodiscard]] bool widgetShapeContains(WidgetFamily family, const DeviceSizes& device, double x,
+                                       double y);
 
 }  // namespace contract

@@ -19,7 +19,9 @@ namespace {
 constexpr std::size_t kLargestInfoPlist = 1 << 20;
 
 // libplist hands out its nodes, iterators and key texts for the caller to release.
-void freeMemory(void* memory) { std::free(memory); }
+void freeMemory(void* memory) {
+    std::free(memory);
+}
 using PlistHandle = UniqueHandle<void, plist_free>;
 using PlistIterator = UniqueHandle<void, freeMemory>;
 using PlistText = UniqueHandle<char, freeMemory>;
@@ -89,7 +91,8 @@ std::filesystem::path executableFolder() {
 }
 
 bool isSafeRelativePath(const std::filesystem::path& relativePath) {
-    if (relativePath.empty() || relativePath.is_absolute() || relativePath.has_root_path()) return false;
+    if (relativePath.empty() || relativePath.is_absolute() || relativePath.has_root_path())
+        return false;
     for (const std::filesystem::path& part : relativePath) {
         if (part == "..") return false;
     }
@@ -141,11 +144,12 @@ std::optional<std::string> Bundle::string(std::string_view forInfoDictionaryKey)
 
 void Bundle::noteLookup(std::string_view key, const PropertyListValue* value) {
     if (!DiagnosticRecorder::isRecording()) return;
-    DiagnosticRecorder::noteInfoLookup(key, value != nullptr,
-                                       value != nullptr ? std::get_if<std::string>(value) : nullptr);
+    DiagnosticRecorder::noteInfoLookup(
+        key, value != nullptr, value != nullptr ? std::get_if<std::string>(value) : nullptr);
 }
 
-std::optional<std::filesystem::path> Bundle::pathForResource(const std::filesystem::path& relativePath) const {
+std::optional<std::filesystem::path> Bundle::pathForResource(
+    const std::filesystem::path& relativePath) const {
     if (path_.empty() || !isSafeRelativePath(relativePath)) return std::nullopt;
     std::filesystem::path candidate = path_ / relativePath;
     std::error_code error;

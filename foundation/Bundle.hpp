@@ -20,10 +20,11 @@ namespace foundation {
 struct OtherPropertyListValue {
     friend bool operator==(OtherPropertyListValue, OtherPropertyListValue) = default;
 };
-using PropertyListValue = std::variant<std::string, double, std::int64_t, bool, OtherPropertyListValue>;
+using PropertyListValue =
+    std::variant<std::string, double, std::int64_t, bool, OtherPropertyListValue>;
 
 class Bundle {
-public:
+  public:
     /// The bundle of the running executable (the folder of /proc/self/exe).
     // Each library linked with these services (the extension and its drawing library) makes its
     // own; they agree because both come from the executable alone, never from a setting.
@@ -34,14 +35,15 @@ public:
 
     [[nodiscard]] const std::filesystem::path& bundlePath() const { return path_; }
     /// The Info dictionary value for `key`, typed as stored; nothing when absent.
-    [[nodiscard]] std::optional<PropertyListValue> object(std::string_view forInfoDictionaryKey) const;
+    [[nodiscard]] std::optional<PropertyListValue> object(
+        std::string_view forInfoDictionaryKey) const;
     /// The Info dictionary value for `key` when it is a text, else nothing.
     [[nodiscard]] std::optional<std::string> string(std::string_view forInfoDictionaryKey) const;
     /// The path of a resource file inside the bundle, or nothing when it does not exist.
     [[nodiscard]] std::optional<std::filesystem::path> pathForResource(
         const std::filesystem::path& relativePath) const;
 
-private:
+  private:
     /// Tells an open diagnostic recorder which value a lookup found.
     static void noteLookup(std::string_view key, const PropertyListValue* value);
 

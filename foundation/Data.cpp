@@ -24,7 +24,8 @@ std::optional<std::string> localPath(const URL& url) {
     std::string path = url.fileSystemPath();
     // fileSystemPath keeps an escaped NUL escaped, but a NUL would cut the path short at the
     // system call, so make sure.
-    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos) return std::nullopt;
+    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos)
+        return std::nullopt;
     return path;
 }
 
@@ -42,7 +43,7 @@ bool writeAll(int fd, std::string_view bytes) {
 
 /// Removes the temporary file unless the write got as far as renaming it.
 class TemporaryFileGuard {
-public:
+  public:
     explicit TemporaryFileGuard(const std::string& path) : path_(path) {}
     ~TemporaryFileGuard() {
         if (!released_) ::unlink(path_.c_str());
@@ -51,7 +52,7 @@ public:
     TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
     void release() { released_ = true; }
 
-private:
+  private:
     const std::string& path_;
     bool released_ = false;
 };
@@ -67,8 +68,10 @@ void reportFailedRead(ReadingProblem::Reason reason, const std::string& path, in
             DiagnosticRecorder::report({reason, path + " is not a regular file"});
             break;
         default:
-            DiagnosticRecorder::report({ReadingProblem::Reason::unreadable,
-                                        "cannot read " + path + (error != 0 ? ": " + std::string(std::strerror(error)) : "")});
+            DiagnosticRecorder::report(
+                {ReadingProblem::Reason::unreadable,
+                 "cannot read " + path +
+                     (error != 0 ? ": " + std::string(std::strerror(error)) : "")});
             break;
     }
 }
@@ -112,8 +115,9 @@ std::optional<Data> Data::contentsOf(const URL& fileURL, std::size_t byteLimit) 
         FileDescriptor file(::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
         if (!file) {
             const int error = errno;
-            reportFailedRead(error == ENOENT || error == ENOTDIR ? ReadingProblem::Reason::noFile
-                                                                 : ReadingProblem::Reason::unreadable,
+            reportFailedRead(error == ENOENT || error == ENOTDIR
+                                 ? ReadingProblem::Reason::noFile
+                                 : ReadingProblem::Reason::unreadable,
                              *path, error);
             return std::nullopt;
         }

@@ -14,7 +14,7 @@
 namespace foundation {
 
 class Data {
-public:
+  public:
     Data() = default;
     explicit Data(std::string bytes) : bytes_(std::move(bytes)) {}
 
@@ -43,7 +43,7 @@ public:
 
     friend bool operator==(const Data&, const Data&) = default;
 
-private:
+  private:
     std::string bytes_;
 };
 

@@ -20,7 +20,8 @@ Date Date::now() {
     // Subtract in integer ticks before converting, so the fraction keeps the clock's resolution
     // instead of losing bits to the 1970-based magnitude.
     using namespace std::chrono;
-    constexpr sys_seconds referenceDate{seconds{static_cast<long long>(kTimeIntervalBetween1970AndReferenceDate)}};
+    constexpr sys_seconds referenceDate{
+        seconds{static_cast<long long>(kTimeIntervalBetween1970AndReferenceDate)}};
     return Date{duration<double>(system_clock::now() - referenceDate).count()};
 }
 
@@ -38,6 +39,8 @@ void pinNow(Date moment) {
 
 namespace foundation {
 
-void unpinNow() { isPinned.store(false, std::memory_order_release); }
+void unpinNow() {
+    isPinned.store(false, std::memory_order_release);
+}
 
 }  // namespace foundation

@@ -6,11 +6,17 @@ namespace {
 thread_local DiagnosticRecorder* openRecorder = nullptr;
 }  // namespace
 
-DiagnosticRecorder::DiagnosticRecorder() : outer_(openRecorder) { openRecorder = this; }
+DiagnosticRecorder::DiagnosticRecorder() : outer_(openRecorder) {
+    openRecorder = this;
+}
 
-DiagnosticRecorder::~DiagnosticRecorder() { openRecorder = outer_; }
+DiagnosticRecorder::~DiagnosticRecorder() {
+    openRecorder = outer_;
+}
 
-bool DiagnosticRecorder::isRecording() { return openRecorder != nullptr; }
+bool DiagnosticRecorder::isRecording() {
+    return openRecorder != nullptr;
+}
 
 void DiagnosticRecorder::report(ReadingProblem problem) {
     if (openRecorder != nullptr && !openRecorder->first_) openRecorder->first_ = std::move(problem);
@@ -19,7 +25,8 @@ void DiagnosticRecorder::report(ReadingProblem problem) {
 void DiagnosticRecorder::noteInfoLookup(std::string_view key, bool found, const std::string* text) {
     if (openRecorder == nullptr) return;
     openRecorder->lastInfoLookup_ =
-        InfoLookup{std::string(key), found, text != nullptr ? std::optional<std::string>(*text) : std::nullopt};
+        InfoLookup{std::string(key), found,
+                   text != nullptr ? std::optional<std::string>(*text) : std::nullopt};
 }
 
 void DiagnosticRecorder::noteContainerLookup() {
@@ -40,13 +47,18 @@ std::optional<ReadingProblem> DiagnosticRecorder::problem() const {
     } else if (!lookup.text) {
         problem.message = lookup.key + " in the Info dictionary is not a text";
     } else {
-        problem.message = lookup.key + " \"" + *lookup.text + "\" in the Info dictionary names no usable app group";
+        problem.message = lookup.key + " \"" + *lookup.text +
+                          "\" in the Info dictionary names no usable app group";
     }
     return problem;
 }
 
-DiagnosticRecorder::Pause::Pause() : paused_(openRecorder) { openRecorder = nullptr; }
+DiagnosticRecorder::Pause::Pause() : paused_(openRecorder) {
+    openRecorder = nullptr;
+}
 
-DiagnosticRecorder::Pause::~Pause() { openRecorder = paused_; }
+DiagnosticRecorder::Pause::~Pause() {
+    openRecorder = paused_;
+}
 
 }  // namespace foundation

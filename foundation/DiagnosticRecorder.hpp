@@ -15,7 +15,7 @@
 namespace foundation {
 
 class DiagnosticRecorder {
-public:
+  public:
     /// Opens the recorder: reports on this thread come here until it is destroyed.
     DiagnosticRecorder();
     ~DiagnosticRecorder();
@@ -43,17 +43,17 @@ public:
     /// Stops reports on this thread while it lives: for the services' own reads, such as a
     /// bundle's Info.plist, which are not the reading being explained.
     class Pause {
-    public:
+      public:
         Pause();
         ~Pause();
         Pause(const Pause&) = delete;
         Pause& operator=(const Pause&) = delete;
 
-    private:
+      private:
         DiagnosticRecorder* paused_;
     };
 
-private:
+  private:
     struct InfoLookup {
         std::string key;
         bool found = false;

@@ -10,7 +10,7 @@
 namespace foundation {
 
 class FileDescriptor {
-public:
+  public:
     FileDescriptor() = default;
     /// Takes over `fd`; a negative value (a failed call's result) owns nothing.
     explicit FileDescriptor(int fd) : fd_(fd < 0 ? -1 : fd) {}
@@ -36,7 +36,7 @@ public:
         return fd < 0 || ::close(fd) == 0;
     }
 
-private:
+  private:
     int fd_ = -1;
 };
 

@@ -37,7 +37,8 @@ bool appendDataHome(std::string& out) {
 
 /// Creates every missing folder on the way to `folder` (excluded), each with mode 0700.
 bool createParents(const std::string& folder) {
-    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+         slash = folder.find('/', slash + 1)) {
         const std::string prefix = folder.substr(0, slash);
         if (::mkdir(prefix.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) return false;
     }
@@ -47,8 +48,9 @@ bool createParents(const std::string& folder) {
 /// Tells an open diagnostic recorder why `identifier` has no container.
 void reportNoContainer(std::string_view identifier, const std::string& why) {
     if (!DiagnosticRecorder::isRecording()) return;
-    DiagnosticRecorder::report({ReadingProblem::Reason::noContainer,
-                                "no shared container for the app group \"" + std::string(identifier) + "\": " + why});
+    DiagnosticRecorder::report(
+        {ReadingProblem::Reason::noContainer,
+         "no shared container for the app group \"" + std::string(identifier) + "\": " + why});
 }
 
 /// The container's path for `identifier`, without touching the disk; nothing, with the reason
@@ -84,7 +86,8 @@ std::optional<std::string> FileManager::containerPath(std::string_view groupIden
     }
 }
 
-std::optional<URL> FileManager::containerURL(std::string_view forSecurityApplicationGroupIdentifier) const {
+std::optional<URL> FileManager::containerURL(
+    std::string_view forSecurityApplicationGroupIdentifier) const {
     const std::string_view identifier = forSecurityApplicationGroupIdentifier;
     DiagnosticRecorder::noteContainerLookup();
     try {
@@ -105,7 +108,8 @@ std::optional<URL> FileManager::containerURL(std::string_view forSecurityApplica
                       (::mkdir(container.c_str(), kPrivateFolderMode) == 0 || errno == EEXIST);
         }
         if (!created) {
-            reportNoContainer(identifier, "cannot create " + container + ": " + std::strerror(errno));
+            reportNoContainer(identifier,
+                              "cannot create " + container + ": " + std::strerror(errno));
             return std::nullopt;
         }
         return URL::fileURL(container, /*isDirectory=*/true);

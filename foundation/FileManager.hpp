@@ -12,7 +12,7 @@
 namespace foundation {
 
 class FileManager {
-public:
+  public:
     [[nodiscard]] static const FileManager& defaultManager();
 
     /// The shared container of `groupIdentifier` as a folder URL, or nothing when the

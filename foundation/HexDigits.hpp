@@ -7,7 +7,9 @@
 namespace foundation {
 
 /// The upper-case digit of `nibble` (0 to 15).
-[[nodiscard]] constexpr char hexDigit(unsigned nibble) { return "0123456789ABCDEF"[nibble & 0xFu]; }
+[[nodiscard]] constexpr char hexDigit(unsigned nibble) {
+    return "0123456789ABCDEF"[nibble & 0xFu];
+}
 
 /// Appends the two upper-case digits of `byte` to `out`.
 inline void appendHexByte(std::string& out, unsigned char byte) {

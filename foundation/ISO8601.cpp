@@ -22,7 +22,9 @@ std::optional<int> fixedNumber(std::string_view text, std::size_t pos, std::size
     return value;
 }
 
-bool expect(std::string_view text, std::size_t pos, char ch) { return pos < text.size() && text[pos] == ch; }
+bool expect(std::string_view text, std::size_t pos, char ch) {
+    return pos < text.size() && text[pos] == ch;
+}
 
 /// The double nearest to `whole` + 0.`digits`, read as one decimal number: adding a rounded
 /// fraction to a large count of seconds would round twice and miss the nearest double.
@@ -59,7 +61,8 @@ std::optional<Date> dateFromISO8601(std::string_view text) {
         !expect(text, 13, ':') || !expect(text, 16, ':')) {
         return std::nullopt;
     }
-    const std::chrono::year_month_day date{std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
+    const std::chrono::year_month_day date{std::chrono::year(*year),
+                                           std::chrono::month(static_cast<unsigned>(*month)),
                                            std::chrono::day(static_cast<unsigned>(*day))};
     if (!date.ok() || *hour > 23 || *minute > 59 || *second > 60) return std::nullopt;
 
@@ -91,8 +94,9 @@ std::optional<Date> dateFromISO8601(std::string_view text) {
 
     // Whole seconds since the reference date are exact in an integer; only the fraction rounds.
     const std::int64_t days = std::chrono::sys_days(date).time_since_epoch().count();
-    const std::int64_t seconds = days * 86400 + *hour * 3600 + *minute * 60 + *second - offsetSeconds -
-                                 static_cast<std::int64_t>(kTimeIntervalBetween1970AndReferenceDate);
+    const std::int64_t seconds =
+        days * 86400 + *hour * 3600 + *minute * 60 + *second - offsetSeconds -
+        static_cast<std::int64_t>(kTimeIntervalBetween1970AndReferenceDate);
     return Date{nearestDouble(seconds, fraction)};
 }
 
@@ -113,12 +117,14 @@ std::string iso8601String(Date date, ISO8601Milliseconds milliseconds) {
     if (millis % 1000 != 0 || milliseconds == ISO8601Milliseconds::always) {
         std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", year,
                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                      static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                      static_cast<int>(time.hours().count()),
+                      static_cast<int>(time.minutes().count()),
                       static_cast<int>(time.seconds().count()), millis % 1000);
     } else {
         std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02dZ", year,
                       static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                      static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                      static_cast<int>(time.hours().count()),
+                      static_cast<int>(time.minutes().count()),
                       static_cast<int>(time.seconds().count()));
     }
     return buffer;

@@ -18,7 +18,7 @@ namespace foundation {
 enum class ISO8601Milliseconds { whenPresent, always };
 /// The moment in UTC to the nearest millisecond ("2025-12-15T14:00:00Z",
 /// "2025-12-15T14:00:00.250Z"); "invalid" for a date that is not finite.
-[[nodiscard]] std::string iso8601String(Date date,
-                                        ISO8601Milliseconds milliseconds = ISO8601Milliseconds::whenPresent);
+[[nodiscard]] std::string iso8601String(
+    Date date, ISO8601Milliseconds milliseconds = ISO8601Milliseconds::whenPresent);
 
 }  // namespace foundation

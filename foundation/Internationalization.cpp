@@ -106,7 +106,9 @@ enum class ZoneKind { unknown, database, fixedOffset };
 
 }  // namespace
 
-std::string deviceLocaleIdentifier() { return icu::Locale::getDefault().getName(); }
+std::string deviceLocaleIdentifier() {
+    return icu::Locale::getDefault().getName();
+}
 
 bool isKnownLocaleIdentifier(std::string_view identifier) {
     if (identifier.find('\0') != std::string_view::npos) return false;

@@ -1,8 +1,7 @@
 #include "foundation/JSONDecoder.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <cstddef>
+#include <nlohmann/json.hpp>
 
 #include "foundation/DiagnosticRecorder.hpp"
 
@@ -15,21 +14,26 @@ using json = nlohmann::json;
 /// no document tree is ever built. Anything deeper than the top level only moves the depth
 /// counter; a member whose value is an object or an array is recorded once as NotAScalar.
 class TopLevelMembersHandler {
-public:
+  public:
     explicit TopLevelMembersHandler(KeyedDecodingContainer& container) : container_(container) {}
 
     bool null() { return scalar(KeyedDecodingContainer::Null{}); }
     bool boolean(bool value) { return scalar(value); }
     bool number_integer(json::number_integer_t value) { return scalar(static_cast<double>(value)); }
-    bool number_unsigned(json::number_unsigned_t value) { return scalar(static_cast<double>(value)); }
-    bool number_float(json::number_float_t value, const json::string_t& /*text*/) { return scalar(value); }
+    bool number_unsigned(json::number_unsigned_t value) {
+        return scalar(static_cast<double>(value));
+    }
+    bool number_float(json::number_float_t value, const json::string_t& /*text*/) {
+        return scalar(value);
+    }
     bool string(json::string_t& value) { return scalar(std::move(value)); }
     bool binary(json::binary_t& /*value*/) { return false; }  // never produced by the text parser
 
     bool start_object(std::size_t /*elements*/) { return open(); }
     bool end_object() { return close(); }
     bool start_array(std::size_t /*elements*/) {
-        if (depth_ == 0) return refuseTopLevel("an array");  // the top-level value must be an object
+        if (depth_ == 0)
+            return refuseTopLevel("an array");  // the top-level value must be an object
         return open();
     }
     bool end_array() { return close(); }
@@ -40,13 +44,14 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t position, const std::string& /*token*/, const nlohmann::detail::exception& error) {
+    bool parse_error(std::size_t position, const std::string& /*token*/,
+                     const nlohmann::detail::exception& error) {
         if (DiagnosticRecorder::isRecording()) {
             // nlohmann counts the bytes read, the one that broke the document included.
             const std::size_t byte = position > 0 ? position - 1 : 0;
             ReadingProblem problem{ReadingProblem::Reason::notJSON,
-                                   "the document is not valid JSON at byte " + std::to_string(byte) +
-                                       parserExplanation(error.what())};
+                                   "the document is not valid JSON at byte " +
+                                       std::to_string(byte) + parserExplanation(error.what())};
             problem.byte = byte;
             DiagnosticRecorder::report(std::move(problem));
         }
@@ -55,7 +60,7 @@ public:
 
     [[nodiscard]] bool sawWholeObject() const { return finished_; }
 
-private:
+  private:
     /// ": invalid literal" from nlohmann's "... parse error at line 1, column 3: syntax error
     /// while parsing object key - invalid literal; last read: '{no'; ...", or nothing.
     static std::string parserExplanation(std::string_view message) {
@@ -68,8 +73,9 @@ private:
 
     bool refuseTopLevel(const char* found) {
         if (DiagnosticRecorder::isRecording()) {
-            DiagnosticRecorder::report({ReadingProblem::Reason::notAnObject,
-                                        std::string("the document is ") + found + ", not a JSON object"});
+            DiagnosticRecorder::report(
+                {ReadingProblem::Reason::notAnObject,
+                 std::string("the document is ") + found + ", not a JSON object"});
         }
         return false;
     }
@@ -84,13 +90,15 @@ private:
 
     template <class Value>
     bool scalar(Value&& value) {
-        if (depth_ == 0) return refuseTopLevel(kindOf<std::decay_t<Value>>());  // a bare scalar is not an object
+        if (depth_ == 0)
+            return refuseTopLevel(kindOf<std::decay_t<Value>>());  // a bare scalar is not an object
         if (depth_ == 1) container_.emplace(std::move(currentKey_), std::forward<Value>(value));
         return true;
     }
 
     bool open() {
-        if (depth_ == 1) container_.emplace(std::move(currentKey_), KeyedDecodingContainer::NotAScalar{});
+        if (depth_ == 1)
+            container_.emplace(std::move(currentKey_), KeyedDecodingContainer::NotAScalar{});
         ++depth_;
         return true;
     }
@@ -117,8 +125,8 @@ const KeyedDecodingContainer::Value* KeyedDecodingContainer::find(std::string_vi
     return nullptr;
 }
 
-void KeyedDecodingContainer::reportRefusal(std::string_view key, const Value* value, const char* expected,
-                                           bool nullAllowed) {
+void KeyedDecodingContainer::reportRefusal(std::string_view key, const Value* value,
+                                           const char* expected, bool nullAllowed) {
     if (!DiagnosticRecorder::isRecording()) return;
     std::string quotedKey = "\"";
     quotedKey.append(key).append("\"");
@@ -155,8 +163,9 @@ std::optional<KeyedDecodingContainer> JSONDecoder::topLevelObject(std::string_vi
     // after it pass unread. A NUL has no place anywhere in a JSON text, so refuse it here.
     if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
         if (DiagnosticRecorder::isRecording()) {
-            ReadingProblem problem{ReadingProblem::Reason::notJSON,
-                                   "the document is not valid JSON at byte " + std::to_string(nul) + ": a NUL byte"};
+            ReadingProblem problem{
+                ReadingProblem::Reason::notJSON,
+                "the document is not valid JSON at byte " + std::to_string(nul) + ": a NUL byte"};
             problem.byte = nul;
             DiagnosticRecorder::report(std::move(problem));
         }
@@ -167,8 +176,9 @@ std::optional<KeyedDecodingContainer> JSONDecoder::topLevelObject(std::string_vi
         TopLevelMembersHandler handler(container);
         const char* first = bytes.data();
         // strict: the document must end after its value, trailing whitespace aside.
-        const bool parsed = json::sax_parse(first, first + bytes.size(), &handler, json::input_format_t::json,
-                                            /*strict=*/true, /*ignore_comments=*/false);
+        const bool parsed =
+            json::sax_parse(first, first + bytes.size(), &handler, json::input_format_t::json,
+                            /*strict=*/true, /*ignore_comments=*/false);
         if (!parsed || !handler.sawWholeObject()) return std::nullopt;
         return container;
     } catch (...) {
@@ -178,4 +188,3 @@ std::optional<KeyedDecodingContainer> JSONDecoder::topLevelObject(std::string_vi
 }
 
 }  // namespace foundation
-

@@ -21,7 +21,7 @@ namespace foundation {
 /// The members of a document's top-level object, by key. When a key repeats, the last member
 /// counts, as in the platform's reader.
 class KeyedDecodingContainer {
-public:
+  public:
     struct Null {};
     struct NotAScalar {};
     using Value = std::variant<Null, bool, double, std::string, NotAScalar>;
@@ -58,30 +58,32 @@ public:
     }
     /// Like `add`, building the value in place from one of its alternatives.
     template <class T>
-        requires std::is_constructible_v<Value, T&&>
+    requires std::is_constructible_v<Value, T&&>
     void emplace(std::string key, T&& value) {
         members_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(key)),
                               std::forward_as_tuple(std::forward<T>(value)));
     }
 
-private:
+  private:
     template <class T>
     static constexpr const char* typeName() {
-        static_assert(std::is_same_v<T, double> || std::is_same_v<T, bool> || std::is_same_v<T, std::string>,
-                      "members are read as double, bool or std::string");
+        static_assert(
+            std::is_same_v<T, double> || std::is_same_v<T, bool> || std::is_same_v<T, std::string>,
+            "members are read as double, bool or std::string");
         if constexpr (std::is_same_v<T, double>) return "number";
         if constexpr (std::is_same_v<T, bool>) return "boolean";
         return "string";
     }
     /// Tells an open diagnostic recorder why the member under `key` (`value`, null when
     /// missing) was refused.
-    static void reportRefusal(std::string_view key, const Value* value, const char* expected, bool nullAllowed);
+    static void reportRefusal(std::string_view key, const Value* value, const char* expected,
+                              bool nullAllowed);
     [[nodiscard]] const Value* find(std::string_view key) const;
     std::vector<std::pair<std::string, Value>> members_;
 };
 
 class JSONDecoder {
-public:
+  public:
     /// Decodes one `T` from `bytes`; nothing when the bytes are not one valid JSON document
     /// whose top-level value is an object, or when `T` refuses the members.
     template <class T>
@@ -93,7 +95,8 @@ public:
 
     /// The members of the document's top-level object, or nothing when `bytes` is not a valid
     /// document or its top-level value is not an object.
-    [[nodiscard]] static std::optional<KeyedDecodingContainer> topLevelObject(std::string_view bytes);
+    [[nodiscard]] static std::optional<KeyedDecodingContainer> topLevelObject(
+        std::string_view bytes);
 };
 
 }  // namespace foundation

@@ -1,10 +1,9 @@
 #include "foundation/JSONEncoder.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <nlohmann/json.hpp>
 
 namespace foundation {
 namespace {
@@ -16,7 +15,8 @@ using ordered_json = nlohmann::ordered_json;
 constexpr double kLargestExactInteger = 9007199254740992.0;  // 2^53
 
 ordered_json numberValue(double value) {
-    if (std::trunc(value) == value && std::fabs(value) < kLargestExactInteger && !(value == 0 && std::signbit(value))) {
+    if (std::trunc(value) == value && std::fabs(value) < kLargestExactInteger &&
+        !(value == 0 && std::signbit(value))) {
         // Written without a fraction: 787500000.0 as `787500000`, as the platform writes it.
         return static_cast<std::int64_t>(value);
     }
@@ -28,7 +28,7 @@ ordered_json numberValue(double value) {
 /// One object node of the document being built, and the state every container of the same
 /// document shares: the failure flag and the storage of the nested containers.
 class KeyedEncodingContainer::Storage {
-public:
+  public:
     struct Document {
         ordered_json root = ordered_json::object();
         bool failed = false;
@@ -37,7 +37,8 @@ public:
     };
 
     /// The root storage, owning its document.
-    Storage() : owned_(std::make_unique<Document>()), node_(&owned_->root), document_(owned_.get()) {}
+    Storage()
+        : owned_(std::make_unique<Document>()), node_(&owned_->root), document_(owned_.get()) {}
     /// A nested storage for `node`, inside `document`.
     Storage(ordered_json& node, Document& document) : node_(&node), document_(&document) {}
 
@@ -45,7 +46,7 @@ public:
     [[nodiscard]] Document& document() { return *document_; }
     void fail() { document_->failed = true; }
 
-private:
+  private:
     std::unique_ptr<Document> owned_;
     // A nested node is only written while its parent is left alone (the nested value is
     // encoded completely before the parent's next member), so the parent's member storage
@@ -101,13 +102,16 @@ JSONEncoder::Document::Document() : storage_(std::make_unique<KeyedEncodingConta
 
 JSONEncoder::Document::~Document() = default;
 
-KeyedEncodingContainer JSONEncoder::Document::root() { return KeyedEncodingContainer(*storage_); }
+KeyedEncodingContainer JSONEncoder::Document::root() {
+    return KeyedEncodingContainer(*storage_);
+}
 
 std::optional<std::string> JSONEncoder::Document::finish() {
     if (storage_->document().failed) return std::nullopt;
     try {
         // Compact, and strict: text that is not UTF-8 throws instead of being replaced.
-        return storage_->document().root.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::strict);
+        return storage_->document().root.dump(-1, ' ', false,
+                                              nlohmann::ordered_json::error_handler_t::strict);
     } catch (...) {
         return std::nullopt;
     }

@@ -12,7 +12,7 @@
 namespace foundation {
 
 class KeyedEncodingContainer {
-public:
+  public:
     void encode(std::string_view key, double value);
     void encode(std::string_view key, std::string_view value);
     void encode(std::string_view key, const char* value) { encode(key, std::string_view(value)); }
@@ -24,7 +24,7 @@ public:
     }
     /// Writes a nested object for any encodable value.
     template <class T>
-        requires requires(const T& t, KeyedEncodingContainer& c) { t.encode(c); }
+    requires requires(const T& t, KeyedEncodingContainer& c) { t.encode(c); }
     void encode(std::string_view key, const T& value) {
         KeyedEncodingContainer nested = nestedContainer(key);
         value.encode(nested);
@@ -33,13 +33,13 @@ public:
     class Storage;
     explicit KeyedEncodingContainer(Storage& storage) : storage_(&storage) {}
 
-private:
+  private:
     KeyedEncodingContainer nestedContainer(std::string_view key);
     Storage* storage_;
 };
 
 class JSONEncoder {
-public:
+  public:
     /// The compact JSON document of `value`, or nothing when some value has no JSON form.
     template <class T>
     [[nodiscard]] std::optional<std::string> encode(const T& value) const {
@@ -49,9 +49,9 @@ public:
         return document.finish();
     }
 
-private:
+  private:
     class Document {
-    public:
+      public:
         Document();
         ~Document();
         Document(const Document&) = delete;
@@ -59,7 +59,7 @@ private:
         KeyedEncodingContainer root();
         std::optional<std::string> finish();
 
-    private:
+      private:
         std::unique_ptr<KeyedEncodingContainer::Storage> storage_;
     };
 };

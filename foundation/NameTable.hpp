@@ -14,7 +14,7 @@ namespace foundation {
 
 template <class Value, std::size_t Count>
 class NameTable {
-public:
+  public:
     struct Entry {
         Value value;
         std::string_view name;
@@ -25,7 +25,8 @@ public:
             for (std::size_t j = 0; j < i; ++j) {
                 // Reached only in constant evaluation, where a throw stops the build.
                 if (entries[i].name == entries[j].name) throw "a name appears twice in the table";
-                if (entries[i].value == entries[j].value) throw "a value appears twice in the table";
+                if (entries[i].value == entries[j].value)
+                    throw "a value appears twice in the table";
             }
             entries_[i] = entries[i];
         }
@@ -66,7 +67,7 @@ public:
     [[nodiscard]] constexpr const Entry* begin() const { return entries_.data(); }
     [[nodiscard]] constexpr const Entry* end() const { return entries_.data() + Count; }
 
-private:
+  private:
     std::array<Entry, Count> entries_{};
 };
 

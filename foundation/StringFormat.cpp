@@ -60,7 +60,8 @@ void appendInteger(std::string& out, std::int64_t value, const Conversion& conve
 
 }  // namespace
 
-std::string stringWithFormat(std::string_view format, std::initializer_list<std::int64_t> arguments) {
+std::string stringWithFormat(std::string_view format,
+                             std::initializer_list<std::int64_t> arguments) {
     std::string out;
     out.reserve(format.size() + 8 * arguments.size());
     const std::int64_t* nextArgument = arguments.begin();

@@ -15,9 +15,15 @@ namespace {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-[[nodiscard]] bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
-[[nodiscard]] bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-[[nodiscard]] bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+[[nodiscard]] bool isSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+[[nodiscard]] bool isHighSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+[[nodiscard]] bool isLowSurrogate(char32_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
 
 /// The table's text, its byte-order mark telling the encoding. Ill-formed sequences (a stray
 /// or overlong byte, a lone surrogate, a cut-off tail) read as U+FFFD, as Unicode recommends,
@@ -54,14 +60,14 @@ constexpr char32_t kReplacementCharacter = 0xFFFD;
 }
 
 [[nodiscard]] bool isUnquotedStringCharacter(char32_t c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '.' || c == '$' || c == '/' || c == ':' || c == '-';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '.' || c == '$' || c == '/' || c == ':' || c == '-';
 }
 
 // A recursive-descent reader of the old-style property-list form that string tables use.
 // Every read checks the end of input first, so no input can run it past its buffer.
 class StringsTableParser {
-public:
+  public:
     explicit StringsTableParser(std::u32string text) : text_(std::move(text)) {}
 
     [[nodiscard]] StringsTable parse() {
@@ -93,7 +99,7 @@ public:
         return entries;
     }
 
-private:
+  private:
     [[nodiscard]] bool atEnd() const { return position_ >= text_.size(); }
     [[nodiscard]] char32_t peek(std::size_t ahead = 0) const {
         return position_ + ahead < text_.size() ? text_[position_ + ahead] : U'\0';
@@ -183,22 +189,39 @@ private:
             if (escaped >= U'0' && escaped <= U'7') {
                 // Up to three octal digits name one character, as in C.
                 char32_t code = escaped - U'0';
-                for (int more = 0; more < 2 && !atEnd() && peek() >= U'0' && peek() <= U'7'; ++more) {
+                for (int more = 0; more < 2 && !atEnd() && peek() >= U'0' && peek() <= U'7';
+                     ++more) {
                     code = code * 8 + (text_[position_++] - U'0');
                 }
                 value.push_back(code);
                 continue;
             }
             switch (escaped) {
-                case U'n': value.push_back(U'\n'); break;
-                case U't': value.push_back(U'\t'); break;
-                case U'r': value.push_back(U'\r'); break;
-                case U'a': value.push_back(U'\a'); break;
-                case U'b': value.push_back(U'\b'); break;
-                case U'f': value.push_back(U'\f'); break;
-                case U'v': value.push_back(U'\v'); break;
+                case U'n':
+                    value.push_back(U'\n');
+                    break;
+                case U't':
+                    value.push_back(U'\t');
+                    break;
+                case U'r':
+                    value.push_back(U'\r');
+                    break;
+                case U'a':
+                    value.push_back(U'\a');
+                    break;
+                case U'b':
+                    value.push_back(U'\b');
+                    break;
+                case U'f':
+                    value.push_back(U'\f');
+                    break;
+                case U'v':
+                    value.push_back(U'\v');
+                    break;
                 // \" \\ \' and any other escaped character stand for themselves.
-                default: value.push_back(escaped); break;
+                default:
+                    value.push_back(escaped);
+                    break;
             }
         }
         return std::nullopt;  // the closing quote never came

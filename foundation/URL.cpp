@@ -13,7 +13,7 @@ namespace {
 
 /// Owns the members of a parsed `UriUriA` and frees them on every way out.
 class ParsedURI {
-public:
+  public:
     ParsedURI() = default;
     ~ParsedURI() {
         if (parsed_) uriFreeUriMembersA(&uri_);
@@ -25,12 +25,13 @@ public:
         // uriparser wants a real pointer even for empty input.
         const char* first = text.empty() ? "" : text.data();
         const char* errorPosition = nullptr;
-        parsed_ = uriParseSingleUriExA(&uri_, first, first + text.size(), &errorPosition) == URI_SUCCESS;
+        parsed_ =
+            uriParseSingleUriExA(&uri_, first, first + text.size(), &errorPosition) == URI_SUCCESS;
         return parsed_;
     }
     [[nodiscard]] const UriUriA& uri() const { return uri_; }
 
-private:
+  private:
     UriUriA uri_{};
     bool parsed_ = false;
 };
@@ -48,7 +49,8 @@ std::optional<std::string> component(const UriTextRangeA& range) {
 std::string_view pathAsWritten(std::string_view text, const UriUriA& uri) {
     std::size_t position = 0;
     if (uri.scheme.first != nullptr) {
-        position = static_cast<std::size_t>(uri.scheme.afterLast - uri.scheme.first) + 1;  // past ':'
+        position =
+            static_cast<std::size_t>(uri.scheme.afterLast - uri.scheme.first) + 1;  // past ':'
     }
     if (text.substr(position, 2) == "//") {
         // RFC 3986: the authority runs to the next "/", "?" or "#".
@@ -56,7 +58,8 @@ std::string_view pathAsWritten(std::string_view text, const UriUriA& uri) {
         if (position == std::string_view::npos) return {};
     }
     const std::size_t end = text.find_first_of("?#", position);
-    return text.substr(position, end == std::string_view::npos ? std::string_view::npos : end - position);
+    return text.substr(position,
+                       end == std::string_view::npos ? std::string_view::npos : end - position);
 }
 
 // Which bytes may stand unescaped in a path segment: RFC 3986 "pchar" less percent escapes,
@@ -67,7 +70,8 @@ constexpr std::array<bool, 256> kSegmentCharacters = [] {
     for (int c = 'A'; c <= 'Z'; ++c) allowed[static_cast<std::size_t>(c)] = true;
     for (int c = 'a'; c <= 'z'; ++c) allowed[static_cast<std::size_t>(c)] = true;
     for (int c = '0'; c <= '9'; ++c) allowed[static_cast<std::size_t>(c)] = true;
-    for (const char c : std::string_view("-._~!$&'()*+,;=:@")) allowed[static_cast<unsigned char>(c)] = true;
+    for (const char c : std::string_view("-._~!$&'()*+,;=:@"))
+        allowed[static_cast<unsigned char>(c)] = true;
     return allowed;
 }();
 
@@ -127,7 +131,8 @@ URL URL::fileURL(std::string_view absolutePath, bool isDirectory) {
     std::string madeAbsolute;
     if (absolutePath.empty() || absolutePath.front() != '/') {
         std::error_code error;
-        const std::filesystem::path absolute = std::filesystem::absolute(std::string(absolutePath), error);
+        const std::filesystem::path absolute =
+            std::filesystem::absolute(std::string(absolutePath), error);
         // Appended rather than written as "/" + std::string(...): GCC 12 at -O3 reports that
         // prepend as an overlapping copy (-Wrestrict), a false warning (GCC bug 105651).
         madeAbsolute = error ? std::string("/").append(absolutePath) : absolute.string();

@@ -9,7 +9,7 @@
 namespace foundation {
 
 class URL {
-public:
+  public:
     /// Parses `text` as a URI reference; nothing when it is not one.
     [[nodiscard]] static std::optional<URL> fromString(std::string_view text);
     /// A file URL for an absolute path; a folder path gets a trailing slash.
@@ -36,7 +36,7 @@ public:
 
     friend bool operator==(const URL& a, const URL& b) { return a.text_ == b.text_; }
 
-private:
+  private:
     URL() = default;
     std::string text_;
     std::optional<std::string> scheme_, user_, password_, host_, port_, query_, fragment_;

@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 std::string pngDeclaring(std::uint32_t width, std::uint32_t height) {
     std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
     for (const std::uint32_t side : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((side >> shift) & 0xff));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<char>((side >> shift) & 0xff));
     }
     return bytes + std::string("\x08\x06\0\0\0", 5);
 }
@@ -42,17 +43,20 @@ struct Setting {
         asked.families = {"systemSmall", "accessoryCircular"};
         asked.schemes = {"light", "dark"};
         asked.scale = 1;
-        folder = fs::temp_directory_path() / ("quellin-answer-fuzzer-" + std::to_string(::getpid()));
+        folder =
+            fs::temp_directory_path() / ("quellin-answer-fuzzer-" + std::to_string(::getpid()));
         fs::create_directories(folder);
         folder = fs::canonical(folder);
         for (const std::string& family : asked.families) {
-            const contract::PointSize size =
-                contract::defaultDeviceSizes().widgetSize(*contract::widgetFamilyNames.valueNamed(family));
+            const contract::PointSize size = contract::defaultDeviceSizes().widgetSize(
+                *contract::widgetFamilyNames.valueNamed(family));
             for (const std::string& scheme : asked.schemes) {
                 for (int entry = 0; entry < 4; ++entry) {
-                    std::ofstream(folder / ("entry" + std::to_string(entry) + "-" + family + "-" + scheme + ".png"),
+                    std::ofstream(folder / ("entry" + std::to_string(entry) + "-" + family + "-" +
+                                            scheme + ".png"),
                                   std::ios::binary)
-                        << pngDeclaring(static_cast<std::uint32_t>(size.width), static_cast<std::uint32_t>(size.height));
+                        << pngDeclaring(static_cast<std::uint32_t>(size.width),
+                                        static_cast<std::uint32_t>(size.height));
                 }
             }
         }
@@ -74,11 +78,13 @@ bool holds(const std::vector<std::string>& names, const std::string& name) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Setting setting;
     std::string input(reinterpret_cast<const char*>(data), size);
-    for (std::size_t at = input.find("$FOLDER"); at != std::string::npos; at = input.find("$FOLDER", at)) {
+    for (std::size_t at = input.find("$FOLDER"); at != std::string::npos;
+         at = input.find("$FOLDER", at)) {
         input.replace(at, 7, setting.folder.string());
         at += setting.folder.string().size();
     }
-    const contract::TimelineAnswerReading reading = contract::readTimelineAnswer(input, setting.asked, setting.folder);
+    const contract::TimelineAnswerReading reading =
+        contract::readTimelineAnswer(input, setting.asked, setting.folder);
     if (!reading.answer) {
         if (reading.problem.empty()) abort();  // every refusal says why
         return 0;
@@ -87,12 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const contract::AnsweredEntry& entry : answer.entries) {
         if (!contract::isAnswerDate(entry.date.timeIntervalSinceReferenceDate)) abort();
         for (const contract::AnsweredPicture& picture : entry.pictures) {
-            if (!holds(setting.asked.families, picture.family) || !holds(setting.asked.schemes, picture.scheme)) abort();
+            if (!holds(setting.asked.families, picture.family) ||
+                !holds(setting.asked.schemes, picture.scheme))
+                abort();
             if (picture.file.parent_path() != setting.folder) abort();
         }
     }
-    const contract::TimelineAnswerReading again =
-        contract::readTimelineAnswer(contract::timelineAnswerDocument(answer), setting.asked, setting.folder);
+    const contract::TimelineAnswerReading again = contract::readTimelineAnswer(
+        contract::timelineAnswerDocument(answer), setting.asked, setting.folder);
     if (!again.answer || !(*again.answer == answer)) abort();
     return 0;
 }

@@ -14,9 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<foundation::URL> url = foundation::URL::fromString(text);
     if (!url) return 0;
     (void)url->appendingPathComponent(text);
-    const std::optional<QuellinWidgetDestination> destination = QuellinWidgetDestination::fromURL(*url);
+    const std::optional<QuellinWidgetDestination> destination =
+        QuellinWidgetDestination::fromURL(*url);
     if (!destination) return 0;
-    const std::optional<QuellinWidgetDestination> again = QuellinWidgetDestination::fromURL(destination->url());
+    const std::optional<QuellinWidgetDestination> again =
+        QuellinWidgetDestination::fromURL(destination->url());
     if (!again || *again != *destination) abort();
     return 0;
 }

@@ -10,7 +10,7 @@
 namespace host {
 
 class Clock {
-public:
+  public:
     using RealTime = std::chrono::system_clock::time_point;
 
     /// Clock time is real time.
@@ -26,11 +26,12 @@ public:
     [[nodiscard]] foundation::Date timeAt(RealTime real) const;
     [[nodiscard]] foundation::Date now() const { return timeAt(std::chrono::system_clock::now()); }
     /// The real time from `real` until the clock shows `deadline`; zero when it already has.
-    [[nodiscard]] std::chrono::nanoseconds realDelayUntil(foundation::Date deadline, RealTime real) const;
+    [[nodiscard]] std::chrono::nanoseconds realDelayUntil(foundation::Date deadline,
+                                                          RealTime real) const;
     [[nodiscard]] double speed() const { return speed_; }
     [[nodiscard]] bool isRealTime() const { return isRealTime_; }
 
-private:
+  private:
     foundation::Date startClock_;
     RealTime startReal_;
     double speed_ = 1;

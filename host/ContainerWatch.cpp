@@ -13,10 +13,14 @@ namespace fs = std::filesystem;
 
 std::string_view changeName(FileChange::Kind kind) {
     switch (kind) {
-        case FileChange::Kind::replaced: return "replaced";
-        case FileChange::Kind::written: return "written";
-        case FileChange::Kind::removed: return "removed";
-        case FileChange::Kind::containerAppeared: return "containerAppeared";
+        case FileChange::Kind::replaced:
+            return "replaced";
+        case FileChange::Kind::written:
+            return "written";
+        case FileChange::Kind::removed:
+            return "removed";
+        case FileChange::Kind::containerAppeared:
+            return "containerAppeared";
     }
     return "changed";
 }
@@ -55,7 +59,8 @@ bool isFolder(const fs::path& path) {
     return fs::is_directory(path, error);
 }
 
-void onMonitorEvent(GFileMonitor*, GFile* file, GFile* otherFile, GFileMonitorEvent event, gpointer state) {
+void onMonitorEvent(GFileMonitor*, GFile* file, GFile* otherFile, GFileMonitorEvent event,
+                    gpointer state) {
     static_cast<ContainerWatch::State*>(state)->onEvent(file, otherFile, event);
 }
 
@@ -76,7 +81,8 @@ void ContainerWatch::State::arm() {
     while (!isFolder(folder) && folder.has_relative_path()) folder = folder.parent_path();
     watched = folder;
     const GObjectPtr<GFile> directory(g_file_new_for_path(folder.c_str()));
-    monitor.reset(g_file_monitor_directory(directory.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr));
+    monitor.reset(
+        g_file_monitor_directory(directory.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr));
     if (monitor) {
         handlerId = g_signal_connect(monitor.get(), "changed", G_CALLBACK(onMonitorEvent), this);
     }
@@ -169,8 +175,8 @@ void ContainerWatch::State::report(FileChange::Kind kind) {
     });
 }
 
-ContainerWatch::ContainerWatch(fs::path container, std::string fileName, std::chrono::milliseconds window,
-                               Handler onChange)
+ContainerWatch::ContainerWatch(fs::path container, std::string fileName,
+                               std::chrono::milliseconds window, Handler onChange)
     : state_(std::make_unique<State>()) {
     state_->container = container.lexically_normal();
     if (state_->container.has_relative_path() && state_->container.filename().empty()) {
@@ -182,8 +188,12 @@ ContainerWatch::ContainerWatch(fs::path container, std::string fileName, std::ch
     state_->arm();
 }
 
-ContainerWatch::~ContainerWatch() { state_->disarm(); }
+ContainerWatch::~ContainerWatch() {
+    state_->disarm();
+}
 
-const fs::path& ContainerWatch::watchedFolder() const { return state_->watched; }
+const fs::path& ContainerWatch::watchedFolder() const {
+    return state_->watched;
+}
 
 }  // namespace host

@@ -23,11 +23,11 @@ struct FileChange {
 [[nodiscard]] std::string_view changeName(FileChange::Kind kind);
 
 class ContainerWatch {
-public:
+  public:
     using Handler = std::function<void(const FileChange&)>;
 
-    ContainerWatch(std::filesystem::path container, std::string fileName, std::chrono::milliseconds window,
-                   Handler onChange);
+    ContainerWatch(std::filesystem::path container, std::string fileName,
+                   std::chrono::milliseconds window, Handler onChange);
     ~ContainerWatch();
     ContainerWatch(const ContainerWatch&) = delete;
     ContainerWatch& operator=(const ContainerWatch&) = delete;
@@ -37,7 +37,7 @@ public:
 
     struct State;
 
-private:
+  private:
     std::unique_ptr<State> state_;
 };
 

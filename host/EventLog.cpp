@@ -8,12 +8,15 @@
 
 namespace host {
 
-EventLog EventLog::standardStreams() { return EventLog(STDOUT_FILENO, ::isatty(STDERR_FILENO) ? stderr : nullptr); }
+EventLog EventLog::standardStreams() {
+    return EventLog(STDOUT_FILENO, ::isatty(STDERR_FILENO) ? stderr : nullptr);
+}
 
 EventLog::EventLog(int forMachines, std::FILE* forPeople, std::size_t queueBytes)
     : forMachines_(forMachines), forPeople_(forPeople), queueCapacity_(queueBytes) {
     const int flags = ::fcntl(forMachines_, F_GETFL);
-    if (flags >= 0 && ::fcntl(forMachines_, F_SETFL, flags | O_NONBLOCK) == 0) originalFlags_ = flags;
+    if (flags >= 0 && ::fcntl(forMachines_, F_SETFL, flags | O_NONBLOCK) == 0)
+        originalFlags_ = flags;
 }
 
 EventLog::~EventLog() {
@@ -22,7 +25,8 @@ EventLog::~EventLog() {
     // must not keep the host from ending.
     const auto deadline = std::chrono::steady_clock::now() + kFinalFlushTime;
     while (!queue_.empty() && !broken_) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         pollfd ready{forMachines_, POLLOUT, 0};
         if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
@@ -69,7 +73,8 @@ void EventLog::tellDropped() {
 void EventLog::writeQueued() {
     while (!queue_.empty()) {
         const std::string& first = queue_.front();
-        const ssize_t written = ::write(forMachines_, first.data() + writtenOfFirst_, first.size() - writtenOfFirst_);
+        const ssize_t written =
+            ::write(forMachines_, first.data() + writtenOfFirst_, first.size() - writtenOfFirst_);
         if (written < 0 && errno == EINTR) continue;
         if (written < 0 && errno == EAGAIN) {
             if (!writableWatch_.isActive()) {

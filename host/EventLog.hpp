@@ -19,7 +19,7 @@
 namespace host {
 
 class EventLog : public HostObserver {
-public:
+  public:
     /// How many bytes of lines may wait for a reader that is slow or stalled.
     static constexpr std::size_t kDefaultQueueBytes = 1u << 20;
     /// How long the lines still queued at the end may take to go out.
@@ -40,7 +40,7 @@ public:
     /// Bytes of lines waiting for the reader.
     [[nodiscard]] std::size_t queuedBytes() const { return queuedBytes_; }
 
-private:
+  private:
     int forMachines_;
     std::FILE* forPeople_;
     std::size_t queueCapacity_;

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "contract/SnapshotLocation.hpp"
 #include "foundation/Bundle.hpp"
 #include "foundation/FileManager.hpp"
-#include "contract/SnapshotLocation.hpp"
 
 namespace host {
 
@@ -21,12 +21,14 @@ bool isRunnable(const fs::path& path) {
 
 }  // namespace
 
-ExtensionBundleLookup locateExtension(const std::optional<fs::path>& given, const fs::path& hostFolder) {
+ExtensionBundleLookup locateExtension(const std::optional<fs::path>& given,
+                                      const fs::path& hostFolder) {
     ExtensionBundleLookup lookup;
     fs::path launcher;
     std::error_code error;
     if (given) {
-        launcher = fs::is_directory(*given, error) ? *given / ExtensionBundle::kLauncherName : *given;
+        launcher =
+            fs::is_directory(*given, error) ? *given / ExtensionBundle::kLauncherName : *given;
         if (!fs::exists(launcher, error)) {
             lookup.error = "--extension: no extension launcher at " + launcher.string();
             return lookup;
@@ -38,7 +40,8 @@ ExtensionBundleLookup locateExtension(const std::optional<fs::path>& given, cons
     } else {
         const std::vector<fs::path> candidates{
             hostFolder / ExtensionBundle::kBundleName / ExtensionBundle::kLauncherName,
-            hostFolder.parent_path() / ExtensionBundle::kBundleName / ExtensionBundle::kLauncherName};
+            hostFolder.parent_path() / ExtensionBundle::kBundleName /
+                ExtensionBundle::kLauncherName};
         for (const fs::path& candidate : candidates) {
             if (isRunnable(candidate)) {
                 launcher = candidate;
@@ -46,8 +49,8 @@ ExtensionBundleLookup locateExtension(const std::optional<fs::path>& given, cons
             }
         }
         if (launcher.empty()) {
-            lookup.error = "no extension beside the host (looked for " + candidates.front().string() +
-                           "); name one with --extension";
+            lookup.error = "no extension beside the host (looked for " +
+                           candidates.front().string() + "); name one with --extension";
             return lookup;
         }
     }
@@ -57,7 +60,8 @@ ExtensionBundleLookup locateExtension(const std::optional<fs::path>& given, cons
     // into: the Info dictionary and the app group are there, not beside the link.
     bundle.launcher = fs::canonical(launcher, error);
     if (error) bundle.launcher = fs::absolute(launcher, error);
-    bundle.appGroup = contract::appGroupOf(foundation::Bundle::atPath(bundle.launcher.parent_path())).appGroup;
+    bundle.appGroup =
+        contract::appGroupOf(foundation::Bundle::atPath(bundle.launcher.parent_path())).appGroup;
     if (bundle.appGroup) {
         if (const std::optional<std::string> container =
                 foundation::FileManager::defaultManager().containerPath(*bundle.appGroup)) {

@@ -37,7 +37,7 @@ struct ExtensionBundleLookup {
 
 /// The extension given as a launcher or a bundle folder (`given`), else the bundle beside the
 /// host's own executable folder `hostFolder` (or beside its parent, for a host in a bundle).
-[[nodiscard]] ExtensionBundleLookup locateExtension(const std::optional<std::filesystem::path>& given,
-                                                    const std::filesystem::path& hostFolder);
+[[nodiscard]] ExtensionBundleLookup locateExtension(
+    const std::optional<std::filesystem::path>& given, const std::filesystem::path& hostFolder);
 
 }  // namespace host

@@ -53,7 +53,9 @@ namespace {
 
 using RunRef = std::shared_ptr<ExtensionRunner::Run>;
 
-gpointer box(const RunRef& run) { return new RunRef(run); }
+gpointer box(const RunRef& run) {
+    return new RunRef(run);
+}
 RunRef unbox(gpointer boxed) {
     const std::unique_ptr<RunRef> owned(static_cast<RunRef*>(boxed));
     return *owned;
@@ -73,7 +75,8 @@ bool hasEnded(const ExtensionRunner::Run& run) {
     if (run.pid <= 0) return false;
     siginfo_t info{};
     // WNOWAIT leaves the child to GLib, which reaps it; ECHILD means GLib already has.
-    if (::waitid(P_PID, static_cast<id_t>(run.pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return true;
+    if (::waitid(P_PID, static_cast<id_t>(run.pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0)
+        return true;
     return info.si_pid != 0;
 }
 
@@ -93,8 +96,8 @@ void ExtensionRunner::Run::finishIfDone(const RunRef& run) {
     run->finished = true;
     run->stopTimers();
     RunOutcome& outcome = run->outcome;
-    outcome.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                            run->startedAt);
+    outcome.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - run->startedAt);
     outcome.peakFootprintBytes = run->footprint.peakBytes;
     // The main loop's own limits never blame a child that has already ended, so once the
     // sampler's kill has landed they claim nothing; only when both struck at the same moment
@@ -119,18 +122,22 @@ void ExtensionRunner::Run::finishIfDone(const RunRef& run) {
 
 namespace {
 
-void finishIfDone(const RunRef& run) { ExtensionRunner::Run::finishIfDone(run); }
+void finishIfDone(const RunRef& run) {
+    ExtensionRunner::Run::finishIfDone(run);
+}
 
 void readMore(const RunRef& run, bool standardOutput);
 
 void onRead(GObject* source, GAsyncResult* result, gpointer boxed, bool standardOutput) {
     const RunRef run = unbox(boxed);
     GError* rawError = nullptr;
-    const GBytesPtr bytes(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &rawError));
+    const GBytesPtr bytes(
+        g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &rawError));
     const GErrorPtr error(rawError);
     bool& done = standardOutput ? run->outputDone : run->errorDone;
     gsize size = 0;
-    const auto* data = bytes ? static_cast<const char*>(g_bytes_get_data(bytes.get(), &size)) : nullptr;
+    const auto* data =
+        bytes ? static_cast<const char*>(g_bytes_get_data(bytes.get(), &size)) : nullptr;
     if (!bytes || size == 0 || run->finished) {
         done = true;
         finishIfDone(run);
@@ -141,7 +148,8 @@ void onRead(GObject* source, GAsyncResult* result, gpointer boxed, bool standard
     } else {
         std::string& kept = run->outcome.standardError;
         kept.append(data, size);
-        if (kept.size() > ExtensionRunner::kKeptErrorBytes) kept.erase(0, kept.size() - ExtensionRunner::kKeptErrorBytes);
+        if (kept.size() > ExtensionRunner::kKeptErrorBytes)
+            kept.erase(0, kept.size() - ExtensionRunner::kKeptErrorBytes);
     }
     if (standardOutput && run->outcome.standardOutput.size() > run->limits.outputBytes) {
         kill(*run, Ending::outputTooLarge);
@@ -165,8 +173,12 @@ void setUpChild(gpointer host) {
     if (::getppid() != static_cast<pid_t>(GPOINTER_TO_INT(host))) ::raise(SIGKILL);
 }
 
-void onOutput(GObject* source, GAsyncResult* result, gpointer boxed) { onRead(source, result, boxed, true); }
-void onError(GObject* source, GAsyncResult* result, gpointer boxed) { onRead(source, result, boxed, false); }
+void onOutput(GObject* source, GAsyncResult* result, gpointer boxed) {
+    onRead(source, result, boxed, true);
+}
+void onError(GObject* source, GAsyncResult* result, gpointer boxed) {
+    onRead(source, result, boxed, false);
+}
 
 void readMore(const RunRef& run, bool standardOutput) {
     GInputStream* stream = standardOutput ? g_subprocess_get_stdout_pipe(run->process.get())
@@ -206,7 +218,9 @@ void onExit(GObject* source, GAsyncResult* result, gpointer boxed) {
 ExtensionRunner::ExtensionRunner(std::filesystem::path executable, RunLimits limits)
     : executable_(std::move(executable)), limits_(limits) {}
 
-ExtensionRunner::~ExtensionRunner() { abandon(); }
+ExtensionRunner::~ExtensionRunner() {
+    abandon();
+}
 
 int ExtensionRunner::processId() const {
     if (!run_ || !run_->process || run_->exited) return 0;
@@ -241,7 +255,8 @@ bool ExtensionRunner::start(const std::vector<std::string>& arguments, Completio
     const GObjectPtr<GSubprocessLauncher> launcher(
         g_subprocess_launcher_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
                                                                 G_SUBPROCESS_FLAGS_STDERR_PIPE)));
-    g_subprocess_launcher_set_child_setup(launcher.get(), setUpChild, GINT_TO_POINTER(::getpid()), nullptr);
+    g_subprocess_launcher_set_child_setup(launcher.get(), setUpChild, GINT_TO_POINTER(::getpid()),
+                                          nullptr);
     GError* rawError = nullptr;
     run->process.reset(g_subprocess_launcher_spawnv(launcher.get(), argv.data(), &rawError));
     const GErrorPtr error(rawError);

@@ -47,7 +47,7 @@ struct RunOutcome {
 };
 
 class ExtensionRunner {
-public:
+  public:
     using Completion = std::function<void(RunOutcome)>;
     /// How much of standard error a failure report keeps.
     static constexpr std::size_t kKeptErrorBytes = 4096;
@@ -74,7 +74,7 @@ public:
 
     struct Run;
 
-private:
+  private:
     std::filesystem::path executable_;
     RunLimits limits_;
     std::shared_ptr<Run> run_;

@@ -35,13 +35,14 @@ bool isReadable(int fd) {
 }
 
 int pollTimeout(std::chrono::milliseconds interval) {
-    return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(interval.count(), 1, INT_MAX));
+    return static_cast<int>(
+        std::clamp<std::chrono::milliseconds::rep>(interval.count(), 1, INT_MAX));
 }
 
 /// When a precise reading is worth its cost: the first time, whenever the estimate has grown
 /// by a step, and every time while the estimate is over the cap.
 class PreciseReadingPolicy {
-public:
+  public:
     explicit PreciseReadingPolicy(std::uint64_t capBytes) : capBytes_(capBytes) {}
 
     [[nodiscard]] bool wants(std::uint64_t estimate) {
@@ -53,7 +54,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::uint64_t capBytes_;
     std::uint64_t estimateLastChecked_ = 0;
     bool checkedOnce_ = false;
@@ -64,7 +65,9 @@ private:
 FootprintSampler::FootprintSampler(int leader, const RunLimits& limits)
     : leaderExit_(openExitDescriptor(leader)), wakeUp_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     if (!leaderExit_ || !wakeUp_) return;
-    thread_ = std::jthread([this, leader, limits](const std::stop_token& stopping) { sample(stopping, leader, limits); });
+    thread_ = std::jthread([this, leader, limits](const std::stop_token& stopping) {
+        sample(stopping, leader, limits);
+    });
 }
 
 FootprintFindings FootprintSampler::stop() {
@@ -75,7 +78,8 @@ FootprintFindings FootprintSampler::stop() {
     return findings_;
 }
 
-void FootprintSampler::sample(const std::stop_token& stopping, int leader, const RunLimits& limits) {
+void FootprintSampler::sample(const std::stop_token& stopping, int leader,
+                              const RunLimits& limits) {
     ::pthread_setname_np(::pthread_self(), "quellin-sampler");
     // Runs on the thread that asks to stop (or here, at once, if it already has), so that a
     // wait in progress ends now rather than after the interval.

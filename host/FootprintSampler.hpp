@@ -29,7 +29,7 @@ struct FootprintFindings {
 };
 
 class FootprintSampler {
-public:
+  public:
     /// Starts watching the group led by `leader` (whose process id is the group's id) with
     /// `limits`' cap, sampling interval and member search. A leader that cannot be watched (0,
     /// or already reaped) starts no thread and yields empty findings.
@@ -45,7 +45,7 @@ public:
     /// Stopping never kills the group. Later calls return the same findings.
     [[nodiscard]] FootprintFindings stop();
 
-private:
+  private:
     void sample(const std::stop_token& stopping, int leader, const RunLimits& limits);
 
     /// Readable once the leader has ended.

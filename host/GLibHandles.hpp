@@ -31,12 +31,13 @@ using GSettingsSchemaPtr = foundation::UniqueHandle<GSettingsSchema, g_settings_
 /// A main-loop source, destroyed when the owner is reset or goes away. Destroying a source
 /// that already ended itself, or that is running its callback right now, is safe.
 class MainLoopSource {
-public:
+  public:
     MainLoopSource() = default;
     /// Takes over the reference the caller holds.
     explicit MainLoopSource(GSource* source) : source_(source) {}
     ~MainLoopSource() { reset(); }
-    MainLoopSource(MainLoopSource&& other) noexcept : source_(std::exchange(other.source_, nullptr)) {}
+    MainLoopSource(MainLoopSource&& other) noexcept
+        : source_(std::exchange(other.source_, nullptr)) {}
     MainLoopSource& operator=(MainLoopSource&& other) noexcept {
         if (this != &other) {
             reset();
@@ -54,19 +55,23 @@ public:
         }
     }
     /// True while the source is attached and has not ended.
-    [[nodiscard]] bool isActive() const { return source_ != nullptr && !g_source_is_destroyed(source_); }
+    [[nodiscard]] bool isActive() const {
+        return source_ != nullptr && !g_source_is_destroyed(source_);
+    }
 
-private:
+  private:
     GSource* source_ = nullptr;
 };
 
 /// Calls `callback` once `delay` has passed, and again after each further `delay` for as long
 /// as it returns true.
-[[nodiscard]] MainLoopSource addTimer(std::chrono::milliseconds delay, std::function<bool()> callback);
+[[nodiscard]] MainLoopSource addTimer(std::chrono::milliseconds delay,
+                                      std::function<bool()> callback);
 /// Calls `callback` once, from the main loop, as soon as it is idle.
 [[nodiscard]] MainLoopSource addIdle(std::function<void()> callback);
 /// Calls `callback` whenever the file descriptor `fd` meets `condition` (or has an error or
 /// hang-up), for as long as it returns true.
-[[nodiscard]] MainLoopSource addDescriptorWatch(int fd, GIOCondition condition, std::function<bool()> callback);
+[[nodiscard]] MainLoopSource addDescriptorWatch(int fd, GIOCondition condition,
+                                                std::function<bool()> callback);
 
 }  // namespace host

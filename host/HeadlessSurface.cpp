@@ -4,9 +4,9 @@
 
 #include <system_error>
 
+#include "contract/AnswerLimits.hpp"
 #include "foundation/Data.hpp"
 #include "foundation/URL.hpp"
-#include "contract/AnswerLimits.hpp"
 
 namespace host {
 
@@ -19,13 +19,16 @@ fs::path HeadlessSurface::pictureFile(const std::string& family, const std::stri
     return folder_ / (family + "-" + scheme + ".png");
 }
 
-std::optional<std::string> HeadlessSurface::prepare(const contract::PictureSettings& settings) const {
+std::optional<std::string> HeadlessSurface::prepare(
+    const contract::PictureSettings& settings) const {
     std::error_code error;
     fs::create_directories(folder_, error);
-    if (error || !fs::is_directory(folder_, error)) return "cannot make the folder " + folder_.string();
+    if (error || !fs::is_directory(folder_, error))
+        return "cannot make the folder " + folder_.string();
     if (::access(folder_.c_str(), W_OK) != 0) return "cannot write into " + folder_.string();
     for (const std::string& family : settings.families) {
-        for (const std::string& scheme : settings.schemes) fs::remove(pictureFile(family, scheme), error);
+        for (const std::string& scheme : settings.schemes)
+            fs::remove(pictureFile(family, scheme), error);
     }
     return std::nullopt;
 }
@@ -44,12 +47,12 @@ void HeadlessSurface::picturesChanged(const HostState& state) {
             // atomic write makes its temporary file beside the target exclusively (never
             // through a link) and renames it over the target, so a reader sees the old file
             // or the new one, never part of one.
-            const std::optional<foundation::Data> bytes =
-                foundation::Data::contentsOf(foundation::URL::fileURL(picture->file.string()),
-                                             contract::kPictureByteLimit);
+            const std::optional<foundation::Data> bytes = foundation::Data::contentsOf(
+                foundation::URL::fileURL(picture->file.string()), contract::kPictureByteLimit);
             if (!bytes || bytes->count() > contract::kPictureByteLimit) {
                 onError_(target, "cannot read " + picture->file.string());
-            } else if (!bytes->write(foundation::URL::fileURL(fs::absolute(target).string()), foundation::Data::WritingOptions::atomic)) {
+            } else if (!bytes->write(foundation::URL::fileURL(fs::absolute(target).string()),
+                                     foundation::Data::WritingOptions::atomic)) {
                 onError_(target, "cannot replace the file");
             }
         }

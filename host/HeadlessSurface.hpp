@@ -12,21 +12,24 @@
 namespace host {
 
 class HeadlessSurface : public HostObserver {
-public:
+  public:
     /// Told when a picture cannot be put in place: the file and why.
-    using ErrorHandler = std::function<void(const std::filesystem::path& file, const std::string& error)>;
+    using ErrorHandler =
+        std::function<void(const std::filesystem::path& file, const std::string& error)>;
 
     HeadlessSurface(std::filesystem::path folder, ErrorHandler onError);
 
     /// Makes the folder if needed and removes pictures left by an earlier run of the asked
     /// families and schemes, so nothing stale is on show before the first answer. Returns why
     /// it cannot, or nothing.
-    [[nodiscard]] std::optional<std::string> prepare(const contract::PictureSettings& settings) const;
-    [[nodiscard]] std::filesystem::path pictureFile(const std::string& family, const std::string& scheme) const;
+    [[nodiscard]] std::optional<std::string> prepare(
+        const contract::PictureSettings& settings) const;
+    [[nodiscard]] std::filesystem::path pictureFile(const std::string& family,
+                                                    const std::string& scheme) const;
 
     void picturesChanged(const HostState& state) override;
 
-private:
+  private:
     std::filesystem::path folder_;
     ErrorHandler onError_;
 };

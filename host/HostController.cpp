@@ -14,7 +14,9 @@ using foundation::Date;
 
 namespace {
 
-Date realNow() { return dateOf(std::chrono::system_clock::now()); }
+Date realNow() {
+    return dateOf(std::chrono::system_clock::now());
+}
 
 }  // namespace
 
@@ -32,14 +34,18 @@ HostController::~HostController() {
     runner_.abandon();
 }
 
-void HostController::addObserver(HostObserver& observer) { observers_.push_back(&observer); }
+void HostController::addObserver(HostObserver& observer) {
+    observers_.push_back(&observer);
+}
 
 void HostController::emit(HostEventBody body) {
     const HostEvent event{std::move(body), now(), realNow()};
     for (HostObserver* observer : observers_) observer->hostEvent(event);
 }
 
-void HostController::tell(HostEventBody event) { emit(std::move(event)); }
+void HostController::tell(HostEventBody event) {
+    emit(std::move(event));
+}
 
 bool HostController::start(events::StartSurface surface) {
     if (started_) return true;
@@ -59,8 +65,9 @@ bool HostController::start(events::StartSurface surface) {
                        .pictures = state_.settings,
                        .surface = std::move(surface)});
 
-    const fs::path scratchParent =
-        configuration_.scratchParent.empty() ? fs::path(g_get_tmp_dir()) : configuration_.scratchParent;
+    const fs::path scratchParent = configuration_.scratchParent.empty()
+                                       ? fs::path(g_get_tmp_dir())
+                                       : configuration_.scratchParent;
     scratch_ = PictureFolder::createUnique(scratchParent, "quellin-host-");
     if (!scratch_) {
         emit(events::NoScratchFolder{scratchParent});
@@ -68,9 +75,9 @@ bool HostController::start(events::StartSurface surface) {
         return false;
     }
     if (const std::optional<fs::path> container = extension.container) {
-        watch_ = std::make_unique<ContainerWatch>(*container, std::string(contract::kSnapshotFileName),
-                                                  configuration_.coalescingWindow,
-                                                  [this](const FileChange& change) { fileChanged(change); });
+        watch_ = std::make_unique<ContainerWatch>(
+            *container, std::string(contract::kSnapshotFileName), configuration_.coalescingWindow,
+            [this](const FileChange& change) { fileChanged(change); });
     }
     const Date at = now();
     apply(scheduler_.start(at), at);
@@ -80,7 +87,8 @@ bool HostController::start(events::StartSurface surface) {
 void HostController::stop(const std::string& why) {
     if (stopped_) return;
     stopped_ = true;
-    const std::optional<int> killed = inFlight_ ? std::optional<int>(inFlight_->request) : std::nullopt;
+    const std::optional<int> killed =
+        inFlight_ ? std::optional<int>(inFlight_->request) : std::nullopt;
     runner_.abandon();
     inFlight_.reset();
     watch_.reset();
@@ -139,7 +147,8 @@ void HostController::sendRequest(RequestReason reason, Date at) {
     // The time the budget counted the request at is the time the extension is asked at.
     request.askedAt = at;
     request.settings = state_.settings;
-    request.folder = PictureFolder::create(scratch_->path() / ("request-" + std::to_string(request.request)));
+    request.folder =
+        PictureFolder::create(scratch_->path() / ("request-" + std::to_string(request.request)));
     if (!request.folder) {
         RunOutcome outcome;
         outcome.ending = RunOutcome::Ending::cannotStart;
@@ -147,12 +156,12 @@ void HostController::sendRequest(RequestReason reason, Date at) {
         requestFailed(std::move(request), outcome, {});
         return;
     }
-    std::vector<std::string> arguments =
-        contract::timelineWithPicturesArguments(request.settings, request.askedAt, request.folder->path());
+    std::vector<std::string> arguments = contract::timelineWithPicturesArguments(
+        request.settings, request.askedAt, request.folder->path());
     std::vector<std::string> commandLine{configuration_.extension.launcher.string()};
     commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
-    emit(events::RequestSent{request.request, reason, request.askedAt, scheduler_.budgetLeft(request.askedAt),
-                             std::move(commandLine)});
+    emit(events::RequestSent{request.request, reason, request.askedAt,
+                             scheduler_.budgetLeft(request.askedAt), std::move(commandLine)});
     inFlight_ = std::move(request);
     runner_.start(arguments, [this](RunOutcome outcome) { requestEnded(std::move(outcome)); });
 }
@@ -164,7 +173,8 @@ void HostController::requestEnded(RunOutcome outcome) {
         requestFailed(std::move(request), outcome, {});
         return;
     }
-    contract::TimelineAnswerReading reading = contract::readTimelineAnswer(outcome.standardOutput, request.settings, request.folder->path());
+    contract::TimelineAnswerReading reading = contract::readTimelineAnswer(
+        outcome.standardOutput, request.settings, request.folder->path());
     if (!reading.answer) {
         requestFailed(std::move(request), outcome, reading.problem);
         return;
@@ -172,12 +182,14 @@ void HostController::requestEnded(RunOutcome outcome) {
     accept(std::move(request), outcome, std::move(*reading.answer));
 }
 
-void HostController::accept(InFlight request, const RunOutcome& outcome, contract::TimelineAnswer answer) {
+void HostController::accept(InFlight request, const RunOutcome& outcome,
+                            contract::TimelineAnswer answer) {
     TimelineSchedule schedule;
-    for (const contract::AnsweredEntry& entry : answer.entries) schedule.entryDates.push_back(entry.date);
+    for (const contract::AnsweredEntry& entry : answer.entries)
+        schedule.entryDates.push_back(entry.date);
     schedule.policy = answer.reloadPolicy;
-    emit(events::Answered{request.request, schedule.entryDates, answer.reloadPolicy, outcome.peakFootprintBytes,
-                          outcome.elapsed});
+    emit(events::Answered{request.request, schedule.entryDates, answer.reloadPolicy,
+                          outcome.peakFootprintBytes, outcome.elapsed});
 
     // Only a refusal of a file that is there (or of no app group) is news: no file is no fault.
     state_.snapshotProblem.reset();
@@ -189,13 +201,14 @@ void HostController::accept(InFlight request, const RunOutcome& outcome, contrac
 
     // The old pictures go only after every surface has taken the new ones (in showEntry).
     retiredFolder_ = std::exchange(shownFolder_, std::move(request.folder));
-    state_.timeline = ShownTimeline{request.request, request.askedAt, request.settings, std::move(answer.entries),
-                                    answer.reloadPolicy};
+    state_.timeline = ShownTimeline{request.request, request.askedAt, request.settings,
+                                    std::move(answer.entries), answer.reloadPolicy};
     const Date at = now();
     apply(scheduler_.answered(at, schedule), at);
 }
 
-void HostController::requestFailed(InFlight request, const RunOutcome& outcome, const std::string& badAnswer) {
+void HostController::requestFailed(InFlight request, const RunOutcome& outcome,
+                                   const std::string& badAnswer) {
     const events::RequestFailed failed{.request = request.request,
                                        .ending = outcome.ending,
                                        .exitStatus = outcome.exitStatus,
@@ -241,24 +254,30 @@ void HostController::showEntry(std::size_t entry) {
 
 void HostController::fileChanged(const FileChange& change) {
     if (stopped_) return;
-    emit(events::FileChanged{configuration_.extension.snapshotFile().value_or(fs::path()), change.kind, change.folded});
+    emit(events::FileChanged{configuration_.extension.snapshotFile().value_or(fs::path()),
+                             change.kind, change.folded});
     const Date at = now();
     apply(scheduler_.fileChanged(at), at);
 }
 
-void HostController::tap(const std::string& family, const std::string& scheme, contract::TapPoint point,
+void HostController::tap(const std::string& family, const std::string& scheme,
+                         contract::TapPoint point,
                          std::function<void(std::optional<std::string>)> done) {
     // Answered from the picture on show, which carries its links: no process, and always the
     // snapshot that is drawn, even when the file has changed since.
-    const contract::AnsweredPicture* picture = stopped_ ? nullptr : state_.pictureOnShow(family, scheme);
+    const contract::AnsweredPicture* picture =
+        stopped_ ? nullptr : state_.pictureOnShow(family, scheme);
     if (picture == nullptr) {
         done(std::nullopt);
         return;
     }
-    const std::optional<contract::WidgetFamily> shapeOf = contract::widgetFamilyNames.valueNamed(family);
+    const std::optional<contract::WidgetFamily> shapeOf =
+        contract::widgetFamilyNames.valueNamed(family);
     const bool onWidget =
-        shapeOf && contract::widgetShapeContains(*shapeOf, contract::defaultDeviceSizes(), point.x, point.y);
-    const std::optional<std::string> url = onWidget ? picture->urlAt(point.x, point.y) : std::nullopt;
+        shapeOf &&
+        contract::widgetShapeContains(*shapeOf, contract::defaultDeviceSizes(), point.x, point.y);
+    const std::optional<std::string> url =
+        onWidget ? picture->urlAt(point.x, point.y) : std::nullopt;
     emit(events::Tap{family, scheme, point, *state_.entryOnShow, url});
     done(url);
 }

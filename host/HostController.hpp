@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "contract/Request.hpp"
 #include "host/Clock.hpp"
 #include "host/ContainerWatch.hpp"
-#include "contract/Request.hpp"
 #include "host/ExtensionBundle.hpp"
 #include "host/ExtensionRunner.hpp"
 #include "host/GLibHandles.hpp"
@@ -29,7 +29,7 @@
 namespace host {
 
 class HostObserver {
-public:
+  public:
     virtual ~HostObserver() = default;
     /// Every event, in order, as it happens.
     virtual void hostEvent(const HostEvent&) {}
@@ -54,7 +54,7 @@ struct HostConfiguration {
 };
 
 class HostController {
-public:
+  public:
     explicit HostController(HostConfiguration configuration);
     ~HostController();
     HostController(const HostController&) = delete;
@@ -81,7 +81,7 @@ public:
     [[nodiscard]] const HostState& state() const { return state_; }
     [[nodiscard]] const HostConfiguration& configuration() const { return configuration_; }
 
-private:
+  private:
     struct InFlight {
         int request = 0;
         RequestReason reason = RequestReason::start;

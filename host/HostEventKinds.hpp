@@ -16,11 +16,11 @@
 #include <variant>
 #include <vector>
 
-#include "foundation/Date.hpp"
 #include "contract/Answer.hpp"
 #include "contract/PictureSettings.hpp"
 #include "contract/ReloadPolicy.hpp"
 #include "contract/Request.hpp"
+#include "foundation/Date.hpp"
 #include "host/ContainerWatch.hpp"
 #include "host/ExtensionRunner.hpp"
 #include "host/Scheduler.hpp"

@@ -1,16 +1,15 @@
 #include "host/HostOptions.hpp"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
 
-#include "foundation/ISO8601.hpp"
 #include "contract/ColorScheme.hpp"
 #include "contract/RenderingMode.hpp"
+#include "foundation/ISO8601.hpp"
 
 namespace host {
 
@@ -45,7 +44,8 @@ const CLI::Validator& budgetValidator() {
         [](std::string& text) -> std::string {
             if (text == kUnlimited) return {};
             int count = 0;
-            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), count);
             if (error != std::errc() || end != text.data() + text.size() || count < 1) {
                 return "'" + text + "' is neither a whole number of at least 1 nor unlimited";
             }
@@ -80,15 +80,20 @@ const CLI::Validator& finiteNumber() {
     return validator;
 }
 
-std::string_view darkName() { return contract::colorSchemeNames.nameOf(contract::ColorScheme::dark); }
+std::string_view darkName() {
+    return contract::colorSchemeNames.nameOf(contract::ColorScheme::dark);
+}
 
 /// A default for the help text: "30MB", "10s".
-std::string withUnit(std::uint64_t count, const char* unit) { return std::to_string(count) + unit; }
+std::string withUnit(std::uint64_t count, const char* unit) {
+    return std::to_string(count) + unit;
+}
 
 /// A time limit in seconds, or with a unit: "10", "10s", "500ms", "1min".
 const CLI::Validator& durationTransformer() {
-    static const CLI::AsNumberWithUnit transformer(std::map<std::string, double>{{"ms", 0.001}, {"s", 1}, {"min", 60}},
-                                                   CLI::AsNumberWithUnit::CASE_SENSITIVE, "SECONDS");
+    static const CLI::AsNumberWithUnit transformer(
+        std::map<std::string, double>{{"ms", 0.001}, {"s", 1}, {"min", 60}},
+        CLI::AsNumberWithUnit::CASE_SENSITIVE, "SECONDS");
     return transformer;
 }
 
@@ -97,9 +102,11 @@ const CLI::Validator& durationTransformer() {
 HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     HostOptionsParse result;
     const std::string program = arguments.empty() ? "quellin-host" : arguments.front();
-    CLI::App app{"The live widget host: keeps the widget on show over time, asking the extension as the platform "
-                 "does, and tells every step as a JSON line on standard output.",
-                 program};
+    CLI::App app{
+        "The live widget host: keeps the widget on show over time, asking the extension as the "
+        "platform "
+        "does, and tells every step as a JSON line on standard output.",
+        program};
     app.require_subcommand(1);
 
     HostOptions options;
@@ -112,21 +119,27 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     std::string windowScheme = "desktop";
     auto addHostOptions = [&](CLI::App* command) {
         command->add_option("--extension", extension,
-                            "The extension's launcher or bundle folder (default: QuellinWidgets.appex beside the host)");
+                            "The extension's launcher or bundle folder (default: "
+                            "QuellinWidgets.appex beside the host)");
         command->add_option("--budget", budget, "Reloads allowed per 24 clock hours, or unlimited")
             ->check(budgetValidator())
             ->capture_default_str();
-        command->add_option("--memory-limit", memoryLimit,
-                            "Footprint cap of the extension process: private dirty memory plus swap (e.g. 30MB, 64MiB)")
+        command
+            ->add_option("--memory-limit", memoryLimit,
+                         "Footprint cap of the extension process: private dirty memory plus swap "
+                         "(e.g. 30MB, 64MiB)")
             ->transform(CLI::AsSizeValue(/*kb_is_1000=*/true))
             ->check(CLI::Range(kSmallestMemoryLimit, std::numeric_limits<std::uint64_t>::max())
                         .description("at least 1MB"))
             ->default_str(withUnit(kDefaultFootprintBytes / 1'000'000, "MB"));
-        command->add_option("--time-limit", timeLimitSeconds, "Time limit per request (e.g. 10, 10s, 500ms)")
+        command
+            ->add_option("--time-limit", timeLimitSeconds,
+                         "Time limit per request (e.g. 10, 10s, 500ms)")
             ->transform(durationTransformer())
             ->check(finiteNumber())
             ->check(CLI::Range(kShortestTimeLimit, kLongestTimeLimit).description("100ms to 10min"))
-            ->default_str(withUnit(std::chrono::duration_cast<std::chrono::seconds>(kDefaultTimeLimit).count(), "s"));
+            ->default_str(withUnit(
+                std::chrono::duration_cast<std::chrono::seconds>(kDefaultTimeLimit).count(), "s"));
         command->add_option("--start", start, "Start a time-lapse clock at this ISO 8601 date-time")
             ->check(dateValidator());
         command->add_option("--speed", options.speed, "Clock seconds per real second (time-lapse)")
@@ -137,22 +150,31 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
             ->delimiter(',')
             ->check(CLI::IsMember(familyChoices()))
             ->default_str("all");
-        command->add_option("--rendering-mode", renderingMode,
-                            "fullColor, vibrant or accented (default: the extension's, per family)")
+        command
+            ->add_option("--rendering-mode", renderingMode,
+                         "fullColor, vibrant or accented (default: the extension's, per family)")
             ->check(CLI::IsMember(contract::renderingModeNames.names()));
-        command->add_flag("--redacted", options.pictures.redacted, "Draw privacy-sensitive content as placeholders");
-        command->add_option("--text-size", options.pictures.textSize,
-                            "The user's text-size setting, xSmall to accessibility5 (smaller than large draws as large)")
+        command->add_flag("--redacted", options.pictures.redacted,
+                          "Draw privacy-sensitive content as placeholders");
+        command
+            ->add_option("--text-size", options.pictures.textSize,
+                         "The user's text-size setting, xSmall to accessibility5 (smaller than "
+                         "large draws as large)")
             ->check(CLI::IsMember(contract::dynamicTypeSizeNames.names()))
             ->capture_default_str();
-        command->add_option("--layout-direction", layoutDirection,
-                            "leftToRight or rightToLeft (default: that of the localization the extension chose)")
+        command
+            ->add_option("--layout-direction", layoutDirection,
+                         "leftToRight or rightToLeft (default: that of the localization the "
+                         "extension chose)")
             ->check(CLI::IsMember(contract::layoutDirectionNames.names()));
-        command->add_option("--locale", options.pictures.locale, "Locale of the widget's texts (default: the device's)");
-        command->add_option("--time-zone", options.pictures.timeZone, "Time zone of the widget's times (default: the device's)");
+        command->add_option("--locale", options.pictures.locale,
+                            "Locale of the widget's texts (default: the device's)");
+        command->add_option("--time-zone", options.pictures.timeZone,
+                            "Time zone of the widget's times (default: the device's)");
     };
-    CLI::App* run = app.add_subcommand(
-        "run", "Headless: keep DIR/<family>-<scheme>.png showing what the host shows now, each replaced atomically");
+    CLI::App* run = app.add_subcommand("run",
+                                       "Headless: keep DIR/<family>-<scheme>.png showing what the "
+                                       "host shows now, each replaced atomically");
     run->add_option("--out", out, "The folder of the pictures on show")->required();
     run->add_option("--scheme", schemes, "Colour schemes, comma-separated: light, dark")
         ->delimiter(',')
@@ -162,15 +184,20 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
         ->check(CLI::IsMember({1, 2, 3}))
         ->capture_default_str();
     addHostOptions(run);
-    CLI::App* window = app.add_subcommand(
-        "window", "A desktop window (GTK 4) showing the widget live at the monitor's scale, with its timeline");
-    window->add_option("--scheme", windowScheme, "The colour scheme shown: desktop (follow its preference), light, dark")
+    CLI::App* window = app.add_subcommand("window",
+                                          "A desktop window (GTK 4) showing the widget live at the "
+                                          "monitor's scale, with its timeline");
+    window
+        ->add_option("--scheme", windowScheme,
+                     "The colour scheme shown: desktop (follow its preference), light, dark")
         ->check(CLI::IsMember({"desktop", "light", "dark"}))
         ->capture_default_str();
     addHostOptions(window);
 
-    std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1, arguments.end());
-    // CLI11 would call an unknown word a missing subcommand; name it as the command it was meant to be.
+    std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1,
+                                  arguments.end());
+    // CLI11 would call an unknown word a missing subcommand; name it as the command it was meant to
+    // be.
     if (!rest.empty() && !rest.front().starts_with("-")) {
         std::string commands;
         bool known = false;
@@ -197,7 +224,8 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     if (!extension.empty()) options.extension = std::filesystem::path(extension);
     options.budget = budget == kUnlimited ? std::nullopt : std::optional<int>(std::stoi(budget));
     options.memoryLimitBytes = memoryLimit;
-    options.timeLimit = std::chrono::milliseconds(static_cast<long long>(timeLimitSeconds * 1000 + 0.5));
+    options.timeLimit =
+        std::chrono::milliseconds(static_cast<long long>(timeLimitSeconds * 1000 + 0.5));
     if (!start.empty()) options.start = foundation::dateFromISO8601(start);
     if (std::find(families.begin(), families.end(), "all") != families.end()) {
         families.assign(widgetFamilyNames().begin(), widgetFamilyNames().end());

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/Date.hpp"
+#include "contract/AnswerReader.hpp"
 #include "contract/PictureSettings.hpp"
 #include "contract/ReloadPolicy.hpp"
+#include "foundation/Date.hpp"
 #include "host/Scheduler.hpp"
-#include "contract/AnswerReader.hpp"
 
 namespace host {
 
@@ -56,7 +56,8 @@ struct HostState {
         return &timeline->entries[*entryOnShow];
     }
     /// The picture on show of `family` in `scheme`; nothing when none was asked for yet.
-    [[nodiscard]] const contract::AnsweredPicture* pictureOnShow(std::string_view family, std::string_view scheme) const {
+    [[nodiscard]] const contract::AnsweredPicture* pictureOnShow(std::string_view family,
+                                                                 std::string_view scheme) const {
         const contract::AnsweredEntry* entry = shownEntry();
         return entry != nullptr ? entry->picture(family, scheme) : nullptr;
     }

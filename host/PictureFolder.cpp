@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-
 #include <utility>
 
 namespace host {
@@ -25,7 +24,8 @@ std::optional<PictureFolder> PictureFolder::create(const fs::path& path) {
     return adopt(path);
 }
 
-std::optional<PictureFolder> PictureFolder::createUnique(const fs::path& parent, const std::string& prefix) {
+std::optional<PictureFolder> PictureFolder::createUnique(const fs::path& parent,
+                                                         const std::string& prefix) {
     std::string pattern = (parent / (prefix + "XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;  // mode 0700
     return adopt(pattern);
@@ -37,7 +37,8 @@ PictureFolder::~PictureFolder() {
     fs::remove_all(path_, ignored);
 }
 
-PictureFolder::PictureFolder(PictureFolder&& other) noexcept : path_(std::exchange(other.path_, {})) {}
+PictureFolder::PictureFolder(PictureFolder&& other) noexcept
+    : path_(std::exchange(other.path_, {})) {}
 
 PictureFolder& PictureFolder::operator=(PictureFolder&& other) noexcept {
     if (this != &other) {

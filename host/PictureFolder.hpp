@@ -9,12 +9,12 @@
 namespace host {
 
 class PictureFolder {
-public:
+  public:
     /// Makes `path` (its parent must exist); nothing when it cannot be made.
     [[nodiscard]] static std::optional<PictureFolder> create(const std::filesystem::path& path);
     /// Makes a folder of a new, unique name starting with `prefix` inside `parent`.
-    [[nodiscard]] static std::optional<PictureFolder> createUnique(const std::filesystem::path& parent,
-                                                                   const std::string& prefix);
+    [[nodiscard]] static std::optional<PictureFolder> createUnique(
+        const std::filesystem::path& parent, const std::string& prefix);
     ~PictureFolder();
     PictureFolder(PictureFolder&& other) noexcept;
     PictureFolder& operator=(PictureFolder&& other) noexcept;
@@ -24,7 +24,7 @@ public:
     /// The folder, without symbolic links.
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     explicit PictureFolder(std::filesystem::path path) : path_(std::move(path)) {}
     /// Owns a folder just made; removes it again when it cannot be resolved.
     [[nodiscard]] static std::optional<PictureFolder> adopt(const std::filesystem::path& made);

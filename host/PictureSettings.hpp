@@ -12,6 +12,8 @@ namespace host {
 using contract::PictureSettings;
 
 /// The widget families the extension declares, by the names its command line takes.
-[[nodiscard]] inline std::span<const std::string_view> widgetFamilyNames() { return contract::declaredFamilyNames; }
+[[nodiscard]] inline std::span<const std::string_view> widgetFamilyNames() {
+    return contract::declaredFamilyNames;
+}
 
 }  // namespace host

@@ -42,11 +42,13 @@ std::optional<std::uint64_t> procKilobytesField(std::string_view text, std::stri
         const std::size_t end = std::min(text.find('\n', at), text.size());
         const std::string_view line = text.substr(at, end - at);
         at = end + 1;
-        if (line.size() <= name.size() || !line.starts_with(name) || line[name.size()] != ':') continue;
+        if (line.size() <= name.size() || !line.starts_with(name) || line[name.size()] != ':')
+            continue;
         std::size_t digits = line.find_first_not_of(" \t", name.size() + 1);
         if (digits == std::string_view::npos) return std::nullopt;
         std::uint64_t kilobytes = 0;
-        const auto [stop, error] = std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes);
+        const auto [stop, error] =
+            std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes);
         if (error != std::errc()) return std::nullopt;
         (void)stop;
         return kilobytes * 1024;

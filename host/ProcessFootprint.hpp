@@ -14,7 +14,8 @@ namespace host {
 
 /// The value of the line "<name>:   <value> kB" of a /proc text, in bytes; nothing when the
 /// line is missing or its value is not a number.
-[[nodiscard]] std::optional<std::uint64_t> procKilobytesField(std::string_view text, std::string_view name);
+[[nodiscard]] std::optional<std::uint64_t> procKilobytesField(std::string_view text,
+                                                              std::string_view name);
 /// Private_Dirty plus Swap of a smaps_rollup text, in bytes; nothing when either is missing.
 [[nodiscard]] std::optional<std::uint64_t> footprintFromSmapsRollup(std::string_view text);
 /// RssAnon plus VmSwap of a status text, in bytes; nothing when either is missing.
@@ -23,7 +24,7 @@ namespace host {
 [[nodiscard]] std::optional<int> processGroupFromStat(std::string_view text);
 
 class ProcessFootprint {
-public:
+  public:
     /// Opens /proc/<pid>; a process already gone gives a reader that reads nothing.
     explicit ProcessFootprint(int pid);
     ~ProcessFootprint();
@@ -39,7 +40,7 @@ public:
     /// The process's group id now; nothing once the process has ended.
     [[nodiscard]] std::optional<int> processGroup() const;
 
-private:
+  private:
     int procFolder_ = -1;
 };
 

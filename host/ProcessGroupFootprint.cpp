@@ -30,7 +30,9 @@ std::optional<std::uint64_t> total(const std::map<int, ProcessFootprint>& member
 
 }  // namespace
 
-ProcessGroupFootprint::ProcessGroupFootprint(int leader) : groupId_(leader) { members_.emplace(leader, leader); }
+ProcessGroupFootprint::ProcessGroupFootprint(int leader) : groupId_(leader) {
+    members_.emplace(leader, leader);
+}
 
 void ProcessGroupFootprint::findMembers() {
     std::erase_if(members_, [](const auto& member) { return !member.second.anonymousMemory(); });

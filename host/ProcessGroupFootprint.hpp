@@ -16,7 +16,7 @@
 namespace host {
 
 class ProcessGroupFootprint {
-public:
+  public:
     /// The group led by `leader` (whose group id is its own process id); the leader is a member
     /// from the start.
     explicit ProcessGroupFootprint(int leader);
@@ -31,7 +31,7 @@ public:
     /// The processes known to be in the group, the leader included while it runs.
     [[nodiscard]] std::size_t memberCount() const { return members_.size(); }
 
-private:
+  private:
     int groupId_;
     std::map<int, ProcessFootprint> members_;
 };

@@ -8,9 +8,9 @@ namespace host {
 std::size_t ReloadBudget::spentWithin(foundation::Date now) const {
     // A request made at t counts until t + window, exclusive.
     const foundation::Date windowStart = now.addingTimeInterval(-kWindow);
-    return static_cast<std::size_t>(std::count_if(spent_.begin(), spent_.end(), [&](foundation::Date spent) {
-        return spent > windowStart && spent <= now;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(spent_.begin(), spent_.end(),
+                      [&](foundation::Date spent) { return spent > windowStart && spent <= now; }));
 }
 
 std::optional<int> ReloadBudget::left(foundation::Date now) const {

@@ -11,7 +11,7 @@
 namespace host {
 
 class ReloadBudget {
-public:
+  public:
     /// The length of the window, in clock seconds.
     static constexpr double kWindow = 24 * 60 * 60;
 
@@ -26,7 +26,7 @@ public:
     /// Counts a request made at `now`.
     void spend(foundation::Date now);
 
-private:
+  private:
     std::optional<int> limit_;
     /// Times of the requests that may still be inside the window, oldest first.
     std::deque<foundation::Date> spent_;

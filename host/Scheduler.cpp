@@ -8,11 +8,16 @@ using foundation::Date;
 
 std::string_view reasonName(RequestReason reason) {
     switch (reason) {
-        case RequestReason::start: return "start";
-        case RequestReason::policy: return "policy";
-        case RequestReason::fileChange: return "fileChange";
-        case RequestReason::retry: return "retry";
-        case RequestReason::settings: return "settings";
+        case RequestReason::start:
+            return "start";
+        case RequestReason::policy:
+            return "policy";
+        case RequestReason::fileChange:
+            return "fileChange";
+        case RequestReason::retry:
+            return "retry";
+        case RequestReason::settings:
+            return "settings";
     }
     return "unknown";
 }
@@ -36,11 +41,13 @@ std::optional<std::size_t> entryAt(const TimelineSchedule& timeline, Date now) {
 /// The date of the policy's reload; nothing for `never` or an empty timeline.
 std::optional<Date> policyDate(const TimelineSchedule& timeline) {
     switch (timeline.policy.kind) {
-        case ReloadPolicy::Kind::after: return timeline.policy.date;
+        case ReloadPolicy::Kind::after:
+            return timeline.policy.date;
         case ReloadPolicy::Kind::atEnd:
             if (timeline.entryDates.empty()) return std::nullopt;
             return *std::max_element(timeline.entryDates.begin(), timeline.entryDates.end());
-        case ReloadPolicy::Kind::never: return std::nullopt;
+        case ReloadPolicy::Kind::never:
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -63,7 +70,8 @@ SchedulerStep Scheduler::answered(Date now, const TimelineSchedule& timeline) {
     timeline_ = timeline;
     askedAt_ = sentAt_;
     planned_.reset();
-    if (const std::optional<Date> reloadAt = policyDate(timeline)) plan(*reloadAt, RequestReason::policy);
+    if (const std::optional<Date> reloadAt = policyDate(timeline))
+        plan(*reloadAt, RequestReason::policy);
     updateShown(now, step, /*newTimeline=*/true);
     runDueReload(now, step);
     sendPending(now, step);
@@ -187,7 +195,8 @@ std::optional<Date> Scheduler::nextWakeUp() const {
 }
 
 std::optional<PlannedReload> Scheduler::nextReload() const {
-    if (deferredUntil_ && pending_) return PlannedReload{*deferredUntil_, *pending_, /*deferred=*/true};
+    if (deferredUntil_ && pending_)
+        return PlannedReload{*deferredUntil_, *pending_, /*deferred=*/true};
     return planned_;
 }
 

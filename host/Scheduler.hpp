@@ -66,7 +66,7 @@ struct PlannedReload {
 };
 
 class Scheduler {
-public:
+  public:
     /// After a failure with no policy date ahead and no earlier answer to learn an interval
     /// from, the retry comes this many clock seconds later.
     static constexpr double kDefaultRetryInterval = 300;
@@ -88,9 +88,11 @@ public:
     [[nodiscard]] std::optional<std::size_t> entryOnShow() const { return shown_; }
     [[nodiscard]] bool isRequestRunning() const { return inFlight_; }
     /// Requests the budget still allows at `now`; nothing when it is unlimited.
-    [[nodiscard]] std::optional<int> budgetLeft(foundation::Date now) const { return budget_.left(now); }
+    [[nodiscard]] std::optional<int> budgetLeft(foundation::Date now) const {
+        return budget_.left(now);
+    }
 
-private:
+  private:
     ReloadBudget budget_;
     ReloadSpacing spacing_;
     bool inFlight_ = false;

@@ -36,8 +36,9 @@ std::filesystem::path executableFolder() {
 /// Ends the program when the first request shows that the extension cannot run at all: it
 /// cannot be started, or it refuses the arguments the host passed on (exit status 2).
 class StartupCheck : public host::HostObserver {
-public:
-    StartupCheck(host::HostController& controller, GMainLoop* loop) : controller_(controller), loop_(loop) {}
+  public:
+    StartupCheck(host::HostController& controller, GMainLoop* loop)
+        : controller_(controller), loop_(loop) {}
 
     void hostEvent(const host::HostEvent& event) override {
         const auto* failed = event.as<host::events::RequestFailed>();
@@ -57,7 +58,7 @@ public:
     }
     [[nodiscard]] const std::string& message() const { return message_; }
 
-private:
+  private:
     host::HostController& controller_;
     GMainLoop* loop_;
     std::string message_;
@@ -77,12 +78,14 @@ gboolean onStopSignal(gpointer data) {
     return G_SOURCE_CONTINUE;
 }
 
-host::HostConfiguration configurationFor(const host::HostOptions& options, host::ExtensionBundle extension) {
+host::HostConfiguration configurationFor(const host::HostOptions& options,
+                                         host::ExtensionBundle extension) {
     host::HostConfiguration configuration;
     configuration.extension = std::move(extension);
     if (options.start || options.speed != 1) {
-        configuration.clock = host::Clock::timeLapse(options.start.value_or(foundation::Date::now()), options.speed,
-                                                     std::chrono::system_clock::now());
+        configuration.clock =
+            host::Clock::timeLapse(options.start.value_or(foundation::Date::now()), options.speed,
+                                   std::chrono::system_clock::now());
     }
     configuration.budget = options.budget;
     configuration.limits.footprintBytes = options.memoryLimitBytes;
@@ -91,8 +94,8 @@ host::HostConfiguration configurationFor(const host::HostOptions& options, host:
     return configuration;
 }
 
-/// Tells the events, starts the controller (with what the `surface` tells of itself) and runs the main
-/// loop until a signal, a surface or the startup check stops it. The exit status.
+/// Tells the events, starts the controller (with what the `surface` tells of itself) and runs the
+/// main loop until a signal, a surface or the startup check stops it. The exit status.
 int serve(host::HostController& controller, GMainLoop* loop, host::events::StartSurface surface) {
     host::EventLog log = host::EventLog::standardStreams();
     StartupCheck startup(controller, loop);
@@ -124,21 +127,26 @@ int serve(host::HostController& controller, GMainLoop* loop, host::events::Start
     return status;
 }
 
-int runHeadless(const host::HostOptions& options, host::HostConfiguration configuration, GMainLoop* loop) {
+int runHeadless(const host::HostOptions& options, host::HostConfiguration configuration,
+                GMainLoop* loop) {
     host::HostController controller(std::move(configuration));
-    host::HeadlessSurface headless(options.out, [&controller](const std::filesystem::path& file, const std::string& error) {
-        controller.tell(host::events::OutputFailed{host::events::OutputFailed::Step::puttingInPlace, file, error});
-    });
+    host::HeadlessSurface headless(
+        options.out, [&controller](const std::filesystem::path& file, const std::string& error) {
+            controller.tell(host::events::OutputFailed{
+                host::events::OutputFailed::Step::puttingInPlace, file, error});
+        });
     if (const std::optional<std::string> problem = headless.prepare(options.pictures)) {
         std::cerr << "quellin-host: --out: " << *problem << '\n';
         return kBadArgument;
     }
     controller.addObserver(headless);
-    return serve(controller, loop, host::events::HeadlessStart{std::filesystem::absolute(options.out)});
+    return serve(controller, loop,
+                 host::events::HeadlessStart{std::filesystem::absolute(options.out)});
 }
 
 #ifdef QUELLIN_HOST_WITH_WINDOW
-int runWindow(const host::HostOptions& options, host::HostConfiguration configuration, GMainLoop* loop) {
+int runWindow(const host::HostOptions& options, host::HostConfiguration configuration,
+              GMainLoop* loop) {
     // The desktop matches a window to its desktop entry (and so to its name and icon in docks
     // and task switchers) by the application id: the X11 WM_CLASS and the Wayland app_id both
     // come from the program name, which GDK reads when it opens the display. Assistive
@@ -147,7 +155,8 @@ int runWindow(const host::HostOptions& options, host::HostConfiguration configur
     g_set_application_name("Quellin Widgets");
     gtk_window_set_default_icon_name(QUELLIN_DESKTOP_ID);
     if (!gtk_init_check()) {
-        std::cerr << "quellin-host: window: cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)\n";
+        std::cerr
+            << "quellin-host: window: cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)\n";
         return 1;
     }
     host::WindowChoices choices;
@@ -155,9 +164,11 @@ int runWindow(const host::HostOptions& options, host::HostConfiguration configur
     // The menu lists the families in the extension's order, whatever order --family gave.
     for (std::string_view family : contract::declaredFamilyNames) {
         const std::vector<std::string>& asked = options.pictures.families;
-        if (std::find(asked.begin(), asked.end(), family) != asked.end()) choices.families.emplace_back(family);
+        if (std::find(asked.begin(), asked.end(), family) != asked.end())
+            choices.families.emplace_back(family);
     }
-    choices.scheme = options.windowScheme ? *host::schemeChoiceNamed(*options.windowScheme) : host::SchemeChoice::desktop;
+    choices.scheme = options.windowScheme ? *host::schemeChoiceNamed(*options.windowScheme)
+                                          : host::SchemeChoice::desktop;
     choices.renderingMode = options.pictures.renderingMode;
     choices.locked = options.pictures.redacted;
     choices.textSize = options.pictures.textSize;
@@ -177,8 +188,9 @@ int runWindow(const host::HostOptions& options, host::HostConfiguration configur
 // A host built without GTK refuses the window as it refuses any argument it cannot serve, and
 // says so before it starts a single request.
 int runWindow(const host::HostOptions&, host::HostConfiguration, GMainLoop*) {
-    std::cerr << "quellin-host: window: this quellin-host was built without the desktop window (GTK 4); "
-                 "`quellin-host run` shows the widget in a folder\n";
+    std::cerr
+        << "quellin-host: window: this quellin-host was built without the desktop window (GTK 4); "
+           "`quellin-host run` shows the widget in a folder\n";
     return kBadArgument;
 }
 #endif
@@ -188,7 +200,8 @@ int runWindow(const host::HostOptions&, host::HostConfiguration, GMainLoop*) {
 int main(int argc, char** argv) {
     // A reader of the events that goes away must not end the host.
     std::signal(SIGPIPE, SIG_IGN);
-    const host::HostOptionsParse parsed = host::parseHostOptions(std::vector<std::string>(argv, argv + argc));
+    const host::HostOptionsParse parsed =
+        host::parseHostOptions(std::vector<std::string>(argv, argv + argc));
     if (!parsed.helpText.empty()) {
         std::cout << parsed.helpText;
         return 0;
@@ -198,7 +211,8 @@ int main(int argc, char** argv) {
         return kBadArgument;
     }
     const host::HostOptions& options = *parsed.options;
-    host::ExtensionBundleLookup lookup = host::locateExtension(options.extension, executableFolder());
+    host::ExtensionBundleLookup lookup =
+        host::locateExtension(options.extension, executableFolder());
     if (!lookup.bundle) {
         std::cerr << "quellin-host: " << lookup.error << '\n';
         return kBadArgument;

@@ -42,6 +42,7 @@ int main(int argc, char* argv[]) {
     }
     Entry entry = nullptr;
     static_assert(sizeof entry == sizeof symbol);
-    __builtin_memcpy(&entry, &symbol, sizeof entry);  // object-to-function pointer, as dlsym requires
+    __builtin_memcpy(&entry, &symbol,
+                     sizeof entry);  // object-to-function pointer, as dlsym requires
     return entry(argc, argv);
 }

@@ -6,6 +6,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  # make test checks the tree's formatting with it.
+  clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev liburiparser-dev libplist-dev libicu-dev
   libcairo2-dev libpango1.0-dev libfontconfig-dev libpng-dev libcli11-dev

@@ -7,10 +7,18 @@ constexpr double kReloadInterval = 900;
 
 }  // namespace
 
-QuellinEntry QuellinProvider::placeholder(const widgetkit::TimelineProviderContext& /*context*/) const {
+QuellinEntry QuellinProvider::placeholder(
+    const widgetkit::TimelineProviderContext& /*context*/) const {
     const foundation::Date date = foundation::Date::now();
-    const QuellinWidgetSnapshot sample{foundation::Date::now(), "Spoofing", "paused", true, "2.40 km",
-                                       "Walk", 0.35, 900.0, "system"};
+    const QuellinWidgetSnapshot sample{foundation::Date::now(),
+                                       "Spoofing",
+                                       "paused",
+                                       true,
+                                       "2.40 km",
+                                       "Walk",
+                                       0.35,
+                                       900.0,
+                                       "system"};
     return QuellinEntry{date, sample};
 }
 
@@ -26,9 +34,11 @@ void QuellinProvider::getTimeline(
     std::vector<QuellinEntry> entries{current};
     // A second entry at the moment the snapshot turns stale lets the host switch the wording
     // without asking again.
-    const foundation::Date staleDate = current.snapshot.updatedAt.addingTimeInterval(kStalenessOffset);
+    const foundation::Date staleDate =
+        current.snapshot.updatedAt.addingTimeInterval(kStalenessOffset);
     if (staleDate > current.date) entries.push_back(QuellinEntry{staleDate, current.snapshot});
-    const auto policy = widgetkit::TimelineReloadPolicy::after(current.date.addingTimeInterval(kReloadInterval));
+    const auto policy =
+        widgetkit::TimelineReloadPolicy::after(current.date.addingTimeInterval(kReloadInterval));
     completion(widgetkit::Timeline<QuellinEntry>(std::move(entries), policy));
 }
 

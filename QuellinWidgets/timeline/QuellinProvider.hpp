@@ -19,9 +19,10 @@ struct QuellinProvider {
     void getSnapshot(const widgetkit::TimelineProviderContext& context,
                      const std::function<void(QuellinEntry)>& completion) const;
     /// The current entry, its stale moment when still ahead, and a reload after 900 seconds.
-    void getTimeline(const widgetkit::TimelineProviderContext& context,
-                     const std::function<void(widgetkit::Timeline<QuellinEntry>)>& completion) const;
+    void getTimeline(
+        const widgetkit::TimelineProviderContext& context,
+        const std::function<void(widgetkit::Timeline<QuellinEntry>)>& completion) const;
 
-private:
+  private:
     [[nodiscard]] static QuellinEntry entry();
 };

@@ -8,15 +8,20 @@ widgetkit::StaticConfiguration<QuellinProvider> QuellinRouteWidget::body() const
     using widgetkit::WidgetFamily;
     const std::string& kind = QuellinWidgetSnapshot::kind();
     return widgetkit::StaticConfiguration<QuellinProvider>(
-               kind, QuellinProvider(), [](const QuellinEntry& entry) { return QuellinWidgetView(entry); })
+               kind, QuellinProvider(),
+               [](const QuellinEntry& entry) { return QuellinWidgetView(entry); })
         .configurationDisplayName("Quellin route")
-        .description("Quick access to Map and Routes. Shared status is available in builds with widget "
-                     "sharing enabled.")
-        .supportedFamilies({WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::accessoryInline,
-                            WidgetFamily::accessoryCircular, WidgetFamily::accessoryRectangular});
+        .description(
+            "Quick access to Map and Routes. Shared status is available in builds with widget "
+            "sharing enabled.")
+        .supportedFamilies({WidgetFamily::systemSmall, WidgetFamily::systemMedium,
+                            WidgetFamily::accessoryInline, WidgetFamily::accessoryCircular,
+                            WidgetFamily::accessoryRectangular});
 }
 
-void QuellinRouteWidget::main() { widgetkit::Widget::main<QuellinRouteWidget>(); }
+void QuellinRouteWidget::main() {
+    widgetkit::Widget::main<QuellinRouteWidget>();
+}
 
 // The library's process entry: the platform's extension entry calls it once the launcher has
 // loaded the library.

@@ -7,17 +7,22 @@ using widgetkit::WidgetFamily;
 
 ui::View QuellinWidgetView::body() const {
     return ui::Group({layout()})
-        .containerBackground(ui::ContainerBackgroundPlacement::widget, ui::Alignment::center(), background())
+        .containerBackground(ui::ContainerBackgroundPlacement::widget, ui::Alignment::center(),
+                             background())
         .widgetURL(QuellinWidgetDestination(QuellinWidgetDestination::routes).url())
         .privacySensitive(true);
 }
 
 ui::View QuellinWidgetView::layout() const {
     switch (family()) {
-        case WidgetFamily::accessoryInline: return inlineLayout();
-        case WidgetFamily::accessoryCircular: return circularLayout();
-        case WidgetFamily::accessoryRectangular: return rectangularLayout();
-        default: return homeContent().foregroundStyle(ink());
+        case WidgetFamily::accessoryInline:
+            return inlineLayout();
+        case WidgetFamily::accessoryCircular:
+            return circularLayout();
+        case WidgetFamily::accessoryRectangular:
+            return rectangularLayout();
+        default:
+            return homeContent().foregroundStyle(ink());
     }
 }
 
@@ -27,9 +32,11 @@ ui::View QuellinWidgetView::background() const {
         return ui::ColorView(ui::Color::clear());
     }
     const std::vector<ui::Color> colors =
-        isDark() ? std::vector<ui::Color>{ui::Color::sRGB(0.23, 0.17, 0.28), ui::Color::sRGB(0.38, 0.20, 0.32),
+        isDark() ? std::vector<ui::Color>{ui::Color::sRGB(0.23, 0.17, 0.28),
+                                          ui::Color::sRGB(0.38, 0.20, 0.32),
                                           ui::Color::sRGB(0.14, 0.35, 0.30)}
-                 : std::vector<ui::Color>{ui::Color::sRGB(1.0, 0.99, 0.96), ui::Color::sRGB(1.0, 0.77, 0.89),
+                 : std::vector<ui::Color>{ui::Color::sRGB(1.0, 0.99, 0.96),
+                                          ui::Color::sRGB(1.0, 0.77, 0.89),
                                           ui::Color::sRGB(0.78, 1.0, 0.90)};
     return ui::LinearGradient(colors, ui::UnitPoint::topLeading(), ui::UnitPoint::bottomTrailing());
 }
@@ -45,7 +52,8 @@ ui::View QuellinWidgetView::circularLayout() const {
     return ui::VStack(ui::HorizontalAlignment::center, 3,
                       {
                           ui::Image(showRefresh ? "arrow.clockwise" : "location.north.fill"),
-                          ui::Text(ui::LocalizedStringKey(isStale() ? "Open" : "Route")).font(ui::Font::caption2()),
+                          ui::Text(ui::LocalizedStringKey(isStale() ? "Open" : "Route"))
+                              .font(ui::Font::caption2()),
                       })
         .widgetAccentable(true);
 }

@@ -28,30 +28,36 @@ ui::View QuellinWidgetView::homeContent() const {
 }
 
 ui::View QuellinWidgetView::headerRow() const {
-    return ui::HStack(ui::VerticalAlignment::center, std::nullopt,
-                      {
-                          ui::Text(ui::LocalizedStringKey("Quellin"))
-                              .font(ui::Font::custom("Unbounded-Black", 16, ui::Font::TextStyle::headline))
-                              .tracking(-0.6)
-                              .lineLimit(1)
-                              .minimumScaleFactor(0.7),
-                          ui::Spacer(0),
-                          // The only element of the home content that joins the host's accent group.
-                          ui::Image("location.north.fill").foregroundStyle(accent()).widgetAccentable(true),
-                      });
+    return ui::HStack(
+        ui::VerticalAlignment::center, std::nullopt,
+        {
+            ui::Text(ui::LocalizedStringKey("Quellin"))
+                .font(ui::Font::custom("Unbounded-Black", 16, ui::Font::TextStyle::headline))
+                .tracking(-0.6)
+                .lineLimit(1)
+                .minimumScaleFactor(0.7),
+            ui::Spacer(0),
+            // The only element of the home content that joins the host's accent group.
+            ui::Image("location.north.fill").foregroundStyle(accent()).widgetAccentable(true),
+        });
 }
 
 ui::View QuellinWidgetView::routeTitleLine() const {
     // A snapshot that never reported is stale too, but there is no earlier route to point at.
     const bool showLast = snapshot().hasUpdate() && isStale();
-    const std::string title = showLast ? "Last: " + snapshot().routeTitle() : snapshot().routeTitle();
-    return ui::Text(ui::Verbatim{title}).font(ui::Font::headline()).lineLimit(1).minimumScaleFactor(0.75);
+    const std::string title =
+        showLast ? "Last: " + snapshot().routeTitle() : snapshot().routeTitle();
+    return ui::Text(ui::Verbatim{title})
+        .font(ui::Font::headline())
+        .lineLimit(1)
+        .minimumScaleFactor(0.75);
 }
 
 std::vector<ui::View> QuellinWidgetView::routeSection() const {
     const QuellinWidgetSnapshot& s = snapshot();
     if (!s.hasRoute) {
-        return {ui::Text(ui::LocalizedStringKey("Choose your next stop.")).font(ui::Font::caption())};
+        return {
+            ui::Text(ui::LocalizedStringKey("Choose your next stop.")).font(ui::Font::caption())};
     }
     std::optional<ui::View> remainingSpacer, remaining;
     if (family() == WidgetFamily::systemMedium) {
@@ -61,24 +67,28 @@ std::vector<ui::View> QuellinWidgetView::routeSection() const {
         }
     }
     ui::View statusRow =
-        ui::HStack(ui::VerticalAlignment::center, std::nullopt,
-                   {
-                       ui::Text(ui::LocalizedStringKey::interpolated("%@ · %@", {s.mode, s.distance})),
-                       remainingSpacer,
-                       remaining,
-                   })
+        ui::HStack(
+            ui::VerticalAlignment::center, std::nullopt,
+            {
+                ui::Text(ui::LocalizedStringKey::interpolated("%@ · %@", {s.mode, s.distance})),
+                remainingSpacer,
+                remaining,
+            })
             .font(ui::Font::caption())
             .lineLimit(1)
             .minimumScaleFactor(0.8);
-    ui::View progress = ui::ProgressView(s.safeProgress(), 1.0)
-                            .tint(accent())
-                            .accessibilityLabel(ui::LocalizedStringKey("Last reported route progress"));
+    ui::View progress =
+        ui::ProgressView(s.safeProgress(), 1.0)
+            .tint(accent())
+            .accessibilityLabel(ui::LocalizedStringKey("Last reported route progress"));
     return {std::move(statusRow), std::move(progress)};
 }
 
 ui::View QuellinWidgetView::footerRow() const {
     const QuellinWidgetSnapshot& s = snapshot();
-    const char* caption = !s.hasUpdate() ? "Tap to open Routes" : isStale() ? "Refresh in app" : "Updated";
+    const char* caption = !s.hasUpdate() ? "Tap to open Routes"
+                          : isStale()    ? "Refresh in app"
+                                         : "Updated";
     std::optional<ui::View> time;
     if (s.hasUpdate()) time = ui::Text(s.updatedAt, ui::DateStyle::time);
     return ui::HStack(ui::VerticalAlignment::center, kFooterSpacing,
@@ -94,15 +104,17 @@ ui::View QuellinWidgetView::footerRow() const {
 ui::View QuellinWidgetView::quickAccessRow() const {
     const QuellinWidgetSnapshot& s = snapshot();
     const ui::Font linkFont = ui::Font::caption().weight(ui::Font::Weight::semibold);
-    return ui::HStack(
-        ui::VerticalAlignment::center, std::nullopt,
-        {
-            ui::Text(ui::Verbatim{s.hasUpdate() ? s.status : "Quick access"}).font(ui::Font::caption()).lineLimit(1),
-            ui::Spacer(kTrailingSpacerMinimum),
-            ui::Link(QuellinWidgetDestination(QuellinWidgetDestination::map).url(),
-                     ui::Label(ui::LocalizedStringKey("Map"), "map").font(linkFont)),
-            ui::Link(QuellinWidgetDestination(QuellinWidgetDestination::routes).url(),
-                     ui::Label(ui::LocalizedStringKey("Routes"), "point.topleft.down.to.point.bottomright.curvepath")
-                         .font(linkFont)),
-        });
+    return ui::HStack(ui::VerticalAlignment::center, std::nullopt,
+                      {
+                          ui::Text(ui::Verbatim{s.hasUpdate() ? s.status : "Quick access"})
+                              .font(ui::Font::caption())
+                              .lineLimit(1),
+                          ui::Spacer(kTrailingSpacerMinimum),
+                          ui::Link(QuellinWidgetDestination(QuellinWidgetDestination::map).url(),
+                                   ui::Label(ui::LocalizedStringKey("Map"), "map").font(linkFont)),
+                          ui::Link(QuellinWidgetDestination(QuellinWidgetDestination::routes).url(),
+                                   ui::Label(ui::LocalizedStringKey("Routes"),
+                                             "point.topleft.down.to.point.bottomright.curvepath")
+                                       .font(linkFont)),
+                      });
 }

@@ -18,11 +18,17 @@ bool QuellinWidgetView::isDark() const {
     return false;
 }
 
-ui::Color QuellinWidgetView::ink() const { return isDark() ? kDarkInk : kLightInk; }
+ui::Color QuellinWidgetView::ink() const {
+    return isDark() ? kDarkInk : kLightInk;
+}
 
-ui::Color QuellinWidgetView::accent() const { return isDark() ? kDarkAccent : kLightAccent; }
+ui::Color QuellinWidgetView::accent() const {
+    return isDark() ? kDarkAccent : kLightAccent;
+}
 
-bool QuellinWidgetView::isStale() const { return snapshot().isStale(entry.date); }
+bool QuellinWidgetView::isStale() const {
+    return snapshot().isStale(entry.date);
+}
 
 std::string QuellinWidgetView::statusTitle() const {
     if (!snapshot().hasUpdate()) return "Open routes";

@@ -11,7 +11,7 @@
 #include "QuellinWidgets/timeline/QuellinEntry.hpp"
 
 class QuellinWidgetView {
-public:
+  public:
     explicit QuellinWidgetView(QuellinEntry shownEntry) : entry(std::move(shownEntry)) {}
 
     QuellinEntry entry;
@@ -19,7 +19,7 @@ public:
     /// The view tree for the family and scheme current in the host's environment.
     [[nodiscard]] ui::View body() const;
 
-private:
+  private:
     ui::Environment<&ui::EnvironmentValues::widgetFamily> family;
     ui::Environment<&ui::EnvironmentValues::colorScheme> systemScheme;
 

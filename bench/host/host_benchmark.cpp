@@ -34,7 +34,8 @@ using nlohmann::json;
 using testing_support::RunningHost;
 using namespace std::chrono_literals;
 
-constexpr const char* kFamilies = "systemSmall,systemMedium,accessoryInline,accessoryCircular,accessoryRectangular";
+constexpr const char* kFamilies =
+    "systemSmall,systemMedium,accessoryInline,accessoryCircular,accessoryRectangular";
 
 fs::path extensionBundle() {
     if (const char* given = std::getenv("QUELLIN_HOST_BENCH_EXTENSION")) return given;
@@ -55,9 +56,15 @@ double secondsSince2001() {
 
 /// The companion app's write: the document beside the file, then renamed over it.
 void replaceSnapshot(const fs::path& file, double progress) {
-    const json document{{"updatedAt", secondsSince2001()}, {"status", "Spoofing"}, {"routeState", "running"},
-                        {"hasRoute", true}, {"distance", "2.40 km"}, {"mode", "Walk"}, {"progress", progress},
-                        {"remaining", 900}, {"appearance", "system"}};
+    const json document{{"updatedAt", secondsSince2001()},
+                        {"status", "Spoofing"},
+                        {"routeState", "running"},
+                        {"hasRoute", true},
+                        {"distance", "2.40 km"},
+                        {"mode", "Walk"},
+                        {"progress", progress},
+                        {"remaining", 900},
+                        {"appearance", "system"}};
     const fs::path beside = file.parent_path() / ".WidgetSnapshot.json.bench";
     std::ofstream(beside) << document.dump();
     fs::rename(beside, file);
@@ -83,19 +90,29 @@ struct HostSession {
 
     explicit HostSession(const std::vector<std::string>& extra) {
         const fs::path dataHome = scratch.path() / "data";
-        snapshotFile = dataHome / "group-containers" / appGroupOf(extensionBundle()) / "WidgetSnapshot.json";
+        snapshotFile =
+            dataHome / "group-containers" / appGroupOf(extensionBundle()) / "WidgetSnapshot.json";
         fs::create_directories(snapshotFile.parent_path());
         replaceSnapshot(snapshotFile, 0.1);
-        std::vector<std::string> arguments{"run", "--out", (scratch.path() / "out").string(), "--extension",
-                                           extensionBundle().string(), "--budget", "unlimited", "--locale", "en_US",
-                                           "--time-zone", "UTC"};
+        std::vector<std::string> arguments{"run",
+                                           "--out",
+                                           (scratch.path() / "out").string(),
+                                           "--extension",
+                                           extensionBundle().string(),
+                                           "--budget",
+                                           "unlimited",
+                                           "--locale",
+                                           "en_US",
+                                           "--time-zone",
+                                           "UTC"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         host = std::make_unique<RunningHost>(
             arguments, std::map<std::string, std::string>{{"XDG_DATA_HOME", dataHome.string()},
                                                           {"TMPDIR", scratch.path().string()}});
         if (!host->waitFor("entryShown", {{"request", 1}}, 30s)) {
             const auto failed = host->waitFor("requestFailed", json::object(), 1s);
-            error = failed ? "the extension cannot answer the host: " + failed->value("stderr", failed->dump())
+            error = failed ? "the extension cannot answer the host: " +
+                                 failed->value("stderr", failed->dump())
                            : "no picture on show: " + host->standardError();
         }
     }
@@ -122,7 +139,8 @@ void BM_HostReloadLatency(benchmark::State& state) {
         const double latency = std::chrono::duration<double, std::milli>(end - start).count();
         state.SetIterationTime(latency / 1000);
         latencies.push_back(latency);
-        if (const auto answered = session.host->waitFor("answered", {{"request", request}}, 1s, from)) {
+        if (const auto answered =
+                session.host->waitFor("answered", {{"request", request}}, 1s, from)) {
             extensionTimes.push_back((*answered)["elapsedMs"].get<double>());
             hostShares.push_back(latency - extensionTimes.back());
         }
@@ -138,17 +156,29 @@ BENCHMARK(BM_HostReloadLatency)->UseManualTime()->Iterations(20)->Unit(benchmark
 void BM_ExtensionRender(benchmark::State& state) {
     testing_support::TemporaryDirectory scratch;
     const fs::path dataHome = scratch.path() / "data";
-    const fs::path file = dataHome / "group-containers" / appGroupOf(extensionBundle()) / "WidgetSnapshot.json";
+    const fs::path file =
+        dataHome / "group-containers" / appGroupOf(extensionBundle()) / "WidgetSnapshot.json";
     fs::create_directories(file.parent_path());
     replaceSnapshot(file, 0.35);
     const std::vector<std::string> arguments{(extensionBundle() / "quellin-widgets").string(),
-                                             "render", "--family", "all", "--format", "png", "--out",
-                                             (scratch.path() / "pictures").string(), "--scale", "2", "--locale",
-                                             "en_US", "--time-zone", "UTC"};
+                                             "render",
+                                             "--family",
+                                             "all",
+                                             "--format",
+                                             "png",
+                                             "--out",
+                                             (scratch.path() / "pictures").string(),
+                                             "--scale",
+                                             "2",
+                                             "--locale",
+                                             "en_US",
+                                             "--time-zone",
+                                             "UTC"};
     std::vector<double> times;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const auto result = testing_support::runProcess(arguments, {{"XDG_DATA_HOME", dataHome.string()}});
+        const auto result =
+            testing_support::runProcess(arguments, {{"XDG_DATA_HOME", dataHome.string()}});
         const auto end = std::chrono::steady_clock::now();
         if (result.exitStatus != 0) {
             state.SkipWithError(result.standardError.c_str());
@@ -189,10 +219,12 @@ void BM_HostIdleCpu(benchmark::State& state) {
         session.host->readFor(60s);
         const auto after = cpuTime(session.host->pid());
         if (!before || !after) {
-            state.SkipWithError("the host's CPU time cannot be read from /proc/<pid>/task/*/schedstat");
+            state.SkipWithError(
+                "the host's CPU time cannot be read from /proc/<pid>/task/*/schedstat");
             return;
         }
-        state.counters["cpu_ms"] = std::chrono::duration<double, std::milli>(*after - *before).count();
+        state.counters["cpu_ms"] =
+            std::chrono::duration<double, std::milli>(*after - *before).count();
         state.counters["events"] = static_cast<double>(session.host->events().size());
     }
 }
@@ -209,8 +241,10 @@ void BM_RequestFootprint(benchmark::State& state) {
     for (auto _ : state) {
         const std::size_t from = session.host->events().size();
         replaceSnapshot(session.snapshotFile, 0.5);
-        const auto answered = session.host->waitFor("answered", {{"request", ++request}}, 30s, from);
-        if (!answered || (*answered)["entries"].size() != 2 || (*answered)["footprintBytes"].is_null()) {
+        const auto answered =
+            session.host->waitFor("answered", {{"request", ++request}}, 30s, from);
+        if (!answered || (*answered)["entries"].size() != 2 ||
+            (*answered)["footprintBytes"].is_null()) {
             state.SkipWithError("no two-entry answer with a footprint");
             return;
         }

@@ -23,16 +23,17 @@ std::optional<ColorSchemePreference> readPortal(GDBusProxy* portal) {
     // ReadOne is the portal's method since version 2; older portals have only Read.
     for (const char* method : {"ReadOne", "Read"}) {
         GError* rawError = nullptr;
-        const GVariantPtr reply(g_dbus_proxy_call_sync(portal, method,
-                                                       g_variant_new("(ss)", kAppearanceNamespace, kColorSchemeKey),
-                                                       G_DBUS_CALL_FLAGS_NONE, kPortalTimeoutMs, nullptr, &rawError));
+        const GVariantPtr reply(g_dbus_proxy_call_sync(
+            portal, method, g_variant_new("(ss)", kAppearanceNamespace, kColorSchemeKey),
+            G_DBUS_CALL_FLAGS_NONE, kPortalTimeoutMs, nullptr, &rawError));
         const GErrorPtr error(rawError);
         if (reply) {
             if (!g_variant_is_of_type(reply.get(), G_VARIANT_TYPE("(v)"))) return std::nullopt;
             const GVariantPtr value(g_variant_get_child_value(reply.get(), 0));
             return preferenceFromPortal(value.get());
         }
-        if (!g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD)) return std::nullopt;
+        if (!g_error_matches(error.get(), G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD))
+            return std::nullopt;
     }
     return std::nullopt;
 }
@@ -45,19 +46,26 @@ std::string DesktopColorScheme::scheme() const {
 
 std::string_view sourceName(ColorSchemeSource source) {
     switch (source) {
-        case ColorSchemeSource::portal: return "portal";
-        case ColorSchemeSource::gsettings: return "gsettings";
-        case ColorSchemeSource::gtkSettings: return "gtkSettings";
-        case ColorSchemeSource::none: return "none";
+        case ColorSchemeSource::portal:
+            return "portal";
+        case ColorSchemeSource::gsettings:
+            return "gsettings";
+        case ColorSchemeSource::gtkSettings:
+            return "gtkSettings";
+        case ColorSchemeSource::none:
+            return "none";
     }
     return "none";
 }
 
 std::string_view preferenceName(ColorSchemePreference preference) {
     switch (preference) {
-        case ColorSchemePreference::noPreference: return "default";
-        case ColorSchemePreference::preferDark: return "prefer-dark";
-        case ColorSchemePreference::preferLight: return "prefer-light";
+        case ColorSchemePreference::noPreference:
+            return "default";
+        case ColorSchemePreference::preferDark:
+            return "prefer-dark";
+        case ColorSchemePreference::preferLight:
+            return "prefer-light";
     }
     return "default";
 }
@@ -65,42 +73,50 @@ std::string_view preferenceName(ColorSchemePreference preference) {
 std::optional<ColorSchemePreference> preferenceFromPortal(GVariant* value) {
     if (value == nullptr) return std::nullopt;
     GVariantPtr inner(g_variant_ref(value));
-    while (g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_VARIANT)) inner.reset(g_variant_get_variant(inner.get()));
+    while (g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_VARIANT))
+        inner.reset(g_variant_get_variant(inner.get()));
     if (!g_variant_is_of_type(inner.get(), G_VARIANT_TYPE_UINT32)) return std::nullopt;
     switch (g_variant_get_uint32(inner.get())) {
-        case 0: return ColorSchemePreference::noPreference;
-        case 1: return ColorSchemePreference::preferDark;
-        case 2: return ColorSchemePreference::preferLight;
-        default: return std::nullopt;
+        case 0:
+            return ColorSchemePreference::noPreference;
+        case 1:
+            return ColorSchemePreference::preferDark;
+        case 2:
+            return ColorSchemePreference::preferLight;
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<ColorSchemePreference> preferenceFromGSettings(std::string_view value) {
     for (const ColorSchemePreference preference :
-         {ColorSchemePreference::noPreference, ColorSchemePreference::preferDark, ColorSchemePreference::preferLight}) {
+         {ColorSchemePreference::noPreference, ColorSchemePreference::preferDark,
+          ColorSchemePreference::preferLight}) {
         if (preferenceName(preference) == value) return preference;
     }
     return std::nullopt;
 }
 
-ColorSchemeWatch::ColorSchemeWatch(GDBusConnection* sessionBus, GtkSettings* gtkSettings, ChangeHandler onChange)
-    : gtkSettings_(gtkSettings),
-      onChange_(std::move(onChange)) {
+ColorSchemeWatch::ColorSchemeWatch(GDBusConnection* sessionBus, GtkSettings* gtkSettings,
+                                   ChangeHandler onChange)
+    : gtkSettings_(gtkSettings), onChange_(std::move(onChange)) {
     if (!watchPortal(sessionBus) && !watchGSettings()) watchGtkSettings();
 }
 
 std::unique_ptr<ColorSchemeWatch> ColorSchemeWatch::forDesktop(ChangeHandler onChange) {
     // No session bus is an ordinary desktop too (a bare X session, a test): the portal is optional.
     const GObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-    return std::make_unique<ColorSchemeWatch>(bus.get(), gtk_settings_get_default(), std::move(onChange));
+    return std::make_unique<ColorSchemeWatch>(bus.get(), gtk_settings_get_default(),
+                                              std::move(onChange));
 }
 
 bool ColorSchemeWatch::watchPortal(GDBusConnection* bus) {
     if (bus == nullptr) return false;
     // A proxy learns the portal's owner before it answers, so its signals are told from the
     // first one on; it holds the connection for as long as it watches.
-    portal_.reset(g_dbus_proxy_new_sync(bus, G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES, nullptr, kPortalName,
-                                        kPortalPath, kSettingsInterface, nullptr, nullptr));
+    portal_.reset(g_dbus_proxy_new_sync(bus, G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES, nullptr,
+                                        kPortalName, kPortalPath, kSettingsInterface, nullptr,
+                                        nullptr));
     if (!portal_) return false;
     const std::optional<ColorSchemePreference> preference = readPortal(portal_.get());
     if (!preference) {
@@ -108,21 +124,23 @@ bool ColorSchemeWatch::watchPortal(GDBusConnection* bus) {
         return false;
     }
     current_ = {ColorSchemeSource::portal, *preference};
-    changed_ = SignalConnection(portal_.get(),
-                                g_signal_connect(portal_.get(), "g-signal", G_CALLBACK(onPortalSignal), this));
+    changed_ = SignalConnection(portal_.get(), g_signal_connect(portal_.get(), "g-signal",
+                                                                G_CALLBACK(onPortalSignal), this));
     return true;
 }
 
 bool ColorSchemeWatch::watchGSettings() {
     GSettingsSchemaSource* schemas = g_settings_schema_source_get_default();
     if (schemas == nullptr) return false;
-    const GSettingsSchemaPtr schema(g_settings_schema_source_lookup(schemas, kGnomeInterfaceSchema, TRUE));
+    const GSettingsSchemaPtr schema(
+        g_settings_schema_source_lookup(schemas, kGnomeInterfaceSchema, TRUE));
     if (!schema) return false;
     // Older schemas of the same name lack the key; asking for it anyway would abort.
     if (!g_settings_schema_has_key(schema.get(), kColorSchemeKey)) return false;
     gsettings_.reset(g_settings_new_full(schema.get(), nullptr, nullptr));
-    changed_ = SignalConnection(
-        gsettings_.get(), g_signal_connect(gsettings_.get(), "changed::color-scheme", G_CALLBACK(onGSettingsChanged), this));
+    changed_ = SignalConnection(gsettings_.get(),
+                                g_signal_connect(gsettings_.get(), "changed::color-scheme",
+                                                 G_CALLBACK(onGSettingsChanged), this));
     // Reading the key is also what makes the backend report its changes.
     const GMallocPtr<> value(g_settings_get_string(gsettings_.get(), kColorSchemeKey));
     current_ = {ColorSchemeSource::gsettings,
@@ -136,8 +154,9 @@ bool ColorSchemeWatch::watchGtkSettings() {
     g_object_get(gtkSettings_, kPreferDarkProperty, &dark, nullptr);
     current_ = {ColorSchemeSource::gtkSettings,
                 dark ? ColorSchemePreference::preferDark : ColorSchemePreference::noPreference};
-    changed_ = SignalConnection(gtkSettings_, g_signal_connect(gtkSettings_, "notify::gtk-application-prefer-dark-theme",
-                                                               G_CALLBACK(onGtkSettingsChanged), this));
+    changed_ = SignalConnection(
+        gtkSettings_, g_signal_connect(gtkSettings_, "notify::gtk-application-prefer-dark-theme",
+                                       G_CALLBACK(onGtkSettingsChanged), this));
     return true;
 }
 
@@ -147,8 +166,8 @@ void ColorSchemeWatch::update(ColorSchemePreference preference) {
     onChange_(current_);
 }
 
-void ColorSchemeWatch::onPortalSignal(GDBusProxy*, const char*, const char* signal, GVariant* parameters,
-                                      gpointer self) {
+void ColorSchemeWatch::onPortalSignal(GDBusProxy*, const char*, const char* signal,
+                                      GVariant* parameters, gpointer self) {
     if (std::string_view(signal) != "SettingChanged") return;
     const char* settingsNamespace = nullptr;
     const char* key = nullptr;
@@ -156,7 +175,9 @@ void ColorSchemeWatch::onPortalSignal(GDBusProxy*, const char*, const char* sign
     if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssv)"))) return;
     g_variant_get(parameters, "(&s&sv)", &settingsNamespace, &key, &value);
     const GVariantPtr owned(value);
-    if (std::string_view(settingsNamespace) != kAppearanceNamespace || std::string_view(key) != kColorSchemeKey) return;
+    if (std::string_view(settingsNamespace) != kAppearanceNamespace ||
+        std::string_view(key) != kColorSchemeKey)
+        return;
     if (const std::optional<ColorSchemePreference> preference = preferenceFromPortal(value)) {
         static_cast<ColorSchemeWatch*>(self)->update(*preference);
     }

@@ -42,7 +42,7 @@ struct DesktopColorScheme {
 [[nodiscard]] std::optional<ColorSchemePreference> preferenceFromGSettings(std::string_view value);
 
 class ColorSchemeWatch {
-public:
+  public:
     using ChangeHandler = std::function<void(const DesktopColorScheme&)>;
 
     /// Reads the preference now and watches its source. `sessionBus` is where the portal is
@@ -56,7 +56,7 @@ public:
 
     [[nodiscard]] const DesktopColorScheme& current() const { return current_; }
 
-private:
+  private:
     GObjectPtr<GDBusProxy> portal_;
     GObjectPtr<GSettings> gsettings_;
     GtkSettings* gtkSettings_ = nullptr;
@@ -69,7 +69,8 @@ private:
     bool watchGtkSettings();
     void update(ColorSchemePreference preference);
 
-    static void onPortalSignal(GDBusProxy*, const char* sender, const char* signal, GVariant* parameters, gpointer);
+    static void onPortalSignal(GDBusProxy*, const char* sender, const char* signal,
+                               GVariant* parameters, gpointer);
     static void onGSettingsChanged(GSettings*, const char*, gpointer);
     static void onGtkSettingsChanged(GObject*, GParamSpec*, gpointer);
 };

@@ -11,7 +11,6 @@ namespace host {
 
 namespace {
 
-
 // The home screen's page takes the scheme on show, as the phone's wallpaper dims in dark mode;
 // the lock screen is dark in both, as the platform's is.
 constexpr const char* kStyle = R"(
@@ -30,7 +29,9 @@ constexpr const char* kMenuButtonName = "Widget options";
 
 constexpr int kPictureSpacing = 20;
 
-bool isHomeScreen(std::string_view family) { return family.starts_with("system"); }
+bool isHomeScreen(std::string_view family) {
+    return family.starts_with("system");
+}
 
 std::string describe(std::string_view family, std::string_view scheme) {
     std::string name(family);
@@ -58,12 +59,14 @@ GtkWidget* row(int spacing) {
 
 }  // namespace
 
-DesktopWindow::DesktopWindow(HostController& controller, WindowChoices choices, contract::PictureSettings base)
+DesktopWindow::DesktopWindow(HostController& controller, WindowChoices choices,
+                             contract::PictureSettings base)
     : controller_(controller),
       base_(std::move(base)),
       menu_(std::move(choices), [this](const WindowChoices& changed) { choicesChanged(changed); }) {
     build();
-    colorScheme_ = ColorSchemeWatch::forDesktop([this](const DesktopColorScheme& scheme) { desktopSchemeChanged(scheme); });
+    colorScheme_ = ColorSchemeWatch::forDesktop(
+        [this](const DesktopColorScheme& scheme) { desktopSchemeChanged(scheme); });
     followDesktopInChrome();
 }
 
@@ -76,18 +79,21 @@ DesktopWindow::~DesktopWindow() {
     closeRequest_.reset();
     colorScheme_.reset();
     gtk_window_destroy(GTK_WINDOW(window_));
-    gtk_style_context_remove_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(style_.get()));
+    gtk_style_context_remove_provider_for_display(gdk_display_get_default(),
+                                                  GTK_STYLE_PROVIDER(style_.get()));
 }
 
 void DesktopWindow::build() {
     style_.reset(gtk_css_provider_new());
     gtk_css_provider_load_from_data(style_.get(), kStyle, -1);
-    gtk_style_context_add_provider_for_display(gdk_display_get_default(), GTK_STYLE_PROVIDER(style_.get()),
+    gtk_style_context_add_provider_for_display(gdk_display_get_default(),
+                                               GTK_STYLE_PROVIDER(style_.get()),
                                                GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 
     window_ = gtk_window_new();
     gtk_window_set_title(GTK_WINDOW(window_), kTitle);
-    closeRequest_ = SignalConnection(window_, g_signal_connect(window_, "close-request", G_CALLBACK(onCloseRequest), this));
+    closeRequest_ = SignalConnection(
+        window_, g_signal_connect(window_, "close-request", G_CALLBACK(onCloseRequest), this));
     gtk_widget_insert_action_group(window_, "win", menu_.actions());
 
     GtkWidget* header = gtk_header_bar_new();
@@ -95,8 +101,11 @@ void DesktopWindow::build() {
     gtk_menu_button_set_icon_name(GTK_MENU_BUTTON(menuButton), "open-menu-symbolic");
     gtk_menu_button_set_menu_model(GTK_MENU_BUTTON(menuButton), menu_.model());
     gtk_menu_button_set_primary(GTK_MENU_BUTTON(menuButton), TRUE);
-    gtk_widget_set_tooltip_text(menuButton, "Widget options: families, scheme, rendering mode, text size, layout, locked view");
-    gtk_accessible_update_property(GTK_ACCESSIBLE(menuButton), GTK_ACCESSIBLE_PROPERTY_LABEL, kMenuButtonName, -1);
+    gtk_widget_set_tooltip_text(
+        menuButton,
+        "Widget options: families, scheme, rendering mode, text size, layout, locked view");
+    gtk_accessible_update_property(GTK_ACCESSIBLE(menuButton), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                   kMenuButtonName, -1);
     gtk_header_bar_pack_end(GTK_HEADER_BAR(header), menuButton);
     gtk_window_set_titlebar(GTK_WINDOW(window_), header);
 
@@ -106,14 +115,16 @@ void DesktopWindow::build() {
     homePage_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     gtk_widget_add_css_class(homePage_, "home-page");
     gtk_widget_add_css_class(homePage_, "light");
-    gtk_accessible_update_property(GTK_ACCESSIBLE(homePage_), GTK_ACCESSIBLE_PROPERTY_LABEL, "Home screen", -1);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(homePage_), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                   "Home screen", -1);
     GtkWidget* homeRow = row(kPictureSpacing);
     gtk_box_append(GTK_BOX(homePage_), homeRow);
     gtk_box_append(GTK_BOX(content), homePage_);
 
     lockBackdrop_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, kPictureSpacing / 2);
     gtk_widget_add_css_class(lockBackdrop_, "lock-backdrop");
-    gtk_accessible_update_property(GTK_ACCESSIBLE(lockBackdrop_), GTK_ACCESSIBLE_PROPERTY_LABEL, "Lock screen", -1);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(lockBackdrop_), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                   "Lock screen", -1);
     // The inline family sits above the clock on the lock screen, the others below it.
     GtkWidget* inlineRow = row(0);
     GtkWidget* lockRow = row(kPictureSpacing);
@@ -122,7 +133,9 @@ void DesktopWindow::build() {
     gtk_box_append(GTK_BOX(content), lockBackdrop_);
 
     for (std::string_view family : contract::declaredFamilyNames) {
-        GtkWidget* parent = isHomeScreen(family) ? homeRow : family == "accessoryInline" ? inlineRow : lockRow;
+        GtkWidget* parent = isHomeScreen(family)          ? homeRow
+                            : family == "accessoryInline" ? inlineRow
+                                                          : lockRow;
         addPicture(parent, std::string(family));
     }
     gtk_box_append(GTK_BOX(content), strip_.widget());
@@ -151,7 +164,8 @@ void DesktopWindow::open() {
     scaleChanged_ = SignalConnection(window_, g_signal_connect(window_, "notify::scale-factor",
                                                                G_CALLBACK(onScaleFactor), this));
     if (GdkFrameClock* clock = gtk_widget_get_frame_clock(window_)) {
-        afterPaint_ = SignalConnection(clock, g_signal_connect(clock, "after-paint", G_CALLBACK(onAfterPaint), this));
+        afterPaint_ = SignalConnection(
+            clock, g_signal_connect(clock, "after-paint", G_CALLBACK(onAfterPaint), this));
     }
     const auto showClock = [this] {
         const Clock& clock = controller_.configuration().clock;
@@ -165,10 +179,10 @@ void DesktopWindow::open() {
 
 events::ColorSchemeState DesktopWindow::colorSchemeState() const {
     const DesktopColorScheme& desktop = colorScheme_->current();
-    return events::ColorSchemeState{std::string(sourceName(desktop.source)),
-                                    std::string(preferenceName(desktop.preference)), desktop.scheme(),
-                                    std::string(schemeChoiceName(menu_.choices().scheme)),
-                                    menu_.choices().schemeShown(desktop.scheme())};
+    return events::ColorSchemeState{
+        std::string(sourceName(desktop.source)), std::string(preferenceName(desktop.preference)),
+        desktop.scheme(), std::string(schemeChoiceName(menu_.choices().scheme)),
+        menu_.choices().schemeShown(desktop.scheme())};
 }
 
 events::WindowStart DesktopWindow::startSurface() const {
@@ -197,7 +211,8 @@ void DesktopWindow::followDesktopInChrome() {
     const DesktopColorScheme& desktop = colorScheme_->current();
     GtkSettings* settings = gtk_settings_get_default();
     if (settings == nullptr || desktop.source == ColorSchemeSource::gtkSettings) return;
-    g_object_set(settings, "gtk-application-prefer-dark-theme", desktop.scheme() == "dark" ? TRUE : FALSE, nullptr);
+    g_object_set(settings, "gtk-application-prefer-dark-theme",
+                 desktop.scheme() == "dark" ? TRUE : FALSE, nullptr);
 }
 
 void DesktopWindow::scaleFactorChanged() {
@@ -222,22 +237,26 @@ void DesktopWindow::picturesChanged(const HostState& state) {
         if (answered == nullptr) continue;
         familiesOnShow_.insert(family);
         GError* error = nullptr;
-        GObjectPtr<GdkTexture> texture(gdk_texture_new_from_filename(answered->file.c_str(), &error));
+        GObjectPtr<GdkTexture> texture(
+            gdk_texture_new_from_filename(answered->file.c_str(), &error));
         if (!texture) {
             const GErrorPtr owned(error);
             // The last picture of this family stays; the controller has checked the file, so
             // this is a disk fault or a damaged PNG.
-            controller_.tell(events::OutputFailed{events::OutputFailed::Step::showing, answered->file, error->message});
+            controller_.tell(events::OutputFailed{events::OutputFailed::Step::showing,
+                                                  answered->file, error->message});
             continue;
         }
         pointSizedPictureShow(picture, std::move(texture), answered->width, answered->height,
                               answered->accessibilityLabel, describe(family, scheme));
-        if (const std::optional<contract::WidgetFamily> shape = contract::widgetFamilyNames.valueNamed(family)) {
+        if (const std::optional<contract::WidgetFamily> shape =
+                contract::widgetFamilyNames.valueNamed(family)) {
             pointSizedPictureShowTargets(picture, keyboardTargets(*answered, *shape));
         }
     }
     if (scheme != schemeOnShow_) {
-        gtk_widget_remove_css_class(homePage_, schemeOnShow_.empty() ? "light" : schemeOnShow_.c_str());
+        gtk_widget_remove_css_class(homePage_,
+                                    schemeOnShow_.empty() ? "light" : schemeOnShow_.c_str());
         gtk_widget_add_css_class(homePage_, scheme.c_str());
         schemeOnShow_ = scheme;
     }
@@ -268,11 +287,14 @@ void DesktopWindow::afterPaint() {
     events::WindowLayout layout{gtk_widget_get_scale_factor(window_), {}};
     for (const auto& [family, picture] : pictures_) {
         graphene_rect_t bounds;
-        if (!gtk_widget_get_visible(picture) || !gtk_widget_compute_bounds(picture, window_, &bounds)) continue;
+        if (!gtk_widget_get_visible(picture) ||
+            !gtk_widget_compute_bounds(picture, window_, &bounds))
+            continue;
         const PicturePlacement placement = pointSizedPicturePlacement(picture);
-        layout.frames.emplace_back(family, events::WidgetFrame{bounds.origin.x + surfaceX + placement.left(),
-                                                               bounds.origin.y + surfaceY + placement.top(),
-                                                               placement.pictureWidth, placement.pictureHeight});
+        layout.frames.emplace_back(
+            family, events::WidgetFrame{bounds.origin.x + surfaceX + placement.left(),
+                                        bounds.origin.y + surfaceY + placement.top(),
+                                        placement.pictureWidth, placement.pictureHeight});
     }
     std::vector<std::string> families;
     for (const auto& [family, frame] : layout.frames) families.push_back(family);
@@ -281,41 +303,52 @@ void DesktopWindow::afterPaint() {
         controller_.tell(std::move(layout));
     }
     if (drawnToTell_) {
-        controller_.tell(events::WindowDrawn{drawnToTell_->request, drawnToTell_->entry, drawnToTell_->scheme,
-                                             std::move(families)});
+        controller_.tell(events::WindowDrawn{drawnToTell_->request, drawnToTell_->entry,
+                                             drawnToTell_->scheme, std::move(families)});
         drawnToTell_.reset();
     }
 }
 
 void DesktopWindow::tap(const std::string& family, contract::TapPoint point) {
     if (schemeOnShow_.empty()) return;
-    controller_.tap(family, schemeOnShow_, point,
-                    [this, alive = std::weak_ptr<bool>(alive_), family, point](std::optional<std::string> url) {
-                        if (alive.expired() || !*alive.lock()) return;
-                        if (!url) {
-                            strip_.showLink("a tap at " + pointText(point) + " on " + family + " opens nothing", false);
-                            return;
-                        }
-                        const GObjectPtr<GAppLaunchContext> context(G_APP_LAUNCH_CONTEXT(
-                            gdk_display_get_app_launch_context(gtk_widget_get_display(window_))));
-                        links_.open(*url, context.get(), [this](const LinkOpening& opening) { tellLinkOpened(opening); });
-                    });
+    controller_.tap(
+        family, schemeOnShow_, point,
+        [this, alive = std::weak_ptr<bool>(alive_), family, point](std::optional<std::string> url) {
+            if (alive.expired() || !*alive.lock()) return;
+            if (!url) {
+                strip_.showLink("a tap at " + pointText(point) + " on " + family + " opens nothing",
+                                false);
+                return;
+            }
+            const GObjectPtr<GAppLaunchContext> context(G_APP_LAUNCH_CONTEXT(
+                gdk_display_get_app_launch_context(gtk_widget_get_display(window_))));
+            links_.open(*url, context.get(),
+                        [this](const LinkOpening& opening) { tellLinkOpened(opening); });
+        });
 }
 
 void DesktopWindow::tellLinkOpened(const LinkOpening& opening) {
-    events::LinkOpened told{opening.url, std::string(outcomeName(opening.outcome)), opening.handlerId, std::nullopt, {}};
+    events::LinkOpened told{opening.url,
+                            std::string(outcomeName(opening.outcome)),
+                            opening.handlerId,
+                            std::nullopt,
+                            {}};
     std::string shown;
     switch (opening.outcome) {
-        case LinkOpening::Outcome::opened: shown = opening.url + ", opened with " + opening.handlerName; break;
+        case LinkOpening::Outcome::opened:
+            shown = opening.url + ", opened with " + opening.handlerName;
+            break;
         case LinkOpening::Outcome::noHandler:
             shown = opening.url + " (no application opens " + LinkOpener::kScheme + ": links)";
             break;
         case LinkOpening::Outcome::notAppLink:
-            shown = opening.url + " (not a " + std::string(LinkOpener::kScheme) + ": link, so not opened)";
+            shown = opening.url + " (not a " + std::string(LinkOpener::kScheme) +
+                    ": link, so not opened)";
             break;
         case LinkOpening::Outcome::launchFailed:
             told.error = opening.error;
-            shown = opening.url + " (" + opening.handlerName + " could not start: " + opening.error + ")";
+            shown = opening.url + " (" + opening.handlerName +
+                    " could not start: " + opening.error + ")";
             break;
     }
     strip_.showLink(shown, opening.outcome != LinkOpening::Outcome::opened);
@@ -335,17 +368,21 @@ void DesktopWindow::onScaleFactor(GObject*, GParamSpec*, gpointer self) {
     static_cast<DesktopWindow*>(self)->scaleFactorChanged();
 }
 
-void DesktopWindow::onAfterPaint(GdkFrameClock*, gpointer self) { static_cast<DesktopWindow*>(self)->afterPaint(); }
+void DesktopWindow::onAfterPaint(GdkFrameClock*, gpointer self) {
+    static_cast<DesktopWindow*>(self)->afterPaint();
+}
 
 void DesktopWindow::onKeyboardTap(GtkWidget* picture, double x, double y, gpointer self) {
     static_cast<DesktopWindow*>(self)->tap(gtk_widget_get_name(picture), contract::TapPoint{x, y});
 }
 
-void DesktopWindow::onClickReleased(GtkGestureClick* gesture, int presses, double x, double y, gpointer self) {
+void DesktopWindow::onClickReleased(GtkGestureClick* gesture, int presses, double x, double y,
+                                    gpointer self) {
     if (presses != 1) return;
     auto* window = static_cast<DesktopWindow*>(self);
     GtkWidget* picture = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
-    const std::optional<contract::TapPoint> point = tapPointAt(x, y, pointSizedPicturePlacement(picture));
+    const std::optional<contract::TapPoint> point =
+        tapPointAt(x, y, pointSizedPicturePlacement(picture));
     if (!point) return;
     window->tap(gtk_widget_get_name(picture), *point);
 }

@@ -30,12 +30,13 @@
 namespace host {
 
 class DesktopWindow : public HostObserver {
-public:
+  public:
     static constexpr const char* kTitle = "Quellin widget";
 
     /// Builds the window, not yet shown, with the user's first `choices`; `base` gives the
     /// locale and time zone the pictures are asked in. Needs an open GTK display.
-    DesktopWindow(HostController& controller, WindowChoices choices, contract::PictureSettings base);
+    DesktopWindow(HostController& controller, WindowChoices choices,
+                  contract::PictureSettings base);
     ~DesktopWindow() override;
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
@@ -63,7 +64,7 @@ public:
     /// The scheme of the pictures on show; empty before the first.
     [[nodiscard]] const std::string& schemeOnShow() const { return schemeOnShow_; }
 
-private:
+  private:
     struct PicturesToTell {
         int request = 0;
         std::size_t entry = 0;
@@ -113,7 +114,8 @@ private:
     static void onScaleFactor(GObject*, GParamSpec*, gpointer self);
     static void onAfterPaint(GdkFrameClock*, gpointer self);
     static void onKeyboardTap(GtkWidget* picture, double x, double y, gpointer self);
-    static void onClickReleased(GtkGestureClick* gesture, int presses, double x, double y, gpointer self);
+    static void onClickReleased(GtkGestureClick* gesture, int presses, double x, double y,
+                                gpointer self);
 };
 
 }  // namespace host

@@ -31,10 +31,14 @@ void launched(GObject* source, GAsyncResult* result, gpointer data) {
 
 std::string_view outcomeName(LinkOpening::Outcome outcome) {
     switch (outcome) {
-        case LinkOpening::Outcome::opened: return "opened";
-        case LinkOpening::Outcome::noHandler: return "noHandler";
-        case LinkOpening::Outcome::notAppLink: return "notAppLink";
-        case LinkOpening::Outcome::launchFailed: return "launchFailed";
+        case LinkOpening::Outcome::opened:
+            return "opened";
+        case LinkOpening::Outcome::noHandler:
+            return "noHandler";
+        case LinkOpening::Outcome::notAppLink:
+            return "notAppLink";
+        case LinkOpening::Outcome::launchFailed:
+            return "launchFailed";
     }
     return "noHandler";
 }

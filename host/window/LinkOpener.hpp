@@ -34,7 +34,7 @@ struct LinkOpening {
 [[nodiscard]] bool isAppLink(std::string_view url);
 
 class LinkOpener {
-public:
+  public:
     static constexpr const char* kScheme = "quellin";
     using DoneHandler = std::function<void(const LinkOpening&)>;
 
@@ -48,7 +48,7 @@ public:
     /// context, or nothing); `done` gets the outcome, at once or when the handler started.
     void open(const std::string& url, GAppLaunchContext* context, DoneHandler done);
 
-private:
+  private:
     /// Shared with the launches under way, which look at it before they report.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

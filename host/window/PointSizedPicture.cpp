@@ -13,7 +13,8 @@ struct _QuellinPointSizedPicture {
     double widgetY;
 };
 
-G_DECLARE_FINAL_TYPE(QuellinPointSizedPicture, quellin_point_sized_picture, QUELLIN, POINT_SIZED_PICTURE, GtkWidget)
+G_DECLARE_FINAL_TYPE(QuellinPointSizedPicture, quellin_point_sized_picture, QUELLIN,
+                     POINT_SIZED_PICTURE, GtkWidget)
 // GObject's type macro casts its callbacks the C way, in this file rather than in its header.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wold-style-cast"
@@ -34,8 +35,8 @@ void emitKeyboardTap(GtkWidget* picture, contract::TapPoint point) {
     g_signal_emit(picture, keyboardTapSignal, 0, point.x, point.y);
 }
 
-void measure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum, int* natural, int* minimumBaseline,
-             int* naturalBaseline) {
+void measure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum, int* natural,
+             int* minimumBaseline, int* naturalBaseline) {
     const QuellinPointSizedPicture* self = QUELLIN_POINT_SIZED_PICTURE(widget);
     *minimum = *natural = orientation == GTK_ORIENTATION_HORIZONTAL ? self->width : self->height;
     *minimumBaseline = *naturalBaseline = -1;
@@ -44,12 +45,15 @@ void measure(GtkWidget* widget, GtkOrientation orientation, int, int* minimum, i
 void sizeAllocate(GtkWidget* widget, int, int, int) {
     // Each link button covers its link's frame, wherever the picture lies in the allocation.
     const host::PicturePlacement placement = host::pointSizedPicturePlacement(widget);
-    for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr; child = gtk_widget_get_next_sibling(child)) {
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
+         child = gtk_widget_get_next_sibling(child)) {
         const host::KeyboardLink* link = linkOf(child);
         if (link == nullptr) continue;
         int minimumWidth = 0, minimumHeight = 0;
-        gtk_widget_measure(child, GTK_ORIENTATION_HORIZONTAL, -1, &minimumWidth, nullptr, nullptr, nullptr);
-        gtk_widget_measure(child, GTK_ORIENTATION_VERTICAL, -1, &minimumHeight, nullptr, nullptr, nullptr);
+        gtk_widget_measure(child, GTK_ORIENTATION_HORIZONTAL, -1, &minimumWidth, nullptr, nullptr,
+                           nullptr);
+        gtk_widget_measure(child, GTK_ORIENTATION_VERTICAL, -1, &minimumHeight, nullptr, nullptr,
+                           nullptr);
         const GtkAllocation frame{static_cast<int>(placement.left() + link->frame.x),
                                   static_cast<int>(placement.top() + link->frame.y),
                                   std::max(minimumWidth, static_cast<int>(link->frame.width)),
@@ -63,12 +67,14 @@ void snapshot(GtkWidget* widget, GtkSnapshot* snapshot) {
     if (self->texture != nullptr) {
         const host::PicturePlacement placement = host::pointSizedPicturePlacement(widget);
         graphene_rect_t bounds;
-        graphene_rect_init(&bounds, static_cast<float>(placement.left()), static_cast<float>(placement.top()),
-                           static_cast<float>(self->width), static_cast<float>(self->height));
+        graphene_rect_init(&bounds, static_cast<float>(placement.left()),
+                           static_cast<float>(placement.top()), static_cast<float>(self->width),
+                           static_cast<float>(self->height));
         gtk_snapshot_append_texture(snapshot, self->texture, &bounds);
     }
     // The link buttons draw nothing but their focus ring, over the picture.
-    for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr; child = gtk_widget_get_next_sibling(child)) {
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child != nullptr;
+         child = gtk_widget_get_next_sibling(child)) {
         gtk_widget_snapshot_child(widget, child, snapshot);
     }
 }
@@ -81,7 +87,8 @@ void activateWidget(GtkWidget* widget, const char*, GVariant*) {
 
 void onLinkClicked(GtkButton* button, gpointer) {
     GtkWidget* picture = gtk_widget_get_parent(GTK_WIDGET(button));
-    if (const host::KeyboardLink* link = linkOf(GTK_WIDGET(button)); link != nullptr && picture != nullptr) {
+    if (const host::KeyboardLink* link = linkOf(GTK_WIDGET(button));
+        link != nullptr && picture != nullptr) {
         emitKeyboardTap(picture, link->point);
     }
 }
@@ -100,7 +107,8 @@ GtkWidget* newLinkButton(GtkWidget* picture) {
 void dispose(GObject* object) {
     QuellinPointSizedPicture* self = QUELLIN_POINT_SIZED_PICTURE(object);
     g_clear_object(&self->texture);
-    while (GtkWidget* child = gtk_widget_get_first_child(GTK_WIDGET(object))) gtk_widget_unparent(child);
+    while (GtkWidget* child = gtk_widget_get_first_child(GTK_WIDGET(object)))
+        gtk_widget_unparent(child);
     G_OBJECT_CLASS(quellin_point_sized_picture_parent_class)->dispose(object);
 }
 
@@ -114,12 +122,15 @@ static void quellin_point_sized_picture_class_init(QuellinPointSizedPictureClass
     widgetClass->snapshot = snapshot;
     gtk_widget_class_set_accessible_role(widgetClass, GTK_ACCESSIBLE_ROLE_IMG);
     gtk_widget_class_set_css_name(widgetClass, "widget-picture");
-    keyboardTapSignal = g_signal_new("keyboard-tap", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST, 0, nullptr, nullptr,
-                                     nullptr, G_TYPE_NONE, 2, G_TYPE_DOUBLE, G_TYPE_DOUBLE);
+    keyboardTapSignal =
+        g_signal_new("keyboard-tap", G_TYPE_FROM_CLASS(klass), G_SIGNAL_RUN_LAST, 0, nullptr,
+                     nullptr, nullptr, G_TYPE_NONE, 2, G_TYPE_DOUBLE, G_TYPE_DOUBLE);
     // An action of the widget's own, so that screen readers list it among the picture's actions.
     gtk_widget_class_install_action(widgetClass, "picture.activate", nullptr, activateWidget);
-    for (const guint key : {GDK_KEY_Return, GDK_KEY_KP_Enter, GDK_KEY_ISO_Enter, GDK_KEY_space, GDK_KEY_KP_Space}) {
-        gtk_widget_class_add_binding_action(widgetClass, key, static_cast<GdkModifierType>(0), "picture.activate", nullptr);
+    for (const guint key :
+         {GDK_KEY_Return, GDK_KEY_KP_Enter, GDK_KEY_ISO_Enter, GDK_KEY_space, GDK_KEY_KP_Space}) {
+        gtk_widget_class_add_binding_action(widgetClass, key, static_cast<GdkModifierType>(0),
+                                            "picture.activate", nullptr);
     }
 }
 
@@ -134,10 +145,12 @@ static void quellin_point_sized_picture_init(QuellinPointSizedPicture* self) {
 
 namespace host {
 
-GtkWidget* pointSizedPictureNew() { return GTK_WIDGET(g_object_new(quellin_point_sized_picture_get_type(), nullptr)); }
+GtkWidget* pointSizedPictureNew() {
+    return GTK_WIDGET(g_object_new(quellin_point_sized_picture_get_type(), nullptr));
+}
 
-void pointSizedPictureShow(GtkWidget* picture, GObjectPtr<GdkTexture> texture, int width, int height,
-                           const std::string& label, const std::string& description) {
+void pointSizedPictureShow(GtkWidget* picture, GObjectPtr<GdkTexture> texture, int width,
+                           int height, const std::string& label, const std::string& description) {
     QuellinPointSizedPicture* self = QUELLIN_POINT_SIZED_PICTURE(picture);
     g_clear_object(&self->texture);
     self->texture = texture.release();
@@ -147,8 +160,9 @@ void pointSizedPictureShow(GtkWidget* picture, GObjectPtr<GdkTexture> texture, i
         gtk_widget_queue_resize(picture);
     }
     gtk_widget_queue_draw(picture);
-    gtk_accessible_update_property(GTK_ACCESSIBLE(picture), GTK_ACCESSIBLE_PROPERTY_LABEL, label.c_str(),
-                                   GTK_ACCESSIBLE_PROPERTY_DESCRIPTION, description.c_str(), -1);
+    gtk_accessible_update_property(GTK_ACCESSIBLE(picture), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                   label.c_str(), GTK_ACCESSIBLE_PROPERTY_DESCRIPTION,
+                                   description.c_str(), -1);
 }
 
 void pointSizedPictureShowTargets(GtkWidget* picture, const KeyboardTargets& targets) {
@@ -167,14 +181,16 @@ void pointSizedPictureShowTargets(GtkWidget* picture, const KeyboardTargets& tar
         if (shown != nullptr && *shown == link) continue;
         g_object_set_data_full(G_OBJECT(buttons[i]), kLinkData, new KeyboardLink(link),
                                [](gpointer data) { delete static_cast<KeyboardLink*>(data); });
-        gtk_accessible_update_property(GTK_ACCESSIBLE(buttons[i]), GTK_ACCESSIBLE_PROPERTY_LABEL, link.label.c_str(), -1);
+        gtk_accessible_update_property(GTK_ACCESSIBLE(buttons[i]), GTK_ACCESSIBLE_PROPERTY_LABEL,
+                                       link.label.c_str(), -1);
     }
     gtk_widget_queue_allocate(picture);
 }
 
 std::vector<GtkWidget*> pointSizedPictureLinkButtons(GtkWidget* picture) {
     std::vector<GtkWidget*> buttons;
-    for (GtkWidget* child = gtk_widget_get_first_child(picture); child != nullptr; child = gtk_widget_get_next_sibling(child)) {
+    for (GtkWidget* child = gtk_widget_get_first_child(picture); child != nullptr;
+         child = gtk_widget_get_next_sibling(child)) {
         if (gtk_widget_has_css_class(child, kLinkCssClass)) buttons.push_back(child);
     }
     return buttons;
@@ -182,10 +198,13 @@ std::vector<GtkWidget*> pointSizedPictureLinkButtons(GtkWidget* picture) {
 
 PicturePlacement pointSizedPicturePlacement(GtkWidget* picture) {
     const QuellinPointSizedPicture* self = QUELLIN_POINT_SIZED_PICTURE(picture);
-    return {static_cast<double>(gtk_widget_get_width(picture)), static_cast<double>(gtk_widget_get_height(picture)),
-            static_cast<double>(self->width), static_cast<double>(self->height)};
+    return {static_cast<double>(gtk_widget_get_width(picture)),
+            static_cast<double>(gtk_widget_get_height(picture)), static_cast<double>(self->width),
+            static_cast<double>(self->height)};
 }
 
-bool pointSizedPictureHasTexture(GtkWidget* picture) { return QUELLIN_POINT_SIZED_PICTURE(picture)->texture != nullptr; }
+bool pointSizedPictureHasTexture(GtkWidget* picture) {
+    return QUELLIN_POINT_SIZED_PICTURE(picture)->texture != nullptr;
+}
 
 }  // namespace host

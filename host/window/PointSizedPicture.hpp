@@ -23,8 +23,8 @@ namespace host {
 
 /// Shows `texture` at `width` x `height` points, labelled `label` for screen readers and
 /// described by `description` (what widget it is).
-void pointSizedPictureShow(GtkWidget* picture, GObjectPtr<GdkTexture> texture, int width, int height,
-                           const std::string& label, const std::string& description);
+void pointSizedPictureShow(GtkWidget* picture, GObjectPtr<GdkTexture> texture, int width,
+                           int height, const std::string& label, const std::string& description);
 
 /// Makes `targets` (of the picture on show) what the keyboard reaches. The link buttons are
 /// kept where their number stays, so the focus stays on a link while the pictures change.

@@ -9,12 +9,13 @@
 namespace host {
 
 class SignalConnection {
-public:
+  public:
     SignalConnection() = default;
     SignalConnection(gpointer instance, gulong handler) : instance_(instance), handler_(handler) {}
     ~SignalConnection() { reset(); }
     SignalConnection(SignalConnection&& other) noexcept
-        : instance_(std::exchange(other.instance_, nullptr)), handler_(std::exchange(other.handler_, 0)) {}
+        : instance_(std::exchange(other.instance_, nullptr)),
+          handler_(std::exchange(other.handler_, 0)) {}
     SignalConnection& operator=(SignalConnection&& other) noexcept {
         if (this != &other) {
             reset();
@@ -32,7 +33,7 @@ public:
         handler_ = 0;
     }
 
-private:
+  private:
     gpointer instance_ = nullptr;
     gulong handler_ = 0;
 };

@@ -11,7 +11,8 @@ void showOptional(GtkWidget* value, const std::string& text) {
     gtk_label_set_text(GTK_LABEL(value), text.c_str());
     const bool shown = !text.empty();
     gtk_widget_set_visible(value, shown);
-    if (GtkWidget* caption = gtk_widget_get_prev_sibling(value)) gtk_widget_set_visible(caption, shown);
+    if (GtkWidget* caption = gtk_widget_get_prev_sibling(value))
+        gtk_widget_set_visible(caption, shown);
 }
 
 }  // namespace
@@ -32,7 +33,8 @@ TimelineStrip::TimelineStrip() : grid_(gtk_grid_new()) {
     link_ = addRow("Last tap");
     // What people may want to copy: an error, or a URL no application opens. Only these, as a
     // selectable text takes the keyboard focus and shows a caret.
-    for (GtkWidget* copyable : {failure_, snapshotProblem_, link_}) gtk_label_set_selectable(GTK_LABEL(copyable), TRUE);
+    for (GtkWidget* copyable : {failure_, snapshotProblem_, link_})
+        gtk_label_set_selectable(GTK_LABEL(copyable), TRUE);
     showOptional(failure_, "");
     showOptional(snapshotProblem_, "");
     showOptional(link_, "");
@@ -52,7 +54,8 @@ GtkWidget* TimelineStrip::addRow(const char* caption) {
     gtk_label_set_max_width_chars(GTK_LABEL(value), 80);
     gtk_widget_set_hexpand(value, TRUE);
     // A screen reader reads the value as "Budget: 71 of 72 …", not as a text on its own.
-    gtk_accessible_update_relation(GTK_ACCESSIBLE(value), GTK_ACCESSIBLE_RELATION_LABELLED_BY, name, nullptr, -1);
+    gtk_accessible_update_relation(GTK_ACCESSIBLE(value), GTK_ACCESSIBLE_RELATION_LABELLED_BY, name,
+                                   nullptr, -1);
     gtk_grid_attach(GTK_GRID(grid_), name, 0, rows_, 1, 1);
     gtk_grid_attach(GTK_GRID(grid_), value, 1, rows_, 1, 1);
     ++rows_;
@@ -64,7 +67,8 @@ void TimelineStrip::showSummary(const TimelineSummary& summary) {
     for (const TimelineSummary::Entry& entry : summary.entries) {
         if (!markup.empty()) markup += "   ";
         const GMallocPtr<> time(g_markup_escape_text(entry.time.c_str(), -1));
-        markup += entry.onShow ? "<b>\u25B6 " + std::string(time.get()) + " (on show)</b>" : std::string(time.get());
+        markup += entry.onShow ? "<b>\u25B6 " + std::string(time.get()) + " (on show)</b>"
+                               : std::string(time.get());
     }
     if (summary.entries.empty()) markup = "none yet";
     gtk_label_set_markup(GTK_LABEL(entries_), markup.c_str());
@@ -75,7 +79,9 @@ void TimelineStrip::showSummary(const TimelineSummary& summary) {
     showOptional(snapshotProblem_, summary.snapshotProblem);
 }
 
-void TimelineStrip::showClock(const std::string& text) { gtk_label_set_text(GTK_LABEL(clock_), text.c_str()); }
+void TimelineStrip::showClock(const std::string& text) {
+    gtk_label_set_text(GTK_LABEL(clock_), text.c_str());
+}
 
 void TimelineStrip::showLink(const std::string& text, bool isProblem) {
     showOptional(link_, text);
@@ -88,11 +94,13 @@ void TimelineStrip::showLink(const std::string& text, bool isProblem) {
 
 std::string TimelineStrip::shownText() const {
     std::string text;
-    for (GtkWidget* child = gtk_widget_get_first_child(grid_); child != nullptr; child = gtk_widget_get_next_sibling(child)) {
+    for (GtkWidget* child = gtk_widget_get_first_child(grid_); child != nullptr;
+         child = gtk_widget_get_next_sibling(child)) {
         GtkWidget* value = gtk_widget_get_next_sibling(child);
         if (value == nullptr) break;
         if (gtk_widget_get_visible(value)) {
-            text += std::string(gtk_label_get_text(GTK_LABEL(child))) + ": " + gtk_label_get_text(GTK_LABEL(value)) + "\n";
+            text += std::string(gtk_label_get_text(GTK_LABEL(child))) + ": " +
+                    gtk_label_get_text(GTK_LABEL(value)) + "\n";
         }
         child = value;
     }

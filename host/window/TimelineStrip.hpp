@@ -13,7 +13,7 @@
 namespace host {
 
 class TimelineStrip {
-public:
+  public:
     TimelineStrip();
 
     /// The strip's widget, owned by the caller once added to a parent.
@@ -27,7 +27,7 @@ public:
     /// Every line the strip shows now, "caption: text", one per line, for people and tests.
     [[nodiscard]] std::string shownText() const;
 
-private:
+  private:
     GtkWidget* grid_;
     GtkWidget* clock_;
     GtkWidget* entries_;

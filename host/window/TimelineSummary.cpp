@@ -13,11 +13,16 @@ namespace {
 
 std::string reloadWhy(RequestReason reason) {
     switch (reason) {
-        case RequestReason::start: return "the first request";
-        case RequestReason::policy: return "the timeline's reload date";
-        case RequestReason::fileChange: return "the snapshot file changed";
-        case RequestReason::retry: return "a retry after the failure";
-        case RequestReason::settings: return "other pictures asked for";
+        case RequestReason::start:
+            return "the first request";
+        case RequestReason::policy:
+            return "the timeline's reload date";
+        case RequestReason::fileChange:
+            return "the snapshot file changed";
+        case RequestReason::retry:
+            return "a retry after the failure";
+        case RequestReason::settings:
+            return "other pictures asked for";
     }
     return "";
 }
@@ -25,8 +30,7 @@ std::string reloadWhy(RequestReason reason) {
 }  // namespace
 
 std::string timeOfDayText(foundation::Date date, const std::string& timeZone) {
-    GTimeZonePtr zone(timeZone.empty() ? nullptr
-                                                                     : g_time_zone_new_identifier(timeZone.c_str()));
+    GTimeZonePtr zone(timeZone.empty() ? nullptr : g_time_zone_new_identifier(timeZone.c_str()));
     if (!zone) zone.reset(g_time_zone_new_local());
     // Whole seconds, rounded down as a clock shows them.
     const auto unixSeconds = static_cast<gint64>(std::floor(date.timeIntervalSince1970()));
@@ -56,13 +60,15 @@ TimelineSummary summarizeHostState(const HostState& state, const std::string& ti
         for (std::size_t i = 0; i < timeline.entries.size(); ++i) {
             summary.entries.push_back({at(timeline.entries[i].date), state.entryOnShow == i});
         }
-        summary.timeline = "request " + std::to_string(timeline.request) + ", asked at " + at(timeline.askedAt);
+        summary.timeline =
+            "request " + std::to_string(timeline.request) + ", asked at " + at(timeline.askedAt);
     } else {
         summary.timeline = "waiting for the first answer";
     }
 
     if (state.runningRequest) {
-        summary.nextReload = "asking the extension now (request " + std::to_string(*state.runningRequest) + ")";
+        summary.nextReload =
+            "asking the extension now (request " + std::to_string(*state.runningRequest) + ")";
     } else if (state.nextReload) {
         const PlannedReload& reload = *state.nextReload;
         summary.nextReload = at(reload.at) + ": " + reloadWhy(reload.reason);
@@ -72,17 +78,20 @@ TimelineSummary summarizeHostState(const HostState& state, const std::string& ti
     }
 
     if (state.budgetLeft && state.budgetLimit) {
-        summary.budget = std::to_string(*state.budgetLeft) + " of " + std::to_string(*state.budgetLimit) +
-                         " reloads left in the last 24 hours";
+        summary.budget = std::to_string(*state.budgetLeft) + " of " +
+                         std::to_string(*state.budgetLimit) + " reloads left in the last 24 hours";
     } else {
         summary.budget = "unlimited";
     }
 
     if (state.lastFailure) {
         const FailureReport& failure = *state.lastFailure;
-        summary.failure = "request " + std::to_string(failure.request) + " at " + at(failure.at) + ": " + failure.detail;
+        summary.failure = "request " + std::to_string(failure.request) + " at " + at(failure.at) +
+                          ": " + failure.detail;
     }
-    if (state.snapshotProblem) summary.snapshotProblem = "the widget shows the empty snapshot: " + state.snapshotProblem->message;
+    if (state.snapshotProblem)
+        summary.snapshotProblem =
+            "the widget shows the empty snapshot: " + state.snapshotProblem->message;
     return summary;
 }
 

@@ -30,12 +30,14 @@ struct TimelineSummary {
     std::string snapshotProblem;
 };
 
-[[nodiscard]] TimelineSummary summarizeHostState(const HostState& state, const std::string& timeZone);
+[[nodiscard]] TimelineSummary summarizeHostState(const HostState& state,
+                                                 const std::string& timeZone);
 
 /// "14:02:00" of `date` in `timeZone` (an IANA name; empty or unknown: the local zone).
 [[nodiscard]] std::string timeOfDayText(foundation::Date date, const std::string& timeZone);
 
 /// The host clock for people: "14:02:00", and its pace when it is a time-lapse.
-[[nodiscard]] std::string clockText(foundation::Date now, double speed, const std::string& timeZone);
+[[nodiscard]] std::string clockText(foundation::Date now, double speed,
+                                    const std::string& timeZone);
 
 }  // namespace host

@@ -8,21 +8,27 @@ namespace host {
 
 std::string_view schemeChoiceName(SchemeChoice choice) {
     switch (choice) {
-        case SchemeChoice::desktop: return "desktop";
-        case SchemeChoice::light: return "light";
-        case SchemeChoice::dark: return "dark";
+        case SchemeChoice::desktop:
+            return "desktop";
+        case SchemeChoice::light:
+            return "light";
+        case SchemeChoice::dark:
+            return "dark";
     }
     return "desktop";
 }
 
 std::optional<SchemeChoice> schemeChoiceNamed(std::string_view name) {
-    for (const SchemeChoice choice : {SchemeChoice::desktop, SchemeChoice::light, SchemeChoice::dark}) {
+    for (const SchemeChoice choice :
+         {SchemeChoice::desktop, SchemeChoice::light, SchemeChoice::dark}) {
         if (schemeChoiceName(choice) == name) return choice;
     }
     return std::nullopt;
 }
 
-int pictureScaleFor(int monitorScaleFactor) { return std::clamp(monitorScaleFactor, 1, 3); }
+int pictureScaleFor(int monitorScaleFactor) {
+    return std::clamp(monitorScaleFactor, 1, 3);
+}
 
 bool WindowChoices::shows(std::string_view family) const {
     return std::find(families.begin(), families.end(), family) != families.end();
@@ -43,18 +49,24 @@ WindowChoices WindowChoices::withFamily(std::string_view family, bool shown) con
 
 std::string WindowChoices::schemeShown(std::string_view desktopScheme) const {
     using contract::ColorScheme;
-    const auto named = [](ColorScheme shown) { return std::string(contract::colorSchemeNames.nameOf(shown)); };
+    const auto named = [](ColorScheme shown) {
+        return std::string(contract::colorSchemeNames.nameOf(shown));
+    };
     switch (scheme) {
-        case SchemeChoice::light: return named(ColorScheme::light);
-        case SchemeChoice::dark: return named(ColorScheme::dark);
-        case SchemeChoice::desktop: break;
+        case SchemeChoice::light:
+            return named(ColorScheme::light);
+        case SchemeChoice::dark:
+            return named(ColorScheme::dark);
+        case SchemeChoice::desktop:
+            break;
     }
     // Anything the desktop says that is not dark shows light, as the platform does.
     return named(contract::colorSchemeNames.valueNamed(desktopScheme).value_or(ColorScheme::light));
 }
 
-contract::PictureSettings WindowChoices::pictureSettings(const contract::PictureSettings& base, std::string_view desktopScheme,
-                                               int scale) const {
+contract::PictureSettings WindowChoices::pictureSettings(const contract::PictureSettings& base,
+                                                         std::string_view desktopScheme,
+                                                         int scale) const {
     contract::PictureSettings settings = base;
     settings.families = families;
     settings.schemes = {schemeShown(desktopScheme)};

@@ -1,7 +1,8 @@
 #pragma once
 // What the window's user chose to see: which families, which colour scheme (or the desktop's),
-// which rendering mode, the text size and layout direction, and whether the device is shown locked. A plain value; turning it into
-// the pictures the host asks for is a pure function of it, the desktop's scheme and the scale.
+// which rendering mode, the text size and layout direction, and whether the device is shown locked.
+// A plain value; turning it into the pictures the host asks for is a pure function of it, the
+// desktop's scheme and the scale.
 
 #include <optional>
 #include <string>
@@ -24,7 +25,8 @@ enum class SchemeChoice { desktop, light, dark };
 
 struct WindowChoices {
     /// Shown families, in the order the extension declares them; never empty.
-    std::vector<std::string> families{contract::declaredFamilyNames.begin(), contract::declaredFamilyNames.end()};
+    std::vector<std::string> families{contract::declaredFamilyNames.begin(),
+                                      contract::declaredFamilyNames.end()};
     SchemeChoice scheme = SchemeChoice::desktop;
     /// Nothing: the extension's default per family.
     std::optional<std::string> renderingMode;
@@ -43,8 +45,9 @@ struct WindowChoices {
     [[nodiscard]] std::string schemeShown(std::string_view desktopScheme) const;
     /// The pictures to ask for: `base` (locale, time zone) with these choices, one scheme and
     /// the window's scale.
-    [[nodiscard]] contract::PictureSettings pictureSettings(const contract::PictureSettings& base, std::string_view desktopScheme,
-                                                  int scale) const;
+    [[nodiscard]] contract::PictureSettings pictureSettings(const contract::PictureSettings& base,
+                                                            std::string_view desktopScheme,
+                                                            int scale) const;
 
     friend bool operator==(const WindowChoices&, const WindowChoices&) = default;
 };

@@ -76,29 +76,35 @@ WindowMenu::WindowMenu(WindowChoices choices, ChangeHandler onChange)
     const GObjectPtr<GMenu> families(g_menu_new());
     for (std::string_view family : contract::declaredFamilyNames) {
         const std::string name = kFamilyActionPrefix + std::string(family);
-        addAction(g_simple_action_new_stateful(name.c_str(), nullptr, g_variant_new_boolean(choices_.shows(family))));
+        addAction(g_simple_action_new_stateful(name.c_str(), nullptr,
+                                               g_variant_new_boolean(choices_.shows(family))));
         g_menu_append(families.get(), captionOf(family), ("win." + name).c_str());
     }
     g_menu_append_section(menu_.get(), "Families", G_MENU_MODEL(families.get()));
 
     const GObjectPtr<GMenu> schemes(g_menu_new());
-    addAction(g_simple_action_new_stateful("scheme", G_VARIANT_TYPE_STRING,
-                                           g_variant_new_string(std::string(schemeChoiceName(choices_.scheme)).c_str())));
+    addAction(g_simple_action_new_stateful(
+        "scheme", G_VARIANT_TYPE_STRING,
+        g_variant_new_string(std::string(schemeChoiceName(choices_.scheme)).c_str())));
     appendTargeted(schemes.get(), "Follow the desktop", "win.scheme", "desktop");
     appendTargeted(schemes.get(), "Light", "win.scheme", "light");
     appendTargeted(schemes.get(), "Dark", "win.scheme", "dark");
     g_menu_append_section(menu_.get(), "Colour scheme", G_MENU_MODEL(schemes.get()));
 
     const GObjectPtr<GMenu> modes(g_menu_new());
-    addAction(g_simple_action_new_stateful("rendering-mode", G_VARIANT_TYPE_STRING,
-                                           g_variant_new_string(choices_.renderingMode.value_or(kNoRenderingMode).c_str())));
+    addAction(g_simple_action_new_stateful(
+        "rendering-mode", G_VARIANT_TYPE_STRING,
+        g_variant_new_string(choices_.renderingMode.value_or(kNoRenderingMode).c_str())));
     appendTargeted(modes.get(), "The extension's own", "win.rendering-mode", kNoRenderingMode);
     const auto modeName = [](contract::RenderingMode mode) {
         return std::string(contract::renderingModeNames.nameOf(mode));
     };
-    appendTargeted(modes.get(), "Full colour", "win.rendering-mode", modeName(contract::RenderingMode::fullColor).c_str());
-    appendTargeted(modes.get(), "Vibrant", "win.rendering-mode", modeName(contract::RenderingMode::vibrant).c_str());
-    appendTargeted(modes.get(), "Accented", "win.rendering-mode", modeName(contract::RenderingMode::accented).c_str());
+    appendTargeted(modes.get(), "Full colour", "win.rendering-mode",
+                   modeName(contract::RenderingMode::fullColor).c_str());
+    appendTargeted(modes.get(), "Vibrant", "win.rendering-mode",
+                   modeName(contract::RenderingMode::vibrant).c_str());
+    appendTargeted(modes.get(), "Accented", "win.rendering-mode",
+                   modeName(contract::RenderingMode::accented).c_str());
     g_menu_append_section(menu_.get(), "Rendering mode", G_MENU_MODEL(modes.get()));
 
     const GObjectPtr<GMenu> textSizes(g_menu_new());
@@ -111,9 +117,11 @@ WindowMenu::WindowMenu(WindowChoices choices, ChangeHandler onChange)
     g_menu_append_section(menu_.get(), "Text size", G_MENU_MODEL(textSizes.get()));
 
     const GObjectPtr<GMenu> directions(g_menu_new());
-    addAction(g_simple_action_new_stateful("layout-direction", G_VARIANT_TYPE_STRING,
-                                           g_variant_new_string(choices_.layoutDirection.value_or(kNoLayoutDirection).c_str())));
-    appendTargeted(directions.get(), "The localization's", "win.layout-direction", kNoLayoutDirection);
+    addAction(g_simple_action_new_stateful(
+        "layout-direction", G_VARIANT_TYPE_STRING,
+        g_variant_new_string(choices_.layoutDirection.value_or(kNoLayoutDirection).c_str())));
+    appendTargeted(directions.get(), "The localization's", "win.layout-direction",
+                   kNoLayoutDirection);
     const auto directionName = [](contract::LayoutDirection direction) {
         return std::string(contract::layoutDirectionNames.nameOf(direction));
     };
@@ -124,7 +132,8 @@ WindowMenu::WindowMenu(WindowChoices choices, ChangeHandler onChange)
     g_menu_append_section(menu_.get(), "Layout direction", G_MENU_MODEL(directions.get()));
 
     const GObjectPtr<GMenu> device(g_menu_new());
-    addAction(g_simple_action_new_stateful("locked", nullptr, g_variant_new_boolean(choices_.locked)));
+    addAction(
+        g_simple_action_new_stateful("locked", nullptr, g_variant_new_boolean(choices_.locked)));
     g_menu_append(device.get(), "Locked (private content hidden)", "win.locked");
     g_menu_append_section(menu_.get(), "Device", G_MENU_MODEL(device.get()));
 }
@@ -137,7 +146,8 @@ void WindowMenu::onChangeState(GSimpleAction* action, GVariant* value, gpointer 
         wanted = wanted.withFamily(name.substr(std::string_view(kFamilyActionPrefix).size()),
                                    g_variant_get_boolean(value) != FALSE);
     } else if (name == "scheme") {
-        if (const std::optional<SchemeChoice> scheme = schemeChoiceNamed(g_variant_get_string(value, nullptr))) {
+        if (const std::optional<SchemeChoice> scheme =
+                schemeChoiceNamed(g_variant_get_string(value, nullptr))) {
             wanted.scheme = *scheme;
         }
     } else if (name == "rendering-mode") {
@@ -174,15 +184,19 @@ void WindowMenu::choose(const WindowChoices& choices) {
 void WindowMenu::reflect() {
     GActionMap* map = G_ACTION_MAP(actions_.get());
     const auto set = [map](const std::string& name, GVariant* state) {
-        g_simple_action_set_state(G_SIMPLE_ACTION(g_action_map_lookup_action(map, name.c_str())), state);
+        g_simple_action_set_state(G_SIMPLE_ACTION(g_action_map_lookup_action(map, name.c_str())),
+                                  state);
     };
     for (std::string_view family : contract::declaredFamilyNames) {
-        set(kFamilyActionPrefix + std::string(family), g_variant_new_boolean(choices_.shows(family)));
+        set(kFamilyActionPrefix + std::string(family),
+            g_variant_new_boolean(choices_.shows(family)));
     }
     set("scheme", g_variant_new_string(std::string(schemeChoiceName(choices_.scheme)).c_str()));
-    set("rendering-mode", g_variant_new_string(choices_.renderingMode.value_or(kNoRenderingMode).c_str()));
+    set("rendering-mode",
+        g_variant_new_string(choices_.renderingMode.value_or(kNoRenderingMode).c_str()));
     set("text-size", g_variant_new_string(choices_.textSize.c_str()));
-    set("layout-direction", g_variant_new_string(choices_.layoutDirection.value_or(kNoLayoutDirection).c_str()));
+    set("layout-direction",
+        g_variant_new_string(choices_.layoutDirection.value_or(kNoLayoutDirection).c_str()));
     set("locked", g_variant_new_boolean(choices_.locked));
 }
 

@@ -16,7 +16,7 @@
 namespace host {
 
 class WindowMenu {
-public:
+  public:
     using ChangeHandler = std::function<void(const WindowChoices&)>;
 
     WindowMenu(WindowChoices choices, ChangeHandler onChange);
@@ -27,7 +27,7 @@ public:
     [[nodiscard]] GActionGroup* actions() const { return G_ACTION_GROUP(actions_.get()); }
     [[nodiscard]] const WindowChoices& choices() const { return choices_; }
 
-private:
+  private:
     GObjectPtr<GMenu> menu_;
     GObjectPtr<GSimpleActionGroup> actions_;
     WindowChoices choices_;

@@ -2,16 +2,15 @@
 // known: this program runs itself again as the measured command and, in that role, dirties
 // memory and keeps or frees it, exits with a status or ends by a signal, as its arguments say.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,11 +61,13 @@ TEST(MeasureFootprint, ReportsHowTheCommandEnded) {
     };
     for (const Case& c : cases) {
         const ProcessResult result = measure(c.workload);
-        EXPECT_EQ(result.exitStatus, c.exitStatus) << c.name << ": the meter exits as the command did";
+        EXPECT_EQ(result.exitStatus, c.exitStatus)
+            << c.name << ": the meter exits as the command did";
         const json report = json::parse(result.standardOutput);
         EXPECT_EQ(report["exitStatus"], c.exitStatus) << c.name;
         EXPECT_EQ(report["signal"], c.signal) << c.name;
-        EXPECT_GT(report["finalFootprintKiB"].get<long>(), 0) << c.name << ": read at the exit stop";
+        EXPECT_GT(report["finalFootprintKiB"].get<long>(), 0)
+            << c.name << ": read at the exit stop";
     }
 }
 
@@ -96,10 +97,12 @@ TEST(MeasureFootprint, FootprintAtTheEndAndAtThePeak) {
 }
 
 TEST(MeasureFootprint, ACommandThatCannotRunIsNotMeasured) {
-    const ProcessResult result = runProcess({QUELLIN_MEASURE_FOOTPRINT, "--", "/nonexistent/command"});
+    const ProcessResult result =
+        runProcess({QUELLIN_MEASURE_FOOTPRINT, "--", "/nonexistent/command"});
     EXPECT_EQ(result.exitStatus, 127);
     EXPECT_TRUE(result.standardOutput.empty()) << result.standardOutput;
-    EXPECT_NE(result.standardError.find("cannot run /nonexistent/command"), std::string::npos) << result.standardError;
+    EXPECT_NE(result.standardError.find("cannot run /nonexistent/command"), std::string::npos)
+        << result.standardError;
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 // the writer's answers read back.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <functional>
+#include <nlohmann/json.hpp>
 
 #include "contract/AnswerLimits.hpp"
 #include "contract/AnswerReader.hpp"
@@ -27,18 +27,20 @@ using Json = nlohmann::json;
 std::string pngDeclaring(std::uint32_t width, std::uint32_t height) {
     std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
     for (const std::uint32_t side : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<char>((side >> shift) & 0xff));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<char>((side >> shift) & 0xff));
     }
     return bytes + std::string("\x08\x06\0\0\0 crc and the rest", 22);
 }
 
 /// The size of `family` in points on the phone a request draws for by default.
 contract::PointSize pointsOf(const std::string& family) {
-    return contract::defaultDeviceSizes().widgetSize(*contract::widgetFamilyNames.valueNamed(family));
+    return contract::defaultDeviceSizes().widgetSize(
+        *contract::widgetFamilyNames.valueNamed(family));
 }
 
 class TimelineAnswerTest : public ::testing::Test {
-protected:
+  protected:
     testing_support::TemporaryDirectory scratch;
     fs::path folder = fs::canonical(scratch.path()) / "request-1";
     contract::PictureSettings asked = [] {
@@ -57,21 +59,28 @@ protected:
             Json pictures = Json::array();
             for (const std::string& family : asked.families) {
                 for (const std::string& scheme : asked.schemes) {
-                    const std::string name = "entry" + std::to_string(entry) + "-" + family + "-" + scheme + ".png";
+                    const std::string name =
+                        "entry" + std::to_string(entry) + "-" + family + "-" + scheme + ".png";
                     const contract::PointSize points = pointsOf(family);
-                    const auto width = static_cast<std::uint32_t>(points.width), height = static_cast<std::uint32_t>(points.height);
-                    const fs::path file = scratch.write(fs::path("request-1") / name, pngDeclaring(width * 2, height * 2));
-                    pictures.push_back({{"family", family},
-                                        {"scheme", scheme},
-                                        {"file", file.string()},
-                                        {"width", width},
-                                        {"height", height},
-                                        {"scale", 2},
-                                        {"accessibilityLabel", "Quellin, Route running"},
-                                        {"widgetURL", "quellin://routes"},
-                                        {"links", Json::array({{{"label", "Map"},
-                                                                {"url", "quellin://map"},
-                                                                {"frame", {{"x", 10}, {"y", 10}, {"width", 40}, {"height", 20}}}}})}});
+                    const auto width = static_cast<std::uint32_t>(points.width),
+                               height = static_cast<std::uint32_t>(points.height);
+                    const fs::path file = scratch.write(fs::path("request-1") / name,
+                                                        pngDeclaring(width * 2, height * 2));
+                    pictures.push_back(
+                        {{"family", family},
+                         {"scheme", scheme},
+                         {"file", file.string()},
+                         {"width", width},
+                         {"height", height},
+                         {"scale", 2},
+                         {"accessibilityLabel", "Quellin, Route running"},
+                         {"widgetURL", "quellin://routes"},
+                         {"links",
+                          Json::array(
+                              {{{"label", "Map"},
+                                {"url", "quellin://map"},
+                                {"frame",
+                                 {{"x", 10}, {"y", 10}, {"width", 40}, {"height", 20}}}}})}});
                 }
             }
             entries.push_back({{"date", 787'500'000.5 + 90 * entry},
@@ -102,24 +111,29 @@ TEST_F(TimelineAnswerTest, ReadsEveryEntryAndPicture) {
     ASSERT_EQ(picture->links.size(), 1u);
     EXPECT_EQ(picture->links[0], (contract::LinkRegion{"Map", "quellin://map", {10, 10, 40, 20}}));
     EXPECT_EQ(answer.entries[1].picture("systemMedium", "dark"), nullptr) << "not asked for";
-    EXPECT_EQ(answer.reloadPolicy, (contract::ReloadPolicy{contract::ReloadPolicy::Kind::after, foundation::Date{787'500'900.5}}));
+    EXPECT_EQ(answer.reloadPolicy, (contract::ReloadPolicy{contract::ReloadPolicy::Kind::after,
+                                                           foundation::Date{787'500'900.5}}));
     EXPECT_FALSE(answer.snapshotProblem);
 }
 
 TEST_F(TimelineAnswerTest, ReadsEveryReloadPolicyAndTheSnapshotProblem) {
     Json answer = goodAnswer();
     answer["reloadAfter"] = "atEnd";
-    answer["snapshotProblem"] = {{"reason", "wrongType"}, {"message", "progress is a text"}, {"member", "progress"},
+    answer["snapshotProblem"] = {{"reason", "wrongType"},
+                                 {"message", "progress is a text"},
+                                 {"member", "progress"},
                                  {"expected", "number"}};
     contract::TimelineAnswerReading reading = read(answer);
     ASSERT_TRUE(reading.answer) << reading.problem;
     EXPECT_EQ(reading.answer->reloadPolicy.kind, contract::ReloadPolicy::Kind::atEnd);
     ASSERT_TRUE(reading.answer->snapshotProblem);
     EXPECT_EQ(*reading.answer->snapshotProblem,
-              (contract::SnapshotProblem{"wrongType", "progress is a text", std::nullopt, "progress", "number", std::nullopt}));
+              (contract::SnapshotProblem{"wrongType", "progress is a text", std::nullopt,
+                                         "progress", "number", std::nullopt}));
 
     answer["reloadAfter"] = "never";
-    answer["snapshotProblem"] = {{"reason", "notJSON"}, {"message", "not JSON at byte 7"}, {"byte", 7}};
+    answer["snapshotProblem"] = {
+        {"reason", "notJSON"}, {"message", "not JSON at byte 7"}, {"byte", 7}};
     reading = read(answer);
     ASSERT_TRUE(reading.answer) << reading.problem;
     EXPECT_EQ(reading.answer->reloadPolicy.kind, contract::ReloadPolicy::Kind::never);
@@ -139,61 +153,89 @@ TEST_F(TimelineAnswerTest, RefusesAnswersTheHostCannotShow) {
     const Case cases[] = {
         {"an array", [](Json& a) { a = Json::array(); }, "not a JSON object"},
         {"no entries", [](Json& a) { a.erase("entries"); }, "has no \"entries\""},
-        {"an empty list of entries", [](Json& a) { a["entries"] = Json::array(); }, "at least one entry"},
-        {"a date as text", [](Json& a) { a["entries"][1]["date"] = "soon"; }, "entry 1: \"date\" is not a finite number"},
-        {"no snapshot", [](Json& a) { a["entries"][0].erase("snapshot"); }, "entry 0: has no \"snapshot\""},
+        {"an empty list of entries", [](Json& a) { a["entries"] = Json::array(); },
+         "at least one entry"},
+        {"a date as text", [](Json& a) { a["entries"][1]["date"] = "soon"; },
+         "entry 1: \"date\" is not a finite number"},
+        {"no snapshot", [](Json& a) { a["entries"][0].erase("snapshot"); },
+         "entry 0: has no \"snapshot\""},
         {"a family missing",
          [](Json& a) {
              Json& pictures = a["entries"][1]["pictures"];
              pictures.erase(pictures.begin());
          },
          "entry 1: has no picture of systemSmall in light"},
-        {"a picture file missing", [](Json& a) { a["entries"][0]["pictures"][0]["file"] = "/nonexistent/x.png"; },
+        {"a picture file missing",
+         [](Json& a) { a["entries"][0]["pictures"][0]["file"] = "/nonexistent/x.png"; },
          "which is missing"},
-        {"a picture outside the folder", [&](Json& a) { a["entries"][0]["pictures"][2]["file"] = outside.string(); },
+        {"a picture outside the folder",
+         [&](Json& a) { a["entries"][0]["pictures"][2]["file"] = outside.string(); },
          "outside the picture folder"},
-        {"a link out of the folder", [&](Json& a) { a["entries"][0]["pictures"][1]["file"] = (folder / "link.png").string(); },
+        {"a link out of the folder",
+         [&](Json& a) { a["entries"][0]["pictures"][1]["file"] = (folder / "link.png").string(); },
          "not a regular file"},
-        {"a picture that is no PNG", [&](Json& a) { a["entries"][0]["pictures"][3]["file"] = notPNG.string(); },
+        {"a picture that is no PNG",
+         [&](Json& a) { a["entries"][0]["pictures"][3]["file"] = notPNG.string(); },
          "not a PNG file"},
-        {"a relative picture path", [](Json& a) { a["entries"][0]["pictures"][0]["file"] = "entry0.png"; },
+        {"a relative picture path",
+         [](Json& a) { a["entries"][0]["pictures"][0]["file"] = "entry0.png"; },
          "not an absolute path"},
-        {"a width of 0", [](Json& a) { a["entries"][0]["pictures"][0]["width"] = 0; }, "\"width\" is not a positive"},
-        {"a family not asked for", [](Json& a) { a["entries"][0]["pictures"][0]["family"] = "systemMedium"; },
+        {"a width of 0", [](Json& a) { a["entries"][0]["pictures"][0]["width"] = 0; },
+         "\"width\" is not a positive"},
+        {"a family not asked for",
+         [](Json& a) { a["entries"][0]["pictures"][0]["family"] = "systemMedium"; },
          "a family that was not asked for"},
-        {"a family named as a path", [](Json& a) { a["entries"][0]["pictures"][0]["family"] = "../../victim"; },
+        {"a family named as a path",
+         [](Json& a) { a["entries"][0]["pictures"][0]["family"] = "../../victim"; },
          "a family that was not asked for"},
-        {"a scheme not asked for", [](Json& a) { a["entries"][1]["pictures"][1]["scheme"] = "sepia"; },
+        {"a scheme not asked for",
+         [](Json& a) { a["entries"][1]["pictures"][1]["scheme"] = "sepia"; },
          "a scheme that was not asked for"},
         {"a picture twice",
          [](Json& a) { a["entries"][0]["pictures"].push_back(a["entries"][0]["pictures"][0]); },
          "has two pictures of systemSmall in light"},
-        {"a size in points that is not the family's", [](Json& a) { a["entries"][0]["pictures"][0]["width"] = 1580; },
+        {"a size in points that is not the family's",
+         [](Json& a) { a["entries"][0]["pictures"][0]["width"] = 1580; },
          "is not the size of the family"},
-        {"another scale", [](Json& a) { a["entries"][0]["pictures"][0]["scale"] = 20; }, "is not the size of the family"},
-        {"a PNG of another size", [&](Json& a) { a["entries"][0]["pictures"][0]["file"] = tooLarge.string(); },
+        {"another scale", [](Json& a) { a["entries"][0]["pictures"][0]["scale"] = 20; },
+         "is not the size of the family"},
+        {"a PNG of another size",
+         [&](Json& a) { a["entries"][0]["pictures"][0]["file"] = tooLarge.string(); },
          "the picture is 3160 x 3160 pixels, not 316 x 316"},
         {"a date before the year 1", [](Json& a) { a["entries"][0]["date"] = -63'113'904'001.0; },
          "entry 0: \"date\" lies outside the years 1 to 9999"},
         {"a date after the year 9999", [](Json& a) { a["entries"][1]["date"] = 252'423'993'600.0; },
          "entry 1: \"date\" lies outside the years 1 to 9999"},
-        {"a reload after the year 9999", [](Json& a) { a["reloadAfter"] = 1e300; }, "\"reloadAfter\" lies outside"},
-        {"a link to no URL", [](Json& a) { a["entries"][0]["pictures"][0]["links"][0]["url"] = "not a url\n"; },
+        {"a reload after the year 9999", [](Json& a) { a["reloadAfter"] = 1e300; },
+         "\"reloadAfter\" lies outside"},
+        {"a link to no URL",
+         [](Json& a) { a["entries"][0]["pictures"][0]["links"][0]["url"] = "not a url\n"; },
          "\"url\" is not a URL"},
-        {"a widget URL as a number", [](Json& a) { a["entries"][0]["pictures"][0]["widgetURL"] = 7; },
+        {"a widget URL as a number",
+         [](Json& a) { a["entries"][0]["pictures"][0]["widgetURL"] = 7; },
          "\"widgetURL\" is not a text"},
-        {"a link without a frame", [](Json& a) { a["entries"][0]["pictures"][0]["links"][0].erase("frame"); },
+        {"a link without a frame",
+         [](Json& a) { a["entries"][0]["pictures"][0]["links"][0].erase("frame"); },
          "has no \"frame\""},
         {"a link of negative size",
-         [](Json& a) { a["entries"][0]["pictures"][0]["links"][0]["frame"]["width"] = -1; }, "negative size"},
-        {"a snapshot problem of no known reason", [](Json& a) { a["snapshotProblem"] = {{"reason", "gremlins"}, {"message", "x"}}; },
+         [](Json& a) { a["entries"][0]["pictures"][0]["links"][0]["frame"]["width"] = -1; },
+         "negative size"},
+        {"a snapshot problem of no known reason",
+         [](Json& a) {
+             a["snapshotProblem"] = {{"reason", "gremlins"}, {"message", "x"}};
+         },
          "unknown \"reason\""},
-        {"no accessibility label", [](Json& a) { a["entries"][1]["pictures"][0].erase("accessibilityLabel"); },
+        {"no accessibility label",
+         [](Json& a) { a["entries"][1]["pictures"][0].erase("accessibilityLabel"); },
          "has no \"accessibilityLabel\""},
         {"a reload policy of another kind", [](Json& a) { a["reloadAfter"] = "tomorrow"; },
          "neither a date nor \"atEnd\" nor \"never\""},
-        {"a snapshot problem as text", [](Json& a) { a["snapshotProblem"] = "bad"; }, "\"snapshotProblem\" is neither"},
-        {"a snapshot problem without reason", [](Json& a) { a["snapshotProblem"] = {{"message", "x"}}; },
+        {"a snapshot problem as text", [](Json& a) { a["snapshotProblem"] = "bad"; },
+         "\"snapshotProblem\" is neither"},
+        {"a snapshot problem without reason",
+         [](Json& a) {
+             a["snapshotProblem"] = {{"message", "x"}};
+         },
          "snapshotProblem: has no \"reason\""},
     };
     for (const Case& c : cases) {
@@ -201,7 +243,8 @@ TEST_F(TimelineAnswerTest, RefusesAnswersTheHostCannotShow) {
         c.spoil(answer);
         const contract::TimelineAnswerReading reading = read(answer);
         EXPECT_FALSE(reading.answer) << c.name;
-        EXPECT_NE(reading.problem.find(c.problem), std::string::npos) << c.name << ": " << reading.problem;
+        EXPECT_NE(reading.problem.find(c.problem), std::string::npos)
+            << c.name << ": " << reading.problem;
     }
 }
 
@@ -215,11 +258,13 @@ TEST_F(TimelineAnswerTest, SaysWhereTheJSONBreaks) {
         {"nothing", "", "no answer on standard output"},
         // "t" could begin true; "th" cannot.
         {"text", "this is not the answer\n", "not JSON (at byte 2)"},
-        {"nested deeper than an answer", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[", "the answer nests deeper than 16 levels"},
+        {"nested deeper than an answer", "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[",
+         "the answer nests deeper than 16 levels"},
         {"cut short", R"({"entries":[{"date":)", "not JSON (at byte 21)"},
     };
     for (const Case& c : cases) {
-        const contract::TimelineAnswerReading reading = contract::readTimelineAnswer(c.output, asked, folder);
+        const contract::TimelineAnswerReading reading =
+            contract::readTimelineAnswer(c.output, asked, folder);
         EXPECT_FALSE(reading.answer) << c.name;
         EXPECT_EQ(reading.problem, c.problem) << c.name;
     }
@@ -228,9 +273,11 @@ TEST_F(TimelineAnswerTest, SaysWhereTheJSONBreaks) {
 TEST_F(TimelineAnswerTest, RefusesWhatIsTooLargeOrTooDeepBeforeBuildingATree) {
     // 400,000 lists inside one another: a tree of them would tear down recursively.
     const std::string deep = std::string(400'000, '[') + std::string(400'000, ']');
-    EXPECT_EQ(contract::nestingDepth(deep, contract::kAnswerNestingLimit), contract::kAnswerNestingLimit + 1)
+    EXPECT_EQ(contract::nestingDepth(deep, contract::kAnswerNestingLimit),
+              contract::kAnswerNestingLimit + 1)
         << "the count stops one past the limit";
-    EXPECT_EQ(contract::readTimelineAnswer(deep, asked, folder).problem, "the answer nests deeper than 16 levels");
+    EXPECT_EQ(contract::readTimelineAnswer(deep, asked, folder).problem,
+              "the answer nests deeper than 16 levels");
 
     Json snapshot = Json::object();
     for (int level = 0; level < 20; ++level) snapshot = Json{{"inner", snapshot}};
@@ -239,21 +286,26 @@ TEST_F(TimelineAnswerTest, RefusesWhatIsTooLargeOrTooDeepBeforeBuildingATree) {
     EXPECT_EQ(read(answer).problem, "the answer nests deeper than 16 levels") << "a deep snapshot";
 
     const std::string huge = goodAnswer().dump() + std::string(contract::kAnswerByteLimit, ' ');
-    EXPECT_NE(contract::readTimelineAnswer(huge, asked, folder).problem.find("over the limit of 8388608"), std::string::npos);
+    EXPECT_NE(
+        contract::readTimelineAnswer(huge, asked, folder).problem.find("over the limit of 8388608"),
+        std::string::npos);
 
     struct Case {
         const char* document;
         std::optional<std::size_t> depth;
     };
-    const Case depths[] = {{"1", 0}, {"[]", 1}, {"{\"a\":[{}]}", 3}, {"[[", std::nullopt}, {"nope", std::nullopt}};
-    for (const Case& c : depths) EXPECT_EQ(contract::nestingDepth(c.document, 16), c.depth) << c.document;
+    const Case depths[] = {
+        {"1", 0}, {"[]", 1}, {"{\"a\":[{}]}", 3}, {"[[", std::nullopt}, {"nope", std::nullopt}};
+    for (const Case& c : depths)
+        EXPECT_EQ(contract::nestingDepth(c.document, 16), c.depth) << c.document;
 }
 
 TEST_F(TimelineAnswerTest, ReadsBackWhatTheWriterWrites) {
     const contract::TimelineAnswer written = *read(goodAnswer()).answer;
     contract::TimelineAnswer variant = written;
     variant.reloadPolicy = {contract::ReloadPolicy::Kind::atEnd, {}};
-    variant.snapshotProblem = contract::SnapshotProblem{"notJSON", "not JSON at byte 7", 7, std::nullopt, std::nullopt, 12};
+    variant.snapshotProblem = contract::SnapshotProblem{"notJSON",    "not JSON at byte 7", 7,
+                                                        std::nullopt, std::nullopt,         12};
     variant.entries[0].pictures[0].widgetURL.reset();
     variant.entries[0].pictures[0].links.clear();
     contract::TimelineAnswer never = written;
@@ -279,18 +331,22 @@ TEST(AnswerCorpusTest, EveryRealAnswerInTheFuzzersSeedsIsAccepted) {
         const contract::PointSize points = pointsOf(family);
         for (const std::string& scheme : asked.schemes) {
             for (int entry = 0; entry < 4; ++entry) {
-                scratch.write("entry" + std::to_string(entry) + "-" + family + "-" + scheme + ".png",
-                              pngDeclaring(static_cast<std::uint32_t>(points.width), static_cast<std::uint32_t>(points.height)));
+                scratch.write(
+                    "entry" + std::to_string(entry) + "-" + family + "-" + scheme + ".png",
+                    pngDeclaring(static_cast<std::uint32_t>(points.width),
+                                 static_cast<std::uint32_t>(points.height)));
             }
         }
     }
     int seeds = 0;
     for (const auto& seed : fs::directory_iterator(QUELLIN_ANSWER_CORPUS)) {
         std::string answer = testing_support::readFile(seed.path());
-        for (std::size_t at = answer.find("$FOLDER"); at != std::string::npos; at = answer.find("$FOLDER", at)) {
+        for (std::size_t at = answer.find("$FOLDER"); at != std::string::npos;
+             at = answer.find("$FOLDER", at)) {
             answer.replace(at, 7, folder.string());
         }
-        const contract::TimelineAnswerReading reading = contract::readTimelineAnswer(answer, asked, folder);
+        const contract::TimelineAnswerReading reading =
+            contract::readTimelineAnswer(answer, asked, folder);
         EXPECT_TRUE(reading.answer) << seed.path().filename() << ": " << reading.problem;
         ++seeds;
     }
@@ -300,12 +356,15 @@ TEST(AnswerCorpusTest, EveryRealAnswerInTheFuzzersSeedsIsAccepted) {
 TEST(AnsweredPictureTest, ATapOpensTheLastLinkThereElseTheWidgetsURL) {
     contract::AnsweredPicture picture;
     picture.widgetURL = "quellin://routes";
-    picture.links = {{"Row", "quellin://row", {0, 0, 100, 50}}, {"Map", "quellin://map", {10, 10, 20, 20}}};
+    picture.links = {{"Row", "quellin://row", {0, 0, 100, 50}},
+                     {"Map", "quellin://map", {10, 10, 20, 20}}};
     struct Case {
         double x, y;
         std::optional<std::string> url;
     };
-    const Case cases[] = {{15, 15, "quellin://map"}, {50, 40, "quellin://row"}, {150, 40, "quellin://routes"},
+    const Case cases[] = {{15, 15, "quellin://map"},
+                          {50, 40, "quellin://row"},
+                          {150, 40, "quellin://routes"},
                           {30, 30, "quellin://row"}};
     for (const Case& c : cases) EXPECT_EQ(picture.urlAt(c.x, c.y), c.url) << c.x << "," << c.y;
     picture.widgetURL.reset();
@@ -321,15 +380,30 @@ TEST(RequestArgumentsTest, AsksForTheTimelineWithPicturesAsTheExtensionTakesIt) 
     settings.redacted = true;
     settings.locale = "en_US";
     settings.timeZone = "UTC";
-    const auto arguments = contract::timelineWithPicturesArguments(settings, foundation::Date{787'500'000.25}, "/tmp/p");
-    const std::vector<std::string> expected{
-        "timeline", "--pictures", "/tmp/p",  "--family",         "systemSmall,systemMedium",
-        "--scheme", "light,dark", "--scale", "3",                "--now",
-        "2025-12-15T14:00:00.250Z", "--rendering-mode", "accented", "--redacted", "--locale",
-        "en_US",    "--time-zone", "UTC"};
+    const auto arguments = contract::timelineWithPicturesArguments(
+        settings, foundation::Date{787'500'000.25}, "/tmp/p");
+    const std::vector<std::string> expected{"timeline",
+                                            "--pictures",
+                                            "/tmp/p",
+                                            "--family",
+                                            "systemSmall,systemMedium",
+                                            "--scheme",
+                                            "light,dark",
+                                            "--scale",
+                                            "3",
+                                            "--now",
+                                            "2025-12-15T14:00:00.250Z",
+                                            "--rendering-mode",
+                                            "accented",
+                                            "--redacted",
+                                            "--locale",
+                                            "en_US",
+                                            "--time-zone",
+                                            "UTC"};
     EXPECT_EQ(arguments, expected);
     // Without a mode, redaction, locale or zone, the extension's own defaults hold.
-    const auto plain = contract::timelineWithPicturesArguments(contract::PictureSettings{}, foundation::Date{787'500'000}, "/p");
+    const auto plain = contract::timelineWithPicturesArguments(contract::PictureSettings{},
+                                                               foundation::Date{787'500'000}, "/p");
     EXPECT_EQ(std::count(plain.begin(), plain.end(), "--rendering-mode"), 0);
     EXPECT_EQ(std::count(plain.begin(), plain.end(), "--redacted"), 0);
     EXPECT_EQ(std::count(plain.begin(), plain.end(), "--locale"), 0);
@@ -337,9 +411,11 @@ TEST(RequestArgumentsTest, AsksForTheTimelineWithPicturesAsTheExtensionTakesIt) 
 
 TEST(RequestArgumentsTest, AsksWhatATapOpensOnTheEntryOnShow) {
     const auto arguments =
-        contract::tapArguments(contract::PictureSettings{}, "systemMedium", "dark", {300, 140.5}, 1, foundation::Date{787'500'000});
-    const std::vector<std::string> expected{"tap",     "--family", "systemMedium", "--at",  "300,140.5", "--entry",
-                                            "1",       "--scheme", "dark",         "--now", "2025-12-15T14:00:00Z"};
+        contract::tapArguments(contract::PictureSettings{}, "systemMedium", "dark", {300, 140.5}, 1,
+                               foundation::Date{787'500'000});
+    const std::vector<std::string> expected{
+        "tap", "--family", "systemMedium", "--at",  "300,140.5",           "--entry",
+        "1",   "--scheme", "dark",         "--now", "2025-12-15T14:00:00Z"};
     EXPECT_EQ(arguments, expected);
 }
 

@@ -25,14 +25,16 @@ inline std::string infoPlistWith(const std::string& appGroupEntry) {
 }
 
 /// Copies both programs under `root` (inside `scratch`), each bundle with its own Info.plist.
-inline CopiedBundles copyBundles(const testing_support::TemporaryDirectory& scratch, const std::string& root,
-                                 const std::string& appGroupEntry) {
+inline CopiedBundles copyBundles(const testing_support::TemporaryDirectory& scratch,
+                                 const std::string& root, const std::string& appGroupEntry) {
     namespace fs = std::filesystem;
     const fs::path appex = QUELLIN_APPEX_DIR, toolBundle = QUELLIN_TOOL_DIR;
-    CopiedBundles bundles{scratch.path() / root / "QuellinWidgets.appex", scratch.path() / root / "QuellinSnapshot.app"};
+    CopiedBundles bundles{scratch.path() / root / "QuellinWidgets.appex",
+                          scratch.path() / root / "QuellinSnapshot.app"};
     fs::create_directories(bundles.appex);
     fs::create_directories(bundles.tool);
-    for (const char* file : {"quellin-widgets", "libQuellinWidgets.so", "libQuellinWidgetsDrawing.so"}) {
+    for (const char* file :
+         {"quellin-widgets", "libQuellinWidgets.so", "libQuellinWidgetsDrawing.so"}) {
         fs::copy_file(appex / file, bundles.appex / file);
     }
     fs::copy_file(toolBundle / "quellin-snapshot", bundles.tool / "quellin-snapshot");

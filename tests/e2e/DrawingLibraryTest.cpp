@@ -24,23 +24,26 @@ constexpr const char* kRunning =
     R"("distance":"2.40 km","mode":"Walk","progress":0.35,"remaining":900,"appearance":"system"})";
 
 class DrawingLibrary : public ::testing::Test {
-protected:
+  protected:
     testing_support::TemporaryDirectory scratch;
 
     void SetUp() override {
-        const ProcessResult written =
-            runProcess({(kToolBundle / "quellin-snapshot").string(), "write"}, environment(), kRunning);
+        const ProcessResult written = runProcess(
+            {(kToolBundle / "quellin-snapshot").string(), "write"}, environment(), kRunning);
         ASSERT_EQ(written.exitStatus, 0) << written.standardError;
     }
 
     [[nodiscard]] std::map<std::string, std::string> environment() const {
-        return {{"XDG_DATA_HOME", (scratch.path() / "data").string()}, {"LANG", "en_US.UTF-8"}, {"TZ", "UTC"}};
+        return {{"XDG_DATA_HOME", (scratch.path() / "data").string()},
+                {"LANG", "en_US.UTF-8"},
+                {"TZ", "UTC"}};
     }
 
     [[nodiscard]] ProcessResult launch(const fs::path& appex, std::vector<std::string> arguments,
                                        std::map<std::string, std::string> extra = {}) const {
         arguments.insert(arguments.begin(), (appex / "quellin-widgets").string());
-        for (const char* pinned : {"--now", "2025-12-15T14:00:30Z", "--locale", "en_US"}) arguments.push_back(pinned);
+        for (const char* pinned : {"--now", "2025-12-15T14:00:30Z", "--locale", "en_US"})
+            arguments.push_back(pinned);
         std::map<std::string, std::string> variables = environment();
         variables.insert(extra.begin(), extra.end());
         return runProcess(arguments, variables);
@@ -64,7 +67,9 @@ TEST_F(DrawingLibrary, RequestsThatDrawNothingNeverMapPangoOrCairo) {
     };
     const Case cases[] = {
         {"timeline", {"timeline"}, false},
-        {"timeline of one family", {"timeline", "--family", "systemSmall", "--scheme", "dark"}, false},
+        {"timeline of one family",
+         {"timeline", "--family", "systemSmall", "--scheme", "dark"},
+         false},
         {"describe", {"describe"}, false},
         {"placeholder", {"placeholder"}, false},
         {"snapshot", {"snapshot"}, false},
@@ -77,8 +82,10 @@ TEST_F(DrawingLibrary, RequestsThatDrawNothingNeverMapPangoOrCairo) {
         const ProcessResult result = launch(kAppex, c.arguments, {{"LD_DEBUG", "files"}});
         ASSERT_EQ(result.exitStatus, 0) << c.name << ": " << result.standardError;
         // System libraries are traced by name, ours by its path in the bundle.
-        for (const char* mapped : {"file=libpango", "file=libcairo", "/libQuellinWidgetsDrawing.so ["}) {
-            EXPECT_EQ(result.standardError.find(mapped) != std::string::npos, c.draws) << c.name << ": " << mapped;
+        for (const char* mapped :
+             {"file=libpango", "file=libcairo", "/libQuellinWidgetsDrawing.so ["}) {
+            EXPECT_EQ(result.standardError.find(mapped) != std::string::npos, c.draws)
+                << c.name << ": " << mapped;
         }
     }
 }
@@ -92,9 +99,13 @@ TEST_F(DrawingLibrary, WithoutItRequestsThatDrawFailBeforeWritingAnything) {
     };
     const Case cases[] = {
         {"tree", {"render", "--family", "systemSmall"}},
-        {"tree to a file", {"render", "--family", "systemSmall", "--out", (out / "tree.json").string()}},
-        {"pictures of every family", {"render", "--format", "png", "--out", (out / "pictures").string()}},
-        {"one picture", {"render", "--family", "systemSmall", "--format", "svg", "--out", (out / "s.svg").string()}},
+        {"tree to a file",
+         {"render", "--family", "systemSmall", "--out", (out / "tree.json").string()}},
+        {"pictures of every family",
+         {"render", "--format", "png", "--out", (out / "pictures").string()}},
+        {"one picture",
+         {"render", "--family", "systemSmall", "--format", "svg", "--out",
+          (out / "s.svg").string()}},
         {"tap", {"tap", "--family", "systemSmall", "--at", "40,40"}},
         {"gallery", {"preview", "--out", (out / "gallery").string()}},
         {"timeline with pictures", {"timeline", "--pictures", (out / "timeline").string()}},
@@ -112,7 +123,8 @@ TEST_F(DrawingLibrary, WithoutItRequestsThatDrawFailBeforeWritingAnything) {
     // What needs no drawing still works in that bundle.
     const ProcessResult timeline = launch(appex, {"timeline"});
     EXPECT_EQ(timeline.exitStatus, 0) << timeline.standardError;
-    EXPECT_NE(timeline.standardOutput.find("\"Spoofing\""), std::string::npos) << timeline.standardOutput;
+    EXPECT_NE(timeline.standardOutput.find("\"Spoofing\""), std::string::npos)
+        << timeline.standardOutput;
 }
 
 }  // namespace

@@ -28,12 +28,16 @@ Rgba gradientAt(const Palette& palette, double t) {
     const double f = position - segment;
     const Rgba& a = palette.stops[segment];
     const Rgba& b = palette.stops[segment + 1];
-    const auto mix = [f](int from, int to) { return static_cast<int>(std::lround(from + (to - from) * f)); };
+    const auto mix = [f](int from, int to) {
+        return static_cast<int>(std::lround(from + (to - from) * f));
+    };
     return {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue), 255};
 }
 
 /// The points a pixel covers are represented by its centre.
-double pixelCentre(double points) { return (std::floor(points * kScale) + 0.5) / kScale; }
+double pixelCentre(double points) {
+    return (std::floor(points * kScale) + 0.5) / kScale;
+}
 
 /// Which palette each way of asking for light or dark gives.
 struct SchemeCase {
@@ -65,8 +69,10 @@ TEST_F(Drawing, HomeBackgroundRunsThroughTheSchemesStopsFromCornerToCorner) {
             const struct {
                 const char* corner;
                 double x, y;
-            } probes[] = {{"top-leading", 10, 10}, {"bottom-trailing", w - 10, h - 10},
-                          {"top-trailing", w - 10, 10}, {"bottom-leading", 10, h - 10}};
+            } probes[] = {{"top-leading", 10, 10},
+                          {"bottom-trailing", w - 10, h - 10},
+                          {"top-trailing", w - 10, 10},
+                          {"bottom-leading", 10, h - 10}};
             for (const auto& p : probes) {
                 // The colour changes along the line from (0, 0) to (w, h) in points and stays the
                 // same at right angles to it: a point takes the colour of its projection.
@@ -74,8 +80,8 @@ TEST_F(Drawing, HomeBackgroundRunsThroughTheSchemesStopsFromCornerToCorner) {
                 const Rgba expected = gradientAt(*c.palette, t);
                 const Rgba& drawn = image->at(p.x, p.y, kScale);
                 EXPECT_TRUE(drawn.near(expected, 3) && drawn.alpha == 255)
-                    << c.name << ", " << familyName << " " << p.corner << ": drawn " << drawn.describe()
-                    << ", expected " << expected.describe();
+                    << c.name << ", " << familyName << " " << p.corner << ": drawn "
+                    << drawn.describe() << ", expected " << expected.describe();
             }
         }
     }
@@ -123,7 +129,8 @@ TEST_F(Drawing, HomeCornersAreContinuousNotCircular) {
         }
         // Beyond the corner the edge is straight, and the widget fills its pixels there.
         EXPECT_EQ(image->pixel(static_cast<int>(40 * kFine), 0).alpha, 255) << familyName;
-        EXPECT_EQ(image->pixel(0, static_cast<int>(family.height * kFine / 2)).alpha, 255) << familyName;
+        EXPECT_EQ(image->pixel(0, static_cast<int>(family.height * kFine / 2)).alpha, 255)
+            << familyName;
     }
 }
 
@@ -139,21 +146,25 @@ TEST_F(Drawing, HeaderSymbolAndProgressFillTakeTheAccentColour) {
 
             const Frame frame = frameOf(*symbol);
             int accentPixels = 0, pixels = 0;
-            for (int y = static_cast<int>(frame.y * kScale); y < static_cast<int>(frame.maxY() * kScale); ++y) {
-                for (int x = static_cast<int>(frame.x * kScale); x < static_cast<int>(frame.maxX() * kScale); ++x) {
+            for (int y = static_cast<int>(frame.y * kScale);
+                 y < static_cast<int>(frame.maxY() * kScale); ++y) {
+                for (int x = static_cast<int>(frame.x * kScale);
+                     x < static_cast<int>(frame.maxX() * kScale); ++x) {
                     ++pixels;
                     if (image->pixel(x, y).near(c.palette->accent, 6)) ++accentPixels;
                 }
             }
             // The arrow fills a good part of its square; its edges blend into the background.
-            EXPECT_GT(accentPixels, pixels / 6) << c.name << ", " << family << ": " << accentPixels << " of " << pixels
-                                                << " pixels of " << frame.describe() << " in the accent colour";
+            EXPECT_GT(accentPixels, pixels / 6)
+                << c.name << ", " << family << ": " << accentPixels << " of " << pixels
+                << " pixels of " << frame.describe() << " in the accent colour";
 
             const json* bar = findNode(laidOut, nodeOfType("ProgressView"));
             ASSERT_NE(bar, nullptr) << c.name;
             const Frame track = frameOf(*bar);
             const Rgba& start = image->at(track.x + 3, track.midY(), kScale);
-            EXPECT_TRUE(start.near(c.palette->accent, 6)) << c.name << ", " << family << ": " << start.describe();
+            EXPECT_TRUE(start.near(c.palette->accent, 6))
+                << c.name << ", " << family << ": " << start.describe();
         }
     }
 }
@@ -165,12 +176,18 @@ TEST_F(Drawing, ProgressFillCoversTheClampedShareOfItsTrack) {
         double filled;
     };
     const Case cases[] = {
-        {"35 per cent", 0.35, 0.35}, {"nothing yet", 0, 0},       {"negative", -0.5, 0},
-        {"hugely negative", -1e300, 0}, {"done", 1, 1},          {"past the end", 1.7, 1},
-        {"hugely past the end", 1e300, 1}, {"nearly done", 0.9, 0.9},
+        {"35 per cent", 0.35, 0.35},
+        {"nothing yet", 0, 0},
+        {"negative", -0.5, 0},
+        {"hugely negative", -1e300, 0},
+        {"done", 1, 1},
+        {"past the end", 1.7, 1},
+        {"hugely past the end", 1e300, 1},
+        {"nearly done", 0.9, 0.9},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(write(runningWith({{"progress", c.progress}, {"appearance", "dark"}}))) << c.name;
+        ASSERT_TRUE(write(runningWith({{"progress", c.progress}, {"appearance", "dark"}})))
+            << c.name;
         for (const char* family : {"systemSmall", "systemMedium"}) {
             const json laidOut = tree(family);
             const json* bar = findNode(laidOut, nodeOfType("ProgressView"));
@@ -188,7 +205,8 @@ TEST_F(Drawing, ProgressFillCoversTheClampedShareOfItsTrack) {
             }
             const double share = static_cast<double>(fillPixels) / (track.width * kScale);
             // Two points of slack: the fill's rounded end blends with the track.
-            EXPECT_NEAR(share, c.filled, 2 / track.width) << c.name << ", " << family << " " << track.describe();
+            EXPECT_NEAR(share, c.filled, 2 / track.width)
+                << c.name << ", " << family << " " << track.describe();
         }
     }
 }
@@ -201,23 +219,26 @@ TEST_F(Drawing, NothingIsDrawnOutsideTheHomeWidgetsRoundedCorners) {
             const auto image = picture(familyName, {"--scheme", scheme}, kScale);
             ASSERT_TRUE(image);
             for (const auto& [x, y] : {std::pair{0, 0}, std::pair{image->width() - 1, 0},
-                                      std::pair{0, image->height() - 1},
-                                      std::pair{image->width() - 1, image->height() - 1}}) {
-                EXPECT_EQ(image->pixel(x, y).alpha, 0) << familyName << " " << scheme << " corner pixel " << x << "," << y;
+                                       std::pair{0, image->height() - 1},
+                                       std::pair{image->width() - 1, image->height() - 1}}) {
+                EXPECT_EQ(image->pixel(x, y).alpha, 0)
+                    << familyName << " " << scheme << " corner pixel " << x << "," << y;
             }
             int wrong = 0;
             std::string first;
             for (int y = 0; y < image->height(); ++y) {
                 for (int x = 0; x < image->width(); ++x) {
-                    const double depth = depthInside(family, (x + 0.5) / kScale, (y + 0.5) / kScale);
+                    const double depth =
+                        depthInside(family, (x + 0.5) / kScale, (y + 0.5) / kScale);
                     const int alpha = image->pixel(x, y).alpha;
                     // Outside the outline nothing shows; inside, the opaque background does.
-                    const bool bad =
-                        (depth < -0.5 && alpha != 0) || (depth > 0.5 + kContinuousCornerInset && alpha != 255);
+                    const bool bad = (depth < -0.5 && alpha != 0) ||
+                                     (depth > 0.5 + kContinuousCornerInset && alpha != 255);
                     if (bad && wrong++ == 0) first = std::to_string(x) + "," + std::to_string(y);
                 }
             }
-            EXPECT_EQ(wrong, 0) << familyName << " " << scheme << ": pixels off the outline, first at " << first;
+            EXPECT_EQ(wrong, 0) << familyName << " " << scheme
+                                << ": pixels off the outline, first at " << first;
         }
     }
 }
@@ -225,7 +246,8 @@ TEST_F(Drawing, NothingIsDrawnOutsideTheHomeWidgetsRoundedCorners) {
 /// The frames of everything a lock-screen family shows.
 void collectContent(const json& node, std::vector<Frame>& frames) {
     const std::string type = node.at("type");
-    if (type == "Text" || type == "Label" || type == "Image" || type == "ProgressView") frames.push_back(frameOf(node));
+    if (type == "Text" || type == "Label" || type == "Image" || type == "ProgressView")
+        frames.push_back(frameOf(node));
     for (const json& child : childrenOf(node)) collectContent(child, frames);
 }
 
@@ -244,10 +266,12 @@ TEST_F(Drawing, LockScreenFamiliesAreTransparentAroundTheirContent) {
                 ASSERT_EQ(image->width(), family.width * kScale) << family.name;
                 ASSERT_EQ(image->height(), family.height * kScale) << family.name;
                 if (family.shape == Shape::circle) {
-                    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{image->width() - 1, 0},
-                                              std::pair{0, image->height() - 1},
-                                              std::pair{image->width() - 1, image->height() - 1}}) {
-                        EXPECT_EQ(image->pixel(x, y).alpha, 0) << family.name << " " << mode << " corner";
+                    for (const auto& [x, y] :
+                         {std::pair{0, 0}, std::pair{image->width() - 1, 0},
+                          std::pair{0, image->height() - 1},
+                          std::pair{image->width() - 1, image->height() - 1}}) {
+                        EXPECT_EQ(image->pixel(x, y).alpha, 0)
+                            << family.name << " " << mode << " corner";
                     }
                 }
                 int stray = 0, inked = 0;
@@ -258,15 +282,18 @@ TEST_F(Drawing, LockScreenFamiliesAreTransparentAroundTheirContent) {
                         const int alpha = image->pixel(x, y).alpha;
                         if (alpha != 0) ++inked;
                         // Glyphs may reach a little past their text's frame.
-                        const bool nearContent = std::any_of(content.begin(), content.end(), [&](const Frame& f) {
-                            return px > f.x - 3 && px < f.maxX() + 3 && py > f.y - 3 && py < f.maxY() + 3;
-                        });
+                        const bool nearContent =
+                            std::any_of(content.begin(), content.end(), [&](const Frame& f) {
+                                return px > f.x - 3 && px < f.maxX() + 3 && py > f.y - 3 &&
+                                       py < f.maxY() + 3;
+                            });
                         if (!nearContent && alpha != 0 && stray++ == 0) {
                             first = std::to_string(px) + "," + std::to_string(py);
                         }
                     }
                 }
-                EXPECT_EQ(stray, 0) << family.name << " " << mode << ": ink away from the content, first at " << first;
+                EXPECT_EQ(stray, 0) << family.name << " " << mode
+                                    << ": ink away from the content, first at " << first;
                 EXPECT_GT(inked, 50) << family.name << " " << mode << ": the content is drawn";
             }
         }

@@ -6,13 +6,13 @@
 // Each test owns its fixture; nothing is shared between tests.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,7 +62,8 @@ enum class Shape { roundedRectangle, circle, rectangle };
 inline const std::string kEllipsis = "\xE2\x80\xA6";
 
 inline bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 /// `piece` written `times` times over.
@@ -115,7 +116,8 @@ inline double depthInside(const Family& family, double x, double y) {
             return std::min({x, y, family.width - x, family.height - y});
         case Shape::roundedRectangle: {
             const double r = kHomeCornerRadius;
-            const double cx = std::clamp(x, r, family.width - r), cy = std::clamp(y, r, family.height - r);
+            const double cx = std::clamp(x, r, family.width - r),
+                         cy = std::clamp(y, r, family.height - r);
             const double edges = std::min({x, y, family.width - x, family.height - y});
             return x == cx || y == cy ? edges : r - std::hypot(x - cx, y - cy);
         }
@@ -130,18 +132,20 @@ struct Frame {
     [[nodiscard]] double maxY() const { return y + height; }
     [[nodiscard]] double midX() const { return x + width / 2; }
     [[nodiscard]] double midY() const { return y + height / 2; }
-    [[nodiscard]] bool contains(double px, double py) const { return px >= x && px < maxX() && py >= y && py < maxY(); }
+    [[nodiscard]] bool contains(double px, double py) const {
+        return px >= x && px < maxX() && py >= y && py < maxY();
+    }
     /// True when the two frames share area (touching edges do not count).
     [[nodiscard]] bool overlaps(const Frame& other, double tolerance) const {
-        return x < other.maxX() - tolerance && other.x < maxX() - tolerance && y < other.maxY() - tolerance &&
-               other.y < maxY() - tolerance;
+        return x < other.maxX() - tolerance && other.x < maxX() - tolerance &&
+               y < other.maxY() - tolerance && other.y < maxY() - tolerance;
     }
     [[nodiscard]] std::string describe() const {
         // Not "(" + std::to_string(x): GCC 12 at -O3 reports that prepend as an overlapping copy
         // (-Wrestrict), a false warning (GCC bug 105651).
         std::string text = "(";
-        text += std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(width) + " x " +
-                std::to_string(height) + ")";
+        text += std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(width) +
+                " x " + std::to_string(height) + ")";
         return text;
     }
 };
@@ -169,7 +173,8 @@ inline PixelRect pixelsOf(const Frame& frame, const PngImage& image, int scale, 
 /// The most separate runs of ink along one pixel row inside `box`: pixels of alpha 32 or more
 /// on a transparent picture, or pixels away from `backdrop` on one drawn over an even backdrop.
 /// Letters leave gaps along a row; a placeholder bar is one run.
-inline int mostRunsPerRow(const PngImage& image, const PixelRect& box, std::optional<Rgba> backdrop = std::nullopt) {
+inline int mostRunsPerRow(const PngImage& image, const PixelRect& box,
+                          std::optional<Rgba> backdrop = std::nullopt) {
     int most = 0;
     for (int y = box.y0; y < box.y1; ++y) {
         int runs = 0;
@@ -205,8 +210,8 @@ inline const json& childrenOf(const json& node) {
     return found == node.end() ? none : *found;
 }
 
-inline void collectTexts(const json& node, std::optional<int> lineLimit, std::optional<double> minimumScale,
-                         std::vector<DrawnText>& texts) {
+inline void collectTexts(const json& node, std::optional<int> lineLimit,
+                         std::optional<double> minimumScale, std::vector<DrawnText>& texts) {
     if (const auto modifiers = node.find("modifiers"); modifiers != node.end()) {
         if (modifiers->contains("lineLimit")) lineLimit = modifiers->at("lineLimit").get<int>();
         if (modifiers->contains("minimumScaleFactor")) {
@@ -216,8 +221,8 @@ inline void collectTexts(const json& node, std::optional<int> lineLimit, std::op
     if (node.contains("drawnText")) {
         const bool isLabel = node.at("type") == "Label";
         texts.push_back({&node, node.value(isLabel ? "title" : "text", std::string()),
-                         node["drawnText"].get<std::string>(), node.at("scale").get<double>(), lineLimit,
-                         minimumScale, isLabel});
+                         node["drawnText"].get<std::string>(), node.at("scale").get<double>(),
+                         lineLimit, minimumScale, isLabel});
     }
     for (const json& child : childrenOf(node)) collectTexts(child, lineLimit, minimumScale, texts);
 }
@@ -246,7 +251,9 @@ inline const json* findNode(const json& node, const std::function<bool(const jso
 const json* findNode(json&& node, const std::function<bool(const json&)>& matches) = delete;
 
 inline std::function<bool(const json&)> symbolNamed(const std::string& name) {
-    return [name](const json& node) { return node.at("type") == "Image" && node.value("systemName", "") == name; };
+    return [name](const json& node) {
+        return node.at("type") == "Image" && node.value("systemName", "") == name;
+    };
 }
 
 inline std::function<bool(const json&)> nodeOfType(const std::string& type) {
@@ -254,11 +261,13 @@ inline std::function<bool(const json&)> nodeOfType(const std::string& type) {
 }
 
 inline std::function<bool(const json&)> linkTo(const std::string& url) {
-    return [url](const json& node) { return node.at("type") == "Link" && node.value("url", "") == url; };
+    return [url](const json& node) {
+        return node.at("type") == "Link" && node.value("url", "") == url;
+    };
 }
 
 class DrawnWidget : public ::testing::Test {
-protected:
+  protected:
     testing_support::TemporaryDirectory scratch;
     fs::path dataHome = scratch.path() / "data";
     /// The locale the launcher is pinned to.
@@ -270,9 +279,11 @@ protected:
 
     /// The launcher with `arguments`, the clock pinned at `now`, in `locale` (en_US unless a
     /// test says otherwise) in UTC.
-    [[nodiscard]] ProcessResult host(std::vector<std::string> arguments, const std::string& now = kFreshNow) const {
+    [[nodiscard]] ProcessResult host(std::vector<std::string> arguments,
+                                     const std::string& now = kFreshNow) const {
         arguments.insert(arguments.begin(), (kAppex / "quellin-widgets").string());
-        const std::vector<std::string> pinned{"--now", now, "--locale", locale, "--time-zone", "UTC"};
+        const std::vector<std::string> pinned{"--now", now,           "--locale",
+                                              locale,  "--time-zone", "UTC"};
         arguments.insert(arguments.end(), pinned.begin(), pinned.end());
         return testing_support::runProcess(arguments, environment());
     }
@@ -281,7 +292,8 @@ protected:
     [[nodiscard]] bool write(const json& snapshot) const {
         const ProcessResult result = testing_support::runProcess(
             {(kToolBundle / "quellin-snapshot").string(), "write"}, environment(), snapshot.dump());
-        if (result.exitStatus != 0) ADD_FAILURE() << "the tool refused " << snapshot.dump() << ": " << result.standardError;
+        if (result.exitStatus != 0)
+            ADD_FAILURE() << "the tool refused " << snapshot.dump() << ": " << result.standardError;
         return result.exitStatus == 0;
     }
 
@@ -301,11 +313,14 @@ protected:
     }
 
     /// One family drawn as a PNG at `scale`, read back; nothing when it could not be drawn.
-    [[nodiscard]] std::optional<PngImage> picture(const std::string& family, std::vector<std::string> options = {},
-                                                  int scale = 2, const std::string& now = kFreshNow) const {
+    [[nodiscard]] std::optional<PngImage> picture(const std::string& family,
+                                                  std::vector<std::string> options = {},
+                                                  int scale = 2,
+                                                  const std::string& now = kFreshNow) const {
         const fs::path path = scratch.path() / ("picture-" + std::to_string(++pictures_) + ".png");
-        std::vector<std::string> arguments{"render", "--family", family, "--format", "png",
-                                           "--out", path.string(), "--scale", std::to_string(scale)};
+        std::vector<std::string> arguments{"render",      "--family", family,
+                                           "--format",    "png",      "--out",
+                                           path.string(), "--scale",  std::to_string(scale)};
         arguments.insert(arguments.end(), options.begin(), options.end());
         const ProcessResult result = host(arguments, now);
         if (result.exitStatus != 0) {
@@ -317,7 +332,7 @@ protected:
         return image;
     }
 
-private:
+  private:
     mutable int pictures_ = 0;
 };
 

@@ -3,9 +3,9 @@
 // from bundle folders of their own.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "e2e/CopiedBundles.hpp"
 #include "support/ChildProcess.hpp"
@@ -27,7 +27,7 @@ constexpr const char* kRunning =
     R"("distance":"2.40 km","mode":"Walk","progress":0.35,"remaining":900,"appearance":"system"})";
 
 class EndToEnd : public ::testing::Test {
-protected:
+  protected:
     TemporaryDirectory scratch;
     fs::path dataHome = scratch.path() / "data";
 
@@ -45,7 +45,8 @@ protected:
     }
 
     using Bundles = e2e_support::CopiedBundles;
-    [[nodiscard]] Bundles bundlesWith(const std::string& name, const std::string& appGroupEntry) const {
+    [[nodiscard]] Bundles bundlesWith(const std::string& name,
+                                      const std::string& appGroupEntry) const {
         return e2e_support::copyBundles(scratch, name, appGroupEntry);
     }
 };
@@ -57,7 +58,8 @@ TEST_F(EndToEnd, ToolWritesWhatTheWidgetShows) {
     const ProcessResult where = tool({"where"});
     ASSERT_EQ(where.exitStatus, 0) << where.standardError;
     EXPECT_EQ(where.standardOutput,
-              (dataHome / "group-containers" / QUELLIN_APP_GROUP / "WidgetSnapshot.json").string() + "\n");
+              (dataHome / "group-containers" / QUELLIN_APP_GROUP / "WidgetSnapshot.json").string() +
+                  "\n");
 
     const ProcessResult read = tool({"read"});
     ASSERT_EQ(read.exitStatus, 0) << read.standardError;
@@ -72,8 +74,8 @@ TEST_F(EndToEnd, ToolWritesWhatTheWidgetShows) {
     EXPECT_EQ(document["entries"][1]["date"], 787500120);
     EXPECT_EQ(document["reloadAfter"], 787500930);
 
-    const ProcessResult render =
-        widget({"render", "--family", "systemMedium", "--now", kNow, "--locale", "en_US", "--time-zone", "UTC"});
+    const ProcessResult render = widget({"render", "--family", "systemMedium", "--now", kNow,
+                                         "--locale", "en_US", "--time-zone", "UTC"});
     ASSERT_EQ(render.exitStatus, 0) << render.standardError;
     EXPECT_NE(render.standardOutput.find("\"Route running\""), std::string::npos);
     EXPECT_NE(render.standardOutput.find("\"15:00 left\""), std::string::npos);
@@ -85,7 +87,8 @@ TEST_F(EndToEnd, ToolRefusesBadDocumentsAndKeepsTheOldFile) {
     for (const char* input : bad) {
         const ProcessResult result = tool({"write"}, input);
         EXPECT_EQ(result.exitStatus, 2) << input;
-        EXPECT_NE(result.standardError.find("not a valid snapshot document"), std::string::npos) << input;
+        EXPECT_NE(result.standardError.find("not a valid snapshot document"), std::string::npos)
+            << input;
     }
     EXPECT_EQ(json::parse(tool({"read"}).standardOutput), json::parse(kRunning));
 }
@@ -109,8 +112,10 @@ TEST_F(EndToEnd, ToolRefusesADocumentTheWidgetWouldRefuseToRead) {
     for (const Case& c : cases) {
         const ProcessResult result = tool(c.arguments, c.input);
         EXPECT_EQ(result.exitStatus, 2) << c.name;
-        EXPECT_NE(result.standardError.find("limit of 16384 bytes"), std::string::npos) << c.name << ": " << result.standardError;
-        EXPECT_EQ(json::parse(tool({"read"}).standardOutput), json::parse(kRunning)) << c.name << ": the old file stays";
+        EXPECT_NE(result.standardError.find("limit of 16384 bytes"), std::string::npos)
+            << c.name << ": " << result.standardError;
+        EXPECT_EQ(json::parse(tool({"read"}).standardOutput), json::parse(kRunning))
+            << c.name << ": the old file stays";
     }
     // A long document within the limit is still written.
     json fitting = json::parse(kRunning);
@@ -121,8 +126,9 @@ TEST_F(EndToEnd, ToolRefusesADocumentTheWidgetWouldRefuseToRead) {
 }
 
 TEST_F(EndToEnd, ToolWritesFromFlags) {
-    const ProcessResult written = tool({"write", "--updated-at", "2025-12-15T14:00:00Z", "--status", "Driving",
-                                        "--route-state", "running", "--has-route", "true", "--progress", "0.5"});
+    const ProcessResult written =
+        tool({"write", "--updated-at", "2025-12-15T14:00:00Z", "--status", "Driving",
+              "--route-state", "running", "--has-route", "true", "--progress", "0.5"});
     ASSERT_EQ(written.exitStatus, 0) << written.standardError;
     const json snapshot = json::parse(tool({"read"}).standardOutput);
     EXPECT_EQ(snapshot["updatedAt"], 787500000);
@@ -137,17 +143,20 @@ TEST_F(EndToEnd, ToolWritesFromFlags) {
 TEST_F(EndToEnd, ReadExplainsWhyThereIsNoSnapshot) {
     ProcessResult result = tool({"read"});
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_NE(result.standardError.find("there is no file at"), std::string::npos) << result.standardError;
+    EXPECT_NE(result.standardError.find("there is no file at"), std::string::npos)
+        << result.standardError;
 
     const fs::path file = dataHome / "group-containers" / QUELLIN_APP_GROUP / "WidgetSnapshot.json";
     scratch.write(fs::relative(file, scratch.path()), std::string(16385, ' '));
     result = tool({"read"});
-    EXPECT_NE(result.standardError.find("holds 16385 bytes, more than the 16384"), std::string::npos)
+    EXPECT_NE(result.standardError.find("holds 16385 bytes, more than the 16384"),
+              std::string::npos)
         << result.standardError;
 
     scratch.write(fs::relative(file, scratch.path()), "{not json");
     result = tool({"read"});
-    EXPECT_NE(result.standardError.find("not valid JSON at byte 2"), std::string::npos) << result.standardError;
+    EXPECT_NE(result.standardError.find("not valid JSON at byte 2"), std::string::npos)
+        << result.standardError;
 }
 
 TEST_F(EndToEnd, UnusableAppGroupsMeanNoSnapshotAndSilentWidget) {
@@ -162,20 +171,24 @@ TEST_F(EndToEnd, UnusableAppGroupsMeanNoSnapshotAndSilentWidget) {
         {"blank before", "<key>QuellinAppGroup</key><string> group.a</string>", "does not begin"},
         {"capital", "<key>QuellinAppGroup</key><string>Group.a</string>", "does not begin"},
         {"unexpanded", "<key>QuellinAppGroup</key><string>group.$(TEAM)</string>", "unexpanded"},
-        {"slash", "<key>QuellinAppGroup</key><string>group.a/../../b</string>", "no shared container"},
+        {"slash", "<key>QuellinAppGroup</key><string>group.a/../../b</string>",
+         "no shared container"},
         {"dot dot", "<key>QuellinAppGroup</key><string>group./..</string>", "no shared container"},
     };
     for (const Case& c : cases) {
         const Bundles bundles = bundlesWith(std::string("bundle-") + c.name, c.entry);
         const ProcessResult where = tool({"where"}, {}, bundles.tool);
         EXPECT_EQ(where.exitStatus, 1) << c.name;
-        EXPECT_NE(where.standardError.find(c.explanation), std::string::npos) << c.name << ": " << where.standardError;
+        EXPECT_NE(where.standardError.find(c.explanation), std::string::npos)
+            << c.name << ": " << where.standardError;
         EXPECT_EQ(tool({"write"}, kRunning, bundles.tool).exitStatus, 1) << c.name;
 
         const ProcessResult timeline = widget({"timeline", "--now", kNow}, bundles.appex);
         ASSERT_EQ(timeline.exitStatus, 0) << c.name << timeline.standardError;
         EXPECT_TRUE(timeline.standardError.empty()) << c.name << ": the extension stays silent";
-        EXPECT_EQ(json::parse(timeline.standardOutput)["entries"][0]["snapshot"]["status"], "Open Quellin") << c.name;
+        EXPECT_EQ(json::parse(timeline.standardOutput)["entries"][0]["snapshot"]["status"],
+                  "Open Quellin")
+            << c.name;
     }
     // A refused group is refused before any container is asked for, so not even the data
     // folder is made: nothing is left on disk for a name the app group never allowed.
@@ -184,9 +197,11 @@ TEST_F(EndToEnd, UnusableAppGroupsMeanNoSnapshotAndSilentWidget) {
 }
 
 TEST_F(EndToEnd, TwoBundlesOfOneGroupMeetInOneContainer) {
-    const Bundles bundles = bundlesWith("shared", "<key>QuellinAppGroup</key><string>group.e2e.shared</string>");
+    const Bundles bundles =
+        bundlesWith("shared", "<key>QuellinAppGroup</key><string>group.e2e.shared</string>");
     ASSERT_EQ(tool({"write"}, kRunning, bundles.tool).exitStatus, 0);
-    const json timeline = json::parse(widget({"timeline", "--now", kNow}, bundles.appex).standardOutput);
+    const json timeline =
+        json::parse(widget({"timeline", "--now", kNow}, bundles.appex).standardOutput);
     EXPECT_EQ(timeline["entries"][0]["snapshot"], json::parse(kRunning));
     // The build's own bundles use another group and see nothing.
     const json other = json::parse(widget({"timeline", "--now", kNow}).standardOutput);
@@ -196,18 +211,23 @@ TEST_F(EndToEnd, TwoBundlesOfOneGroupMeetInOneContainer) {
 TEST_F(EndToEnd, HeaderFontComesFromTheBundleOrTheHostSaysSoOnce) {
     auto occurrences = [](const std::string& text, const std::string& word) {
         std::size_t count = 0;
-        for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++count;
+        for (std::size_t at = text.find(word); at != std::string::npos;
+             at = text.find(word, at + 1))
+            ++count;
         return count;
     };
     const std::string out = (scratch.path() / "pictures").string();
     const ProcessResult built = widget({"render", "--format", "png", "--out", out, "--now", kNow});
     ASSERT_EQ(built.exitStatus, 0) << built.standardError;
     const bool bundled = fs::exists(kAppex / "Fonts" / "Unbounded-Black.ttf");
-    EXPECT_EQ(occurrences(built.standardError, "Unbounded-Black"), bundled ? 0u : 1u) << built.standardError;
+    EXPECT_EQ(occurrences(built.standardError, "Unbounded-Black"), bundled ? 0u : 1u)
+        << built.standardError;
 
     // A bundle without the font draws the header in the system font and says so once.
-    const Bundles bare = bundlesWith("no-fonts", "<key>QuellinAppGroup</key><string>group.e2e.fonts</string>");
-    const ProcessResult fallback = widget({"render", "--format", "png", "--out", out, "--now", kNow}, bare.appex);
+    const Bundles bare =
+        bundlesWith("no-fonts", "<key>QuellinAppGroup</key><string>group.e2e.fonts</string>");
+    const ProcessResult fallback =
+        widget({"render", "--format", "png", "--out", out, "--now", kNow}, bare.appex);
     ASSERT_EQ(fallback.exitStatus, 0) << fallback.standardError;
     EXPECT_EQ(occurrences(fallback.standardError, "Unbounded-Black"), 1u) << fallback.standardError;
 }

@@ -2,10 +2,10 @@
 // placeholder, the gallery preview) in every family and scheme, a contact sheet whose pictures
 // all exist, and captions that say what each picture shows.
 
-#include "e2e/DrawnWidget.hpp"
-
 #include <regex>
 #include <set>
+
+#include "e2e/DrawnWidget.hpp"
 
 namespace drawing_tests {
 namespace {
@@ -21,7 +21,8 @@ std::vector<Figure> figuresOf(const std::string& page) {
     static const std::regex figure(
         R"re(<img src="([^"]+)" width="(\d+)" height="(\d+)"[^>]*>\s*<figcaption>([^<]*)</figcaption>)re");
     std::vector<Figure> figures;
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), figure); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), figure);
+         it != std::sregex_iterator(); ++it) {
         figures.push_back({(*it)[1], std::stoi((*it)[2]), std::stoi((*it)[3]), (*it)[4]});
     }
     return figures;
@@ -29,12 +30,14 @@ std::vector<Figure> figuresOf(const std::string& page) {
 
 std::size_t occurrences(const std::string& text, const std::string& piece) {
     std::size_t count = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
+    for (std::size_t at = text.find(piece); at != std::string::npos;
+         at = text.find(piece, at + piece.size()))
+        ++count;
     return count;
 }
 
 class Gallery : public DrawnWidget {
-protected:
+  protected:
     /// How many entries the provider's timeline has at `now`.
     [[nodiscard]] std::size_t timelineEntries(const std::string& now) const {
         const ProcessResult result = host({"timeline"}, now);
@@ -62,7 +65,8 @@ TEST_F(Gallery, ContactSheetShowsEverySourceFamilyAndScheme) {
         ASSERT_EQ(result.exitStatus, 0) << c.name << ": " << result.standardError;
 
         const fs::path page = folder / "index.html";
-        EXPECT_EQ(result.standardOutput, fs::absolute(page).string() + "\n") << c.name << ": prints the page";
+        EXPECT_EQ(result.standardOutput, fs::absolute(page).string() + "\n")
+            << c.name << ": prints the page";
         const std::string html = testing_support::readFile(page);
         ASSERT_FALSE(html.empty()) << c.name;
         EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u) << c.name;
@@ -73,7 +77,8 @@ TEST_F(Gallery, ContactSheetShowsEverySourceFamilyAndScheme) {
         const std::size_t textSizes = 4;
         const std::size_t expected = (c.entries + 2) * 5 * 2 + textSizes * 5;
         EXPECT_EQ(figures.size(), expected) << c.name;
-        EXPECT_EQ(occurrences(html, "<img "), expected) << c.name << ": every picture has a caption";
+        EXPECT_EQ(occurrences(html, "<img "), expected)
+            << c.name << ": every picture has a caption";
 
         std::set<std::string> sources, pictured;
         std::map<std::string, int> perFamily, perScheme;
@@ -91,39 +96,48 @@ TEST_F(Gallery, ContactSheetShowsEverySourceFamilyAndScheme) {
                 if (figure.caption.find(f.name) != std::string::npos) family = f.name;
             }
             for (const char* s : {"light", "dark"}) {
-                if (figure.caption.find(std::string(" ") + s + " ") != std::string::npos) scheme = s;
+                if (figure.caption.find(std::string(" ") + s + " ") != std::string::npos)
+                    scheme = s;
             }
-            EXPECT_FALSE(family.empty()) << what << ": caption \"" << figure.caption << "\" names the family";
-            EXPECT_FALSE(scheme.empty()) << what << ": caption \"" << figure.caption << "\" names the scheme";
+            EXPECT_FALSE(family.empty())
+                << what << ": caption \"" << figure.caption << "\" names the family";
+            EXPECT_FALSE(scheme.empty())
+                << what << ": caption \"" << figure.caption << "\" names the scheme";
             if (!family.empty()) {
                 const Family& f = familyNamed(family);
                 EXPECT_EQ(figure.width, f.width) << what;
                 EXPECT_EQ(figure.height, f.height) << what;
             }
-            EXPECT_TRUE(std::regex_search(figure.caption, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")))
+            EXPECT_TRUE(
+                std::regex_search(figure.caption, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")))
                 << what << ": caption \"" << figure.caption << "\" gives the entry's date";
             const bool fresh = figure.caption.find("fresh") != std::string::npos;
             const bool stale = figure.caption.find("stale") != std::string::npos;
-            EXPECT_NE(fresh, stale) << what << ": caption \"" << figure.caption << "\" says fresh or stale";
+            EXPECT_NE(fresh, stale)
+                << what << ": caption \"" << figure.caption << "\" says fresh or stale";
             ++perFamily[family];
             ++perScheme[scheme];
             pictured.insert(family + "/" + scheme);
         }
         EXPECT_EQ(pictured.size(), 10u) << c.name;
         for (const auto& [family, count] : perFamily) {
-            EXPECT_EQ(count, static_cast<int>((c.entries + 2) * 2 + textSizes)) << c.name << ", " << family;
+            EXPECT_EQ(count, static_cast<int>((c.entries + 2) * 2 + textSizes))
+                << c.name << ", " << family;
         }
         EXPECT_EQ(perScheme["dark"], static_cast<int>((c.entries + 2) * 5)) << c.name;
-        EXPECT_EQ(perScheme["light"], static_cast<int>((c.entries + 2) * 5 + textSizes * 5)) << c.name;
+        EXPECT_EQ(perScheme["light"], static_cast<int>((c.entries + 2) * 5 + textSizes * 5))
+            << c.name;
         for (const char* size : {"large", "xxxLarge", "accessibility3", "accessibility5"}) {
-            EXPECT_EQ(occurrences(html, std::string(" · ") + size + " · "), 5u) << c.name << ", " << size;
+            EXPECT_EQ(occurrences(html, std::string(" · ") + size + " · "), 5u)
+                << c.name << ", " << size;
         }
         // The folder holds the page and the pictures it shows, nothing else.
         std::size_t files = 0;
         for (const auto& entry : fs::directory_iterator(folder)) {
             ++files;
             const std::string name = entry.path().filename().string();
-            EXPECT_TRUE(name == "index.html" || sources.count(name) == 1) << c.name << ": stray file " << name;
+            EXPECT_TRUE(name == "index.html" || sources.count(name) == 1)
+                << c.name << ": stray file " << name;
         }
         EXPECT_EQ(files, expected + 1) << c.name;
     }
@@ -155,7 +169,8 @@ TEST_F(Gallery, RefusesAMissingOrUnusableFolder) {
     ASSERT_TRUE(write(runningSnapshot()));
     const ProcessResult withoutFolder = host({"preview"});
     EXPECT_EQ(withoutFolder.exitStatus, 2);
-    EXPECT_NE(withoutFolder.standardError.find("--out"), std::string::npos) << withoutFolder.standardError;
+    EXPECT_NE(withoutFolder.standardError.find("--out"), std::string::npos)
+        << withoutFolder.standardError;
 
     const fs::path file = scratch.write("occupied", "not a folder");
     const ProcessResult onAFile = host({"preview", "--out", file.string()});

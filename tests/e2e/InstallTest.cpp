@@ -5,11 +5,11 @@
 // prefix has moved.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <utility>
@@ -50,7 +50,8 @@ const std::pair<fs::path, const char*> kDesktopFiles[] = {
 std::set<fs::path> filesBelow(const fs::path& folder) {
     std::set<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (!entry.is_directory() || entry.is_symlink()) files.insert(fs::relative(entry.path(), folder));
+        if (!entry.is_directory() || entry.is_symlink())
+            files.insert(fs::relative(entry.path(), folder));
     }
     return files;
 }
@@ -59,19 +60,21 @@ bool isElfFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::string magic(4, '\0');
     file.read(magic.data(), 4);
-    return magic == "\x7f" "ELF";
+    return magic ==
+           "\x7f"
+           "ELF";
 }
 
 class Installed : public ::testing::Test {
-protected:
+  protected:
     TemporaryDirectory scratch;
     fs::path prefix = scratch.path() / "prefix";
     fs::path bundles = prefix / QUELLIN_INSTALL_BUNDLES_DIR;
     fs::path bin = prefix / QUELLIN_INSTALL_BINDIR;
 
     void SetUp() override {
-        const ProcessResult installed =
-            runProcess({QUELLIN_CMAKE_COMMAND, "--install", QUELLIN_BUILD_DIR, "--prefix", prefix.string()});
+        const ProcessResult installed = runProcess(
+            {QUELLIN_CMAKE_COMMAND, "--install", QUELLIN_BUILD_DIR, "--prefix", prefix.string()});
         ASSERT_EQ(installed.exitStatus, 0) << installed.standardOutput << installed.standardError;
     }
 };
@@ -114,8 +117,10 @@ TEST_F(Installed, OnlyTheProgramsAndTheirBundles) {
     for (const InstalledProgram& program : kPrograms) {
         const fs::path link = bin / program.name;
         ASSERT_TRUE(fs::is_symlink(link)) << program.name;
-        EXPECT_TRUE(fs::read_symlink(link).is_relative()) << program.name << " -> " << fs::read_symlink(link);
-        EXPECT_EQ(fs::canonical(link), fs::canonical(bundles / program.builtBundle.filename() / program.name))
+        EXPECT_TRUE(fs::read_symlink(link).is_relative())
+            << program.name << " -> " << fs::read_symlink(link);
+        EXPECT_EQ(fs::canonical(link),
+                  fs::canonical(bundles / program.builtBundle.filename() / program.name))
             << program.name;
     }
 }
@@ -125,7 +130,8 @@ TEST_F(Installed, DesktopFilesAreTheOnesTheBuildStaged) {
         const std::set<fs::path> files = filesBelow(staged);
         EXPECT_FALSE(files.empty()) << staged;
         for (const fs::path& file : files) {
-            EXPECT_EQ(testing_support::readFile(prefix / installed / file), testing_support::readFile(staged / file))
+            EXPECT_EQ(testing_support::readFile(prefix / installed / file),
+                      testing_support::readFile(staged / file))
                 << file;
         }
     }
@@ -144,24 +150,28 @@ TEST_F(Installed, ProgramsRunFromBinAfterThePrefixMoves) {
     };
 
     const ProcessResult written =
-        run("quellin-snapshot", {"write", "--updated-at", "2025-12-15T14:00:00Z", "--status", "Spoofing",
-                                 "--route-state", "running", "--has-route", "true", "--progress", "0.35"});
+        run("quellin-snapshot",
+            {"write", "--updated-at", "2025-12-15T14:00:00Z", "--status", "Spoofing",
+             "--route-state", "running", "--has-route", "true", "--progress", "0.35"});
     ASSERT_EQ(written.exitStatus, 0) << written.standardError;
     const ProcessResult where = run("quellin-snapshot", {"where"});
-    EXPECT_EQ(where.standardOutput,
-              (dataHome / "group-containers" / QUELLIN_APP_GROUP / "WidgetSnapshot.json").string() + "\n")
+    EXPECT_EQ(
+        where.standardOutput,
+        (dataHome / "group-containers" / QUELLIN_APP_GROUP / "WidgetSnapshot.json").string() + "\n")
         << "the installed tool reads the app group from its installed Info.plist";
 
-    const ProcessResult timeline = run("quellin-widgets", {"timeline", "--now", "2025-12-15T14:00:30Z"});
+    const ProcessResult timeline =
+        run("quellin-widgets", {"timeline", "--now", "2025-12-15T14:00:30Z"});
     ASSERT_EQ(timeline.exitStatus, 0) << timeline.standardError;
     const json entries = json::parse(timeline.standardOutput)["entries"];
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0]["snapshot"]["status"], "Spoofing") << "the widget reads what the tool wrote";
+    EXPECT_EQ(entries[0]["snapshot"]["status"], "Spoofing")
+        << "the widget reads what the tool wrote";
 
     const fs::path picture = scratch.path() / "medium.png";
     const ProcessResult render =
-        run("quellin-widgets", {"render", "--family", "systemMedium", "--format", "png", "--scale", "2",
-                                "--now", "2025-12-15T14:00:30Z", "--out", picture.string()});
+        run("quellin-widgets", {"render", "--family", "systemMedium", "--format", "png", "--scale",
+                                "2", "--now", "2025-12-15T14:00:30Z", "--out", picture.string()});
     ASSERT_EQ(render.exitStatus, 0) << render.standardError;
     const auto image = testing_support::PngImage::read(picture);
     ASSERT_TRUE(image) << "the drawing library loads from the installed bundle";
@@ -180,13 +190,16 @@ TEST_F(Installed, ProgramsRunFromBinAfterThePrefixMoves) {
     const ProcessResult hosted = runProcess(
         {"/bin/sh", "-c",
          "\"$0\" run --out \"$1\" --family accessoryInline --scheme light --scale 1 --locale en_US "
-         "--time-zone UTC --start 2025-12-15T14:00:30Z --speed 1 --memory-limit 4GB --time-limit 60s & host=$!\n"
-         "for i in $(seq 300); do [ -e \"$1/accessoryInline-light.png\" ] && break; sleep 0.1; done\n"
+         "--time-zone UTC --start 2025-12-15T14:00:30Z --speed 1 --memory-limit 4GB --time-limit "
+         "60s & host=$!\n"
+         "for i in $(seq 300); do [ -e \"$1/accessoryInline-light.png\" ] && break; sleep 0.1; "
+         "done\n"
          "kill -TERM $host; wait $host",
          (moved / QUELLIN_INSTALL_BINDIR / kHostProgram).string(), shown.string()},
         environment);
     EXPECT_EQ(hosted.exitStatus, 0) << hosted.standardError;
-    EXPECT_NE(hosted.standardOutput.find("\"entryShown\""), std::string::npos) << hosted.standardOutput;
+    EXPECT_NE(hosted.standardOutput.find("\"entryShown\""), std::string::npos)
+        << hosted.standardOutput;
     const auto hostedPicture = testing_support::PngImage::read(shown / "accessoryInline-light.png");
     EXPECT_TRUE(hostedPicture) << "the installed host ran the installed extension";
 }

@@ -2,15 +2,15 @@
 // one file per family in a folder, the phone sizes, and refusals of bad options that name the
 // option and write nothing.
 
-#include "e2e/DrawnWidget.hpp"
-
 #include <set>
+
+#include "e2e/DrawnWidget.hpp"
 
 namespace drawing_tests {
 namespace {
 
 class PictureOutput : public DrawnWidget {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(write(runningSnapshot())); }
 
     [[nodiscard]] ProcessResult render(std::vector<std::string> options) const {
@@ -30,7 +30,8 @@ TEST_F(PictureOutput, EachFormatWritesItsKindOfFile) {
         const ProcessResult result =
             render({"--family", "systemMedium", "--format", c.format, "--out", path.string()});
         ASSERT_EQ(result.exitStatus, 0) << c.format << ": " << result.standardError;
-        EXPECT_EQ(result.standardOutput, path.string() + "\n") << c.format << ": says where the picture went";
+        EXPECT_EQ(result.standardOutput, path.string() + "\n")
+            << c.format << ": says where the picture went";
         const std::string contents = testing_support::readFile(path);
         EXPECT_EQ(contents.substr(0, c.beginning.size()), c.beginning) << c.format;
         if (std::string(c.format) == "svg") {
@@ -50,7 +51,9 @@ TEST_F(PictureOutput, PngHasAPixelPerPointTimesTheScale) {
     }
     // Three pixels per point, as on current phones, when no scale is given.
     const fs::path path = scratch.path() / "default.png";
-    ASSERT_EQ(render({"--family", "systemSmall", "--format", "png", "--out", path.string()}).exitStatus, 0);
+    ASSERT_EQ(
+        render({"--family", "systemSmall", "--format", "png", "--out", path.string()}).exitStatus,
+        0);
     const auto image = PngImage::read(path);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 158 * 3);
@@ -59,17 +62,19 @@ TEST_F(PictureOutput, PngHasAPixelPerPointTimesTheScale) {
 TEST_F(PictureOutput, AllFamiliesGoToAFolderOneFileEach) {
     for (const char* format : {"png", "svg", "pdf"}) {
         const fs::path folder = scratch.path() / (std::string("all-") + format) / "nested";
-        const ProcessResult result = render({"--family", "all", "--format", format, "--out", folder.string(),
-                                             "--scale", "1"});
+        const ProcessResult result = render(
+            {"--family", "all", "--format", format, "--out", folder.string(), "--scale", "1"});
         ASSERT_EQ(result.exitStatus, 0) << format << ": " << result.standardError;
         std::set<std::string> files;
-        for (const auto& entry : fs::directory_iterator(folder)) files.insert(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder))
+            files.insert(entry.path().filename().string());
         std::set<std::string> expected;
         std::string listed;
         for (const Family& family : declaredFamilies()) {
             const std::string name = std::string(family.name) + "." + format;
             expected.insert(name);
-            EXPECT_NE(result.standardOutput.find((folder / name).string() + "\n"), std::string::npos)
+            EXPECT_NE(result.standardOutput.find((folder / name).string() + "\n"),
+                      std::string::npos)
                 << format << ": " << name << " is listed";
             if (std::string(format) == "png") {
                 const auto image = PngImage::read(folder / name);
@@ -89,11 +94,11 @@ TEST_F(PictureOutput, DevicesGiveTheirWidgetSizes) {
         int width, height;
     };
     const Case cases[] = {
-        {"6.7-inch", "systemSmall", 170, 170},         {"6.7-inch", "systemMedium", 364, 170},
-        {"6.7-inch", "accessoryCircular", 76, 76},     {"6.7-inch", "accessoryRectangular", 172, 76},
-        {"6.7-inch", "accessoryInline", 257, 26},      {"4.7-inch", "systemSmall", 148, 148},
-        {"4.7-inch", "systemMedium", 321, 148},        {"4.7-inch", "accessoryCircular", 68, 68},
-        {"6.1-inch", "systemMedium", 338, 158},        {"6.1-inch", "accessoryInline", 234, 26},
+        {"6.7-inch", "systemSmall", 170, 170},     {"6.7-inch", "systemMedium", 364, 170},
+        {"6.7-inch", "accessoryCircular", 76, 76}, {"6.7-inch", "accessoryRectangular", 172, 76},
+        {"6.7-inch", "accessoryInline", 257, 26},  {"4.7-inch", "systemSmall", 148, 148},
+        {"4.7-inch", "systemMedium", 321, 148},    {"4.7-inch", "accessoryCircular", 68, 68},
+        {"6.1-inch", "systemMedium", 338, 158},    {"6.1-inch", "accessoryInline", 234, 26},
     };
     for (const Case& c : cases) {
         const auto image = picture(c.family, {"--device", c.device}, 1);
@@ -116,25 +121,39 @@ TEST_F(PictureOutput, BadOptionsAreRefusedByNameAndWriteNothing) {
     };
     const fs::path out = scratch.path() / "refused.png";
     const Case cases[] = {
-        {"unknown format", {"--family", "systemSmall", "--format", "gif", "--out", out.string()}, "--format"},
-        {"scale 4", {"--family", "systemSmall", "--format", "png", "--scale", "4", "--out", out.string()}, "--scale"},
-        {"scale 0", {"--family", "systemSmall", "--format", "png", "--scale", "0", "--out", out.string()}, "--scale"},
-        {"scale 2.5", {"--family", "systemSmall", "--format", "png", "--scale", "2.5", "--out", out.string()}, "--scale"},
-        {"unknown device", {"--family", "systemSmall", "--format", "png", "--device", "x", "--out", out.string()},
+        {"unknown format",
+         {"--family", "systemSmall", "--format", "gif", "--out", out.string()},
+         "--format"},
+        {"scale 4",
+         {"--family", "systemSmall", "--format", "png", "--scale", "4", "--out", out.string()},
+         "--scale"},
+        {"scale 0",
+         {"--family", "systemSmall", "--format", "png", "--scale", "0", "--out", out.string()},
+         "--scale"},
+        {"scale 2.5",
+         {"--family", "systemSmall", "--format", "png", "--scale", "2.5", "--out", out.string()},
+         "--scale"},
+        {"unknown device",
+         {"--family", "systemSmall", "--format", "png", "--device", "x", "--out", out.string()},
          "--device"},
         {"unknown rendering mode",
-         {"--family", "systemSmall", "--format", "png", "--rendering-mode", "x", "--out", out.string()},
+         {"--family", "systemSmall", "--format", "png", "--rendering-mode", "x", "--out",
+          out.string()},
          "--rendering-mode"},
         {"rendering mode in the wrong case",
-         {"--family", "systemSmall", "--format", "png", "--rendering-mode", "Accented", "--out", out.string()},
+         {"--family", "systemSmall", "--format", "png", "--rendering-mode", "Accented", "--out",
+          out.string()},
          "--rendering-mode"},
         {"picture without a destination", {"--family", "systemSmall", "--format", "png"}, "--out"},
-        {"unknown family", {"--family", "systemHuge", "--format", "png", "--out", out.string()}, "--family"},
+        {"unknown family",
+         {"--family", "systemHuge", "--format", "png", "--out", out.string()},
+         "--family"},
     };
     for (const Case& c : cases) {
         const ProcessResult result = render(c.options);
         EXPECT_EQ(result.exitStatus, 2) << c.name;
-        EXPECT_NE(result.standardError.find(c.option), std::string::npos) << c.name << ": " << result.standardError;
+        EXPECT_NE(result.standardError.find(c.option), std::string::npos)
+            << c.name << ": " << result.standardError;
         EXPECT_TRUE(result.standardOutput.empty()) << c.name;
         EXPECT_FALSE(fs::exists(out)) << c.name;
     }

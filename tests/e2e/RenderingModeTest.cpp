@@ -49,12 +49,14 @@ TEST_F(RenderingModes, AccentedHomeFamiliesStandOnTheTintedBackdrop) {
             // A dark shape in the tint's hue fills the whole outline, so the picture stands on
             // its own on any page; nothing shows outside it.
             const Rgba backdrop = image->at(10, family.height - 6, kScale);
-            EXPECT_LT(backdrop.red + backdrop.green + backdrop.blue, 3 * 96) << where << ": " << backdrop.describe();
+            EXPECT_LT(backdrop.red + backdrop.green + backdrop.blue, 3 * 96)
+                << where << ": " << backdrop.describe();
             EXPECT_GT(backdrop.blue, backdrop.red) << where << ": " << backdrop.describe();
             int holes = 0, spills = 0;
             for (int y = 0; y < image->height(); ++y) {
                 for (int x = 0; x < image->width(); ++x) {
-                    const double depth = depthInside(family, (x + 0.5) / kScale, (y + 0.5) / kScale);
+                    const double depth =
+                        depthInside(family, (x + 0.5) / kScale, (y + 0.5) / kScale);
                     const int alpha = image->pixel(x, y).alpha;
                     if (depth > 0.5 + kContinuousCornerInset && alpha != 255) ++holes;
                     if (depth < -0.5 && alpha != 0) ++spills;
@@ -86,11 +88,14 @@ TEST_F(RenderingModes, AccentedHomeFamiliesStandOnTheTintedBackdrop) {
             std::string first;
             for (int y = 0; y < image->height(); ++y) {
                 for (int x = 0; x < image->width(); ++x) {
-                    if (x >= nearSymbol.x0 && x < nearSymbol.x1 && y >= nearSymbol.y0 && y < nearSymbol.y1) continue;
+                    if (x >= nearSymbol.x0 && x < nearSymbol.x1 && y >= nearSymbol.y0 &&
+                        y < nearSymbol.y1)
+                        continue;
                     const Rgba& p = image->pixel(x, y);
                     if (p.alpha < 255) continue;  // the outline's edge
                     if (p.near({255, 255, 255, 255}, 2)) ++white;
-                    if (!isBlend(p, backdrop, {255, 255, 255, 255}, 6) && other++ == 0) first = p.describe();
+                    if (!isBlend(p, backdrop, {255, 255, 255, 255}, 6) && other++ == 0)
+                        first = p.describe();
                 }
             }
             EXPECT_GT(white, 300) << where << ": texts are drawn in white";
@@ -105,7 +110,8 @@ TEST_F(RenderingModes, AccentedLockScreenFamiliesTintTheirAccentableStackOnly) {
         const char* family;
         bool accentable;  // the whole layout belongs to the accent group
     };
-    const Case cases[] = {{"accessoryCircular", true}, {"accessoryRectangular", false}, {"accessoryInline", false}};
+    const Case cases[] = {
+        {"accessoryCircular", true}, {"accessoryRectangular", false}, {"accessoryInline", false}};
     for (const Case& c : cases) {
         const auto image = picture(c.family, {"--rendering-mode", "accented"}, kScale);
         ASSERT_TRUE(image) << c.family;
@@ -135,7 +141,8 @@ TEST_F(RenderingModes, AccentedLockScreenFamiliesTintTheirAccentableStackOnly) {
 }
 
 TEST_F(RenderingModes, VibrantLeavesNoColour) {
-    const json snapshots[] = {runningSnapshot(), runningWith({{"appearance", "dark"}, {"routeState", "paused"}})};
+    const json snapshots[] = {runningSnapshot(),
+                              runningWith({{"appearance", "dark"}, {"routeState", "paused"}})};
     for (const json& snapshot : snapshots) {
         ASSERT_TRUE(write(snapshot));
         for (const Family& family : declaredFamilies()) {
@@ -158,7 +165,8 @@ TEST_F(RenderingModes, VibrantLeavesNoColour) {
                     }
                 }
                 EXPECT_GT(drawn, 50) << family.name << " " << scheme;
-                EXPECT_EQ(coloured, 0) << family.name << " " << scheme << ": first coloured pixel " << first;
+                EXPECT_EQ(coloured, 0)
+                    << family.name << " " << scheme << ": first coloured pixel " << first;
                 if (family.onHomeScreen) {
                     // The background goes: the lock screen's wallpaper shows through.
                     EXPECT_EQ(image->at(10, 10, kScale).alpha, 0) << family.name << " " << scheme;
@@ -177,12 +185,14 @@ TEST_F(RenderingModes, RedactionShowsBarsInsteadOfTextsAndKeepsTheBackground) {
         // screen) ink shows alone.
         const char* mode = family.onHomeScreen ? "accented" : "vibrant";
         const auto plain = picture(family.name, {"--rendering-mode", mode}, kScale);
-        const auto redacted = picture(family.name, {"--rendering-mode", mode, "--redacted"}, kScale);
+        const auto redacted =
+            picture(family.name, {"--rendering-mode", mode, "--redacted"}, kScale);
         ASSERT_TRUE(plain && redacted) << family.name;
         std::optional<Rgba> backdrop;
         if (family.onHomeScreen) backdrop = plain->at(10, family.height - 6, kScale);
         for (const DrawnText& text : texts) {
-            if (text.isLabel || text.drawn.size() < 2) continue;  // a label's row also holds its symbol
+            if (text.isLabel || text.drawn.size() < 2)
+                continue;  // a label's row also holds its symbol
             const PixelRect box = pixelsOf(text.frame(), *plain, kScale);
             const std::string what = std::string(family.name) + " \"" + text.drawn + "\"";
             // Letters leave gaps along a row; a placeholder bar is one stretch of ink.
@@ -198,12 +208,14 @@ TEST_F(RenderingModes, RedactionShowsBarsInsteadOfTextsAndKeepsTheBackground) {
         const auto plain = picture(familyName, {}, kScale);
         const auto redacted = picture(familyName, {"--redacted"}, kScale);
         ASSERT_TRUE(plain && redacted) << familyName;
-        for (const auto& [x, y] : {std::pair{10.0, 10.0}, std::pair{family.width - 10, family.height - 10},
-                                  std::pair{family.width - 10, 10.0}, std::pair{10.0, family.height - 10}}) {
+        for (const auto& [x, y] :
+             {std::pair{10.0, 10.0}, std::pair{family.width - 10, family.height - 10},
+              std::pair{family.width - 10, 10.0}, std::pair{10.0, family.height - 10}}) {
             const Rgba& before = plain->at(x, y, kScale);
             const Rgba& after = redacted->at(x, y, kScale);
             EXPECT_TRUE(before.near(after, 1) && before.alpha == after.alpha)
-                << familyName << " at " << x << "," << y << ": " << before.describe() << " became " << after.describe();
+                << familyName << " at " << x << "," << y << ": " << before.describe() << " became "
+                << after.describe();
         }
         for (const DrawnText& text : drawnTexts(laidOut)) {
             const PixelRect box = pixelsOf(text.frame(), *plain, kScale);
@@ -214,8 +226,9 @@ TEST_F(RenderingModes, RedactionShowsBarsInsteadOfTextsAndKeepsTheBackground) {
                 }
             }
             const int pixels = (box.x1 - box.x0) * (box.y1 - box.y0);
-            EXPECT_GT(differing, pixels / 20) << familyName << " \"" << text.drawn << "\": " << differing << " of "
-                                              << pixels << " pixels changed";
+            EXPECT_GT(differing, pixels / 20)
+                << familyName << " \"" << text.drawn << "\": " << differing << " of " << pixels
+                << " pixels changed";
         }
     }
 }

@@ -4,10 +4,10 @@
 // The plain timeline request stays silent, as the extension must.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "e2e/UnusableSnapshots.hpp"
@@ -28,7 +28,7 @@ using e2e_support::UnusableSnapshot;
 using Setup = UnusableSnapshot::Setup;
 
 class SnapshotDiagnosis : public ::testing::Test {
-protected:
+  protected:
     testing_support::TemporaryDirectory scratch;
 
     [[nodiscard]] std::map<std::string, std::string> environment(const fs::path& dataHome) const {
@@ -48,9 +48,10 @@ TEST_F(SnapshotDiagnosis, HostAndToolGiveTheSameReason) {
 
         // The live host's request names the reason and leaves the widget on the empty snapshot.
         const fs::path pictures = root / "pictures";
-        const ProcessResult host = runProcess({(bundles.appex / "quellin-widgets").string(), "timeline", "--pictures",
-                                               pictures.string(), "--family", "systemSmall", "--scale", "1"},
-                                              env);
+        const ProcessResult host =
+            runProcess({(bundles.appex / "quellin-widgets").string(), "timeline", "--pictures",
+                        pictures.string(), "--family", "systemSmall", "--scale", "1"},
+                       env);
         ASSERT_EQ(host.exitStatus, 0) << d.name << ": " << host.standardError;
         const json answer = json::parse(host.standardOutput);
         const json& problem = answer.at("snapshotProblem");
@@ -64,11 +65,13 @@ TEST_F(SnapshotDiagnosis, HostAndToolGiveTheSameReason) {
         EXPECT_FALSE(message.empty()) << d.name;
         EXPECT_EQ(message.find('\n'), std::string::npos) << d.name << ": one line";
         EXPECT_EQ(answer.at("entries").at(0).at("snapshot").at("status"), "Open Quellin") << d.name;
-        EXPECT_TRUE(fs::exists(answer.at("entries").at(0).at("pictures").at(0).at("file").get<std::string>()))
+        EXPECT_TRUE(fs::exists(
+            answer.at("entries").at(0).at("pictures").at(0).at("file").get<std::string>()))
             << d.name;
 
         // The plain request is the extension's own answer: silent, and without a diagnosis.
-        const ProcessResult silent = runProcess({(bundles.appex / "quellin-widgets").string(), "timeline"}, env);
+        const ProcessResult silent =
+            runProcess({(bundles.appex / "quellin-widgets").string(), "timeline"}, env);
         ASSERT_EQ(silent.exitStatus, 0) << d.name;
         EXPECT_TRUE(silent.standardError.empty()) << d.name << ": " << silent.standardError;
         EXPECT_FALSE(json::parse(silent.standardOutput).contains("snapshotProblem")) << d.name;
@@ -80,8 +83,9 @@ TEST_F(SnapshotDiagnosis, HostAndToolGiveTheSameReason) {
         EXPECT_EQ(read.standardError, "quellin-snapshot: " + message + "\n") << d.name;
 
         // Writing checks the document (or finds the location) the same way before it writes.
-        const bool writeChecks = (d.setup == Setup::document && std::string(d.reason) != "tooLarge") ||
-                                 d.setup == Setup::infoPlist;
+        const bool writeChecks =
+            (d.setup == Setup::document && std::string(d.reason) != "tooLarge") ||
+            d.setup == Setup::infoPlist;
         if (writeChecks) {
             const std::string input = d.setup == Setup::document ? d.content : kRunning;
             const ProcessResult write = runProcess({tool.string(), "write"}, env, input);
@@ -89,7 +93,8 @@ TEST_F(SnapshotDiagnosis, HostAndToolGiveTheSameReason) {
             EXPECT_NE(write.standardError.find(message), std::string::npos)
                 << d.name << ": " << write.standardError << " does not say " << message;
             if (d.setup == Setup::document) {
-                EXPECT_EQ(testing_support::readFile(file), d.content) << d.name << ": the file is unchanged";
+                EXPECT_EQ(testing_support::readFile(file), d.content)
+                    << d.name << ": the file is unchanged";
             }
         }
     }
@@ -97,12 +102,13 @@ TEST_F(SnapshotDiagnosis, HostAndToolGiveTheSameReason) {
 
 TEST_F(SnapshotDiagnosis, AReadableSnapshotHasNoProblem) {
     const fs::path dataHome = scratch.path() / "data";
-    const ProcessResult written =
-        runProcess({(kToolBundle / "quellin-snapshot").string(), "write"}, environment(dataHome), kRunning);
+    const ProcessResult written = runProcess({(kToolBundle / "quellin-snapshot").string(), "write"},
+                                             environment(dataHome), kRunning);
     ASSERT_EQ(written.exitStatus, 0) << written.standardError;
-    const ProcessResult host = runProcess({(kAppex / "quellin-widgets").string(), "timeline", "--pictures",
-                                           (scratch.path() / "pictures").string(), "--family", "accessoryInline"},
-                                          environment(dataHome));
+    const ProcessResult host =
+        runProcess({(kAppex / "quellin-widgets").string(), "timeline", "--pictures",
+                    (scratch.path() / "pictures").string(), "--family", "accessoryInline"},
+                   environment(dataHome));
     ASSERT_EQ(host.exitStatus, 0) << host.standardError;
     const json answer = json::parse(host.standardOutput);
     EXPECT_TRUE(answer.at("snapshotProblem").is_null()) << answer.at("snapshotProblem").dump();

@@ -1,9 +1,9 @@
 // Taps through the real launcher: the point's link, else the widget's own URL, found from the
 // frames the launcher reports rather than from numbers written into the test.
 
-#include "e2e/DrawnWidget.hpp"
-
 #include <cstdio>
+
+#include "e2e/DrawnWidget.hpp"
 
 namespace drawing_tests {
 namespace {
@@ -12,12 +12,13 @@ constexpr const char* kMapURL = "quellin://map";
 constexpr const char* kRoutesURL = "quellin://routes";
 
 class Taps : public DrawnWidget {
-protected:
+  protected:
     /// The URL a tap at (x, y) opens, or the launcher's complaint prefixed with "refused: ".
     [[nodiscard]] std::string tapAt(const std::string& family, double x, double y) const {
         const ProcessResult result = host({"tap", "--family", family, "--at", coordinates(x, y)});
         if (result.exitStatus == 2) return "refused: " + result.standardError;
-        if (result.exitStatus != 0) return "failed (" + std::to_string(result.exitStatus) + "): " + result.standardError;
+        if (result.exitStatus != 0)
+            return "failed (" + std::to_string(result.exitStatus) + "): " + result.standardError;
         std::string url = result.standardOutput;
         if (!url.empty() && url.back() == '\n') url.pop_back();
         return url;
@@ -37,9 +38,10 @@ TEST_F(Taps, MediumLinksOpenTheirOwnPlacesAndEverythingElseTheRouteList) {
     };
     const Case cases[] = {
         {"running", runningSnapshot()},
-        {"never reported", json::parse(R"({"updatedAt":-63114076800,"status":"Open Quellin","routeState":"ready",)"
-                                       R"("hasRoute":false,"distance":"","mode":"Walk","progress":0,)"
-                                       R"("appearance":"system"})")},
+        {"never reported",
+         json::parse(R"({"updatedAt":-63114076800,"status":"Open Quellin","routeState":"ready",)"
+                     R"("hasRoute":false,"distance":"","mode":"Walk","progress":0,)"
+                     R"("appearance":"system"})")},
         {"long status", runningWith({{"status", std::string(300, 'W')}})},
     };
     for (const Case& c : cases) {
@@ -72,7 +74,8 @@ TEST_F(Taps, MediumLinksOpenTheirOwnPlacesAndEverythingElseTheRouteList) {
             {"leading margin", 6, 79, kRoutesURL},
         };
         for (const Point& p : points) {
-            EXPECT_EQ(tapAt("systemMedium", p.x, p.y), p.url) << c.name << ", " << p.where << " " << mapFrame.describe();
+            EXPECT_EQ(tapAt("systemMedium", p.x, p.y), p.url)
+                << c.name << ", " << p.where << " " << mapFrame.describe();
         }
     }
 }
@@ -91,9 +94,11 @@ TEST_F(Taps, EveryPointOfTheMediumFamilyOpensTheLinkItLiesIn) {
             if (std::abs(depthInside(medium, x, y)) < 0.5) continue;
             const std::string url = tapAt("systemMedium", x, y);
             if (depthInside(medium, x, y) < 0) {
-                EXPECT_EQ(url.rfind("refused: ", 0), 0u) << "(" << x << ", " << y << ") lies outside: " << url;
+                EXPECT_EQ(url.rfind("refused: ", 0), 0u)
+                    << "(" << x << ", " << y << ") lies outside: " << url;
             } else {
-                EXPECT_EQ(url, mapFrame.contains(x, y) ? kMapURL : kRoutesURL) << "(" << x << ", " << y << ")";
+                EXPECT_EQ(url, mapFrame.contains(x, y) ? kMapURL : kRoutesURL)
+                    << "(" << x << ", " << y << ")";
             }
         }
     }
@@ -110,7 +115,8 @@ TEST_F(Taps, EveryPointOfTheOtherFamiliesOpensTheRouteList) {
                 if (std::abs(depthInside(family, x, y)) < 0.5) continue;
                 const std::string url = tapAt(family.name, x, y);
                 if (depthInside(family, x, y) < 0) {
-                    EXPECT_EQ(url.rfind("refused: ", 0), 0u) << family.name << " (" << x << ", " << y << "): " << url;
+                    EXPECT_EQ(url.rfind("refused: ", 0), 0u)
+                        << family.name << " (" << x << ", " << y << "): " << url;
                 } else {
                     EXPECT_EQ(url, kRoutesURL) << family.name << " (" << x << ", " << y << ")";
                 }
@@ -126,14 +132,16 @@ TEST_F(Taps, PointsOutsideTheWidgetAreRefusedNamingTheOption) {
         double x, y;
     };
     const Case cases[] = {
-        {"systemMedium", -1, 80},   {"systemMedium", 339, 80}, {"systemMedium", 100, 158.5},
-        {"systemMedium", 1, 1},     {"systemSmall", 157, 157}, {"accessoryCircular", 3, 3},
+        {"systemMedium", -1, 80},    {"systemMedium", 339, 80},        {"systemMedium", 100, 158.5},
+        {"systemMedium", 1, 1},      {"systemSmall", 157, 157},        {"accessoryCircular", 3, 3},
         {"accessoryInline", 10, 27}, {"accessoryRectangular", 161, 1},
     };
     for (const Case& c : cases) {
-        const ProcessResult result = host({"tap", "--family", c.family, "--at", coordinates(c.x, c.y)});
+        const ProcessResult result =
+            host({"tap", "--family", c.family, "--at", coordinates(c.x, c.y)});
         EXPECT_EQ(result.exitStatus, 2) << c.family << " (" << c.x << ", " << c.y << ")";
-        EXPECT_NE(result.standardError.find("--at"), std::string::npos) << c.family << ": " << result.standardError;
+        EXPECT_NE(result.standardError.find("--at"), std::string::npos)
+            << c.family << ": " << result.standardError;
         EXPECT_TRUE(result.standardOutput.empty()) << c.family;
     }
 }

@@ -4,11 +4,11 @@
 // in every locale, the host's note about texts that still lack glyphs, and placeholders, which
 // the host always draws redacted.
 
-#include "e2e/DrawnWidget.hpp"
-
 #include <fstream>
 #include <iterator>
 #include <regex>
+
+#include "e2e/DrawnWidget.hpp"
 
 namespace drawing_tests {
 namespace {
@@ -49,7 +49,8 @@ TEST_F(TextInEveryScript, EveryScriptIsDrawnWithoutBoxesAndCutsKeepTheBeginning)
         for (const std::size_t times : {std::size_t{1}, std::size_t{8}}) {
             const std::string text = repeated(c.text + " ", times - 1) + c.text;
             const std::string where = std::string(c.name) + (times > 1 ? ", long" : ", short");
-            ASSERT_TRUE(write(runningWith({{"status", text}, {"mode", text}, {"distance", text}}))) << where;
+            ASSERT_TRUE(write(runningWith({{"status", text}, {"mode", text}, {"distance", text}})))
+                << where;
             const json documents = tree("all");
             ASSERT_TRUE(documents.is_array()) << where;
             for (const json& document : documents) {
@@ -64,15 +65,17 @@ TEST_F(TextInEveryScript, EveryScriptIsDrawnWithoutBoxesAndCutsKeepTheBeginning)
                         // A cut keeps the text's logical beginning, which a right-to-left text
                         // shows at its right: the order is the text's own, never the screen's.
                         ASSERT_TRUE(endsWith(drawn.drawn, kEllipsis)) << what;
-                        const std::string kept = drawn.drawn.substr(0, drawn.drawn.size() - kEllipsis.size());
+                        const std::string kept =
+                            drawn.drawn.substr(0, drawn.drawn.size() - kEllipsis.size());
                         EXPECT_EQ(drawn.source.rfind(kept, 0), 0u) << what;
                     }
                     if (times > 1 && drawn.source.size() > 100 && isOneLine(drawn, family)) {
-                        EXPECT_TRUE(endsWith(drawn.drawn, kEllipsis)) << what << ": too long for one line";
+                        EXPECT_TRUE(endsWith(drawn.drawn, kEllipsis))
+                            << what << ": too long for one line";
                     }
                     const Frame f = drawn.frame();
-                    EXPECT_TRUE(f.x >= area.x - 0.01 && f.y >= area.y - 0.01 && f.maxX() <= area.maxX() + 0.01 &&
-                                f.maxY() <= area.maxY() + 0.01)
+                    EXPECT_TRUE(f.x >= area.x - 0.01 && f.y >= area.y - 0.01 &&
+                                f.maxX() <= area.maxX() + 0.01 && f.maxY() <= area.maxY() + 0.01)
                         << what << " " << f.describe();
                 }
                 // The circular family shows a symbol and a word of its own, no snapshot text.
@@ -86,7 +89,8 @@ TEST_F(TextInEveryScript, EveryScriptIsDrawnWithoutBoxesAndCutsKeepTheBeginning)
 
 TEST_F(TextInEveryScript, TimesInEveryLocaleHaveAllTheirGlyphs) {
     ASSERT_TRUE(write(runningSnapshot()));
-    for (const char* name : {"ko_KR", "zh_TW", "ar_EG", "hi_IN", "th_TH", "ja_JP", "he_IL", "ru_RU"}) {
+    for (const char* name :
+         {"ko_KR", "zh_TW", "ar_EG", "hi_IN", "th_TH", "ja_JP", "he_IL", "ru_RU"}) {
         locale = name;
         const json documents = tree("all");
         ASSERT_TRUE(documents.is_array()) << name;
@@ -94,7 +98,8 @@ TEST_F(TextInEveryScript, TimesInEveryLocaleHaveAllTheirGlyphs) {
         for (const json& document : documents) {
             for (const DrawnText& drawn : drawnTexts(document.at("tree"))) {
                 EXPECT_FALSE(drawn.node->contains("missingGlyphs"))
-                    << name << ", " << document.at("family").get<std::string>() << " \"" << drawn.drawn << "\"";
+                    << name << ", " << document.at("family").get<std::string>() << " \""
+                    << drawn.drawn << "\"";
                 if (drawn.node->value("textKind", "") == "time") ++times;
             }
         }
@@ -109,9 +114,14 @@ TEST_F(TextInEveryScript, ControlCharactersNeverMakeASecondLine) {
         bool breaks;  // a hard line break: a one-line text ends before it, with "…"
     };
     const Case cases[] = {
-        {"LF", "\n", true},           {"CR LF", "\r\n", true},       {"LINE SEPARATOR", "\u2028", true},
-        {"PARAGRAPH SEPARATOR", "\u2029", true}, {"VT", "\v", true}, {"NEL", "\u0085", true},
-        {"tab", "\t", false},         {"BEL", "\a", false},
+        {"LF", "\n", true},
+        {"CR LF", "\r\n", true},
+        {"LINE SEPARATOR", "\u2028", true},
+        {"PARAGRAPH SEPARATOR", "\u2029", true},
+        {"VT", "\v", true},
+        {"NEL", "\u0085", true},
+        {"tab", "\t", false},
+        {"BEL", "\a", false},
     };
     const auto snapshotWith = [](const std::string& mark) {
         return runningWith({{"status", "First line" + mark + "Second line"},
@@ -135,13 +145,15 @@ TEST_F(TextInEveryScript, ControlCharactersNeverMakeASecondLine) {
             ASSERT_EQ(texts.size(), reference.size()) << c.name << ", " << family;
             for (std::size_t j = 0; j < texts.size(); ++j) {
                 const DrawnText& text = texts[j];
-                const std::string what = std::string(c.name) + ", " + family + " \"" + text.drawn + "\"";
+                const std::string what =
+                    std::string(c.name) + ", " + family + " \"" + text.drawn + "\"";
                 const Frame f = text.frame();
-                EXPECT_TRUE(f.x >= area.x - 0.01 && f.y >= area.y - 0.01 && f.maxX() <= area.maxX() + 0.01 &&
-                            f.maxY() <= area.maxY() + 0.01)
+                EXPECT_TRUE(f.x >= area.x - 0.01 && f.y >= area.y - 0.01 &&
+                            f.maxX() <= area.maxX() + 0.01 && f.maxY() <= area.maxY() + 0.01)
                     << what << " " << f.describe();
                 EXPECT_FALSE(text.node->contains("missingGlyphs")) << what;
-                if (!isOneLine(text, family) || text.source.find(c.mark) == std::string::npos) continue;
+                if (!isOneLine(text, family) || text.source.find(c.mark) == std::string::npos)
+                    continue;
                 // One line at whatever scale the text settled on.
                 const double lineHeight = reference[j].frame().height / reference[j].scale;
                 EXPECT_NEAR(f.height, lineHeight * text.scale, 0.01) << what << ": one line";
@@ -169,13 +181,16 @@ TEST_F(TextInEveryScript, RenderNamesTheTextsThatLackGlyphsOnce) {
                 continue;
             }
             ++lacking;
-            EXPECT_EQ(drawn.node->value("missingGlyphs", 0), 1) << document.at("family").get<std::string>();
+            EXPECT_EQ(drawn.node->value("missingGlyphs", 0), 1)
+                << document.at("family").get<std::string>();
         }
     }
     EXPECT_GE(lacking, 4) << "the status shows in most families";
     const std::string& notes = result.standardError;
     std::size_t mentions = 0;
-    for (std::size_t at = notes.find(status); at != std::string::npos; at = notes.find(status, at + 1)) ++mentions;
+    for (std::size_t at = notes.find(status); at != std::string::npos;
+         at = notes.find(status, at + 1))
+        ++mentions;
     EXPECT_EQ(mentions, 1u) << notes;
 
     // Texts with every glyph found leave standard error alone.
@@ -187,8 +202,8 @@ TEST_F(TextInEveryScript, RenderNamesTheTextsThatLackGlyphsOnce) {
 
 /// Every text of a placeholder picture is a bar: one run of ink along each row of its frame,
 /// two in a label's, whose symbol has become a circle.
-void expectRedacted(const PngImage& image, const json& laidOut, int scale, std::optional<Rgba> backdrop,
-                    const std::string& where) {
+void expectRedacted(const PngImage& image, const json& laidOut, int scale,
+                    std::optional<Rgba> backdrop, const std::string& where) {
     int texts = 0;
     for (const DrawnText& text : drawnTexts(laidOut)) {
         if (text.drawn.size() < 2) continue;
@@ -222,14 +237,17 @@ TEST_F(TextInEveryScript, PlaceholderEntriesAreAlwaysDrawnRedacted) {
     const ProcessResult result = host({"preview", "--out", folder.string()});
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
     std::ifstream pageFile(folder / "index.html");
-    const std::string page((std::istreambuf_iterator<char>(pageFile)), std::istreambuf_iterator<char>());
+    const std::string page((std::istreambuf_iterator<char>(pageFile)),
+                           std::istreambuf_iterator<char>());
     const std::size_t section = page.find("<h2>Placeholder</h2>");
     ASSERT_NE(section, std::string::npos);
-    const std::string placeholder = page.substr(section, page.find("</section>", section) - section);
-    static const std::regex picture(R"re(<img src="([^"]+)"[^>]*alt="([A-Za-z]+), (light|dark)")re");
+    const std::string placeholder =
+        page.substr(section, page.find("</section>", section) - section);
+    static const std::regex picture(
+        R"re(<img src="([^"]+)"[^>]*alt="([A-Za-z]+), (light|dark)")re");
     int checked = 0;
-    for (auto it = std::sregex_iterator(placeholder.begin(), placeholder.end(), picture); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(placeholder.begin(), placeholder.end(), picture);
+         it != std::sregex_iterator(); ++it) {
         const std::string family = (*it)[2];
         if (familyNamed(family).onHomeScreen) continue;
         const auto image = PngImage::read(folder / (*it)[1].str());

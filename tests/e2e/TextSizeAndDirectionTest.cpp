@@ -3,11 +3,11 @@
 // the size in effect; a right-to-left widget mirrors its layout, its taps and its background;
 // emoji sequences draw whole.
 
-#include "e2e/DrawnWidget.hpp"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
+#include "e2e/DrawnWidget.hpp"
 
 namespace drawing_tests {
 namespace {
@@ -35,7 +35,9 @@ TEST_F(TextSizes, TextsKeepTheirLinesScaleAndWidgetAtEverySize) {
     for (const char* size : {"large", "xxxLarge", "accessibility5"}) {
         for (const Texts& t : texts) {
             const std::string name = std::string(t.name) + " at " + size;
-            ASSERT_TRUE(write(runningWith({{"status", t.text}, {"mode", t.text}, {"distance", t.text}}))) << name;
+            ASSERT_TRUE(
+                write(runningWith({{"status", t.text}, {"mode", t.text}, {"distance", t.text}})))
+                << name;
             const json all = tree("all", {"--text-size", size});
             ASSERT_TRUE(all.is_array()) << name;
             for (const json& entry : all) {
@@ -51,7 +53,8 @@ TEST_F(TextSizes, TextsKeepTheirLinesScaleAndWidgetAtEverySize) {
                     for (const json& child : childrenOf(*node)) nodes.push_back(&child);
                     if (!node->contains("frame")) continue;
                     const Frame frame = frameOf(*node);
-                    EXPECT_TRUE(frame.x >= -kEdge && frame.y >= -kEdge && frame.maxX() <= shape.width + kEdge &&
+                    EXPECT_TRUE(frame.x >= -kEdge && frame.y >= -kEdge &&
+                                frame.maxX() <= shape.width + kEdge &&
                                 frame.maxY() <= shape.height + kEdge)
                         << where << ": " << node->at("type") << " " << frame.describe();
                 }
@@ -60,7 +63,8 @@ TEST_F(TextSizes, TextsKeepTheirLinesScaleAndWidgetAtEverySize) {
                     EXPECT_GE(text.scale, text.minimumScale.value_or(1) - 1e-9) << what;
                     const double points = text.node->at("pointSize").get<double>();
                     EXPECT_GT(points, 0) << what;
-                    if (text.lineLimit == 1 || text.isLabel || shape.name == std::string("accessoryInline")) {
+                    if (text.lineLimit == 1 || text.isLabel ||
+                        shape.name == std::string("accessoryInline")) {
                         // One line is at most about 1.35 of its size; two would be over 2.3.
                         EXPECT_LT(text.frame().height, 1.9 * points) << what << " is one line";
                         EXPECT_EQ(text.drawn.find('\n'), std::string::npos) << what;
@@ -83,7 +87,8 @@ TEST_F(TextSizes, TheTreeNamesTheSizeInEffectAndEachTextsPoints) {
                           {"xxxLarge", "xxxLarge", 17},
                           {"accessibility1", "accessibility1", 20}};
     for (const Case& c : cases) {
-        const ProcessResult result = host({"render", "--family", "systemMedium", "--format", "tree", "--text-size", c.asked});
+        const ProcessResult result = host(
+            {"render", "--family", "systemMedium", "--format", "tree", "--text-size", c.asked});
         ASSERT_EQ(result.exitStatus, 0) << c.asked << ": " << result.standardError;
         const json document = json::parse(result.standardOutput);
         EXPECT_EQ(document.at("textSize"), c.inEffect) << c.asked;
@@ -92,10 +97,12 @@ TEST_F(TextSizes, TheTreeNamesTheSizeInEffectAndEachTextsPoints) {
             return node.at("type") == "Text" && node.value("text", "") == "Updated";
         });
         ASSERT_NE(footer, nullptr) << c.asked;
-        EXPECT_NEAR(footer->at("pointSize").get<double>(), c.footerPoints * footer->at("scale").get<double>(), 1e-9)
+        EXPECT_NEAR(footer->at("pointSize").get<double>(),
+                    c.footerPoints * footer->at("scale").get<double>(), 1e-9)
             << c.asked;
     }
-    const ProcessResult outline = host({"render", "--family", "systemSmall", "--format", "outline", "--text-size", "xLarge"});
+    const ProcessResult outline =
+        host({"render", "--family", "systemSmall", "--format", "outline", "--text-size", "xLarge"});
     EXPECT_NE(outline.standardOutput.find("xLarge"), std::string::npos) << outline.standardOutput;
     EXPECT_NE(outline.standardOutput.find(" pt="), std::string::npos) << outline.standardOutput;
 
@@ -108,15 +115,19 @@ TEST_F(TextSizes, EveryDrawingCommandTakesTheSizeAndDirection) {
     ASSERT_TRUE(write(runningSnapshot()));
     const fs::path pictures = scratch.path() / "pictures";
     const fs::path gallery = scratch.path() / "gallery";
-    const std::vector<std::string> options{"--text-size", "accessibility3", "--layout-direction", "rightToLeft"};
+    const std::vector<std::string> options{"--text-size", "accessibility3", "--layout-direction",
+                                           "rightToLeft"};
     struct Case {
         const char* name;
         std::vector<std::string> arguments;
     };
     const Case cases[] = {
-        {"render", {"render", "--family", "systemSmall", "--format", "png", "--out", (scratch.path() / "r.png").string()}},
+        {"render",
+         {"render", "--family", "systemSmall", "--format", "png", "--out",
+          (scratch.path() / "r.png").string()}},
         {"tap", {"tap", "--family", "systemSmall", "--at", "10,10"}},
-        {"timeline --pictures", {"timeline", "--family", "systemSmall", "--pictures", pictures.string()}},
+        {"timeline --pictures",
+         {"timeline", "--family", "systemSmall", "--pictures", pictures.string()}},
         {"preview", {"preview", "--family", "systemSmall", "--out", gallery.string()}},
     };
     for (const Case& c : cases) {
@@ -127,7 +138,8 @@ TEST_F(TextSizes, EveryDrawingCommandTakesTheSizeAndDirection) {
     }
     // The preview adds its row of text sizes beside the families.
     for (const char* size : {"large", "xxxLarge", "accessibility3", "accessibility5"}) {
-        EXPECT_TRUE(fs::exists(gallery / ("size-" + std::string(size) + "-systemSmall.png"))) << size;
+        EXPECT_TRUE(fs::exists(gallery / ("size-" + std::string(size) + "-systemSmall.png")))
+            << size;
     }
 }
 
@@ -173,13 +185,16 @@ TEST_F(Mirrored, TapOnTheMirroredMapOpensTheMap) {
 TEST_F(Mirrored, BackgroundCornersMirrorPixelForPixel) {
     ASSERT_TRUE(write(runningSnapshot()));
     const int scale = 2;
-    const std::optional<PngImage> ltr = picture("systemMedium", {"--layout-direction", "leftToRight"}, scale);
-    const std::optional<PngImage> rtl = picture("systemMedium", {"--layout-direction", "rightToLeft"}, scale);
+    const std::optional<PngImage> ltr =
+        picture("systemMedium", {"--layout-direction", "leftToRight"}, scale);
+    const std::optional<PngImage> rtl =
+        picture("systemMedium", {"--layout-direction", "rightToLeft"}, scale);
     ASSERT_TRUE(ltr && rtl);
     ASSERT_EQ(ltr->width(), rtl->width());
     // The four corner squares, as deep as the content margin, hold only the background: each
     // must be the other's mirror image.
-    const int side = static_cast<int>(kHomeContentMargin) * scale, width = ltr->width(), height = ltr->height();
+    const int side = static_cast<int>(kHomeContentMargin) * scale, width = ltr->width(),
+              height = ltr->height();
     int differing = 0, compared = 0;
     for (int y : {0, height - side}) {
         for (int x0 : {0, width - side}) {
@@ -193,9 +208,11 @@ TEST_F(Mirrored, BackgroundCornersMirrorPixelForPixel) {
                     ++compared;
                     // Gradients are evaluated in fixed point: a mirrored pixel may land one step
                     // of 255 away, never more.
-                    const auto apart = [](int first, int second) { return std::abs(first - second); };
-                    differing += std::max({apart(a.red, b.red), apart(a.green, b.green), apart(a.blue, b.blue),
-                                           apart(a.alpha, b.alpha)}) > 1;
+                    const auto apart = [](int first, int second) {
+                        return std::abs(first - second);
+                    };
+                    differing += std::max({apart(a.red, b.red), apart(a.green, b.green),
+                                           apart(a.blue, b.blue), apart(a.alpha, b.alpha)}) > 1;
                 }
             }
         }
@@ -217,8 +234,9 @@ TEST_F(Mirrored, ArabicUsersOfABundleWithoutArabicSeeItLeftToRight) {
 class Emoji : public DrawnWidget {};
 
 TEST_F(Emoji, SequencesDrawWholeInTheWidget) {
-    const std::string sequences = "\U0001F6B6\u200D\u2640\uFE0F \U0001F3C3\u200D\u2642\uFE0F 1\uFE0F\u20E3 "
-                                  "\U0001F1EF\U0001F1F5 \U0001F44B\U0001F3FF";
+    const std::string sequences =
+        "\U0001F6B6\u200D\u2640\uFE0F \U0001F3C3\u200D\u2642\uFE0F 1\uFE0F\u20E3 "
+        "\U0001F1EF\U0001F1F5 \U0001F44B\U0001F3FF";
     ASSERT_TRUE(write(runningWith({{"mode", sequences}})));
     const ProcessResult result = host({"render", "--family", "systemMedium", "--format", "tree"});
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;

@@ -3,19 +3,19 @@
 // named in its entry, drawn exactly as `render` draws that entry, and always of the same
 // reading of the snapshot as the entries, even while the file is being replaced.
 
-#include "e2e/DrawnWidget.hpp"
-
 #include <sys/stat.h>
 
 #include <atomic>
 #include <set>
 #include <thread>
 
+#include "e2e/DrawnWidget.hpp"
+
 namespace drawing_tests {
 namespace {
 
 class TimelinePictures : public DrawnWidget {
-protected:
+  protected:
     fs::path pictures = scratch.path() / "host" / "pictures";
 
     /// The request's document; null (with a failure noted) when it did not succeed.
@@ -58,7 +58,9 @@ TEST_F(TimelinePictures, NamesAPictureOfEveryEntryFamilyAndScheme) {
             const fs::path file = picture.at("file").get<std::string>();
             EXPECT_TRUE(file.is_absolute()) << what;
             EXPECT_EQ(file.parent_path(), pictures) << what;
-            EXPECT_EQ(file.filename(), "entry" + std::to_string(i) + "-" + family + "-" + scheme + ".png") << what;
+            EXPECT_EQ(file.filename(),
+                      "entry" + std::to_string(i) + "-" + family + "-" + scheme + ".png")
+                << what;
             EXPECT_TRUE(files.insert(file.string()).second) << what << ": named twice";
             const Family& expected = familyNamed(family);
             EXPECT_EQ(picture.at("width"), expected.width) << what;
@@ -92,7 +94,8 @@ TEST_F(TimelinePictures, EachPictureIsTheRenderOfItsEntry) {
         // Lock-screen families draw vibrant unless a mode is given, as render does.
         {"defaults", {}},
         {"every drawing option",
-         {"--rendering-mode", "accented", "--redacted", "--device", "6.7-inch", "--scheme", "dark", "--scale", "1"}},
+         {"--rendering-mode", "accented", "--redacted", "--device", "6.7-inch", "--scheme", "dark",
+          "--scale", "1"}},
     };
     for (const Case& c : cases) {
         const json answer = timelineWithPictures(c.options);
@@ -101,14 +104,16 @@ TEST_F(TimelinePictures, EachPictureIsTheRenderOfItsEntry) {
             for (const json& picture : answer.at("entries").at(i).at("pictures")) {
                 const std::string family = picture.at("family");
                 const fs::path rendered = scratch.path() / ("render-" + family + ".png");
-                std::vector<std::string> render{"render", "--family", family, "--entry", std::to_string(i),
-                                                "--format", "png",   "--out",  rendered.string()};
+                std::vector<std::string> render{"render",  "--family",        family,
+                                                "--entry", std::to_string(i), "--format",
+                                                "png",     "--out",           rendered.string()};
                 render.insert(render.end(), c.options.begin(), c.options.end());
                 const ProcessResult result = host(render);
                 ASSERT_EQ(result.exitStatus, 0) << c.name << ": " << result.standardError;
                 EXPECT_TRUE(testing_support::readFile(picture.at("file").get<std::string>()) ==
                             testing_support::readFile(rendered))
-                    << c.name << ", entry " << i << " " << family << ": not the render of its entry";
+                    << c.name << ", entry " << i << " " << family
+                    << ": not the render of its entry";
             }
         }
     }
@@ -116,13 +121,15 @@ TEST_F(TimelinePictures, EachPictureIsTheRenderOfItsEntry) {
 
 TEST_F(TimelinePictures, AccessibilityLabelsReadTheShownTexts) {
     ASSERT_TRUE(write(runningWith({{"status", "Evening loop"}})));
-    const json answer = timelineWithPictures({"--family", "systemMedium,accessoryRectangular,accessoryInline"});
+    const json answer =
+        timelineWithPictures({"--family", "systemMedium,accessoryRectangular,accessoryInline"});
     ASSERT_FALSE(answer.is_null());
     for (const json& picture : answer.at("entries").at(0).at("pictures")) {
         const std::string family = picture.at("family");
         const json laidOut = tree(family);
         std::string expected;
-        for (const DrawnText& text : drawnTexts(laidOut)) expected += (expected.empty() ? "" : ", ") + text.drawn;
+        for (const DrawnText& text : drawnTexts(laidOut))
+            expected += (expected.empty() ? "" : ", ") + text.drawn;
         EXPECT_EQ(picture.at("accessibilityLabel"), expected) << family;
         EXPECT_NE(expected.find("Evening loop"), std::string::npos) << family << ": " << expected;
     }
@@ -134,7 +141,8 @@ TEST_F(TimelinePictures, AccessibilityLabelsReadTheShownTexts) {
 
 TEST_F(TimelinePictures, EntriesAndPicturesComeFromOneReadingWhileTheFileChanges) {
     const json alpha = runningWith({{"status", "Alpha"}, {"appearance", "dark"}});
-    const json bravo = runningWith({{"status", "Bravo"}, {"appearance", "light"}, {"progress", 0.9}});
+    const json bravo =
+        runningWith({{"status", "Bravo"}, {"appearance", "light"}, {"progress", 0.9}});
     const std::vector<std::string> options{"--family", "systemSmall"};
     // What each entry of each snapshot looks like when the file holds still.
     std::map<std::string, std::vector<std::string>> reference;
@@ -143,8 +151,8 @@ TEST_F(TimelinePictures, EntriesAndPicturesComeFromOneReadingWhileTheFileChanges
         const json answer = timelineWithPictures(options);
         ASSERT_FALSE(answer.is_null());
         for (const json& entry : answer.at("entries")) {
-            reference[snapshot.at("status")].push_back(
-                testing_support::readFile(entry.at("pictures").at(0).at("file").get<std::string>()));
+            reference[snapshot.at("status")].push_back(testing_support::readFile(
+                entry.at("pictures").at(0).at("file").get<std::string>()));
         }
     }
     ASSERT_TRUE(reference["Alpha"].front() != reference["Bravo"].front());
@@ -168,12 +176,16 @@ TEST_F(TimelinePictures, EntriesAndPicturesComeFromOneReadingWhileTheFileChanges
         for (std::size_t i = 0; i < answer.at("entries").size(); ++i) {
             const json& entry = answer.at("entries").at(i);
             const std::string status = entry.at("snapshot").at("status");
-            ASSERT_TRUE(reference.count(status) && i < reference[status].size()) << "run " << run << ": " << status;
+            ASSERT_TRUE(reference.count(status) && i < reference[status].size())
+                << "run " << run << ": " << status;
             const json& picture = entry.at("pictures").at(0);
             // Compared whole, so that a failure does not print two pictures' bytes.
-            EXPECT_TRUE(testing_support::readFile(picture.at("file").get<std::string>()) == reference[status][i])
-                << "run " << run << ", entry " << i << ": the picture is not of the entry's snapshot, " << status;
-            EXPECT_NE(picture.at("accessibilityLabel").get<std::string>().find(status), std::string::npos)
+            EXPECT_TRUE(testing_support::readFile(picture.at("file").get<std::string>()) ==
+                        reference[status][i])
+                << "run " << run << ", entry " << i
+                << ": the picture is not of the entry's snapshot, " << status;
+            EXPECT_NE(picture.at("accessibilityLabel").get<std::string>().find(status),
+                      std::string::npos)
                 << "run " << run << ": " << picture.at("accessibilityLabel");
         }
     }
@@ -186,18 +198,21 @@ TEST_F(TimelinePictures, APictureThatCannotBeWrittenFailsTheRequestWithNoDocumen
     ASSERT_TRUE(write(runningSnapshot()));
     const fs::path occupied = scratch.write("occupied", "not a folder");
     const fs::path blocked = scratch.path() / "blocked";
-    fs::create_directories(blocked / "entry0-systemSmall-light.png");  // a folder where a picture goes
+    fs::create_directories(blocked /
+                           "entry0-systemSmall-light.png");  // a folder where a picture goes
     struct Case {
         const char* name;
         fs::path folder;
     };
-    const Case cases[] = {{"the folder is a file", occupied}, {"a picture's name is taken by a folder", blocked}};
+    const Case cases[] = {{"the folder is a file", occupied},
+                          {"a picture's name is taken by a folder", blocked}};
     for (const Case& c : cases) {
-        const ProcessResult result =
-            host({"timeline", "--pictures", c.folder.string(), "--family", "systemSmall,systemMedium"});
+        const ProcessResult result = host(
+            {"timeline", "--pictures", c.folder.string(), "--family", "systemSmall,systemMedium"});
         EXPECT_EQ(result.exitStatus, 2) << c.name;
         EXPECT_TRUE(result.standardOutput.empty()) << c.name << ": " << result.standardOutput;
-        EXPECT_NE(result.standardError.find("--pictures"), std::string::npos) << c.name << ": " << result.standardError;
+        EXPECT_NE(result.standardError.find("--pictures"), std::string::npos)
+            << c.name << ": " << result.standardError;
     }
     EXPECT_EQ(testing_support::readFile(occupied), "not a folder");
 }

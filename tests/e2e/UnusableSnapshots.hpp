@@ -7,11 +7,10 @@
 
 #include <sys/stat.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,7 +31,8 @@ struct UnusableSnapshot {
         noFile,     ///< no file at all
         folder,     ///< a folder where the file should be
         fifo,       ///< a FIFO where the file should be
-        infoPlist,  ///< a valid file, but bundles whose Info.plist has `content` as the app-group entry
+        infoPlist,  ///< a valid file, but bundles whose Info.plist has `content` as the app-group
+                    ///< entry
     };
 
     const char* name;
@@ -65,36 +65,64 @@ inline std::vector<UnusableSnapshot> unusableSnapshots() {
         {"not JSON", Setup::document, "{not json", "notJSON", {{"byte", 2}}},
         {"an empty file", Setup::document, "", "notJSON", {{"byte", 0}}},
         {"cut short", Setup::document, cutShort, "notJSON", {{"byte", cutShort.size()}}},
-        {"text after the document", Setup::document, running + "\n}", "notJSON", {{"byte", running.size() + 1}}},
+        {"text after the document",
+         Setup::document,
+         running + "\n}",
+         "notJSON",
+         {{"byte", running.size() + 1}}},
         // 0xC3 opens a two-byte sequence; the "(" after it is the byte that breaks it.
-        {"ill-formed UTF-8", Setup::document, R"({"status":")" "\xc3\x28" R"("})", "notJSON", {{"byte", 12}}},
+        {"ill-formed UTF-8",
+         Setup::document,
+         R"({"status":")"
+         "\xc3\x28"
+         R"("})",
+         "notJSON",
+         {{"byte", 12}}},
         {"a top-level array", Setup::document, "[" + running + "]", "notAnObject", json::object()},
         {"a bare string", Setup::document, R"("Spoofing")", "notAnObject", json::object()},
-        {"appearance missing", Setup::document, runningSnapshotWith("appearance", nullptr), "missingMember",
+        {"appearance missing",
+         Setup::document,
+         runningSnapshotWith("appearance", nullptr),
+         "missingMember",
          {{"member", "appearance"}}},
-        {"status null", Setup::document, runningSnapshotWith("status", "null"), "nullMember",
+        {"status null",
+         Setup::document,
+         runningSnapshotWith("status", "null"),
+         "nullMember",
          {{"member", "status"}, {"expected", "string"}}},
-        {"hasRoute as 1", Setup::document, runningSnapshotWith("hasRoute", "1"), "wrongType",
+        {"hasRoute as 1",
+         Setup::document,
+         runningSnapshotWith("hasRoute", "1"),
+         "wrongType",
          {{"member", "hasRoute"}, {"expected", "boolean"}}},
-        {"remaining as text", Setup::document, runningSnapshotWith("remaining", R"("900")"), "wrongType",
+        {"remaining as text",
+         Setup::document,
+         runningSnapshotWith("remaining", R"("900")"),
+         "wrongType",
          {{"member", "remaining"}, {"expected", "number or null"}}},
-        {"updatedAt as a date text", Setup::document, runningSnapshotWith("updatedAt", R"("2025-12-15T14:00:00Z")"),
-         "wrongType", {{"member", "updatedAt"}, {"expected", "number"}}},
-        {"progress as an array", Setup::document, runningSnapshotWith("progress", "[0.35]"), "wrongType",
+        {"updatedAt as a date text",
+         Setup::document,
+         runningSnapshotWith("updatedAt", R"("2025-12-15T14:00:00Z")"),
+         "wrongType",
+         {{"member", "updatedAt"}, {"expected", "number"}}},
+        {"progress as an array",
+         Setup::document,
+         runningSnapshotWith("progress", "[0.35]"),
+         "wrongType",
          {{"member", "progress"}, {"expected", "number"}}},
         {"one byte over the limit", Setup::document, oversized, "tooLarge", {{"size", 16385}}},
         {"no file", Setup::noFile, "", "noFile", json::object()},
         {"a folder", Setup::folder, "", "notRegularFile", json::object()},
         {"a FIFO", Setup::fifo, "", "notRegularFile", json::object()},
         {"no app group in Info.plist", Setup::infoPlist, "", "noAppGroup", json::object()},
-        {"an app group that is a number", Setup::infoPlist, "<key>QuellinAppGroup</key><integer>7</integer>",
-         "noAppGroup", json::object()},
+        {"an app group that is a number", Setup::infoPlist,
+         "<key>QuellinAppGroup</key><integer>7</integer>", "noAppGroup", json::object()},
         {"an app group in the wrong case", Setup::infoPlist,
          "<key>QuellinAppGroup</key><string>Group.e2e</string>", "noAppGroup", json::object()},
-        {"an unexpanded app group", Setup::infoPlist, "<key>QuellinAppGroup</key><string>group.$(TEAM)</string>",
-         "noAppGroup", json::object()},
-        {"an app group with a slash", Setup::infoPlist, "<key>QuellinAppGroup</key><string>group.e2e/x</string>",
-         "noContainer", json::object()},
+        {"an unexpanded app group", Setup::infoPlist,
+         "<key>QuellinAppGroup</key><string>group.$(TEAM)</string>", "noAppGroup", json::object()},
+        {"an app group with a slash", Setup::infoPlist,
+         "<key>QuellinAppGroup</key><string>group.e2e/x</string>", "noContainer", json::object()},
     };
 }
 
@@ -106,7 +134,8 @@ inline std::vector<UnusableSnapshot> unusableSnapshots() {
 /// Puts `unusable` in place under `dataHome`, with bundle copies (when it needs them) under
 /// `bundleRoot`, both inside `scratch`; returns the bundles to run: the built ones, or copies
 /// with the case's Info.plist.
-inline CopiedBundles arrange(const UnusableSnapshot& unusable, const testing_support::TemporaryDirectory& scratch,
+inline CopiedBundles arrange(const UnusableSnapshot& unusable,
+                             const testing_support::TemporaryDirectory& scratch,
                              const std::filesystem::path& dataHome, const std::string& bundleRoot) {
     namespace fs = std::filesystem;
     using Setup = UnusableSnapshot::Setup;
@@ -114,9 +143,14 @@ inline CopiedBundles arrange(const UnusableSnapshot& unusable, const testing_sup
     const fs::path file = snapshotFileIn(dataHome);
     fs::create_directories(file.parent_path());
     switch (unusable.setup) {
-        case Setup::document: scratch.write(fs::relative(file, scratch.path()), unusable.content); break;
-        case Setup::noFile: break;
-        case Setup::folder: fs::create_directories(file); break;
+        case Setup::document:
+            scratch.write(fs::relative(file, scratch.path()), unusable.content);
+            break;
+        case Setup::noFile:
+            break;
+        case Setup::folder:
+            fs::create_directories(file);
+            break;
         case Setup::fifo:
             if (mkfifo(file.c_str(), 0600) != 0) {
                 throw std::runtime_error("mkfifo " + file.string() + ": " + std::strerror(errno));

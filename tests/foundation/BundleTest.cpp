@@ -49,7 +49,9 @@ constexpr const char* kXMLInfo = R"(<?xml version="1.0" encoding="UTF-8"?>
 )";
 
 void expectTypedValues(const Bundle& bundle, const char* format) {
-    EXPECT_EQ(bundle.object("QuellinAppGroup"), PropertyListValue(std::string("group.com.quellin.route"))) << format;
+    EXPECT_EQ(bundle.object("QuellinAppGroup"),
+              PropertyListValue(std::string("group.com.quellin.route")))
+        << format;
     EXPECT_EQ(bundle.string("QuellinAppGroup"), "group.com.quellin.route") << format;
     EXPECT_EQ(bundle.object("Count"), PropertyListValue(std::int64_t{42})) << format;
     EXPECT_EQ(bundle.object("Negative"), PropertyListValue(std::int64_t{-7})) << format;
@@ -80,7 +82,8 @@ TEST(BundleTest, ReadsAnXMLInfoPlistWithTypedValues) {
 TEST(BundleTest, ReadsABinaryInfoPlistWithTypedValues) {
     // Convert the XML document with libplist itself, so both forms hold the same values.
     plist_t root = nullptr;
-    plist_from_xml(kXMLInfo, static_cast<std::uint32_t>(std::char_traits<char>::length(kXMLInfo)), &root);
+    plist_from_xml(kXMLInfo, static_cast<std::uint32_t>(std::char_traits<char>::length(kXMLInfo)),
+                   &root);
     ASSERT_NE(root, nullptr);
     char* binary = nullptr;
     std::uint32_t length = 0;
@@ -105,7 +108,8 @@ TEST(BundleTest, AnUnreadableInfoPlistGivesAnEmptyDictionary) {
         {"missing", nullptr},
         {"empty", ""},
         {"not a property list", "hello"},
-        {"truncated XML", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>A</key><string>b"},
+        {"truncated XML",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>A</key><string>b"},
         {"top-level array", "<plist version=\"1.0\"><array><string>a</string></array></plist>"},
         {"top-level string", "<plist version=\"1.0\"><string>a</string></plist>"},
         {"truncated binary", "bplist00\x01\x02"},
@@ -143,7 +147,8 @@ TEST(BundleTest, PathForResourceFindsOnlyFilesInsideTheBundle) {
     std::filesystem::create_directory(bundleFolder / "folder");
     const Bundle bundle = Bundle::atPath(bundleFolder);
 
-    EXPECT_EQ(bundle.pathForResource("en.lproj/Localizable.strings"), bundleFolder / "en.lproj/Localizable.strings");
+    EXPECT_EQ(bundle.pathForResource("en.lproj/Localizable.strings"),
+              bundleFolder / "en.lproj/Localizable.strings");
     EXPECT_EQ(bundle.pathForResource("Info.plist"), bundleFolder / "Info.plist");
     struct Case {
         const char* name;

@@ -31,7 +31,9 @@ using testing_support::TemporaryDirectory;
 
 constexpr std::size_t kLimit = 16384;
 
-URL fileURL(const std::filesystem::path& path) { return URL::fileURL(path.string()); }
+URL fileURL(const std::filesystem::path& path) {
+    return URL::fileURL(path.string());
+}
 
 /// The names in `folder`, to check that no temporary file was left behind.
 std::vector<std::string> entries(const std::filesystem::path& folder) {
@@ -78,7 +80,8 @@ TEST(DataReadTest, AMissingFileOrAFolderReadsAsNothing) {
     TemporaryDirectory folder;
     EXPECT_FALSE(Data::contentsOf(fileURL(folder.path() / "missing"), kLimit)) << "missing";
     EXPECT_FALSE(Data::contentsOf(URL::fileURL(folder.path().string(), true), kLimit)) << "folder";
-    EXPECT_FALSE(Data::contentsOf(fileURL(folder.path() / "missing" / "deeper"), kLimit)) << "missing parent";
+    EXPECT_FALSE(Data::contentsOf(fileURL(folder.path() / "missing" / "deeper"), kLimit))
+        << "missing parent";
 }
 
 TEST(DataReadTest, OnlyFileURLsAreRead) {
@@ -105,7 +108,8 @@ TEST(DataReadTest, UnreadableFilesReadAsNothingWithoutBlocking) {
         TemporaryDirectory folder;
         const auto path = folder.path() / "snapshot";
         fault.make(path);
-        auto read = std::async(std::launch::async, [&] { return Data::contentsOf(fileURL(path), kLimit); });
+        auto read =
+            std::async(std::launch::async, [&] { return Data::contentsOf(fileURL(path), kLimit); });
         if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
             // Release a reader blocked on a FIFO so the test can end, then fail.
             const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
@@ -157,9 +161,11 @@ TEST(DataWriteTest, ReplacesTheFileAndLeavesNoTemporaryFile) {
     for (const auto& d : kDurabilities) {
         TemporaryDirectory folder;
         const auto path = folder.write("WidgetSnapshot.json", "old contents that are longer");
-        EXPECT_TRUE(Data("new").write(fileURL(path), Data::WritingOptions::atomic, d.durability)) << d.name;
+        EXPECT_TRUE(Data("new").write(fileURL(path), Data::WritingOptions::atomic, d.durability))
+            << d.name;
         EXPECT_EQ(testing_support::readFile(path), "new") << d.name;
-        EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"WidgetSnapshot.json"}) << d.name;
+        EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"WidgetSnapshot.json"})
+            << d.name;
     }
 }
 
@@ -222,10 +228,12 @@ TEST(DataWriteTest, RenamingOverAFolderFailsAndLeavesNoTemporaryFile) {
         TemporaryDirectory folder;
         std::filesystem::create_directory(folder.path() / "occupied");
         folder.write("occupied/inside", "keep");
-        EXPECT_FALSE(Data("x").write(fileURL(folder.path() / "occupied"), Data::WritingOptions::atomic, d.durability))
+        EXPECT_FALSE(Data("x").write(fileURL(folder.path() / "occupied"),
+                                     Data::WritingOptions::atomic, d.durability))
             << d.name;
         EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"occupied"}) << d.name;
-        EXPECT_EQ(testing_support::readFile(folder.path() / "occupied" / "inside"), "keep") << d.name;
+        EXPECT_EQ(testing_support::readFile(folder.path() / "occupied" / "inside"), "keep")
+            << d.name;
     }
 }
 
@@ -246,12 +254,14 @@ TEST(DataWriteTest, AWriteCutShortByTheFileSizeLimitFailsAndKeepsTheOldFile) {
         if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(kChildSetupFailed);
         // Ignored, SIGXFSZ turns into EFBIG from write() instead of killing the process.
         if (signal(SIGXFSZ, SIG_IGN) == SIG_ERR) _exit(kChildSetupFailed);
-        _exit(big.write(url, Data::WritingOptions::atomic) ? kChildWriteSucceeded : kChildWriteFailed);
+        _exit(big.write(url, Data::WritingOptions::atomic) ? kChildWriteSucceeded
+                                                           : kChildWriteFailed);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), kChildWriteFailed) << "1: the write reported success, 2: setup failed";
+    EXPECT_EQ(WEXITSTATUS(status), kChildWriteFailed)
+        << "1: the write reported success, 2: setup failed";
     EXPECT_EQ(testing_support::readFile(path), "old");
     EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"WidgetSnapshot.json"});
 }
@@ -267,7 +277,8 @@ TEST(DataWriteTest, ReadersSeeOnlyWholeDocumentsWhileAWriterReplacesTheFile) {
     for (int i = 0; i < kWrites; ++i) {
         // Distinct contents of varying length, so a mixture of two could not pass for either.
         documents.push_back("{\"write\":" + std::to_string(i) + ",\"pad\":\"" +
-                            std::string(static_cast<std::size_t>((i * 7919) % 9000), static_cast<char>('a' + i % 26)) +
+                            std::string(static_cast<std::size_t>((i * 7919) % 9000),
+                                        static_cast<char>('a' + i % 26)) +
                             "\"}");
     }
     const std::unordered_set<std::string> written(documents.begin(), documents.end());
@@ -277,7 +288,9 @@ TEST(DataWriteTest, ReadersSeeOnlyWholeDocumentsWhileAWriterReplacesTheFile) {
     std::atomic<int> failedWrites{0};
     std::thread writer([&] {
         for (int i = 1; i < kWrites; ++i) {
-            if (!Data(documents[static_cast<std::size_t>(i)]).write(url, Data::WritingOptions::atomic)) ++failedWrites;
+            if (!Data(documents[static_cast<std::size_t>(i)])
+                     .write(url, Data::WritingOptions::atomic))
+                ++failedWrites;
         }
         writing = false;
     });

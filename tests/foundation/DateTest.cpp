@@ -35,9 +35,11 @@ TEST(DateTest, ArithmeticAndOrderingFollowTheSecondsCount) {
 }
 
 TEST(DateTest, NowFollowsTheSystemClock) {
-    const double before = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const double before =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     const Date now = Date::now();
-    const double after = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const double after =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     EXPECT_GE(now.timeIntervalSince1970(), before - 0.001);
     EXPECT_LE(now.timeIntervalSince1970(), after + 0.001);
 }

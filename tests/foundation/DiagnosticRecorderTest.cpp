@@ -43,7 +43,8 @@ std::optional<ReadingProblem> decodingProblem(std::string_view document) {
 }
 
 std::string reasonName(const std::optional<ReadingProblem>& problem) {
-    return problem ? std::string(foundation::readingProblemReasonNames.nameOf(problem->reason)) : "none";
+    return problem ? std::string(foundation::readingProblemReasonNames.nameOf(problem->reason))
+                   : "none";
 }
 
 TEST(DiagnosticRecorderTest, DecodingProblemsSayWhereAndWhich) {
@@ -60,32 +61,40 @@ TEST(DiagnosticRecorderTest, DecodingProblemsSayWhereAndWhich) {
         {"empty", "", Reason::notJSON, 0, nullptr, nullptr},
         {"cut short", R"({"number":1)", Reason::notJSON, 11, nullptr, nullptr},
         {"text after the object", R"({"number":1} x)", Reason::notJSON, 13, nullptr, nullptr},
-        {"a NUL inside", std::string("{\"number\":1}\0{", 14), Reason::notJSON, 12, nullptr, nullptr},
+        {"a NUL inside", std::string("{\"number\":1}\0{", 14), Reason::notJSON, 12, nullptr,
+         nullptr},
         {"ill-formed UTF-8", "{\"text\":\"\xff\"}", Reason::notJSON, 9, nullptr, nullptr},
         {"an array", "[1]", Reason::notAnObject, std::nullopt, nullptr, nullptr},
         {"a bare number", "7", Reason::notAnObject, std::nullopt, nullptr, nullptr},
-        {"the first member missing", R"({"text":"a","flag":true})", Reason::missingMember, std::nullopt, "number",
-         nullptr},
-        {"the first of two problems", R"({"number":"1","text":null,"flag":true})", Reason::wrongType, std::nullopt,
-         "number", "number"},
-        {"null text", R"({"number":1,"text":null,"flag":true})", Reason::nullMember, std::nullopt, "text", "string"},
-        {"flag as 1", R"({"number":1,"text":"a","flag":1})", Reason::wrongType, std::nullopt, "flag", "boolean"},
-        {"text as object", R"({"number":1,"text":{},"flag":true})", Reason::wrongType, std::nullopt, "text",
-         "string"},
-        {"optional as text", R"({"number":1,"text":"a","flag":true,"optional":"9"})", Reason::wrongType,
-         std::nullopt, "optional", "number or null"},
+        {"the first member missing", R"({"text":"a","flag":true})", Reason::missingMember,
+         std::nullopt, "number", nullptr},
+        {"the first of two problems", R"({"number":"1","text":null,"flag":true})",
+         Reason::wrongType, std::nullopt, "number", "number"},
+        {"null text", R"({"number":1,"text":null,"flag":true})", Reason::nullMember, std::nullopt,
+         "text", "string"},
+        {"flag as 1", R"({"number":1,"text":"a","flag":1})", Reason::wrongType, std::nullopt,
+         "flag", "boolean"},
+        {"text as object", R"({"number":1,"text":{},"flag":true})", Reason::wrongType, std::nullopt,
+         "text", "string"},
+        {"optional as text", R"({"number":1,"text":"a","flag":true,"optional":"9"})",
+         Reason::wrongType, std::nullopt, "optional", "number or null"},
     };
     for (const Case& c : cases) {
         const std::optional<ReadingProblem> problem = decodingProblem(c.document);
         ASSERT_TRUE(problem) << c.name;
-        EXPECT_EQ(reasonName(problem), foundation::readingProblemReasonNames.nameOf(c.reason)) << c.name;
+        EXPECT_EQ(reasonName(problem), foundation::readingProblemReasonNames.nameOf(c.reason))
+            << c.name;
         EXPECT_EQ(problem->byte, c.byte) << c.name << ": " << problem->message;
-        EXPECT_EQ(problem->member, c.member ? std::optional<std::string>(c.member) : std::nullopt) << c.name;
-        EXPECT_EQ(problem->expected, c.expected ? std::optional<std::string>(c.expected) : std::nullopt) << c.name;
+        EXPECT_EQ(problem->member, c.member ? std::optional<std::string>(c.member) : std::nullopt)
+            << c.name;
+        EXPECT_EQ(problem->expected,
+                  c.expected ? std::optional<std::string>(c.expected) : std::nullopt)
+            << c.name;
         EXPECT_FALSE(problem->message.empty()) << c.name;
         EXPECT_EQ(problem->message.find('\n'), std::string::npos) << c.name << ": one line";
         if (c.member) {
-            EXPECT_NE(problem->message.find(c.member), std::string::npos) << c.name << ": " << problem->message;
+            EXPECT_NE(problem->message.find(c.member), std::string::npos)
+                << c.name << ": " << problem->message;
         }
         if (c.byte) {
             EXPECT_NE(problem->message.find("byte " + std::to_string(*c.byte)), std::string::npos)
@@ -97,7 +106,8 @@ TEST(DiagnosticRecorderTest, DecodingProblemsSayWhereAndWhich) {
 TEST(DiagnosticRecorderTest, ReadableDocumentsAndUnopenedRecordersHearNothing) {
     {
         const DiagnosticRecorder recorder;
-        EXPECT_TRUE(foundation::JSONDecoder().decode<Probe>(R"({"number":1,"text":"a","flag":true,"optional":null})"));
+        EXPECT_TRUE(foundation::JSONDecoder().decode<Probe>(
+            R"({"number":1,"text":"a","flag":true,"optional":null})"));
         EXPECT_FALSE(recorder.problem()) << reasonName(recorder.problem());
     }
     // Reports made while no recorder is open go nowhere; a recorder opened later starts clean.
@@ -152,11 +162,13 @@ TEST(DiagnosticRecorderTest, FileReadsSayWhyNothingWasRead) {
         const DiagnosticRecorder recorder;
         (void)foundation::Data::contentsOf(foundation::URL::fileURL(c.path.string()), 64);
         const std::optional<ReadingProblem> problem = recorder.problem();
-        ASSERT_EQ(problem.has_value(), c.reason.has_value()) << c.name << ": " << reasonName(problem);
+        ASSERT_EQ(problem.has_value(), c.reason.has_value())
+            << c.name << ": " << reasonName(problem);
         if (!problem) continue;
         EXPECT_EQ(problem->reason, *c.reason) << c.name << ": " << problem->message;
         EXPECT_EQ(problem->size, c.size) << c.name;
-        EXPECT_NE(problem->message.find(c.path.string()), std::string::npos) << c.name << ": names the file";
+        EXPECT_NE(problem->message.find(c.path.string()), std::string::npos)
+            << c.name << ": names the file";
     }
     if (geteuid() != 0) {  // root reads any file, whatever its mode
         const auto locked = folder.write("locked.json", "{}");
@@ -169,7 +181,8 @@ TEST(DiagnosticRecorderTest, FileReadsSayWhyNothingWasRead) {
 
 TEST(DiagnosticRecorderTest, AnInfoValueThatNeverReachesAContainerNamesNoAppGroup) {
     const TemporaryDirectory folder;
-    testing_support::ScopedEnvironmentVariable dataHome("XDG_DATA_HOME", (folder.path() / "data").string());
+    testing_support::ScopedEnvironmentVariable dataHome("XDG_DATA_HOME",
+                                                        (folder.path() / "data").string());
     folder.write("bundle/Info.plist", R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>Group</key><string>Group.wrong</string><key>Number</key><integer>7</integer>
 <key>Good</key><string>group.good</string></dict></plist>)");
@@ -183,7 +196,8 @@ TEST(DiagnosticRecorderTest, AnInfoValueThatNeverReachesAContainerNamesNoAppGrou
     };
     const Case cases[] = {
         {"no such key", "Missing", nullptr, "noAppGroup", "no Missing value"},
-        {"a number", "Number", nullptr, "noAppGroup", "Number in the Info dictionary is not a text"},
+        {"a number", "Number", nullptr, "noAppGroup",
+         "Number in the Info dictionary is not a text"},
         {"a text its caller refused", "Group", nullptr, "noAppGroup", "\"Group.wrong\""},
         {"a text that found a container", "Good", "group.good", "none", ""},
         {"a text that found no container", "Group", "a/b", "noContainer", "not one path component"},
@@ -191,7 +205,8 @@ TEST(DiagnosticRecorderTest, AnInfoValueThatNeverReachesAContainerNamesNoAppGrou
     for (const Case& c : cases) {
         const DiagnosticRecorder recorder;
         (void)bundle.string(c.key);
-        if (c.containerAskedFor) (void)foundation::FileManager::defaultManager().containerURL(c.containerAskedFor);
+        if (c.containerAskedFor)
+            (void)foundation::FileManager::defaultManager().containerURL(c.containerAskedFor);
         EXPECT_EQ(reasonName(recorder.problem()), c.reason) << c.name;
         if (recorder.problem()) {
             EXPECT_NE(recorder.problem()->message.find(c.says), std::string::npos)

@@ -23,7 +23,7 @@ using testing_support::TemporaryDirectory;
 
 /// Removes an environment variable for the life of the value and restores it after.
 class ScopedUnsetEnvironmentVariable {
-public:
+  public:
     explicit ScopedUnsetEnvironmentVariable(const char* name) : name_(name) {
         if (const char* old = std::getenv(name)) oldValue_ = old;
         unsetenv(name);
@@ -34,7 +34,7 @@ public:
     ScopedUnsetEnvironmentVariable(const ScopedUnsetEnvironmentVariable&) = delete;
     ScopedUnsetEnvironmentVariable& operator=(const ScopedUnsetEnvironmentVariable&) = delete;
 
-private:
+  private:
     std::string name_;
     std::optional<std::string> oldValue_;
 };
@@ -54,7 +54,8 @@ TEST(FileManagerTest, CreatesThePrivateContainerUnderXDGDataHome) {
     const auto dataHome = folder.path() / "data";  // missing: the parents are created too
     ScopedEnvironmentVariable xdg("XDG_DATA_HOME", dataHome.string());
 
-    const std::optional<URL> url = FileManager::defaultManager().containerURL("group.com.quellin.route");
+    const std::optional<URL> url =
+        FileManager::defaultManager().containerURL("group.com.quellin.route");
     ASSERT_TRUE(url);
     const auto container = dataHome / "group-containers" / "group.com.quellin.route";
     EXPECT_EQ(url->absoluteString(), "file://" + container.string() + "/");
@@ -76,18 +77,23 @@ TEST(FileManagerTest, AnExistingContainerKeepsItsContents) {
     ScopedEnvironmentVariable xdg("XDG_DATA_HOME", folder.path().string());
     folder.write("group-containers/group.a/WidgetSnapshot.json", "{}");
     ASSERT_TRUE(FileManager::defaultManager().containerURL("group.a"));
-    EXPECT_EQ(testing_support::readFile(folder.path() / "group-containers/group.a/WidgetSnapshot.json"), "{}");
+    EXPECT_EQ(
+        testing_support::readFile(folder.path() / "group-containers/group.a/WidgetSnapshot.json"),
+        "{}");
 }
 
 TEST(FileManagerTest, RefusesIdentifiersThatAreNotOneSafePathComponent) {
     TemporaryDirectory folder;
     ScopedEnvironmentVariable xdg("XDG_DATA_HOME", folder.path().string());
     using namespace std::string_view_literals;
-    const std::string_view refused[] = {"", ".", "..", "a/b", "/", "/abs", "../escape", "group.a/", "a\0b"sv, "\0"sv};
+    const std::string_view refused[] = {"",     ".",         "..",       "a/b",    "/",
+                                        "/abs", "../escape", "group.a/", "a\0b"sv, "\0"sv};
     for (const std::string_view identifier : refused) {
-        EXPECT_FALSE(FileManager::defaultManager().containerURL(identifier)) << "\"" << identifier << "\"";
+        EXPECT_FALSE(FileManager::defaultManager().containerURL(identifier))
+            << "\"" << identifier << "\"";
     }
-    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "nothing is created for a refused identifier";
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()))
+        << "nothing is created for a refused identifier";
     // Dots inside a name are fine; only "." and ".." themselves are special.
     EXPECT_TRUE(FileManager::defaultManager().containerURL("..."));
     EXPECT_TRUE(FileManager::defaultManager().containerURL(".hidden"));
@@ -106,7 +112,8 @@ TEST(FileManagerTest, ContainerPathNamesTheContainerWithoutCreatingIt) {
     ASSERT_TRUE(url);
     EXPECT_EQ(url->fileSystemPath(), *path + "/");
     for (const char* refused : {"", "..", "a/b"}) {
-        EXPECT_FALSE(FileManager::defaultManager().containerPath(refused)) << "\"" << refused << "\"";
+        EXPECT_FALSE(FileManager::defaultManager().containerPath(refused))
+            << "\"" << refused << "\"";
     }
 }
 
@@ -125,7 +132,8 @@ TEST(FileManagerTest, FallsBackToHomeWhenXDGDataHomeIsUnsetOrRelative) {
         ScopedEnvironmentVariable xdg("XDG_DATA_HOME", ignored);
         const std::optional<URL> url = FileManager::defaultManager().containerURL("group.b");
         ASSERT_TRUE(url) << "XDG_DATA_HOME=\"" << ignored << "\"";
-        EXPECT_EQ(url->fileSystemPath(), expected.string() + "/") << "XDG_DATA_HOME=\"" << ignored << "\"";
+        EXPECT_EQ(url->fileSystemPath(), expected.string() + "/")
+            << "XDG_DATA_HOME=\"" << ignored << "\"";
     }
 }
 
@@ -162,7 +170,8 @@ TEST(FileManagerTest, ConcurrentCallsCreateOneContainer) {
         if (!first) first = url;
         EXPECT_EQ(url, first);
     }
-    EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "a/b/c/group-containers/group.concurrent"));
+    EXPECT_TRUE(
+        std::filesystem::is_directory(folder.path() / "a/b/c/group-containers/group.concurrent"));
 }
 
 }  // namespace

@@ -235,7 +235,8 @@ TEST(ShortTime, OneSharedFormatterPerLocaleAndZone) {
               ShortTimeFormatter::shared("de_DE", "Europe/Berlin"));
     EXPECT_NE(ShortTimeFormatter::shared("de_DE", "Europe/Berlin"),
               ShortTimeFormatter::shared("de_DE", "UTC"));
-    EXPECT_NE(ShortTimeFormatter::shared("de_DE", "UTC"), ShortTimeFormatter::shared("en_US", "UTC"));
+    EXPECT_NE(ShortTimeFormatter::shared("de_DE", "UTC"),
+              ShortTimeFormatter::shared("en_US", "UTC"));
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ std::optional<KeyedDecodingContainer> decode(std::string_view document) {
 }
 
 TEST(JSONDecoderTest, ReadsTheScalarMembersOfTheTopLevelObject) {
-    const auto members = decode(R"( {"number":2.5,"integer":900,"text":"Spoofing","yes":true,"no":false,"nothing":null} )");
+    const auto members = decode(
+        R"( {"number":2.5,"integer":900,"text":"Spoofing","yes":true,"no":false,"nothing":null} )");
     ASSERT_TRUE(members);
     EXPECT_EQ(members->decode<double>("number"), 2.5);
     EXPECT_EQ(members->decode<double>("integer"), 900.0);
@@ -34,7 +35,8 @@ TEST(JSONDecoderTest, ReadsTheScalarMembersOfTheTopLevelObject) {
 }
 
 TEST(JSONDecoderTest, TypesAreStrict) {
-    const auto members = decode(R"({"text":"900","one":1,"flag":true,"list":[1],"object":{"a":1}})");
+    const auto members =
+        decode(R"({"text":"900","one":1,"flag":true,"list":[1],"object":{"a":1}})");
     ASSERT_TRUE(members);
     struct Case {
         const char* name;
@@ -55,10 +57,14 @@ TEST(JSONDecoderTest, TypesAreStrict) {
 TEST(JSONDecoderTest, DecodeIfPresentTellsAbsentFromWrong) {
     const auto members = decode(R"({"remaining":null,"text":"900","value":900})");
     ASSERT_TRUE(members);
-    EXPECT_EQ(members->decodeIfPresent<double>("missing"), std::optional<std::optional<double>>(std::optional<double>()));
-    EXPECT_EQ(members->decodeIfPresent<double>("remaining"), std::optional<std::optional<double>>(std::optional<double>()));
-    EXPECT_EQ(members->decodeIfPresent<double>("value"), std::optional<std::optional<double>>(900.0));
-    EXPECT_FALSE(members->decodeIfPresent<double>("text")) << "a string is neither absent nor a number";
+    EXPECT_EQ(members->decodeIfPresent<double>("missing"),
+              std::optional<std::optional<double>>(std::optional<double>()));
+    EXPECT_EQ(members->decodeIfPresent<double>("remaining"),
+              std::optional<std::optional<double>>(std::optional<double>()));
+    EXPECT_EQ(members->decodeIfPresent<double>("value"),
+              std::optional<std::optional<double>>(900.0));
+    EXPECT_FALSE(members->decodeIfPresent<double>("text"))
+        << "a string is neither absent nor a number";
 }
 
 TEST(JSONDecoderTest, RefusesEverythingButOneValidObject) {
@@ -128,7 +134,8 @@ TEST(JSONDecoderTest, AcceptsValidEdgeCases) {
 TEST(JSONDecoderTest, TheLastOfRepeatedKeysCounts) {
     EXPECT_EQ(decode(R"({"a":1,"a":2})")->decode<double>("a"), 2.0);
     EXPECT_EQ(decode(R"({"a":1,"b":0,"a":"text"})")->decode<std::string>("a"), "text");
-    EXPECT_FALSE(decode(R"({"a":1,"a":{"x":1}})")->decode<double>("a")) << "an object last hides the number";
+    EXPECT_FALSE(decode(R"({"a":1,"a":{"x":1}})")->decode<double>("a"))
+        << "an object last hides the number";
     EXPECT_EQ(decode(R"({"a":[1],"a":3})")->decode<double>("a"), 3.0);
 }
 
@@ -145,7 +152,8 @@ TEST(JSONDecoderTest, NestedValuesAreKeptOnlyAsNotAScalar) {
 
 TEST(JSONDecoderTest, DeepNestingIsHandledWithoutRecursion) {
     const std::size_t depth = 100000;
-    std::string document = "{\"deep\":" + std::string(depth, '[') + std::string(depth, ']') + ",\"after\":1}";
+    std::string document =
+        "{\"deep\":" + std::string(depth, '[') + std::string(depth, ']') + ",\"after\":1}";
     const auto members = decode(document);
     ASSERT_TRUE(members);
     EXPECT_EQ(members->decode<double>("after"), 1.0);
@@ -190,9 +198,8 @@ TEST(JSONDecoderTest, OnlyNumbersWithFractionOrExponentReadAsNegativeZero) {
         bool negative;
     };
     const Case cases[] = {
-        {"0", false},     {"-0", false},   {"0.0", false},   {"-0.0", true},
-        {"-0e0", true},   {"-0E+5", true}, {"-0.000", true}, {"-1e-400", true},
-        {"1e-400", false},
+        {"0", false},    {"-0", false},    {"0.0", false},    {"-0.0", true},    {"-0e0", true},
+        {"-0E+5", true}, {"-0.000", true}, {"-1e-400", true}, {"1e-400", false},
     };
     for (const Case& c : cases) {
         const auto members = decode(std::string("{\"n\":") + c.number + "}");

@@ -25,7 +25,9 @@ struct Number {
 
 struct Text {
     std::string value;
-    void encode(KeyedEncodingContainer& container) const { container.encode("t", std::string_view(value)); }
+    void encode(KeyedEncodingContainer& container) const {
+        container.encode("t", std::string_view(value));
+    }
 };
 
 struct Snapshot {
@@ -44,18 +46,22 @@ struct Snapshot {
     }
 };
 
-std::optional<std::string> encodeNumber(double value) { return JSONEncoder().encode(Number{value}); }
+std::optional<std::string> encodeNumber(double value) {
+    return JSONEncoder().encode(Number{value});
+}
 
 TEST(JSONEncoderTest, WritesACompactObjectInMemberOrder) {
     const Snapshot running{787500000.0, "Spoofing", true, 0.35, 900.0};
-    EXPECT_EQ(JSONEncoder().encode(running),
-              R"({"updatedAt":787500000,"status":"Spoofing","hasRoute":true,"progress":0.35,"remaining":900,"appearance":"system"})");
+    EXPECT_EQ(
+        JSONEncoder().encode(running),
+        R"({"updatedAt":787500000,"status":"Spoofing","hasRoute":true,"progress":0.35,"remaining":900,"appearance":"system"})");
 }
 
 TEST(JSONEncoderTest, AnAbsentOptionalWritesNoMember) {
     const Snapshot empty{-63114076800.0, "Open Quellin", false, 0.0, std::nullopt};
-    EXPECT_EQ(JSONEncoder().encode(empty),
-              R"({"updatedAt":-63114076800,"status":"Open Quellin","hasRoute":false,"progress":0,"appearance":"system"})");
+    EXPECT_EQ(
+        JSONEncoder().encode(empty),
+        R"({"updatedAt":-63114076800,"status":"Open Quellin","hasRoute":false,"progress":0,"appearance":"system"})");
 }
 
 TEST(JSONEncoderTest, WholeNumbersHaveNoFraction) {
@@ -109,18 +115,22 @@ TEST(JSONEncoderTest, NumbersReadBackToTheSameDouble) {
 }
 
 TEST(JSONEncoderTest, NonFiniteNumbersFailTheWholeEncoding) {
-    const double values[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+    const double values[] = {std::numeric_limits<double>::quiet_NaN(),
+                             std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity()};
     for (const double value : values) {
         EXPECT_FALSE(encodeNumber(value)) << value;
-        EXPECT_FALSE(JSONEncoder().encode(Snapshot{0, "s", true, 0.5, value})) << "remaining " << value;
-        EXPECT_FALSE(JSONEncoder().encode(Snapshot{value, "s", true, 0.5, std::nullopt})) << "updatedAt " << value;
+        EXPECT_FALSE(JSONEncoder().encode(Snapshot{0, "s", true, 0.5, value}))
+            << "remaining " << value;
+        EXPECT_FALSE(JSONEncoder().encode(Snapshot{value, "s", true, 0.5, std::nullopt}))
+            << "updatedAt " << value;
     }
 }
 
 TEST(JSONEncoderTest, TextIsEscapedAndMustBeUTF8) {
     EXPECT_EQ(JSONEncoder().encode(Text{"a\"b\\c\n\x01"}), R"({"t":"a\"b\\c\n\u0001"})");
-    EXPECT_EQ(JSONEncoder().encode(Text{"caf\xc3\xa9 \xf0\x9f\x97\xba"}), "{\"t\":\"caf\xc3\xa9 \xf0\x9f\x97\xba\"}");
+    EXPECT_EQ(JSONEncoder().encode(Text{"caf\xc3\xa9 \xf0\x9f\x97\xba"}),
+              "{\"t\":\"caf\xc3\xa9 \xf0\x9f\x97\xba\"}");
     EXPECT_EQ(JSONEncoder().encode(Text{""}), R"({"t":""})");
     EXPECT_FALSE(JSONEncoder().encode(Text{"\xff"})) << "invalid byte";
     EXPECT_FALSE(JSONEncoder().encode(Text{"caf\xc3"})) << "truncated sequence";
@@ -131,7 +141,9 @@ struct BadKey {
     void encode(KeyedEncodingContainer& container) const { container.encode("\xff", true); }
 };
 
-TEST(JSONEncoderTest, AKeyThatIsNotUTF8Fails) { EXPECT_FALSE(JSONEncoder().encode(BadKey{})); }
+TEST(JSONEncoderTest, AKeyThatIsNotUTF8Fails) {
+    EXPECT_FALSE(JSONEncoder().encode(BadKey{}));
+}
 
 struct Inner {
     double y;
@@ -154,15 +166,19 @@ struct Outer {
 };
 
 TEST(JSONEncoderTest, NestedValuesBecomeNestedObjects) {
-    EXPECT_EQ(JSONEncoder().encode(Outer{{2.0}, {0.25}}),
-              R"({"x":1,"first":{"y":2,"label":"in"},"between":true,"second":{"y":0.25,"label":"in"},"z":3.5})");
-    EXPECT_FALSE(JSONEncoder().encode(Outer{{std::nan("")}, {0.25}})) << "a failure inside fails the whole";
+    EXPECT_EQ(
+        JSONEncoder().encode(Outer{{2.0}, {0.25}}),
+        R"({"x":1,"first":{"y":2,"label":"in"},"between":true,"second":{"y":0.25,"label":"in"},"z":3.5})");
+    EXPECT_FALSE(JSONEncoder().encode(Outer{{std::nan("")}, {0.25}}))
+        << "a failure inside fails the whole";
 }
 
 struct Nothing {
     void encode(KeyedEncodingContainer&) const {}
 };
 
-TEST(JSONEncoderTest, AnEmptyValueIsAnEmptyObject) { EXPECT_EQ(JSONEncoder().encode(Nothing{}), "{}"); }
+TEST(JSONEncoderTest, AnEmptyValueIsAnEmptyObject) {
+    EXPECT_EQ(JSONEncoder().encode(Nothing{}), "{}");
+}
 
 }  // namespace

@@ -22,10 +22,14 @@ struct Case {
 
 std::string format(const Case& c) {
     switch (c.arguments.size()) {
-        case 0: return stringWithFormat(c.format, {});
-        case 1: return stringWithFormat(c.format, {c.arguments[0]});
-        case 2: return stringWithFormat(c.format, {c.arguments[0], c.arguments[1]});
-        default: return stringWithFormat(c.format, {c.arguments[0], c.arguments[1], c.arguments[2]});
+        case 0:
+            return stringWithFormat(c.format, {});
+        case 1:
+            return stringWithFormat(c.format, {c.arguments[0]});
+        case 2:
+            return stringWithFormat(c.format, {c.arguments[0], c.arguments[1]});
+        default:
+            return stringWithFormat(c.format, {c.arguments[0], c.arguments[1], c.arguments[2]});
     }
 }
 

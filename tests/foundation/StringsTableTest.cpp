@@ -34,9 +34,12 @@ struct ParseCase {
 TEST(StringsTableParse, ReadsEntriesEscapesAndComments) {
     const ParseCase cases[] = {
         {"one pair", R"("Route paused" = "Route pausiert";)", {{"Route paused", "Route pausiert"}}},
-        {"several pairs across lines", "\"a\" = \"1\";\n\"b\"=\"2\";\r\n  \"c\"\t=\t\"3\" ;",
+        {"several pairs across lines",
+         "\"a\" = \"1\";\n\"b\"=\"2\";\r\n  \"c\"\t=\t\"3\" ;",
          {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
-        {"quote and backslash escapes", R"("k" = "say \"hi\" \\ bye";)", {{"k", "say \"hi\" \\ bye"}}},
+        {"quote and backslash escapes",
+         R"("k" = "say \"hi\" \\ bye";)",
+         {{"k", "say \"hi\" \\ bye"}}},
         {"control escapes", R"("k" = "a\nb\tc\rd";)", {{"k", "a\nb\tc\rd"}}},
         {"escaped single quote", R"("k" = "it\'s";)", {{"k", "it's"}}},
         {"unicode escapes", R"("k" = "\U0041\U00e9\U2026";)", {{"k", "A\u00E9\u2026"}}},
@@ -49,32 +52,45 @@ TEST(StringsTableParse, ReadsEntriesEscapesAndComments) {
         {"block comments anywhere",
          "/* Header\n   over lines */\n\"a\" = /* inline */ \"1\" /* before semicolon */;",
          {{"a", "1"}}},
-        {"line comments", "// first line\n\"a\" = \"1\"; // after the entry\n\"b\" = \"2\";",
+        {"line comments",
+         "// first line\n\"a\" = \"1\"; // after the entry\n\"b\" = \"2\";",
          {{"a", "1"}, {"b", "2"}}},
-        {"comment markers inside strings are text", R"("a" = "/* not a comment */ // nor this";)",
+        {"comment markers inside strings are text",
+         R"("a" = "/* not a comment */ // nor this";)",
          {{"a", "/* not a comment */ // nor this"}}},
-        {"unquoted keys and values", "greeting.title = Hello;\npath/to:key-1_$ = \"v\";",
+        {"unquoted keys and values",
+         "greeting.title = Hello;\npath/to:key-1_$ = \"v\";",
          {{"greeting.title", "Hello"}, {"path/to:key-1_$", "v"}}},
-        {"a key alone translates to itself", R"("Walk"; "b" = "2";)", {{"Walk", "Walk"}, {"b", "2"}}},
+        {"a key alone translates to itself",
+         R"("Walk"; "b" = "2";)",
+         {{"Walk", "Walk"}, {"b", "2"}}},
         {"later duplicate replaces earlier", R"("k" = "old"; "k" = "new";)", {{"k", "new"}}},
         {"empty key and value", R"("" = "";)", {{"", ""}}},
-        {"literal UTF-8 is kept", "\"Plan a route\" = \"Route planen \u2013 sp\u00E4ter\";",
+        {"literal UTF-8 is kept",
+         "\"Plan a route\" = \"Route planen \u2013 sp\u00E4ter\";",
          {{"Plan a route", "Route planen \u2013 sp\u00E4ter"}}},
         {"UTF-8 byte-order mark is skipped", "\xEF\xBB\xBF\"a\" = \"1\";", {{"a", "1"}}},
-        {"whole table in braces", "{\n  \"a\" = \"1\";\n  \"b\" = \"2\";\n}", {{"a", "1"}, {"b", "2"}}},
+        {"whole table in braces",
+         "{\n  \"a\" = \"1\";\n  \"b\" = \"2\";\n}",
+         {{"a", "1"}, {"b", "2"}}},
         {"UTF-16 little endian with BOM",
          utf16WithBOM(u"\"Route paused\" = \"Route paus\u00E9e \U0001F6B6\";", false),
          {{"Route paused", "Route paus\u00E9e \U0001F6B6"}}},
-        {"UTF-16 big endian with BOM", utf16WithBOM(u"/* c */ \"a\" = \"\u00FC\";", true),
+        {"UTF-16 big endian with BOM",
+         utf16WithBOM(u"/* c */ \"a\" = \"\u00FC\";", true),
          {{"a", "\u00FC"}}},
-        {"invalid UTF-8 bytes become replacements", "\"k\" = \"a\xFF" "b\xC3\";",
+        {"invalid UTF-8 bytes become replacements",
+         "\"k\" = \"a\xFF"
+         "b\xC3\";",
          {{"k", "a\uFFFDb\uFFFD"}}},
         {"overlong UTF-8 is refused", "\"k\" = \"\xC0\xAF\";", {{"k", "\uFFFD\uFFFD"}}},
-        {"UTF-8 encoded surrogate is refused byte by byte", "\"k\" = \"\xED\xA0\x80\";",
+        {"UTF-8 encoded surrogate is refused byte by byte",
+         "\"k\" = \"\xED\xA0\x80\";",
          {{"k", "\uFFFD\uFFFD\uFFFD"}}},
         {"UTF-16 lone surrogates become replacements",
-         utf16WithBOM(std::u16string(u"\"k\" = \"a") + char16_t{0xD83D} + u"b" + char16_t{0xDE00} + u"\";",
-                      false),
+         utf16WithBOM(
+             std::u16string(u"\"k\" = \"a") + char16_t{0xD83D} + u"b" + char16_t{0xDE00} + u"\";",
+             false),
          {{"k", "a\uFFFDb\uFFFD"}}},
         {"empty input", "", {}},
         {"only white space and comments", " \n/* nothing */\n// here\n", {}},
@@ -125,7 +141,9 @@ TEST(StringsTableParse, EveryPrefixYieldsOnlyCompleteEntries) {
 // something valid (never a crash, never invalid UTF-8 handed on to the renderer).
 TEST(StringsTableParse, ArbitraryBytesGiveValidText) {
     std::mt19937 generator(20251215);
-    const std::string alphabet = "\"=;/*\\U{}() \nab\xC3\xA9\xFF\xFE\xEF\xBB\xBF" "0D8";
+    const std::string alphabet =
+        "\"=;/*\\U{}() \nab\xC3\xA9\xFF\xFE\xEF\xBB\xBF"
+        "0D8";
     std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
     std::uniform_int_distribution<int> anyByte(0, 255);
     std::uniform_int_distribution<std::size_t> length(0, 64);

@@ -20,7 +20,8 @@ TEST(ClockTest, RealTimeIsTheSystemTime) {
     const Clock clock = Clock::realTime();
     EXPECT_TRUE(clock.isRealTime());
     EXPECT_DOUBLE_EQ(clock.timeAt(kReal).timeIntervalSince1970(), 1'765'800'000.0);
-    EXPECT_EQ(clock.realDelayUntil(clock.timeAt(kReal).addingTimeInterval(2.5), kReal), milliseconds(2500));
+    EXPECT_EQ(clock.realDelayUntil(clock.timeAt(kReal).addingTimeInterval(2.5), kReal),
+              milliseconds(2500));
 }
 
 TEST(ClockTest, ATimeLapseRunsSpeedClockSecondsPerRealSecond) {
@@ -30,7 +31,8 @@ TEST(ClockTest, ATimeLapseRunsSpeedClockSecondsPerRealSecond) {
     EXPECT_EQ(clock.timeAt(kReal + seconds(2)), kStart.addingTimeInterval(120));
     // The stale switch 120 clock seconds ahead is two real seconds ahead.
     EXPECT_EQ(clock.realDelayUntil(kStart.addingTimeInterval(120), kReal), seconds(2));
-    EXPECT_EQ(clock.realDelayUntil(kStart.addingTimeInterval(-5), kReal), milliseconds(0)) << "already past";
+    EXPECT_EQ(clock.realDelayUntil(kStart.addingTimeInterval(-5), kReal), milliseconds(0))
+        << "already past";
     // Rounded up, so a timer for the delay never fires before the clock is there.
     const auto delay = clock.realDelayUntil(kStart.addingTimeInterval(1), kReal);
     EXPECT_GE(clock.timeAt(kReal + delay), kStart.addingTimeInterval(1));

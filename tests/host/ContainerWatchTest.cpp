@@ -26,14 +26,15 @@ using testing_support::runMainLoopUntil;
 constexpr const char* kFile = "WidgetSnapshot.json";
 
 class ContainerWatchTest : public ::testing::Test {
-protected:
+  protected:
     testing_support::TemporaryDirectory scratch;
     fs::path container = scratch.path() / "data" / "group-containers" / "group.test";
     std::vector<FileChange> changes;
 
     std::unique_ptr<ContainerWatch> watch(std::chrono::milliseconds window = 250ms) {
-        return std::make_unique<ContainerWatch>(container, kFile, window,
-                                                [this](const FileChange& change) { changes.push_back(change); });
+        return std::make_unique<ContainerWatch>(
+            container, kFile, window,
+            [this](const FileChange& change) { changes.push_back(change); });
     }
     int foldedTotal() const {
         int total = 0;
@@ -80,8 +81,10 @@ TEST_F(ContainerWatchTest, WritingInPlaceAndRemovingAreChangesToo) {
 TEST_F(ContainerWatchTest, ABurstFoldsIntoFewReportsAndTheLastChangeIsReported) {
     fs::create_directories(container);
     const auto watcher = watch();
-    for (int i = 0; i < 20; ++i) replaceFileAtomically(container / kFile, "{\"n\":" + std::to_string(i) + "}");
-    ASSERT_TRUE(runMainLoopUntil([&] { return foldedTotal() == 20; }, 5s)) << foldedTotal() << " of 20 seen";
+    for (int i = 0; i < 20; ++i)
+        replaceFileAtomically(container / kFile, "{\"n\":" + std::to_string(i) + "}");
+    ASSERT_TRUE(runMainLoopUntil([&] { return foldedTotal() == 20; }, 5s))
+        << foldedTotal() << " of 20 seen";
     runMainLoopFor(400ms);
     EXPECT_LE(changes.size(), 3u) << "the first at once, the rest folded at the window's end";
     EXPECT_EQ(changes.front().folded, 1) << "the first change is reported at once";

@@ -7,7 +7,6 @@
 #include <signal.h>
 
 #include <csignal>
-
 #include <optional>
 #include <thread>
 
@@ -30,7 +29,8 @@ using testing_support::runMainLoopUntil;
 using testing_support::waitWithoutLoopUntil;
 
 /// Runs one request to its end on the main loop.
-std::optional<RunOutcome> runToEnd(ExtensionRunner& runner, const std::vector<std::string>& arguments,
+std::optional<RunOutcome> runToEnd(ExtensionRunner& runner,
+                                   const std::vector<std::string>& arguments,
                                    std::chrono::milliseconds timeout = 20s) {
     std::optional<RunOutcome> outcome;
     int calls = 0;
@@ -45,7 +45,9 @@ std::optional<RunOutcome> runToEnd(ExtensionRunner& runner, const std::vector<st
     return outcome;
 }
 
-ExtensionRunner shell(RunLimits limits = {}) { return ExtensionRunner("/bin/sh", limits); }
+ExtensionRunner shell(RunLimits limits = {}) {
+    return ExtensionRunner("/bin/sh", limits);
+}
 
 TEST(ExtensionRunnerTest, CapturesTheAnswerAndHowItEnded) {
     struct Case {
@@ -58,7 +60,8 @@ TEST(ExtensionRunnerTest, CapturesTheAnswerAndHowItEnded) {
     };
     const Case cases[] = {
         {"success", "printf '{\"entries\":[]}'", Ending::exited, 0, R"({"entries":[]})", ""},
-        {"an exit status", "echo partial; echo 'cannot read' >&2; exit 3", Ending::exited, 3, "partial\n", "cannot read\n"},
+        {"an exit status", "echo partial; echo 'cannot read' >&2; exit 3", Ending::exited, 3,
+         "partial\n", "cannot read\n"},
         {"a bad-argument status", "exit 2", Ending::exited, 2, "", ""},
     };
     for (const Case& c : cases) {
@@ -140,10 +143,13 @@ TEST(ExtensionRunnerTest, TheFootprintCapHoldsWhileTheMainLoopIsHeldUp) {
         limits.time = 15s;  // the cap, not the time limit, must end it
         ExtensionRunner runner(c.program, limits);
         std::optional<RunOutcome> outcome;
-        ASSERT_TRUE(runner.start({"timeline"}, [&](RunOutcome ended) { outcome = std::move(ended); })) << c.name;
+        ASSERT_TRUE(runner.start({"timeline"}, [&](RunOutcome ended) {
+            outcome = std::move(ended);
+        })) << c.name;
         const int group = runner.processId();
         ASSERT_GT(group, 0) << c.name;
-        EXPECT_TRUE(waitWithoutLoopUntil([&] { return testing_support::runningProcessesInGroup(group).empty(); }, 10s))
+        EXPECT_TRUE(waitWithoutLoopUntil(
+            [&] { return testing_support::runningProcessesInGroup(group).empty(); }, 10s))
             << c.name << ": killed while the loop was held up";
         EXPECT_FALSE(outcome) << c.name << ": reported from the loop only";
         ASSERT_TRUE(runMainLoopUntil([&] { return outcome.has_value(); }, 10s)) << c.name;
@@ -156,7 +162,8 @@ TEST(ExtensionRunnerTest, TheFootprintCapHoldsWhileTheMainLoopIsHeldUp) {
 TEST(ExtensionRunnerTest, ARunWithinTheCapIsMeasuredWhileTheMainLoopIsHeldUp) {
     ExtensionRunner runner = shell();
     std::optional<RunOutcome> outcome;
-    ASSERT_TRUE(runner.start({"-c", "sleep 0.3; echo done"}, [&](RunOutcome ended) { outcome = std::move(ended); }));
+    ASSERT_TRUE(runner.start({"-c", "sleep 0.3; echo done"},
+                             [&](RunOutcome ended) { outcome = std::move(ended); }));
     const int pid = runner.processId();
     ASSERT_GT(pid, 0);
     // It starts, runs and ends while the loop is held up.
@@ -196,26 +203,36 @@ TEST(ExtensionRunnerTest, EndingARunEndsItsFootprintThreadAndClosesItsDescriptor
         runner.emplace("/bin/sh", limits);
         std::optional<RunOutcome> outcome;
         const char* script = c.stop == Stop::childEnds ? "sleep 0.2" : "exec sleep 30";
-        ASSERT_TRUE(runner->start({"-c", script}, [&](RunOutcome ended) { outcome = std::move(ended); })) << c.name;
+        ASSERT_TRUE(runner->start({"-c", script}, [&](RunOutcome ended) {
+            outcome = std::move(ended);
+        })) << c.name;
         const int pid = runner->processId();
-        EXPECT_EQ(testing_support::threadCount(), threadsBefore + 1) << c.name << ": the run's footprint thread";
+        EXPECT_EQ(testing_support::threadCount(), threadsBefore + 1)
+            << c.name << ": the run's footprint thread";
         const auto stopping = std::chrono::steady_clock::now();
         switch (c.stop) {
             case Stop::childEnds:
                 ASSERT_TRUE(runMainLoopUntil([&] { return outcome.has_value(); }, 10s)) << c.name;
                 EXPECT_TRUE(outcome->succeeded()) << c.name;
                 break;
-            case Stop::abandon: runner->abandon(); break;
-            case Stop::destroyRunner: runner.reset(); break;
+            case Stop::abandon:
+                runner->abandon();
+                break;
+            case Stop::destroyRunner:
+                runner.reset();
+                break;
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - stopping, 10s) << c.name << ": woken, not left to its interval";
-        EXPECT_EQ(testing_support::threadCount(), threadsBefore) << c.name << ": ended before the call returned";
-        EXPECT_TRUE(runMainLoopUntil([&] { return !testing_support::isRunning(pid); }, 5s)) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - stopping, 10s)
+            << c.name << ": woken, not left to its interval";
+        EXPECT_EQ(testing_support::threadCount(), threadsBefore)
+            << c.name << ": ended before the call returned";
+        EXPECT_TRUE(runMainLoopUntil([&] { return !testing_support::isRunning(pid); }, 5s))
+            << c.name;
         // The pipes close once the loop has seen the cancelled reads.
         EXPECT_TRUE(runMainLoopUntil(
             [&] { return testing_support::openDescriptorCount() == descriptorsBefore; }, 5s))
-            << c.name << ": " << testing_support::openDescriptorCount() << " descriptors open, " << descriptorsBefore
-            << " before";
+            << c.name << ": " << testing_support::openDescriptorCount() << " descriptors open, "
+            << descriptorsBefore << " before";
         if (c.stop != Stop::childEnds) {
             EXPECT_FALSE(outcome) << c.name << ": a run the host stopped is never reported";
         }
@@ -229,13 +246,15 @@ TEST(ExtensionRunnerTest, StopsReadingAnAnswerThatNeverEnds) {
     const std::optional<RunOutcome> outcome = runToEnd(runner, {"-c", "exec yes"});
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->ending, Ending::outputTooLarge);
-    EXPECT_LE(outcome->standardOutput.size(), (1u << 20) + (64u << 10)) << "at most one chunk past the limit";
+    EXPECT_LE(outcome->standardOutput.size(), (1u << 20) + (64u << 10))
+        << "at most one chunk past the limit";
 }
 
 TEST(ExtensionRunnerTest, KeepsOnlyTheEndOfALongStandardError) {
     ExtensionRunner runner = shell();
-    const std::optional<RunOutcome> outcome =
-        runToEnd(runner, {"-c", "i=0; while [ $i -lt 2000 ]; do echo line$i >&2; i=$((i+1)); done; echo last >&2"});
+    const std::optional<RunOutcome> outcome = runToEnd(
+        runner,
+        {"-c", "i=0; while [ $i -lt 2000 ]; do echo line$i >&2; i=$((i+1)); done; echo last >&2"});
     ASSERT_TRUE(outcome);
     EXPECT_LE(outcome->standardError.size(), ExtensionRunner::kKeptErrorBytes);
     EXPECT_TRUE(outcome->standardError.ends_with("line1999\nlast\n"));
@@ -280,7 +299,8 @@ TEST(ExtensionRunnerTest, RunsOneRequestAtATime) {
 TEST(ExtensionRunnerTest, TheChildDoesNotInheritTheHostsIgnoredSIGPIPE) {
     const auto previous = std::signal(SIGPIPE, SIG_IGN);  // as the host program does
     ExtensionRunner runner = shell();
-    const std::optional<RunOutcome> outcome = runToEnd(runner, {"-c", "exec grep SigIgn /proc/self/status"});
+    const std::optional<RunOutcome> outcome =
+        runToEnd(runner, {"-c", "exec grep SigIgn /proc/self/status"});
     std::signal(SIGPIPE, previous);
     ASSERT_TRUE(outcome);
     ASSERT_TRUE(outcome->standardOutput.starts_with("SigIgn:")) << outcome->standardOutput;
@@ -313,7 +333,9 @@ TEST(ExtensionRunnerTest, TheLimitsKillTheWholeProcessGroupOfARequest) {
     const Case cases[] = {
         {"a hang past the time limit", {{"mode", "hang"}}, Ending::timeLimit},
         // The script itself stays small: only the group's sum is over the cap.
-        {"64 MB allocated by the script's child", {{"mode", "allocate"}, {"allocateBytes", 64 << 20}}, Ending::memoryCap},
+        {"64 MB allocated by the script's child",
+         {{"mode", "allocate"}, {"allocateBytes", 64 << 20}},
+         Ending::memoryCap},
     };
     for (const Case& c : cases) {
         testing_support::TemporaryDirectory scratch;
@@ -323,15 +345,19 @@ TEST(ExtensionRunnerTest, TheLimitsKillTheWholeProcessGroupOfARequest) {
         limits.time = c.ending == Ending::timeLimit ? 500ms : 15s;
         ExtensionRunner runner(bundle.writeWrapperWithoutExec("wrapper"), limits);
         std::optional<RunOutcome> outcome;
-        ASSERT_TRUE(runner.start({"timeline"}, [&](RunOutcome ended) { outcome = std::move(ended); })) << c.name;
+        ASSERT_TRUE(runner.start({"timeline"}, [&](RunOutcome ended) {
+            outcome = std::move(ended);
+        })) << c.name;
         const int group = runner.processId();
         ASSERT_TRUE(runMainLoopUntil([&] { return outcome.has_value(); }, 20s)) << c.name;
         EXPECT_EQ(outcome->ending, c.ending) << c.name;
         ASSERT_EQ(bundle.runs().size(), 1u) << c.name;
         const int extension = bundle.runs()[0].pid;
         EXPECT_NE(extension, group) << c.name << ": the extension runs as the script's child";
-        for (int i = 0; i < 200 && testing_support::isRunning(extension); ++i) std::this_thread::sleep_for(10ms);
-        EXPECT_FALSE(testing_support::isRunning(extension)) << c.name << ": the script's child is gone";
+        for (int i = 0; i < 200 && testing_support::isRunning(extension); ++i)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_FALSE(testing_support::isRunning(extension))
+            << c.name << ": the script's child is gone";
         EXPECT_EQ(testing_support::runningProcessesInGroup(group), std::vector<int>{}) << c.name;
     }
 }
@@ -347,7 +373,8 @@ TEST(ExtensionRunnerTest, AnAbandonedRunTakesItsWholeGroupWithIt) {
     ASSERT_EQ(bundle.runs().size(), 1u);
     runner.abandon();
     const int extension = bundle.runs()[0].pid;
-    for (int i = 0; i < 200 && testing_support::isRunning(extension); ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 200 && testing_support::isRunning(extension); ++i)
+        std::this_thread::sleep_for(10ms);
     EXPECT_FALSE(testing_support::isRunning(extension));
     EXPECT_EQ(testing_support::runningProcessesInGroup(group), std::vector<int>{});
 }
@@ -360,9 +387,11 @@ TEST(ExtensionRunnerTest, AChildThatEndedBeforeTheTimeLimitIsReportedByItsExit) 
     for (int round = 0; round < 5; ++round) {
         ExtensionRunner runner = shell(limits);
         std::optional<RunOutcome> outcome;
-        ASSERT_TRUE(runner.start({"-c", "echo answered"}, [&](RunOutcome ended) { outcome = std::move(ended); }));
+        ASSERT_TRUE(runner.start({"-c", "echo answered"},
+                                 [&](RunOutcome ended) { outcome = std::move(ended); }));
         std::this_thread::sleep_for(400ms);  // the loop is held up past the limit
-        ASSERT_TRUE(runMainLoopUntil([&] { return outcome.has_value(); }, 10s)) << "round " << round;
+        ASSERT_TRUE(runMainLoopUntil([&] { return outcome.has_value(); }, 10s))
+            << "round " << round;
         EXPECT_EQ(outcome->ending, Ending::exited) << "round " << round;
         EXPECT_TRUE(outcome->succeeded()) << "round " << round;
         EXPECT_EQ(outcome->standardOutput, "answered\n") << "round " << round;

@@ -32,7 +32,7 @@ using namespace std::chrono_literals;
 /// A child that leads a process group of its own, as the runner's children do. The test reaps
 /// it; whatever is left of its group is killed and reaped when the value goes away.
 class GroupLeader {
-public:
+  public:
     explicit GroupLeader(std::vector<std::string> arguments) {
         posix_spawnattr_t attributes;
         posix_spawnattr_init(&attributes);
@@ -64,7 +64,7 @@ public:
         return status_;
     }
 
-private:
+  private:
     pid_t pid_ = 0;
     std::optional<int> status_;
 };
@@ -96,7 +96,8 @@ TEST(FootprintSamplerTest, KillsAGroupOverTheCapByItselfAndKeepsThePeak) {
         ASSERT_TRUE(findings.peakBytes) << c.name;
         EXPECT_GT(*findings.peakBytes, limits.footprintBytes) << c.name;
         const int group = leader.pid();
-        EXPECT_TRUE(waitWithoutLoopUntil([&] { return testing_support::runningProcessesInGroup(group).empty(); }, 2s))
+        EXPECT_TRUE(waitWithoutLoopUntil(
+            [&] { return testing_support::runningProcessesInGroup(group).empty(); }, 2s))
             << c.name << ": the whole group is killed";
     }
 }
@@ -140,22 +141,28 @@ TEST(FootprintSamplerTest, EndsItsThreadAtOnceWhenTheLeaderEndsOrWhenToldToStop)
             if (c.leaderEnds) {
                 ASSERT_TRUE(leader.waitForEnd(10s)) << c.name;
                 // Nobody has asked it to stop yet.
-                EXPECT_TRUE(waitWithoutLoopUntil([&] { return testing_support::threadCount() == threadsBefore; }, 10s))
+                EXPECT_TRUE(waitWithoutLoopUntil(
+                    [&] { return testing_support::threadCount() == threadsBefore; }, 10s))
                     << c.name << ": the thread ends with the leader";
             } else {
-                EXPECT_EQ(testing_support::threadCount(), threadsBefore + 1) << c.name << ": the sampler's thread";
+                EXPECT_EQ(testing_support::threadCount(), threadsBefore + 1)
+                    << c.name << ": the sampler's thread";
             }
             const auto stopping = std::chrono::steady_clock::now();
             const FootprintFindings findings = sampler.stop();
-            EXPECT_LT(std::chrono::steady_clock::now() - stopping, 10s) << c.name << ": woken, not left to its interval";
+            EXPECT_LT(std::chrono::steady_clock::now() - stopping, 10s)
+                << c.name << ": woken, not left to its interval";
             EXPECT_EQ(testing_support::threadCount(), threadsBefore) << c.name;
-            EXPECT_FALSE(findings.peakBytes) << c.name << ": no interval passed, so nothing was read";
+            EXPECT_FALSE(findings.peakBytes)
+                << c.name << ": no interval passed, so nothing was read";
             EXPECT_FALSE(findings.killedOverCap) << c.name;
             if (!c.leaderEnds) {
-                EXPECT_TRUE(testing_support::isRunning(leader.pid())) << c.name << ": stopping never kills the group";
+                EXPECT_TRUE(testing_support::isRunning(leader.pid()))
+                    << c.name << ": stopping never kills the group";
             }
         }
-        EXPECT_EQ(testing_support::openDescriptorCount(), descriptorsBefore) << c.name << ": the descriptors are closed";
+        EXPECT_EQ(testing_support::openDescriptorCount(), descriptorsBefore)
+            << c.name << ": the descriptors are closed";
     }
 }
 

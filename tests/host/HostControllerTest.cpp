@@ -36,16 +36,18 @@ struct RecordingSurface : host::HostObserver {
 };
 
 class HostControllerTest : public ::testing::Test {
-protected:
+  protected:
     testing_support::TemporaryDirectory scratch;
-    testing_support::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME", (scratch.path() / "data").string()};
+    testing_support::ScopedEnvironmentVariable dataHome{"XDG_DATA_HOME",
+                                                        (scratch.path() / "data").string()};
     testing_support::RiggedBundle bundle{scratch.path() / "QuellinWidgets.appex"};
     RecordingSurface surface;
 
     std::unique_ptr<HostController> startController(std::optional<int> budget) {
         host::HostConfiguration configuration;
         configuration.extension = *host::locateExtension(bundle.folder(), {}).bundle;
-        configuration.clock = host::Clock::timeLapse(foundation::Date{787'500'000}, 1, std::chrono::system_clock::now());
+        configuration.clock = host::Clock::timeLapse(foundation::Date{787'500'000}, 1,
+                                                     std::chrono::system_clock::now());
         configuration.budget = budget;
         configuration.pictures.families = {"systemSmall", "systemMedium"};
         configuration.scratchParent = scratch.path();
@@ -106,15 +108,19 @@ TEST_F(HostControllerTest, ASettingsChangeAsksForOtherPicturesOutsideTheBudget) 
     dark.renderingMode = "accented";
     dark.redacted = true;
     controller->changeSettings(dark);
-    ASSERT_TRUE(runMainLoopUntil([&] { return surface.told("entryShown", 2); }, 10s)) << "sent though the budget is spent";
+    ASSERT_TRUE(runMainLoopUntil([&] { return surface.told("entryShown", 2); }, 10s))
+        << "sent though the budget is spent";
     EXPECT_NE(controller->state().pictureOnShow("systemSmall", "dark"), nullptr);
-    EXPECT_EQ(controller->state().pictureOnShow("systemSmall", "light"), nullptr) << "no longer asked for";
+    EXPECT_EQ(controller->state().pictureOnShow("systemSmall", "light"), nullptr)
+        << "no longer asked for";
     const std::vector<std::string> arguments = bundle.runs().at(1).arguments;
     EXPECT_NE(std::find(arguments.begin(), arguments.end(), "--redacted"), arguments.end());
     EXPECT_NE(std::find(arguments.begin(), arguments.end(), "accented"), arguments.end());
-    const auto sent = std::find_if(surface.events.begin(), surface.events.end(), [](const HostEvent& event) {
-        return event.as<host::events::RequestSent>() != nullptr && host::requestOfEvent(event.body) == 2;
-    });
+    const auto sent =
+        std::find_if(surface.events.begin(), surface.events.end(), [](const HostEvent& event) {
+            return event.as<host::events::RequestSent>() != nullptr &&
+                   host::requestOfEvent(event.body) == 2;
+        });
     ASSERT_NE(sent, surface.events.end());
     EXPECT_EQ(sent->as<host::events::RequestSent>()->reason, host::RequestReason::settings);
 

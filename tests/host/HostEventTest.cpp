@@ -1,12 +1,11 @@
 // The host's events as they are written: one JSON line with the event's name, the clock's and
 // the real time in ISO 8601 with milliseconds, then its fields; and one short line for people.
 
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "host/EventLog.hpp"
@@ -22,14 +21,19 @@ namespace events = host::events;
 using Ending = host::RunOutcome::Ending;
 
 TEST(HostEventTest, IsOneJSONLineWithNameAndBothTimesFirst) {
-    const HostEvent event{events::RequestSent{3, host::RequestReason::policy, foundation::Date{787'500'000.25}, 5,
+    const HostEvent event{events::RequestSent{3,
+                                              host::RequestReason::policy,
+                                              foundation::Date{787'500'000.25},
+                                              5,
                                               {"/x/quellin-widgets", "timeline"}},
                           foundation::Date{787'500'000.25}, foundation::Date{787'000'000}};
     const std::string line = event.jsonLine();
     EXPECT_EQ(line.find('\n'), std::string::npos);
-    EXPECT_EQ(line, R"({"event":"requestSent","clock":"2025-12-15T14:00:00.250Z","real":"2025-12-09T19:06:40.000Z",)"
-                    R"("request":3,"reason":"policy","now":"2025-12-15T14:00:00.250Z","budgetLeft":5,)"
-                    R"("arguments":["/x/quellin-widgets","timeline"]})");
+    EXPECT_EQ(
+        line,
+        R"({"event":"requestSent","clock":"2025-12-15T14:00:00.250Z","real":"2025-12-09T19:06:40.000Z",)"
+        R"("request":3,"reason":"policy","now":"2025-12-15T14:00:00.250Z","budgetLeft":5,)"
+        R"("arguments":["/x/quellin-widgets","timeline"]})");
     EXPECT_EQ(event.humanLine(), "14:00:00 (real 19:06:40.000) request 3 sent (policy)");
     EXPECT_EQ(event.name(), "requestSent");
     EXPECT_EQ(host::requestOfEvent(event.body), 3);
@@ -80,12 +84,14 @@ TEST(HostEventTest, AFailedRequestIsToldByHowItEnded) {
          "request 4 failed: exited with status 2: unknown option --x"},
         {"a bad answer", badAnswer, R"("request":4,"problem":"no entries","reason":"badAnswer")",
          "request 4 failed: bad answer: no entries; the last pictures stay"},
-        {"a signal", signalled, R"("request":4,"signal":9,"signalName":"SIGKILL","reason":"signal")",
+        {"a signal", signalled,
+         R"("request":4,"signal":9,"signalName":"SIGKILL","reason":"signal")",
          "request 4 failed: ended by SIGKILL"},
         {"the memory cap", overCap,
          R"("request":4,"footprintBytes":31500000,"limitBytes":30000000,"reason":"memoryCap")",
          "request 4 failed: footprint 31.5 MB over the 30.0 MB cap; killed"},
-        {"the time limit", failure(Ending::timeLimit), R"("request":4,"limitSeconds":10.0,"reason":"timeLimit")",
+        {"the time limit", failure(Ending::timeLimit),
+         R"("request":4,"limitSeconds":10.0,"reason":"timeLimit")",
          "request 4 failed: no answer within 10000 ms; killed"},
         {"too much output", failure(Ending::outputTooLarge),
          R"("request":4,"problem":"more than 1000 bytes on standard output","reason":"badAnswer")",
@@ -96,7 +102,8 @@ TEST(HostEventTest, AFailedRequestIsToldByHowItEnded) {
     for (const Case& c : cases) {
         const HostEvent event{c.failed, foundation::Date{0}, foundation::Date{0}};
         const std::string line = event.jsonLine();
-        EXPECT_NE(line.find(std::string(",") + c.fields + ",\"elapsedMs\":12,"), std::string::npos) << c.name << ": " << line;
+        EXPECT_NE(line.find(std::string(",") + c.fields + ",\"elapsedMs\":12,"), std::string::npos)
+            << c.name << ": " << line;
         EXPECT_EQ(host::eventSentence(event.body), c.sentence) << c.name;
     }
 }
@@ -113,13 +120,22 @@ TEST(HostEventTest, TheLineForPeopleEscapesControlCharacters) {
         {"a carriage return", "100%\rdone", "100%\\rdone"},
         {"an escape sequence", "\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
         {"a bell and DEL", "\a\x7f", "\\x07\\x7f"},
-        {"a C1 control sequence introducer", "\xc2\x9b" "2J", "\\u009b2J"},
+        {"a C1 control sequence introducer",
+         "\xc2\x9b"
+         "2J",
+         "\\u009b2J"},
         {"a backslash", "C:\\x1b", "C:\\\\x1b"},
-        {"letters beyond ASCII", "Stra\xc3\x9f" "e \xc2\xa0km", "Stra\xc3\x9f" "e \xc2\xa0km"},
+        {"letters beyond ASCII",
+         "Stra\xc3\x9f"
+         "e \xc2\xa0km",
+         "Stra\xc3\x9f"
+         "e \xc2\xa0km"},
     };
     for (const Case& c : cases) {
-        const HostEvent event{events::Stop{c.summary, std::nullopt}, foundation::Date{0}, foundation::Date{0}};
-        EXPECT_EQ(event.humanLine(), std::string("00:00:00 (real 00:00:00.000) host stopped (") + c.shown + ")")
+        const HostEvent event{events::Stop{c.summary, std::nullopt}, foundation::Date{0},
+                              foundation::Date{0}};
+        EXPECT_EQ(event.humanLine(),
+                  std::string("00:00:00 (real 00:00:00.000) host stopped (") + c.shown + ")")
             << c.name;
     }
 }
@@ -141,10 +157,13 @@ TEST(HostEventTest, WritesMillisecondsEvenWhenThereAreNone) {
 
 TEST(EventLogTest, WritesALineForMachinesAndOneForPeopleWhenThereAreAny) {
     testing_support::TemporaryDirectory scratch;
-    const HostEvent first{events::FileChanged{"/c/snapshot.json", host::FileChange::Kind::written, 1},
-                          foundation::Date{0}, foundation::Date{0}};
-    const HostEvent second{events::Stop{"SIGINT", std::nullopt}, foundation::Date{1}, foundation::Date{1}};
-    const int machines = ::open((scratch.path() / "machines").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const HostEvent first{
+        events::FileChanged{"/c/snapshot.json", host::FileChange::Kind::written, 1},
+        foundation::Date{0}, foundation::Date{0}};
+    const HostEvent second{events::Stop{"SIGINT", std::nullopt}, foundation::Date{1},
+                           foundation::Date{1}};
+    const int machines =
+        ::open((scratch.path() / "machines").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     std::FILE* people = std::fopen((scratch.path() / "people").c_str(), "w");
     {
         host::EventLog both(machines, people);
@@ -154,8 +173,10 @@ TEST(EventLogTest, WritesALineForMachinesAndOneForPeopleWhenThereAreAny) {
     }
     ::close(machines);
     std::fclose(people);
-    EXPECT_EQ(testing_support::readFile(scratch.path() / "machines"), first.jsonLine() + "\n" + second.jsonLine() + "\n");
-    EXPECT_EQ(testing_support::readFile(scratch.path() / "people"), "00:00:00 (real 00:00:00.000) snapshot file written\n");
+    EXPECT_EQ(testing_support::readFile(scratch.path() / "machines"),
+              first.jsonLine() + "\n" + second.jsonLine() + "\n");
+    EXPECT_EQ(testing_support::readFile(scratch.path() / "people"),
+              "00:00:00 (real 00:00:00.000) snapshot file written\n");
 }
 
 /// A reader that stops reading: the log never blocks (the test would hang), keeps what fits
@@ -171,7 +192,8 @@ TEST(EventLogTest, AStalledReaderNeverBlocksAndIsToldWhatWasDropped) {
     std::string everything;
     const auto readAll = [&] {
         char buffer[65536];
-        for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;) everything.append(buffer, std::size_t(got));
+        for (ssize_t got; (got = ::read(reader, buffer, sizeof buffer)) > 0;)
+            everything.append(buffer, std::size_t(got));
     };
     {
         host::EventLog log(writer, nullptr, kQueueBytes);
@@ -179,8 +201,10 @@ TEST(EventLogTest, AStalledReaderNeverBlocksAndIsToldWhatWasDropped) {
             const foundation::Date at{double(i)};
             const std::string padding(100, 'x');
             const host::HostEventBody body =
-                i % 2 == 0 ? host::HostEventBody(events::EntryShown{i, 0, at, std::nullopt, "{}", {{padding, padding}}})
-                           : host::HostEventBody(events::RequestSent{i, host::RequestReason::policy, at, 1, {padding}});
+                i % 2 == 0 ? host::HostEventBody(events::EntryShown{
+                                 i, 0, at, std::nullopt, "{}", {{padding, padding}}})
+                           : host::HostEventBody(events::RequestSent{
+                                 i, host::RequestReason::policy, at, 1, {padding}});
             const HostEvent event{body, at, at};
             log.hostEvent(event);
             EXPECT_LE(log.queuedBytes(), kQueueBytes) << "event " << i;
@@ -191,13 +215,20 @@ TEST(EventLogTest, AStalledReaderNeverBlocksAndIsToldWhatWasDropped) {
         testing_support::runMainLoopUntil(
             [&] {
                 readAll();
-                return log.queuedBytes() == 0 && everything.find("eventsDropped") != std::string::npos;
+                return log.queuedBytes() == 0 &&
+                       everything.find("eventsDropped") != std::string::npos;
             },
             std::chrono::seconds(5));
         readAll();
-        const HostEvent later{events::Stop{"SIGTERM", std::nullopt}, foundation::Date{1000}, foundation::Date{1000}};
+        const HostEvent later{events::Stop{"SIGTERM", std::nullopt}, foundation::Date{1000},
+                              foundation::Date{1000}};
         log.hostEvent(later);
-        testing_support::runMainLoopUntil([&] { readAll(); return log.queuedBytes() == 0; }, std::chrono::seconds(5));
+        testing_support::runMainLoopUntil(
+            [&] {
+                readAll();
+                return log.queuedBytes() == 0;
+            },
+            std::chrono::seconds(5));
     }
     readAll();
     ::close(reader);
@@ -212,7 +243,8 @@ TEST(EventLogTest, AStalledReaderNeverBlocksAndIsToldWhatWasDropped) {
             ++told;
             dropped += event["count"].get<int>();
             const nlohmann::json& byName = event["events"];
-            EXPECT_EQ(event["count"].get<int>(), byName.value("entryShown", 0) + byName.value("requestSent", 0));
+            EXPECT_EQ(event["count"].get<int>(),
+                      byName.value("entryShown", 0) + byName.value("requestSent", 0));
             continue;
         }
         if (event["event"] == "stop") {

@@ -38,12 +38,38 @@ TEST(HostOptionsTest, RunHasThePlatformsDefaults) {
 }
 
 TEST(HostOptionsTest, ReadsEveryOption) {
-    const HostOptionsParse parsed =
-        parse({"run", "--out", "o", "--extension", "/x/QuellinWidgets.appex", "--budget", "unlimited", "--memory-limit",
-               "64MiB", "--time-limit", "500ms", "--start", "2025-12-15T14:00:00Z", "--speed", "60", "--family",
-               "systemMedium,accessoryInline,systemMedium", "--scheme", "dark,light", "--scale", "3",
-               "--rendering-mode", "vibrant", "--redacted", "--locale", "de_DE", "--time-zone", "Europe/Berlin",
-               "--text-size", "accessibility5", "--layout-direction", "rightToLeft"});
+    const HostOptionsParse parsed = parse({"run",
+                                           "--out",
+                                           "o",
+                                           "--extension",
+                                           "/x/QuellinWidgets.appex",
+                                           "--budget",
+                                           "unlimited",
+                                           "--memory-limit",
+                                           "64MiB",
+                                           "--time-limit",
+                                           "500ms",
+                                           "--start",
+                                           "2025-12-15T14:00:00Z",
+                                           "--speed",
+                                           "60",
+                                           "--family",
+                                           "systemMedium,accessoryInline,systemMedium",
+                                           "--scheme",
+                                           "dark,light",
+                                           "--scale",
+                                           "3",
+                                           "--rendering-mode",
+                                           "vibrant",
+                                           "--redacted",
+                                           "--locale",
+                                           "de_DE",
+                                           "--time-zone",
+                                           "Europe/Berlin",
+                                           "--text-size",
+                                           "accessibility5",
+                                           "--layout-direction",
+                                           "rightToLeft"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const host::HostOptions& options = *parsed.options;
     EXPECT_EQ(options.extension, std::filesystem::path("/x/QuellinWidgets.appex"));
@@ -52,7 +78,8 @@ TEST(HostOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options.timeLimit, std::chrono::milliseconds(500));
     EXPECT_EQ(options.start, foundation::dateFromISO8601("2025-12-15T14:00:00Z"));
     EXPECT_EQ(options.speed, 60);
-    EXPECT_EQ(options.pictures.families, (std::vector<std::string>{"systemMedium", "accessoryInline"}))
+    EXPECT_EQ(options.pictures.families,
+              (std::vector<std::string>{"systemMedium", "accessoryInline"}))
         << "in the order given, each once";
     EXPECT_EQ(options.pictures.schemes, (std::vector<std::string>{"dark", "light"}));
     EXPECT_EQ(options.pictures.scale, 3);
@@ -77,8 +104,8 @@ TEST(HostOptionsTest, ReadsSizesAndDurationsWithTheirUnits) {
                           {"1GB", 1'000'000'000, "250ms", 250},
                           {"2000000", 2'000'000, "0.5", 500}};
     for (const Case& c : cases) {
-        const HostOptionsParse parsed =
-            parse({"run", "--out", "o", "--memory-limit", c.memoryLimit, "--time-limit", c.timeLimit});
+        const HostOptionsParse parsed = parse(
+            {"run", "--out", "o", "--memory-limit", c.memoryLimit, "--time-limit", c.timeLimit});
         ASSERT_TRUE(parsed.options) << c.memoryLimit << " " << c.timeLimit << ": " << parsed.error;
         EXPECT_EQ(parsed.options->memoryLimitBytes, c.bytes) << c.memoryLimit;
         EXPECT_EQ(parsed.options->timeLimit.count(), c.milliseconds) << c.timeLimit;
@@ -134,20 +161,24 @@ TEST(HostOptionsTest, RefusesNumbersOutOfRangeAndTakesTheirEdges) {
         const char* value;
     };
     const Case refused[] = {
-        {"--speed", "nan"},          {"--speed", "inf"},          {"--speed", "-inf"},
-        {"--speed", "0"},            {"--speed", "0.0009"},       {"--speed", "1000001"},
-        {"--time-limit", "0.0001"},  {"--time-limit", "99ms"},    {"--time-limit", "601"},
-        {"--time-limit", "11min"},   {"--time-limit", "nan"},     {"--time-limit", "inf"},
-        {"--memory-limit", "999999"}, {"--memory-limit", "0.5MB"}, {"--memory-limit", "0"},
+        {"--speed", "nan"},           {"--speed", "inf"},
+        {"--speed", "-inf"},          {"--speed", "0"},
+        {"--speed", "0.0009"},        {"--speed", "1000001"},
+        {"--time-limit", "0.0001"},   {"--time-limit", "99ms"},
+        {"--time-limit", "601"},      {"--time-limit", "11min"},
+        {"--time-limit", "nan"},      {"--time-limit", "inf"},
+        {"--memory-limit", "999999"}, {"--memory-limit", "0.5MB"},
+        {"--memory-limit", "0"},
     };
     for (const Case& c : refused) {
         const HostOptionsParse parsed = parse({"run", "--out", "o", c.option, c.value});
         EXPECT_FALSE(parsed.options) << c.option << " " << c.value;
-        EXPECT_NE(parsed.error.find(c.option), std::string::npos) << c.option << " " << c.value << " -> " << parsed.error;
+        EXPECT_NE(parsed.error.find(c.option), std::string::npos)
+            << c.option << " " << c.value << " -> " << parsed.error;
     }
     const Case taken[] = {
-        {"--speed", "0.001"},      {"--speed", "1000000"},       {"--time-limit", "100ms"},
-        {"--time-limit", "0.1"},   {"--time-limit", "10min"},    {"--memory-limit", "1MB"},
+        {"--speed", "0.001"},    {"--speed", "1000000"},    {"--time-limit", "100ms"},
+        {"--time-limit", "0.1"}, {"--time-limit", "10min"}, {"--memory-limit", "1MB"},
     };
     for (const Case& c : taken) {
         const HostOptionsParse parsed = parse({"run", "--out", "o", c.option, c.value});
@@ -170,21 +201,40 @@ TEST(HostOptionsTest, TheWindowTakesTheHostsOptionsAndOneScheme) {
     for (const Case& c : cases) {
         const HostOptionsParse parsed = parse(c.arguments);
         ASSERT_TRUE(parsed.options) << c.arguments.back() << ": " << parsed.error;
-        EXPECT_EQ(parsed.options->command, host::HostOptions::Command::window) << c.arguments.back();
+        EXPECT_EQ(parsed.options->command, host::HostOptions::Command::window)
+            << c.arguments.back();
         EXPECT_EQ(parsed.options->windowScheme, c.windowScheme) << c.arguments.back();
-        EXPECT_EQ(parsed.options->pictures.schemes, std::vector<std::string>{c.firstScheme}) << c.arguments.back();
+        EXPECT_EQ(parsed.options->pictures.schemes, std::vector<std::string>{c.firstScheme})
+            << c.arguments.back();
     }
-    const HostOptionsParse parsed =
-        parse({"window", "--extension", "/x", "--budget", "unlimited", "--time-limit", "2s", "--start",
-               "2025-12-15T14:00:00Z", "--speed", "10", "--family", "accessoryInline,systemSmall", "--rendering-mode",
-               "accented", "--redacted", "--locale", "de_DE", "--time-zone", "UTC"});
+    const HostOptionsParse parsed = parse({"window",
+                                           "--extension",
+                                           "/x",
+                                           "--budget",
+                                           "unlimited",
+                                           "--time-limit",
+                                           "2s",
+                                           "--start",
+                                           "2025-12-15T14:00:00Z",
+                                           "--speed",
+                                           "10",
+                                           "--family",
+                                           "accessoryInline,systemSmall",
+                                           "--rendering-mode",
+                                           "accented",
+                                           "--redacted",
+                                           "--locale",
+                                           "de_DE",
+                                           "--time-zone",
+                                           "UTC"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const host::HostOptions& options = *parsed.options;
     EXPECT_EQ(options.extension, std::filesystem::path("/x"));
     EXPECT_FALSE(options.budget);
     EXPECT_EQ(options.timeLimit, std::chrono::seconds(2));
     EXPECT_EQ(options.speed, 10);
-    EXPECT_EQ(options.pictures.families, (std::vector<std::string>{"accessoryInline", "systemSmall"}));
+    EXPECT_EQ(options.pictures.families,
+              (std::vector<std::string>{"accessoryInline", "systemSmall"}));
     EXPECT_EQ(options.pictures.renderingMode, "accented");
     EXPECT_TRUE(options.pictures.redacted);
     EXPECT_EQ(options.pictures.locale, "de_DE");

@@ -44,9 +44,12 @@ TEST(ProcessFootprintTest, ReadsPrivateDirtyPlusSwap) {
 }
 
 TEST(ProcessFootprintTest, ReadsTheCheapEstimateFromStatus) {
-    EXPECT_EQ(anonymousMemoryFromStatus("Name:\tx\nVmRSS:\t 900 kB\nRssAnon:\t  300 kB\nRssFile:\t 600 kB\nVmSwap:\t 5 kB\n"),
-              305u * 1024u);
-    EXPECT_FALSE(anonymousMemoryFromStatus("Name:\tzombie\nState:\tZ (zombie)\n")) << "a zombie has no memory lines";
+    EXPECT_EQ(
+        anonymousMemoryFromStatus(
+            "Name:\tx\nVmRSS:\t 900 kB\nRssAnon:\t  300 kB\nRssFile:\t 600 kB\nVmSwap:\t 5 kB\n"),
+        305u * 1024u);
+    EXPECT_FALSE(anonymousMemoryFromStatus("Name:\tzombie\nState:\tZ (zombie)\n"))
+        << "a zombie has no memory lines";
 }
 
 TEST(ProcessFootprintTest, ReadsTheProcessGroupFromStat) {
@@ -92,7 +95,8 @@ TEST(ProcessFootprintTest, SeesWhatAChildAllocatesAndNothingOnceItIsGone) {
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
-    EXPECT_FALSE(reader.footprint()) << "a reaped process reads as nothing, never as another process";
+    EXPECT_FALSE(reader.footprint())
+        << "a reaped process reads as nothing, never as another process";
     close(ready[0]);
     close(ready[1]);
 }

@@ -22,7 +22,9 @@ using host::TimelineSchedule;
 
 constexpr Date t0{787'500'000};
 
-Date at(double seconds) { return t0.addingTimeInterval(seconds); }
+Date at(double seconds) {
+    return t0.addingTimeInterval(seconds);
+}
 
 TimelineSchedule timeline(std::vector<double> entryOffsets, ReloadPolicy policy) {
     TimelineSchedule schedule;
@@ -31,7 +33,9 @@ TimelineSchedule timeline(std::vector<double> entryOffsets, ReloadPolicy policy)
     return schedule;
 }
 
-ReloadPolicy after(double offset) { return {ReloadPolicy::Kind::after, at(offset)}; }
+ReloadPolicy after(double offset) {
+    return {ReloadPolicy::Kind::after, at(offset)};
+}
 
 /// The provider's usual answer to a request at `asked`: now, the stale switch 120 s after a
 /// report made at `reported`, and a reload 900 s after now.
@@ -41,7 +45,9 @@ TimelineSchedule usualAnswer(double asked, double reported) {
     return timeline(entries, after(asked + 900));
 }
 
-Scheduler unlimited() { return Scheduler(ReloadBudget(std::nullopt)); }
+Scheduler unlimited() {
+    return Scheduler(ReloadBudget(std::nullopt));
+}
 
 TEST(SchedulerTest, StartAsksAtOnce) {
     Scheduler scheduler = unlimited();
@@ -89,7 +95,8 @@ TEST(SchedulerTest, PicksTheEntryWhoseDateLastPassed) {
     for (const Case& c : cases) {
         Scheduler scheduler = unlimited();
         (void)scheduler.start(t0);
-        EXPECT_EQ(scheduler.answered(at(c.now), timeline(c.entries, after(900))).show, c.shown) << c.name;
+        EXPECT_EQ(scheduler.answered(at(c.now), timeline(c.entries, after(900))).show, c.shown)
+            << c.name;
     }
 }
 
@@ -124,7 +131,8 @@ TEST(SchedulerTest, AsksAgainAtOrAfterThePolicysDate) {
         ASSERT_TRUE(scheduler.nextReload()) << c.name;
         EXPECT_EQ(scheduler.nextReload()->reason, RequestReason::policy) << c.name;
         EXPECT_FALSE(scheduler.wake(at(*c.reloadAt - 0.001)).send) << c.name;
-        EXPECT_EQ(scheduler.wake(at(*c.reloadAt + 0.5)).send, RequestReason::policy) << c.name << ": late is fine";
+        EXPECT_EQ(scheduler.wake(at(*c.reloadAt + 0.5)).send, RequestReason::policy)
+            << c.name << ": late is fine";
         EXPECT_FALSE(scheduler.wake(at(*c.reloadAt + 1)).send) << c.name << ": asked once";
     }
 }
@@ -169,7 +177,8 @@ TEST(SchedulerTest, APolicyDateInThePastNeverMakesARequestLoop) {
             now = now.addingTimeInterval(0.01 * c.clockSpeed);  // the answer, 10 real ms later
             TimelineSchedule answer;
             answer.entryDates = {asked};
-            answer.policy = {ReloadPolicy::Kind::after, asked.addingTimeInterval(c.policyAfterAsked)};
+            answer.policy = {ReloadPolicy::Kind::after,
+                             asked.addingTimeInterval(c.policyAfterAsked)};
             SchedulerStep step = scheduler.answered(now, answer);
             // Wake whenever the scheduler asks, as the host's timer does, until it sends.
             for (int wakes = 0; !step.send && wakes < 5; ++wakes) {
@@ -181,9 +190,11 @@ TEST(SchedulerTest, APolicyDateInThePastNeverMakesARequestLoop) {
             sent.push_back(now);
         }
         for (std::size_t i = 1; i < sent.size(); ++i) {
-            EXPECT_GE(sent[i].timeIntervalSince(sent[i - 1]), c.leastGap) << c.name << ", request " << i;
+            EXPECT_GE(sent[i].timeIntervalSince(sent[i - 1]), c.leastGap)
+                << c.name << ", request " << i;
         }
-        EXPECT_DOUBLE_EQ(sent[1].timeIntervalSince(sent[0]), c.leastGap) << c.name << ": no later than needed";
+        EXPECT_DOUBLE_EQ(sent[1].timeIntervalSince(sent[0]), c.leastGap)
+            << c.name << ": no later than needed";
     }
 }
 
@@ -242,7 +253,8 @@ TEST(SchedulerTest, TheBudgetDefersAReloadUntilItAllowsItNeverDropsIt) {
     EXPECT_EQ(deferred.deferred->reason, RequestReason::fileChange);
     EXPECT_EQ(deferred.deferred->budgetLeft, 0);
     const Date dayAfterStart = at(ReloadBudget::kWindow);
-    EXPECT_EQ(deferred.deferred->until, dayAfterStart) << "when the first request leaves the window";
+    EXPECT_EQ(deferred.deferred->until, dayAfterStart)
+        << "when the first request leaves the window";
     ASSERT_TRUE(scheduler.nextReload());
     EXPECT_TRUE(scheduler.nextReload()->deferred);
     EXPECT_EQ(scheduler.nextReload()->at, dayAfterStart);
@@ -308,7 +320,8 @@ TEST(SchedulerTest, AFailedPolicyReloadIsRetriedAfterTheIntervalTheExtensionAske
     (void)scheduler.answered(at(1), usualAnswer(0, -30));
     EXPECT_EQ(scheduler.wake(at(900)).send, RequestReason::policy);
     (void)scheduler.failed(at(910));
-    EXPECT_EQ(scheduler.nextReload()->at, at(1810)) << "900 s, as the last answer asked, after the failure";
+    EXPECT_EQ(scheduler.nextReload()->at, at(1810))
+        << "900 s, as the last answer asked, after the failure";
     EXPECT_EQ(scheduler.wake(at(1810)).send, RequestReason::retry);
 }
 
@@ -319,15 +332,18 @@ TEST(SchedulerTest, AFailedStartIsRetriedLaterOrAtTheNextFileChange) {
         const SchedulerStep failed = scheduler.failed(at(1));
         EXPECT_FALSE(failed.show) << "nothing to show yet";
         EXPECT_EQ(scheduler.nextWakeUp(), at(1 + Scheduler::kDefaultRetryInterval));
-        EXPECT_EQ(scheduler.wake(at(1 + Scheduler::kDefaultRetryInterval)).send, RequestReason::retry);
+        EXPECT_EQ(scheduler.wake(at(1 + Scheduler::kDefaultRetryInterval)).send,
+                  RequestReason::retry);
     }
     {
         Scheduler scheduler = unlimited();
         (void)scheduler.start(t0);
         (void)scheduler.failed(at(1));
-        EXPECT_EQ(scheduler.fileChanged(at(20)).send, RequestReason::fileChange) << "a file change retries sooner";
+        EXPECT_EQ(scheduler.fileChanged(at(20)).send, RequestReason::fileChange)
+            << "a file change retries sooner";
         (void)scheduler.answered(at(21), usualAnswer(20, 19));
-        EXPECT_EQ(scheduler.nextReload()->reason, RequestReason::policy) << "the retry is no longer planned";
+        EXPECT_EQ(scheduler.nextReload()->reason, RequestReason::policy)
+            << "the retry is no longer planned";
         EXPECT_EQ(scheduler.nextReload()->at, at(920));
     }
 }

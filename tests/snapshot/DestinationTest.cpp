@@ -16,8 +16,10 @@ std::optional<Destination> fromText(const char* text) {
 }
 
 TEST(Destination, BuildsLinksThatParseBackToTheSameCase) {
-    for (Destination destination : {Destination(Destination::map), Destination(Destination::routes)}) {
-        EXPECT_EQ(destination.url().absoluteString(), "quellin://" + std::string(destination.rawValue()));
+    for (Destination destination :
+         {Destination(Destination::map), Destination(Destination::routes)}) {
+        EXPECT_EQ(destination.url().absoluteString(),
+                  "quellin://" + std::string(destination.rawValue()));
         EXPECT_EQ(Destination::fromURL(destination.url()), destination) << destination.rawValue();
         EXPECT_EQ(Destination::fromRawValue(destination.rawValue()), destination);
     }

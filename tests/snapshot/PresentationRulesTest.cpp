@@ -43,14 +43,19 @@ TEST(PresentationRules, StalenessAtTheShownMoment) {
         bool stale;
     };
     const Case cases[] = {
-        {"just reported", 0, false},       {"119.9 s later", 119.9, false}, {"exactly 120 s", 120, true},
-        {"an hour later", 3600, true},     {"report from the future", -30, false},
+        {"just reported", 0, false},
+        {"119.9 s later", 119.9, false},
+        {"exactly 120 s", 120, true},
+        {"an hour later", 3600, true},
+        {"report from the future", -30, false},
         {"NaN moment", kNaN, false},
     };
     QuellinWidgetSnapshot snapshot = QuellinWidgetSnapshot::empty();
     snapshot.updatedAt = foundation::Date{787500000};
     for (const Case& c : cases) {
-        EXPECT_EQ(snapshot.isStale(snapshot.updatedAt.addingTimeInterval(c.secondsAfterUpdate)), c.stale) << c.name;
+        EXPECT_EQ(snapshot.isStale(snapshot.updatedAt.addingTimeInterval(c.secondsAfterUpdate)),
+                  c.stale)
+            << c.name;
     }
 }
 
@@ -121,7 +126,7 @@ TEST(PresentationRules, SafeProgress) {
         double progress;
         double safe;
     };
-    const Case cases[] = {{0.35, 0.35}, {0, 0},   {1, 1},         {-0.5, 0},        {1.7, 1},
+    const Case cases[] = {{0.35, 0.35}, {0, 0},         {1, 1},          {-0.5, 0},       {1.7, 1},
                           {kNaN, 0},    {kInfinity, 0}, {-kInfinity, 0}, {1e-300, 1e-300}};
     for (const Case& c : cases) {
         QuellinWidgetSnapshot snapshot = QuellinWidgetSnapshot::empty();

@@ -1,10 +1,10 @@
 // The snapshot document: what decodes, what is refused, and what the encoder writes.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
 
@@ -96,34 +96,45 @@ TEST(SnapshotFormat, RefusesDocumentsThatBreakTheFormat) {
         {"trailing garbage", std::string(kRunningExample) + "x"},
         {"two documents", std::string(kRunningExample) + kRunningExample},
         {"truncated", std::string(kRunningExample).substr(0, 60)},
-        {"invalid UTF-8 in a text", std::string(R"({"updatedAt":1,"status":")") + "\xff" +
-                                        R"(","routeState":"","hasRoute":true,"distance":"","mode":"",)"
-                                        R"("progress":0,"appearance":""})"},
-        {"number too large for a double", R"({"updatedAt":1,"status":"","routeState":"","hasRoute":true,)"
-                                          R"("distance":"","mode":"","progress":1e400,"appearance":""})"},
+        {"invalid UTF-8 in a text",
+         std::string(R"({"updatedAt":1,"status":")") + "\xff" +
+             R"(","routeState":"","hasRoute":true,"distance":"","mode":"",)"
+             R"("progress":0,"appearance":""})"},
+        {"number too large for a double",
+         R"({"updatedAt":1,"status":"","routeState":"","hasRoute":true,)"
+         R"("distance":"","mode":"","progress":1e400,"appearance":""})"},
     };
     for (const Case& c : cases) EXPECT_FALSE(decode(c.document)) << c.name;
 }
 
 TEST(SnapshotFormat, DistantPastSurvivesTheDocumentExactly) {
-    const std::optional<QuellinWidgetSnapshot> snapshot = decode(withMember("updatedAt", "-63114076800"));
+    const std::optional<QuellinWidgetSnapshot> snapshot =
+        decode(withMember("updatedAt", "-63114076800"));
     ASSERT_TRUE(snapshot);
     EXPECT_EQ(snapshot->updatedAt, foundation::Date::distantPast());
     EXPECT_FALSE(snapshot->hasUpdate());
 }
 
 TEST(SnapshotFormat, EncodesTheEmptySnapshotAsDocumented) {
-    const std::optional<std::string> encoded = foundation::JSONEncoder().encode(QuellinWidgetSnapshot::empty());
+    const std::optional<std::string> encoded =
+        foundation::JSONEncoder().encode(QuellinWidgetSnapshot::empty());
     ASSERT_TRUE(encoded);
-    EXPECT_EQ(*encoded,
-              R"({"updatedAt":-63114076800,"status":"Open Quellin","routeState":"ready","hasRoute":false,)"
-              R"("distance":"","mode":"Walk","progress":0,"appearance":"system"})");
+    EXPECT_EQ(
+        *encoded,
+        R"({"updatedAt":-63114076800,"status":"Open Quellin","routeState":"ready","hasRoute":false,)"
+        R"("distance":"","mode":"Walk","progress":0,"appearance":"system"})");
     EXPECT_EQ(encoded->find("remaining"), std::string::npos);
 }
 
 TEST(SnapshotFormat, NumbersReadBackToTheSameValue) {
-    const double values[] = {0.1, 1.0 / 3.0, -0.0, 1e-300, 1.7976931348623157e308, 787500000.123456789,
-                             9007199254740993.0, -63114076800.5};
+    const double values[] = {0.1,
+                             1.0 / 3.0,
+                             -0.0,
+                             1e-300,
+                             1.7976931348623157e308,
+                             787500000.123456789,
+                             9007199254740993.0,
+                             -63114076800.5};
     for (double value : values) {
         QuellinWidgetSnapshot snapshot = QuellinWidgetSnapshot::empty();
         snapshot.progress = value;
@@ -154,9 +165,11 @@ TEST(SnapshotFormat, NonFiniteNumbersCannotBeEncoded) {
         {"NaN progress", with([&](QuellinWidgetSnapshot& s) { s.progress = nan; })},
         {"infinite progress", with([&](QuellinWidgetSnapshot& s) { s.progress = -inf; })},
         {"NaN remaining", with([&](QuellinWidgetSnapshot& s) { s.remaining = nan; })},
-        {"infinite updatedAt", with([&](QuellinWidgetSnapshot& s) { s.updatedAt = foundation::Date{inf}; })},
+        {"infinite updatedAt",
+         with([&](QuellinWidgetSnapshot& s) { s.updatedAt = foundation::Date{inf}; })},
     };
-    for (const Case& c : cases) EXPECT_FALSE(foundation::JSONEncoder().encode(c.snapshot)) << c.name;
+    for (const Case& c : cases)
+        EXPECT_FALSE(foundation::JSONEncoder().encode(c.snapshot)) << c.name;
 }
 
 TEST(SnapshotEquality, ComparesEveryFieldAsItsType) {
@@ -173,7 +186,7 @@ TEST(SnapshotEquality, ComparesEveryFieldAsItsType) {
     EXPECT_EQ(noRemaining, noRemaining);
 
     QuellinWidgetSnapshot composed = base, decomposed = base;
-    composed.status = "caf\xC3\xA9";   // é as one code point
+    composed.status = "caf\xC3\xA9";     // é as one code point
     decomposed.status = "cafe\xCC\x81";  // e followed by a combining acute accent
     EXPECT_EQ(composed, decomposed) << "canonically equivalent texts are equal";
 

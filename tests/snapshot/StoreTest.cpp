@@ -2,11 +2,10 @@
 // group, and XDG_DATA_HOME points at a temporary folder, so every case has a fresh container.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <csignal>
@@ -26,11 +25,13 @@ using testing_support::ScopedEnvironmentVariable;
 using testing_support::TemporaryDirectory;
 
 class Store : public ::testing::Test {
-protected:
+  protected:
     TemporaryDirectory dataHome;
     ScopedEnvironmentVariable xdg{"XDG_DATA_HOME", dataHome.path().string()};
 
-    [[nodiscard]] fs::path container() const { return dataHome.path() / "group-containers" / "group.com.quellin.tests"; }
+    [[nodiscard]] fs::path container() const {
+        return dataHome.path() / "group-containers" / "group.com.quellin.tests";
+    }
     [[nodiscard]] fs::path snapshotFile() const { return container() / "WidgetSnapshot.json"; }
     void writeFile(std::string_view contents) const {
         fs::create_directories(container());
@@ -38,8 +39,15 @@ protected:
     }
 
     static QuellinWidgetSnapshot running() {
-        return QuellinWidgetSnapshot{foundation::Date{787500000}, "Spoofing", "running", true, "2.40 km", "Walk",
-                                     0.35, 900.0, "system"};
+        return QuellinWidgetSnapshot{foundation::Date{787500000},
+                                     "Spoofing",
+                                     "running",
+                                     true,
+                                     "2.40 km",
+                                     "Walk",
+                                     0.35,
+                                     900.0,
+                                     "system"};
     }
 };
 
@@ -143,7 +151,8 @@ TEST_F(Store, ReadersSeeWholeDocumentsWhileTheWriterReplacesThem) {
     for (int i = 0; i < kWrites; ++i) {
         QuellinWidgetSnapshot snapshot = running();
         // Documents of different lengths, so a torn read could not pass as a whole one.
-        snapshot.status = "report " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), '.');
+        snapshot.status =
+            "report " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 97), '.');
         snapshot.progress = i / double(kWrites);
         written.push_back(snapshot);
     }
@@ -165,7 +174,8 @@ TEST_F(Store, ReadersSeeWholeDocumentsWhileTheWriterReplacesThem) {
     };
     std::thread first(reader), second(reader);
     bool allWritten = true;
-    for (const QuellinWidgetSnapshot& snapshot : written) allWritten = QuellinWidgetStore::write(snapshot) && allWritten;
+    for (const QuellinWidgetSnapshot& snapshot : written)
+        allWritten = QuellinWidgetStore::write(snapshot) && allWritten;
     done = true;
     first.join();
     second.join();

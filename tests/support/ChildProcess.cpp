@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 
@@ -62,7 +62,8 @@ std::vector<char*> nullTerminated(std::vector<std::string>& texts) {
 }
 
 ProcessResult runProcess(const std::vector<std::string>& arguments,
-                         const std::map<std::string, std::string>& environment, const std::string& input) {
+                         const std::map<std::string, std::string>& environment,
+                         const std::string& input) {
     // A child that exits without reading its input must not take the test down with SIGPIPE.
     std::signal(SIGPIPE, SIG_IGN);
     Pipe in, out, err;
@@ -79,7 +80,8 @@ ProcessResult runProcess(const std::vector<std::string>& arguments,
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(spawned));
+    if (spawned != 0)
+        throw std::runtime_error("cannot start " + arguments[0] + ": " + std::strerror(spawned));
     in.closeRead();
     out.closeWrite();
     err.closeWrite();
@@ -101,7 +103,8 @@ ProcessResult runProcess(const std::vector<std::string>& arguments,
         for (const pollfd& fd : fds) {
             if (fd.revents == 0) continue;
             if (fd.fd == in.writeEnd) {
-                const ssize_t n = write(in.writeEnd, input.data() + written, input.size() - written);
+                const ssize_t n =
+                    write(in.writeEnd, input.data() + written, input.size() - written);
                 if (n > 0) written += static_cast<std::size_t>(n);
                 if (n < 0 || written == input.size()) in.closeWrite();
                 continue;

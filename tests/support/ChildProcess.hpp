@@ -16,7 +16,8 @@ struct ProcessResult {
 
 /// The current environment with `overrides` added (a value replaces an inherited one), as
 /// NAME=value texts for a new process.
-[[nodiscard]] std::vector<std::string> environmentWith(const std::map<std::string, std::string>& overrides);
+[[nodiscard]] std::vector<std::string> environmentWith(
+    const std::map<std::string, std::string>& overrides);
 /// Pointers to the texts followed by a null pointer, as exec and posix_spawn take them; valid
 /// while `texts` is unchanged.
 [[nodiscard]] std::vector<char*> nullTerminated(std::vector<std::string>& texts);

@@ -31,13 +31,17 @@ bool Rgba::near(const Rgba& other, int tolerance) const {
 }
 
 std::string Rgba::describe() const {
-    return "rgba(" + std::to_string(red) + "," + std::to_string(green) + "," + std::to_string(blue) + "," +
-           std::to_string(alpha) + ")";
+    return "rgba(" + std::to_string(red) + "," + std::to_string(green) + "," +
+           std::to_string(blue) + "," + std::to_string(alpha) + ")";
 }
 
-int channel(double component) { return static_cast<int>(std::lround(std::clamp(component, 0.0, 1.0) * 255)); }
+int channel(double component) {
+    return static_cast<int>(std::lround(std::clamp(component, 0.0, 1.0) * 255));
+}
 
-Rgba opaque(double red, double green, double blue) { return {channel(red), channel(green), channel(blue), 255}; }
+Rgba opaque(double red, double green, double blue) {
+    return {channel(red), channel(green), channel(blue), 255};
+}
 
 std::optional<PngImage> PngImage::read(const std::filesystem::path& path) {
     const Surface surface(cairo_image_surface_create_from_png(path.c_str()));
@@ -52,7 +56,8 @@ std::optional<PngImage> PngImage::read(const std::filesystem::path& path) {
     image.height_ = cairo_image_surface_get_height(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
     const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    image.pixels_.reserve(static_cast<std::size_t>(image.width_) * static_cast<std::size_t>(image.height_));
+    image.pixels_.reserve(static_cast<std::size_t>(image.width_) *
+                          static_cast<std::size_t>(image.height_));
     for (int y = 0; y < image.height_; ++y) {
         for (int x = 0; x < image.width_; ++x) {
             std::uint32_t word;

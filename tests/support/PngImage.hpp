@@ -27,7 +27,7 @@ struct Rgba {
 [[nodiscard]] Rgba opaque(double red, double green, double blue);
 
 class PngImage {
-public:
+  public:
     /// The picture in `path`, or nothing when it is missing or not a PNG.
     [[nodiscard]] static std::optional<PngImage> read(const std::filesystem::path& path);
 
@@ -35,12 +35,13 @@ public:
     [[nodiscard]] int height() const { return height_; }
     /// The pixel at column `x`, row `y`; both must lie inside the picture.
     [[nodiscard]] const Rgba& pixel(int x, int y) const {
-        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                       static_cast<std::size_t>(x)];
     }
     /// The pixel under a point given in points, for a picture drawn at `scale` pixels per point.
     [[nodiscard]] const Rgba& at(double x, double y, double scale) const;
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::vector<Rgba> pixels_;
 };

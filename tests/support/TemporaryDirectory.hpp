@@ -8,7 +8,7 @@
 namespace testing_support {
 
 class TemporaryDirectory {
-public:
+  public:
     TemporaryDirectory();
     ~TemporaryDirectory();
     TemporaryDirectory(const TemporaryDirectory&) = delete;
@@ -16,9 +16,10 @@ public:
 
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
     /// Writes `contents` to `relative` inside the folder, creating folders on the way.
-    std::filesystem::path write(const std::filesystem::path& relative, std::string_view contents) const;
+    std::filesystem::path write(const std::filesystem::path& relative,
+                                std::string_view contents) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -27,13 +28,13 @@ private:
 
 /// Sets an environment variable for the life of the value and restores the old one after.
 class ScopedEnvironmentVariable {
-public:
+  public:
     ScopedEnvironmentVariable(const char* name, const std::string& value);
     ~ScopedEnvironmentVariable();
     ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
     ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
 
-private:
+  private:
     std::string name_;
     bool hadValue_ = false;
     std::string oldValue_;

@@ -26,12 +26,16 @@ struct UnreadableFile {
 inline const UnreadableFile kUnreadableFiles[] = {
     {"missing", [](const std::filesystem::path&) {}, false, true},
     {"FIFO", [](const std::filesystem::path& path) { ::mkfifo(path.c_str(), 0600); }, false, true},
-    {"link to /dev/zero", [](const std::filesystem::path& path) { std::filesystem::create_symlink("/dev/zero", path); },
+    {"link to /dev/zero",
+     [](const std::filesystem::path& path) { std::filesystem::create_symlink("/dev/zero", path); },
      false, true},
     {"dangling link",
-     [](const std::filesystem::path& path) { std::filesystem::create_symlink(path.string() + ".gone", path); }, false,
-     true},
-    {"folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }, false, false},
+     [](const std::filesystem::path& path) {
+         std::filesystem::create_symlink(path.string() + ".gone", path);
+     },
+     false, true},
+    {"folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); },
+     false, false},
     {"1 GiB sparse file",
      [](const std::filesystem::path& path) {
          { std::ofstream create(path); }

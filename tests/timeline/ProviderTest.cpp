@@ -21,7 +21,7 @@ using widgetkit::TimelineReloadPolicy;
 constexpr double kNow = 787500000;
 
 class Provider : public ::testing::Test {
-protected:
+  protected:
     TemporaryDirectory dataHome;
     ScopedEnvironmentVariable xdg{"XDG_DATA_HOME", dataHome.path().string()};
     QuellinProvider provider;
@@ -30,8 +30,15 @@ protected:
     void TearDown() override { foundation::unpinNow(); }
 
     static QuellinWidgetSnapshot reportedAt(double secondsBeforeNow) {
-        return QuellinWidgetSnapshot{foundation::Date{kNow - secondsBeforeNow}, "Spoofing", "running", true,
-                                     "2.40 km", "Walk", 0.35, 900.0, "system"};
+        return QuellinWidgetSnapshot{foundation::Date{kNow - secondsBeforeNow},
+                                     "Spoofing",
+                                     "running",
+                                     true,
+                                     "2.40 km",
+                                     "Walk",
+                                     0.35,
+                                     900.0,
+                                     "system"};
     }
 
     Timeline<QuellinEntry> timeline() const {
@@ -85,7 +92,8 @@ TEST_F(Provider, SecondEntryAtTheMomentTheSnapshotTurnsStale) {
         ASSERT_EQ(t.entries.size(), c.secondEntryDate ? 2u : 1u) << c.name;
         EXPECT_EQ(t.entries[0].date, foundation::Date{kNow}) << c.name;
         EXPECT_EQ(t.entries[0].snapshot, reportedAt(c.secondsBeforeNow)) << c.name;
-        EXPECT_EQ(t.entries[0].snapshot.isStale(t.entries[0].date), c.secondsBeforeNow >= 120) << c.name;
+        EXPECT_EQ(t.entries[0].snapshot.isStale(t.entries[0].date), c.secondsBeforeNow >= 120)
+            << c.name;
         if (c.secondEntryDate) {
             EXPECT_EQ(t.entries[1].date, foundation::Date{*c.secondEntryDate}) << c.name;
             EXPECT_EQ(t.entries[1].snapshot, t.entries[0].snapshot) << c.name;
@@ -97,7 +105,8 @@ TEST_F(Provider, SecondEntryAtTheMomentTheSnapshotTurnsStale) {
 
 TEST_F(Provider, RefusedFileFallsBackToTheEmptySnapshot) {
     ASSERT_TRUE(QuellinWidgetStore::write(reportedAt(30)));
-    const fs::path file = dataHome.path() / "group-containers/group.com.quellin.tests/WidgetSnapshot.json";
+    const fs::path file =
+        dataHome.path() / "group-containers/group.com.quellin.tests/WidgetSnapshot.json";
     std::ofstream(file, std::ios::trunc) << R"({"updatedAt":"yesterday"})";
     const Timeline<QuellinEntry> t = timeline();
     ASSERT_EQ(t.entries.size(), 1u);
@@ -106,8 +115,15 @@ TEST_F(Provider, RefusedFileFallsBackToTheEmptySnapshot) {
 
 TEST_F(Provider, PlaceholderAndPreviewShowTheSampleWithoutReadingTheStore) {
     ASSERT_TRUE(QuellinWidgetStore::write(reportedAt(30)));
-    const QuellinWidgetSnapshot sample{foundation::Date{kNow}, "Spoofing", "paused", true, "2.40 km", "Walk",
-                                       0.35, 900.0, "system"};
+    const QuellinWidgetSnapshot sample{foundation::Date{kNow},
+                                       "Spoofing",
+                                       "paused",
+                                       true,
+                                       "2.40 km",
+                                       "Walk",
+                                       0.35,
+                                       900.0,
+                                       "system"};
     const QuellinEntry placeholder = provider.placeholder(TimelineProviderContext{});
     EXPECT_EQ(placeholder.date, foundation::Date{kNow});
     EXPECT_EQ(placeholder.snapshot, sample);

@@ -15,10 +15,14 @@ using namespace ui;
 
 constexpr double kTolerance = 1e-9;
 
-double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double distance(Point a, Point b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 /// The cross product of (b - a) and (c - a): zero when the three points lie on one line.
-double cross(Point a, Point b, Point c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+double cross(Point a, Point b, Point c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 const Size kMedium{338, 158};
 
@@ -28,20 +32,25 @@ TEST(ContinuousCorners, OutlineIsUnbrokenAndSmoothWhereItsPiecesMeet) {
         for (std::size_t i = 0; i < 2; ++i) {
             const CubicCurve& a = curves[corner * 3 + i];
             const CubicCurve& b = curves[corner * 3 + i + 1];
-            EXPECT_LT(distance(a.end, b.start), kTolerance) << "corner " << corner << " joint " << i;
+            EXPECT_LT(distance(a.end, b.start), kTolerance)
+                << "corner " << corner << " joint " << i;
             // The tangents on both sides of the joint lie on one line: no kink.
-            EXPECT_NEAR(cross(a.control2, a.end, b.control1) / distance(a.control2, b.control1), 0, 1e-9)
+            EXPECT_NEAR(cross(a.control2, a.end, b.control1) / distance(a.control2, b.control1), 0,
+                        1e-9)
                 << "corner " << corner << " joint " << i;
         }
         // Each corner leaves along the edge it ends on, so the straight edge joins it smoothly.
         const CubicCurve& first = curves[corner * 3];
         const CubicCurve& last = curves[corner * 3 + 2];
         const CubicCurve& next = curves[(corner * 3 + 3) % 12];
-        EXPECT_NEAR(cross(first.start, first.control1, first.control2), 0, 1e-9) << "corner " << corner;
+        EXPECT_NEAR(cross(first.start, first.control1, first.control2), 0, 1e-9)
+            << "corner " << corner;
         EXPECT_NEAR(cross(last.control1, last.control2, last.end), 0, 1e-9) << "corner " << corner;
-        EXPECT_NEAR(cross(last.control2, last.end, next.start), 0, 1e-9) << "edge after corner " << corner;
+        EXPECT_NEAR(cross(last.control2, last.end, next.start), 0, 1e-9)
+            << "edge after corner " << corner;
     }
-    // Clockwise from the top edge: the first corner is the top-trailing one and starts on the top edge.
+    // Clockwise from the top edge: the first corner is the top-trailing one and starts on the top
+    // edge.
     EXPECT_NEAR(curves[0].start.y, 0, kTolerance);
     EXPECT_NEAR(curves[2].end.x, kMedium.width, kTolerance);
 }
@@ -65,7 +74,8 @@ TEST(ContinuousCorners, CornersEaseInFartherThanACircleAndMeetItInTheMiddle) {
     for (int i = 0; i < 3; ++i) {
         for (int step = 0; step <= 100; ++step) {
             const Point p = curves[static_cast<std::size_t>(i)].at(step / 100.0);
-            if (p.x < centre.x || p.y > centre.y) continue;  // along the straight edges of a circular corner
+            if (p.x < centre.x || p.y > centre.y)
+                continue;  // along the straight edges of a circular corner
             const double inside = r - distance(p, centre);
             EXPECT_GT(inside, -1e-4) << "curve " << i << " step " << step;
             deepest = std::max(deepest, inside);
@@ -116,7 +126,9 @@ TEST(ContinuousCorners, SmallShapesEaseLessThenRoundLess) {
         const auto curves = ContinuousCorners{c.size, c.radius}.curves();
         EXPECT_NEAR(c.size.width - curves[0].start.x, c.reach, 1e-9) << c.name;
         EXPECT_NEAR(curves[2].end.y, c.reach, 1e-9) << c.name;
-        EXPECT_TRUE((ContinuousCorners{c.size, c.radius}.contains({c.size.width / 2, c.size.height / 2}))) << c.name;
+        EXPECT_TRUE(
+            (ContinuousCorners{c.size, c.radius}.contains({c.size.width / 2, c.size.height / 2})))
+            << c.name;
     }
 }
 

@@ -79,7 +79,10 @@ TEST(ControlCharacters, ControlsThatShowNothingAreFoundByTheirBytes) {
         {"none", "Walk · 2.40 km", {}},
         {"tab and breaks are not invisible", "A\tB\nC\rD\vE\fF\u0085G\u2028H", {}},
         {"BEL", "A\aB", {{1, 2}}},
-        {"ESC and DEL", "\x1b" "A\x7f", {{0, 1}, {2, 3}}},
+        {"ESC and DEL",
+         "\x1b"
+         "A\x7f",
+         {{0, 1}, {2, 3}}},
         {"C1", "A\u0090B\u009fC", {{1, 3}, {4, 6}}},
         {"NUL inside", std::string("A\0B", 3), {{1, 2}}},
         {"after multi-byte text", "東\aÜ", {{3, 4}}},

@@ -2,7 +2,6 @@
 // custom fonts with their fallback, and the Noto faces behind them for every script and emoji.
 
 #include <gtest/gtest.h>
-
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -10,23 +9,24 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/Bundle.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FallbackFonts.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/drawing/TextLayout.hpp"
+#include "foundation/Bundle.hpp"
 
 namespace {
 
 using namespace ui;
 
-double widthOf(const FontSession& fonts, const std::string& text, const TextAttributes& attributes, double scale = 1) {
+double widthOf(const FontSession& fonts, const std::string& text, const TextAttributes& attributes,
+               double scale = 1) {
     return TextLayout(fonts, text, attributes, scale, std::nullopt).size().width;
 }
 
 std::string familyUsedFor(const FontSession& fonts, const Font& font) {
     const PangoFontDescriptionHandle description = fonts.description(font, 1);
-    PangoFont* loaded = pango_font_map_load_font(pango_context_get_font_map(fonts.context()), fonts.context(),
-                                                 description.get());
+    PangoFont* loaded = pango_font_map_load_font(pango_context_get_font_map(fonts.context()),
+                                                 fonts.context(), description.get());
     if (loaded == nullptr) return "";
     const PangoFontDescriptionHandle actual(pango_font_describe(loaded));
     g_object_unref(loaded);
@@ -45,8 +45,10 @@ TEST(FontLibrary, SystemStylesUseInterAtTheirWeights) {
     };
     const Case cases[] = {
         {"headline is semibold, body regular", Font::body(), Font::headline()},
-        {"explicit weight overrides the style's", Font::caption(), Font::caption().weight(Font::Weight::semibold)},
-        {"black is heavier than bold", Font::body().weight(Font::Weight::bold), Font::body().weight(Font::Weight::black)},
+        {"explicit weight overrides the style's", Font::caption(),
+         Font::caption().weight(Font::Weight::semibold)},
+        {"black is heavier than bold", Font::body().weight(Font::Weight::bold),
+         Font::body().weight(Font::Weight::black)},
     };
     for (const Case& c : cases) {
         EXPECT_LT(widthOf(fonts, text, {c.lighter}), widthOf(fonts, text, {c.heavier})) << c.name;
@@ -89,13 +91,17 @@ TEST(FontLibrary, TrackingChangesTheSpaceBetweenLetters) {
 
 TEST(FontLibrary, CustomFontComesFromTheBundleOrFallsBackToInterBlack) {
     const Font header = Font::custom("Unbounded-Black", 16, Font::TextStyle::headline);
-    const bool installed = foundation::Bundle::main().pathForResource("Fonts/Unbounded-Black.ttf").has_value();
+    const bool installed =
+        foundation::Bundle::main().pathForResource("Fonts/Unbounded-Black.ttf").has_value();
     const FontSession fonts = FontLibrary::shared().session();
     const double custom = widthOf(fonts, "Quellin", {header});
-    const double interBlack = widthOf(fonts, "Quellin", {Font::custom("Inter", 16, Font::TextStyle::headline)
-                                                             .weight(Font::Weight::black)});
-    const double interBlackFallback = widthOf(fonts, "Quellin", {Font::custom("NoSuchFace-Black", 16, Font::TextStyle::headline)});
-    EXPECT_DOUBLE_EQ(interBlackFallback, interBlack) << "a missing face falls back to Inter at its named weight";
+    const double interBlack =
+        widthOf(fonts, "Quellin",
+                {Font::custom("Inter", 16, Font::TextStyle::headline).weight(Font::Weight::black)});
+    const double interBlackFallback = widthOf(
+        fonts, "Quellin", {Font::custom("NoSuchFace-Black", 16, Font::TextStyle::headline)});
+    EXPECT_DOUBLE_EQ(interBlackFallback, interBlack)
+        << "a missing face falls back to Inter at its named weight";
     EXPECT_TRUE(FontLibrary::shared().customFontMissing("NoSuchFace-Black"));
     EXPECT_TRUE(FontLibrary::shared().missingCustomFonts().count("NoSuchFace-Black"));
     EXPECT_EQ(FontLibrary::shared().customFontMissing("Unbounded-Black"), !installed);
@@ -118,22 +124,27 @@ TEST(FontLibrary, OnlyTheRegisteredFacesExist) {
     for (int i = 0; i < count; ++i) names.emplace_back(pango_font_family_get_name(families[i]));
     g_free(families);
     // Pango lists its generic aliases too; they resolve to the faces below, never to system fonts.
-    const std::vector<std::string> allowed{"Inter",     "Material Icons", "Unbounded", "Sans",
-                                           "Serif",     "Monospace",      "System-ui", "Noto Color Emoji"};
+    const std::vector<std::string> allowed{"Inter",     "Material Icons",  "Unbounded",
+                                           "Sans",      "Serif",           "Monospace",
+                                           "System-ui", "Noto Color Emoji"};
     for (const std::string& name : names) {
         // Behind them only the sans-serif Noto faces, without their display and monospaced cuts.
-        const bool notoSans = name == "Noto Sans" || (name.rfind("Noto Sans ", 0) == 0 && name != "Noto Sans Display" &&
-                                                      name.find("Mono") == std::string::npos);
-        EXPECT_TRUE(notoSans || std::find(allowed.begin(), allowed.end(), name) != allowed.end()) << name;
+        const bool notoSans = name == "Noto Sans" ||
+                              (name.rfind("Noto Sans ", 0) == 0 && name != "Noto Sans Display" &&
+                               name.find("Mono") == std::string::npos);
+        EXPECT_TRUE(notoSans || std::find(allowed.begin(), allowed.end(), name) != allowed.end())
+            << name;
     }
-    for (const char* needed : {"Inter", "Material Icons", "Noto Sans Arabic", "Noto Sans CJK JP", "Noto Color Emoji"}) {
+    for (const char* needed :
+         {"Inter", "Material Icons", "Noto Sans Arabic", "Noto Sans CJK JP", "Noto Color Emoji"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), needed), names.end()) << needed;
     }
 }
 
 TEST(FontLibrary, InterComesOnceAtEachWeightUpright) {
     const FontSession fonts = FontLibrary::shared().session();
-    PangoFontFamily* inter = pango_font_map_get_family(pango_context_get_font_map(fonts.context()), "Inter");
+    PangoFontFamily* inter =
+        pango_font_map_get_family(pango_context_get_font_map(fonts.context()), "Inter");
     ASSERT_NE(inter, nullptr);
     PangoFontFace** faces = nullptr;
     int count = 0;
@@ -153,7 +164,8 @@ TEST(FontLibrary, InterComesOnceAtEachWeightUpright) {
 }
 
 /// The family of each run Pango shapes `text` in, in `locale`, in logical order.
-std::vector<std::string> familiesOfRuns(const std::string& text, const char* locale, const Font& font = Font::body()) {
+std::vector<std::string> familiesOfRuns(const std::string& text, const char* locale,
+                                        const Font& font = Font::body()) {
     const FontSession fonts = FontLibrary::shared().session(locale);
     const PangoLayoutHandle layout(pango_layout_new(fonts.context()));
     const PangoFontDescriptionHandle description = fonts.description(font, 1);
@@ -197,7 +209,8 @@ TEST(FontLibrary, EveryScriptFallsBackToItsNotoFace) {
     const FontSession fonts = FontLibrary::shared().session();
     for (const Case& c : cases) {
         EXPECT_EQ(familiesOfRuns(c.text, c.locale), std::vector<std::string>{c.family}) << c.name;
-        EXPECT_EQ(TextLayout(fonts, c.text, {Font::headline()}, 1, std::nullopt).missingGlyphs(), 0) << c.name;
+        EXPECT_EQ(TextLayout(fonts, c.text, {Font::headline()}, 1, std::nullopt).missingGlyphs(), 0)
+            << c.name;
     }
 }
 
@@ -207,9 +220,9 @@ TEST(FontLibrary, HanTakesTheFormsOfTheLocalesRegion) {
         const char* family;
     };
     const Case cases[] = {
-        {"ja_JP", "Noto Sans CJK JP"}, {"zh_TW", "Noto Sans CJK TC"},
-        {"zh_Hant", "Noto Sans CJK TC"}, {"zh_HK", "Noto Sans CJK HK"}, {"zh_CN", "Noto Sans CJK SC"},
-        {"en_US", "Noto Sans CJK SC"},
+        {"ja_JP", "Noto Sans CJK JP"},   {"zh_TW", "Noto Sans CJK TC"},
+        {"zh_Hant", "Noto Sans CJK TC"}, {"zh_HK", "Noto Sans CJK HK"},
+        {"zh_CN", "Noto Sans CJK SC"},   {"en_US", "Noto Sans CJK SC"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(familiesOfRuns("直骨", c.locale), std::vector<std::string>{c.family}) << c.locale;
@@ -222,9 +235,18 @@ TEST(FontLibrary, LanguageTagsKeepLanguageAndRegion) {
         const char* tag;
     };
     const Case cases[] = {
-        {"en_US", "en-us"},          {"ja_JP", "ja-jp"},    {"zh_Hant_TW", "zh-tw"}, {"zh_Hant", "zh-tw"},
-        {"zh_Hans", "zh-cn"},        {"sr_Latn_RS", "sr-rs"}, {"de", "de"},          {"es_419", "es-419"},
-        {"en_US@calendar=japanese", "en-us"}, {"th_TH.UTF-8", "th-th"}, {"", ""},      {"_US", ""},
+        {"en_US", "en-us"},
+        {"ja_JP", "ja-jp"},
+        {"zh_Hant_TW", "zh-tw"},
+        {"zh_Hant", "zh-tw"},
+        {"zh_Hans", "zh-cn"},
+        {"sr_Latn_RS", "sr-rs"},
+        {"de", "de"},
+        {"es_419", "es-419"},
+        {"en_US@calendar=japanese", "en-us"},
+        {"th_TH.UTF-8", "th-th"},
+        {"", ""},
+        {"_US", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(fallbackLanguageTag(c.locale), c.tag) << c.locale;
 }
@@ -241,10 +263,14 @@ TEST(FontLibrary, OnlyCharactersNoFontHasAreMissing) {
         {"every script at once", "Walk 🚶 مرحبا שלום नमस्ते สวัสดี 你好 ひらがな 안녕", 0},
         {"an unassigned code point", "A͸B", 1},
         {"two of them", "͸͸", 2},
-        {"control characters show nothing instead", "AB" "C", 0},
+        {"control characters show nothing instead",
+         "AB"
+         "C",
+         0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TextLayout(fonts, c.text, body, 1, std::nullopt).missingGlyphs(), c.missing) << c.name;
+        EXPECT_EQ(TextLayout(fonts, c.text, body, 1, std::nullopt).missingGlyphs(), c.missing)
+            << c.name;
     }
     // A control character takes no room.
     EXPECT_DOUBLE_EQ(TextLayout(fonts, "AB", body, 1, std::nullopt).size().width,
@@ -254,7 +280,8 @@ TEST(FontLibrary, OnlyCharactersNoFontHasAreMissing) {
 TEST(FontLibrary, ColourGlyphsAreTold) {
     const FontSession fonts = FontLibrary::shared().session();
     EXPECT_TRUE(TextLayout(fonts, "Walk 🚶", {Font::body()}, 1, std::nullopt).hasColorGlyphs());
-    EXPECT_FALSE(TextLayout(fonts, "Walk · 你好", {Font::body()}, 1, std::nullopt).hasColorGlyphs());
+    EXPECT_FALSE(
+        TextLayout(fonts, "Walk · 你好", {Font::body()}, 1, std::nullopt).hasColorGlyphs());
 }
 
 }  // namespace

@@ -18,24 +18,28 @@ using testing_support::url;
 
 View quickAccessWidget(bool withWidgetURL) {
     const Font linkFont = Font::caption().weight(Font::Weight::semibold);
-    View content = VStack(
-        HorizontalAlignment::leading, 6,
-        {Text(Verbatim{"Riverside loop"}).font(Font::headline()), Spacer(0),
-         HStack(VerticalAlignment::center, std::nullopt,
-                {Text(Verbatim{"Running"}).font(Font::caption()), Spacer(4),
-                 Link(url("quellin://map"), Label("Map", "map").font(linkFont)),
-                 Link(url("quellin://routes"), Label("Routes", "point.topleft.down.to.point.bottomright.curvepath")
-                                                   .font(linkFont))})});
+    View content =
+        VStack(HorizontalAlignment::leading, 6,
+               {Text(Verbatim{"Riverside loop"}).font(Font::headline()), Spacer(0),
+                HStack(VerticalAlignment::center, std::nullopt,
+                       {Text(Verbatim{"Running"}).font(Font::caption()), Spacer(4),
+                        Link(url("quellin://map"), Label("Map", "map").font(linkFont)),
+                        Link(url("quellin://routes"),
+                             Label("Routes", "point.topleft.down.to.point.bottomright.curvepath")
+                                 .font(linkFont))})});
     View root = Group({content}).privacySensitive(true);
     if (withWidgetURL) root = root.widgetURL(url("quellin://routes?from=widget"));
     return root;
 }
 
-Point centreOf(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+Point centreOf(const Rect& r) {
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
 
 TEST(HitTest, InnermostLinkElseWidgetURL) {
     const View root = quickAccessWidget(true);
-    const LayoutNode layout = layoutWidget(root, plainCanvas(338, 158, 16), testing_support::testTexts());
+    const LayoutNode layout =
+        layoutWidget(root, plainCanvas(338, 158, 16), testing_support::testTexts());
     const LayoutNode& row = layout.children[0].children[2];
     const Rect map = row.children[2].frame;
     const Rect routes = row.children[3].frame;
@@ -49,8 +53,11 @@ TEST(HitTest, InnermostLinkElseWidgetURL) {
         {"Map's symbol", {map.x + 2, map.y + map.height / 2}, "quellin://map"},
         {"centre of Routes", centreOf(routes), "quellin://routes"},
         {"last point of Routes", {routes.maxX() - 0.1, routes.maxY() - 0.1}, "quellin://routes"},
-        {"between the links", {map.maxX() + 4, map.y + map.height / 2}, "quellin://routes?from=widget"},
-        {"the title", centreOf(layout.children[0].children[0].frame), "quellin://routes?from=widget"},
+        {"between the links",
+         {map.maxX() + 4, map.y + map.height / 2},
+         "quellin://routes?from=widget"},
+        {"the title", centreOf(layout.children[0].children[0].frame),
+         "quellin://routes?from=widget"},
         {"the margin", {2, 2}, "quellin://routes?from=widget"},
         {"the status text", centreOf(row.children[0].frame), "quellin://routes?from=widget"},
     };
@@ -63,26 +70,34 @@ TEST(HitTest, InnermostLinkElseWidgetURL) {
 
 TEST(HitTest, NothingWithoutALinkOrWidgetURL) {
     const View root = quickAccessWidget(false);
-    const LayoutNode layout = layoutWidget(root, plainCanvas(338, 158, 16), testing_support::testTexts());
+    const LayoutNode layout =
+        layoutWidget(root, plainCanvas(338, 158, 16), testing_support::testTexts());
     EXPECT_FALSE(urlAt(root, layout, {2, 2}));
     EXPECT_FALSE(urlAt(root, layout, centreOf(layout.children[0].children[0].frame)));
-    const auto map = urlAt(root, layout, centreOf(layout.children[0].children[2].children[2].frame));
+    const auto map =
+        urlAt(root, layout, centreOf(layout.children[0].children[2].children[2].frame));
     ASSERT_TRUE(map);
     EXPECT_EQ(map->absoluteString(), "quellin://map");
 }
 
 TEST(HitTest, NearestWidgetURLAroundThePointWins) {
-    const View inner = Text(Verbatim{"Inner"}).font(Font::headline()).widgetURL(url("quellin://map"));
-    const View root = VStack(HorizontalAlignment::leading, 0, {inner, Text(Verbatim{"Outer"}).font(Font::headline())})
+    const View inner =
+        Text(Verbatim{"Inner"}).font(Font::headline()).widgetURL(url("quellin://map"));
+    const View root = VStack(HorizontalAlignment::leading, 0,
+                             {inner, Text(Verbatim{"Outer"}).font(Font::headline())})
                           .widgetURL(url("quellin://routes"));
-    const LayoutNode layout = layoutWidget(root, plainCanvas(200, 100), testing_support::testTexts());
-    EXPECT_EQ(urlAt(root, layout, centreOf(layout.children[0].frame))->absoluteString(), "quellin://map");
-    EXPECT_EQ(urlAt(root, layout, centreOf(layout.children[1].frame))->absoluteString(), "quellin://routes");
+    const LayoutNode layout =
+        layoutWidget(root, plainCanvas(200, 100), testing_support::testTexts());
+    EXPECT_EQ(urlAt(root, layout, centreOf(layout.children[0].frame))->absoluteString(),
+              "quellin://map");
+    EXPECT_EQ(urlAt(root, layout, centreOf(layout.children[1].frame))->absoluteString(),
+              "quellin://routes");
     EXPECT_EQ(urlAt(root, layout, {1, 99})->absoluteString(), "quellin://routes");
 }
 
 /// The URL the flat regions give at `point`: the last region holding it, else the root's own.
-std::optional<std::string> regionURLAt(const std::vector<LinkRegion>& regions, const View& root, Point point) {
+std::optional<std::string> regionURLAt(const std::vector<LinkRegion>& regions, const View& root,
+                                       Point point) {
     for (auto region = regions.rbegin(); region != regions.rend(); ++region) {
         if (region->frame.contains(point)) return region->url.absoluteString();
     }
@@ -91,18 +106,20 @@ std::optional<std::string> regionURLAt(const std::vector<LinkRegion>& regions, c
 }
 
 TEST(LinkRegions, AnswerEveryPointAsTheTreeDoes) {
-    const View nested = VStack(HorizontalAlignment::leading, 0,
-                               {Text(Verbatim{"Inner"}).font(Font::headline()).widgetURL(url("quellin://map")),
-                                Link(url("quellin://routes?from=link"), Label("Routes", "map"))})
-                            .widgetURL(url("quellin://routes"));
+    const View nested =
+        VStack(HorizontalAlignment::leading, 0,
+               {Text(Verbatim{"Inner"}).font(Font::headline()).widgetURL(url("quellin://map")),
+                Link(url("quellin://routes?from=link"), Label("Routes", "map"))})
+            .widgetURL(url("quellin://routes"));
     struct Case {
         const char* name;
         View root;
         WidgetCanvas canvas;
     };
-    const Case cases[] = {{"links and the root's widget URL", quickAccessWidget(true), plainCanvas(338, 158, 16)},
-                          {"links without a widget URL", quickAccessWidget(false), plainCanvas(338, 158, 16)},
-                          {"a nested widget URL beside a link", nested, plainCanvas(200, 100)}};
+    const Case cases[] = {
+        {"links and the root's widget URL", quickAccessWidget(true), plainCanvas(338, 158, 16)},
+        {"links without a widget URL", quickAccessWidget(false), plainCanvas(338, 158, 16)},
+        {"a nested widget URL beside a link", nested, plainCanvas(200, 100)}};
     for (const Case& c : cases) {
         const LayoutNode layout = layoutWidget(c.root, c.canvas, testing_support::testTexts());
         const std::vector<LinkRegion> regions = linkRegions(c.root, layout, false);
@@ -111,14 +128,17 @@ TEST(LinkRegions, AnswerEveryPointAsTheTreeDoes) {
             for (double x = 0.25; x < c.canvas.size.width; x += 1.5) {
                 const std::optional<foundation::URL> fromTree = urlAt(c.root, layout, {x, y});
                 const std::optional<std::string> expected =
-                    fromTree ? std::optional<std::string>(fromTree->absoluteString()) : std::nullopt;
-                ASSERT_EQ(regionURLAt(regions, c.root, {x, y}), expected) << c.name << " at " << x << "," << y;
+                    fromTree ? std::optional<std::string>(fromTree->absoluteString())
+                             : std::nullopt;
+                ASSERT_EQ(regionURLAt(regions, c.root, {x, y}), expected)
+                    << c.name << " at " << x << "," << y;
                 ++points;
             }
         }
         EXPECT_GT(points, 1000) << c.name;
     }
-    const LayoutNode layout = layoutWidget(quickAccessWidget(true), plainCanvas(338, 158, 16), testing_support::testTexts());
+    const LayoutNode layout = layoutWidget(quickAccessWidget(true), plainCanvas(338, 158, 16),
+                                           testing_support::testTexts());
     const std::vector<LinkRegion> regions = linkRegions(quickAccessWidget(true), layout, false);
     ASSERT_EQ(regions.size(), 2u);
     EXPECT_EQ(regions[0].label, "Map") << "a link's label is the text it shows";

@@ -55,10 +55,10 @@ TEST(LayoutDirection, FollowsTheLocalizationTheBundleChose) {
         {"Persian", &bundle, "fa_IR", std::nullopt, "fa", kRightToLeft},
         {"Urdu", &bundle, "ur_PK", std::nullopt, "ur", kRightToLeft},
         {"German", &bundle, "de_DE", std::nullopt, "de", kLeftToRight},
-        {"a language the bundle lacks shows its development region", &bundle, "ja_JP", std::nullopt, "en",
-         kLeftToRight},
-        {"Arabic users of a bundle not translated into Arabic", &unlocalized, "ar_EG", std::nullopt, "en",
-         kLeftToRight},
+        {"a language the bundle lacks shows its development region", &bundle, "ja_JP", std::nullopt,
+         "en", kLeftToRight},
+        {"Arabic users of a bundle not translated into Arabic", &unlocalized, "ar_EG", std::nullopt,
+         "en", kLeftToRight},
         {"a preview forces right to left", &bundle, "en_US", kRightToLeft, "en", kRightToLeft},
         {"a preview forces left to right", &bundle, "ar_EG", kLeftToRight, "ar", kLeftToRight},
     };
@@ -88,8 +88,10 @@ TEST(LayoutDirection, StacksAndAlignmentMirror) {
                                      {Text(Verbatim{"first"}), Spacer(0), Text(Verbatim{"last"})}),
                               Text(Verbatim{"short"})});
     const WidgetCanvas canvas = plainCanvas(300, 100, 10);
-    const LayoutNode ltr = layoutWidget(view, canvas, textsAt(DynamicTypeSize::large, kLeftToRight));
-    const LayoutNode rtl = layoutWidget(view, canvas, textsAt(DynamicTypeSize::large, kRightToLeft));
+    const LayoutNode ltr =
+        layoutWidget(view, canvas, textsAt(DynamicTypeSize::large, kLeftToRight));
+    const LayoutNode rtl =
+        layoutWidget(view, canvas, textsAt(DynamicTypeSize::large, kRightToLeft));
     const LayoutNode& firstRtl = rtl.children[0].children[0];
     const LayoutNode& lastRtl = rtl.children[0].children[2];
     EXPECT_DOUBLE_EQ(firstRtl.frame.maxX(), 290) << "the first child stands at the right margin";
@@ -105,9 +107,11 @@ TEST(LayoutDirection, StacksAndAlignmentMirror) {
 TEST(LayoutDirection, TapsFollowTheMirroredFrames) {
     const foundation::URL map = testing_support::url("quellin://map");
     const foundation::URL routes = testing_support::url("quellin://routes");
-    const View view = HStack(VerticalAlignment::center, 0,
-                             {Link(map, Label(Verbatim{"Map"}, "map")), Spacer(0),
-                              Link(routes, Label(Verbatim{"Routes"}, "point.topleft.down.to.point.bottomright.curvepath"))});
+    const View view = HStack(
+        VerticalAlignment::center, 0,
+        {Link(map, Label(Verbatim{"Map"}, "map")), Spacer(0),
+         Link(routes,
+              Label(Verbatim{"Routes"}, "point.topleft.down.to.point.bottomright.curvepath"))});
     const WidgetCanvas canvas = plainCanvas(300, 40);
     struct Case {
         const char* name;
@@ -122,7 +126,8 @@ TEST(LayoutDirection, TapsFollowTheMirroredFrames) {
         {"left edge, right to left", kRightToLeft, {5, 20}, &routes},
     };
     for (const Case& c : cases) {
-        const LayoutNode layout = layoutWidget(view, canvas, textsAt(DynamicTypeSize::large, c.direction));
+        const LayoutNode layout =
+            layoutWidget(view, canvas, textsAt(DynamicTypeSize::large, c.direction));
         const auto opened = urlAt(view, layout, c.point);
         ASSERT_TRUE(opened) << c.name;
         EXPECT_EQ(opened->absoluteString(), c.expected->absoluteString()) << c.name;
@@ -130,8 +135,9 @@ TEST(LayoutDirection, TapsFollowTheMirroredFrames) {
 }
 
 TEST(LayoutDirection, GradientsMirrorPixelForPixel) {
-    const View gradient = LinearGradient({Color::sRGB(1, 0, 0), Color::sRGB(0, 1, 0), Color::sRGB(0, 0, 1)},
-                                         UnitPoint::topLeading(), UnitPoint::bottomTrailing());
+    const View gradient =
+        LinearGradient({Color::sRGB(1, 0, 0), Color::sRGB(0, 1, 0), Color::sRGB(0, 0, 1)},
+                       UnitPoint::topLeading(), UnitPoint::bottomTrailing());
     const WidgetCanvas canvas = plainCanvas(68, 32);
     PaintOptions options;
     options.scale = 2;
@@ -167,7 +173,8 @@ TEST(LayoutDirection, ProgressFillsFromTheTrailingEdge) {
         LayoutDirection direction;
         double filledX, emptyX;
     };
-    const Case cases[] = {{"left to right", kLeftToRight, 10, 190}, {"right to left", kRightToLeft, 190, 10}};
+    const Case cases[] = {{"left to right", kLeftToRight, 10, 190},
+                          {"right to left", kRightToLeft, 190, 10}};
     for (const Case& c : cases) {
         const TextResolver texts = textsAt(DynamicTypeSize::large, c.direction);
         const Render drawn = render(bar, canvas, options, texts);
@@ -182,9 +189,14 @@ TEST(LayoutDirection, OnlySymbolsNamedForReadingDirectionFlip) {
         bool mirrors;
     };
     const Case cases[] = {
-        {"chevron.forward", true},     {"arrow.backward", true},      {"arrowshape.turn.up.backward", true},
-        {"arrow.left", false},         {"arrow.right", false},        {"location.north.fill", false},
-        {"map", false},                {"point.topleft.down.to.point.bottomright.curvepath", false},
+        {"chevron.forward", true},
+        {"arrow.backward", true},
+        {"arrowshape.turn.up.backward", true},
+        {"arrow.left", false},
+        {"arrow.right", false},
+        {"location.north.fill", false},
+        {"map", false},
+        {"point.topleft.down.to.point.bottomright.curvepath", false},
         {"forwardslash", false},
     };
     for (const Case& c : cases) EXPECT_EQ(mirrorsInRightToLeft(c.name), c.mirrors) << c.name;
@@ -195,8 +207,10 @@ TEST(LayoutDirection, OnlySymbolsNamedForReadingDirectionFlip) {
     options.scale = 1;
     const TextResolver rtl = textsAt(DynamicTypeSize::large, kRightToLeft);
     const TextResolver ltr = textsAt(DynamicTypeSize::large, kLeftToRight);
-    const View forward = Image("chevron.forward").font(Font::custom("Inter", 30, Font::TextStyle::body));
-    const View backward = Image("chevron.backward").font(Font::custom("Inter", 30, Font::TextStyle::body));
+    const View forward =
+        Image("chevron.forward").font(Font::custom("Inter", 30, Font::TextStyle::body));
+    const View backward =
+        Image("chevron.backward").font(Font::custom("Inter", 30, Font::TextStyle::body));
     const Render forwardRtl = render(forward, canvas, options, rtl);
     const Render forwardLtr = render(forward, canvas, options, ltr);
     const Render backwardLtr = render(backward, canvas, options, ltr);
@@ -204,8 +218,10 @@ TEST(LayoutDirection, OnlySymbolsNamedForReadingDirectionFlip) {
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 40; ++x) {
             const bool ink = testing_support::rawPixel(forwardRtl.surface.get(), x, y).alpha > 128;
-            agreeWithBackward += ink == (testing_support::rawPixel(backwardLtr.surface.get(), x, y).alpha > 128);
-            agreeWithForward += ink == (testing_support::rawPixel(forwardLtr.surface.get(), x, y).alpha > 128);
+            agreeWithBackward +=
+                ink == (testing_support::rawPixel(backwardLtr.surface.get(), x, y).alpha > 128);
+            agreeWithForward +=
+                ink == (testing_support::rawPixel(forwardLtr.surface.get(), x, y).alpha > 128);
         }
     }
     EXPECT_GT(agreeWithBackward, agreeWithForward);
@@ -233,9 +249,11 @@ TEST(LayoutDirection, WrappedLinesStandAtTheLeadingEdge) {
         const TextLayout layout(fonts, c.text, {Font::body()}, 1, 120, c.rightToLeftLayout);
         const std::vector<Rect> lines = layout.lineRects();
         ASSERT_GE(lines.size(), 2U) << c.name;
-        const auto shortest = std::min_element(lines.begin(), lines.end(),
-                                               [](const Rect& a, const Rect& b) { return a.width < b.width; });
-        ASSERT_LT(shortest->width, layout.size().width - 5) << c.name << ": one line must be shorter";
+        const auto shortest =
+            std::min_element(lines.begin(), lines.end(),
+                             [](const Rect& a, const Rect& b) { return a.width < b.width; });
+        ASSERT_LT(shortest->width, layout.size().width - 5)
+            << c.name << ": one line must be shorter";
         for (const Rect& line : lines) {
             if (c.linesAtRight) {
                 EXPECT_NEAR(line.maxX(), layout.size().width, 0.01) << c.name;

@@ -21,15 +21,22 @@ using testing_support::testTexts;
 
 constexpr double kTolerance = 1e-6;
 
-LayoutNode lay(const View& root, const WidgetCanvas& canvas) { return layoutWidget(root, canvas, testTexts()); }
+LayoutNode lay(const View& root, const WidgetCanvas& canvas) {
+    return layoutWidget(root, canvas, testTexts());
+}
 
 bool endsWithEllipsis(const std::string& text) {
     const std::string mark = ellipsis;
-    return text.size() >= mark.size() && text.compare(text.size() - mark.size(), mark.size(), mark) == 0;
+    return text.size() >= mark.size() &&
+           text.compare(text.size() - mark.size(), mark.size(), mark) == 0;
 }
 
-double midX(const Rect& r) { return r.x + r.width / 2; }
-double midY(const Rect& r) { return r.y + r.height / 2; }
+double midX(const Rect& r) {
+    return r.x + r.width / 2;
+}
+double midY(const Rect& r) {
+    return r.y + r.height / 2;
+}
 
 TEST(LayoutStacks, VerticalStackSpacesAndAlignsItsChildren) {
     struct Case {
@@ -44,8 +51,9 @@ TEST(LayoutStacks, VerticalStackSpacesAndAlignsItsChildren) {
         {"trailing, spacing 0", HorizontalAlignment::trailing, 0, 0},
     };
     for (const Case& c : cases) {
-        const View root = VStack(c.alignment, c.spacing,
-                                 {Image("map"), Text(Verbatim{"A wider line of text"}), Image("map")});
+        const View root =
+            VStack(c.alignment, c.spacing,
+                   {Image("map"), Text(Verbatim{"A wider line of text"}), Image("map")});
         const LayoutNode node = lay(root, plainCanvas(300, 200));
         ASSERT_EQ(node.children.size(), 3u) << c.name;
         const Rect& top = node.children[0].frame;
@@ -119,9 +127,10 @@ TEST(LayoutStacks, SpacersPushContentToTheEdges) {
     EXPECT_NEAR(row.children[2].frame.maxX(), 184, kTolerance);
     EXPECT_NEAR(row.frame.width, 168, kTolerance);
 
-    const LayoutNode column = lay(VStack(HorizontalAlignment::leading, 6,
-                                         {Text(Verbatim{"Top"}), Spacer(0), Text(Verbatim{"Bottom"})}),
-                                  canvas);
+    const LayoutNode column =
+        lay(VStack(HorizontalAlignment::leading, 6,
+                   {Text(Verbatim{"Top"}), Spacer(0), Text(Verbatim{"Bottom"})}),
+            canvas);
     ASSERT_EQ(column.children.size(), 3u);
     EXPECT_NEAR(column.children[0].frame.y, 16, kTolerance);
     EXPECT_NEAR(column.children[2].frame.maxY(), 134, kTolerance);
@@ -134,13 +143,15 @@ TEST(LayoutStacks, SpacerNeverShorterThanItsMinimum) {
         std::optional<double> minLength;
         double expectedMinimum;
     };
-    const Case cases[] = {{"minLength 30", 30, 30}, {"default minimum", std::nullopt, 8}, {"minLength 0", 0, 0}};
-    const std::string longText = "A text far too long to leave any room beside it in this narrow row";
+    const Case cases[] = {
+        {"minLength 30", 30, 30}, {"default minimum", std::nullopt, 8}, {"minLength 0", 0, 0}};
+    const std::string longText =
+        "A text far too long to leave any room beside it in this narrow row";
     for (const Case& c : cases) {
-        const LayoutNode row =
-            lay(HStack(VerticalAlignment::center, 0,
-                       {Text(Verbatim{longText}).lineLimit(1), Spacer(c.minLength), Text(Verbatim{"end"})}),
-                plainCanvas(200, 40));
+        const LayoutNode row = lay(HStack(VerticalAlignment::center, 0,
+                                          {Text(Verbatim{longText}).lineLimit(1),
+                                           Spacer(c.minLength), Text(Verbatim{"end"})}),
+                                   plainCanvas(200, 40));
         ASSERT_EQ(row.children.size(), 3u) << c.name;
         EXPECT_NEAR(row.children[1].frame.width, c.expectedMinimum, kTolerance) << c.name;
         EXPECT_LE(row.frame.width, 200 + kTolerance) << c.name;
@@ -156,9 +167,9 @@ TEST(LayoutStacks, AbsentChildTakesNoRoomAndAddsNoSpacing) {
     const LayoutNode with = lay(VStack(HorizontalAlignment::leading, 6,
                                        {Text(Verbatim{"First"}), absent, Text(Verbatim{"Second"})}),
                                 plainCanvas(200, 200));
-    const LayoutNode without =
-        lay(VStack(HorizontalAlignment::leading, 6, {Text(Verbatim{"First"}), Text(Verbatim{"Second"})}),
-            plainCanvas(200, 200));
+    const LayoutNode without = lay(VStack(HorizontalAlignment::leading, 6,
+                                          {Text(Verbatim{"First"}), Text(Verbatim{"Second"})}),
+                                   plainCanvas(200, 200));
     ASSERT_EQ(with.children.size(), 2u);
     EXPECT_NEAR(with.children[1].frame.y, with.children[0].frame.maxY() + 6, kTolerance);
     EXPECT_EQ(with.frame, without.frame);
@@ -172,8 +183,9 @@ TEST(LayoutStacks, GroupWithOneChildTakesItsFrame) {
 }
 
 TEST(LayoutStacks, ProgressBarSpansItsStackAndIsFourPointsHigh) {
-    const LayoutNode node = lay(VStack(HorizontalAlignment::leading, 6, {Text(Verbatim{"x"}), ProgressView(0.5, 1)}),
-                                plainCanvas(158, 158, 16));
+    const LayoutNode node =
+        lay(VStack(HorizontalAlignment::leading, 6, {Text(Verbatim{"x"}), ProgressView(0.5, 1)}),
+            plainCanvas(158, 158, 16));
     ASSERT_EQ(node.children.size(), 2u);
     EXPECT_NEAR(node.children[1].frame.width, 126, kTolerance);
     EXPECT_NEAR(node.children[1].frame.height, 4, kTolerance);
@@ -196,7 +208,10 @@ TEST(LayoutText, ShrinksBeforeItIsCut) {
     };
     const double width = 180;
     for (const Case& c : cases) {
-        const View root = Text(Verbatim{c.text}).font(Font::headline()).lineLimit(1).minimumScaleFactor(c.minimumScale);
+        const View root = Text(Verbatim{c.text})
+                              .font(Font::headline())
+                              .lineLimit(1)
+                              .minimumScaleFactor(c.minimumScale);
         const LayoutNode node = lay(root, plainCanvas(width, 60));
         ASSERT_TRUE(node.drawnText && node.scale) << c.name;
         EXPECT_LE(node.frame.width, width + kTolerance) << c.name;
@@ -219,9 +234,10 @@ TEST(LayoutText, ShrinksBeforeItIsCut) {
 
 TEST(LayoutText, LongTitleStaysOnOneLine) {
     const std::string title = "Last: Riverside loop to the old harbour by the northern gate";
-    const View root = VStack(HorizontalAlignment::leading, 6,
-                             {Text(Verbatim{title}).font(Font::headline()).lineLimit(1).minimumScaleFactor(0.75),
-                              Text(Verbatim{"below"})});
+    const View root =
+        VStack(HorizontalAlignment::leading, 6,
+               {Text(Verbatim{title}).font(Font::headline()).lineLimit(1).minimumScaleFactor(0.75),
+                Text(Verbatim{"below"})});
     const LayoutNode node = lay(root, plainCanvas(158, 158, 16));
     const LayoutNode& line = node.children[0];
     ASSERT_TRUE(line.scale && line.drawnText);
@@ -252,7 +268,8 @@ TEST(LayoutText, WrapsWithoutALineLimitAndKeepsTheLimitWhenGiven) {
         EXPECT_LE(lines, c.maximumLines) << c.name;
         EXPECT_LE(node.frame.width, 90 + kTolerance) << c.name;
         ASSERT_TRUE(node.drawnText) << c.name;
-        EXPECT_EQ(endsWithEllipsis(*node.drawnText), c.expectCut) << c.name << ": " << *node.drawnText;
+        EXPECT_EQ(endsWithEllipsis(*node.drawnText), c.expectCut)
+            << c.name << ": " << *node.drawnText;
     }
 }
 
@@ -273,7 +290,8 @@ TEST(LayoutText, InheritsFontLineLimitAndScaleFromItsContainer) {
 TEST(LayoutText, OneLineCanvasKeepsTextsOnOneLine) {
     WidgetCanvas canvas = plainCanvas(120, 26);
     canvas.isSingleLine = true;
-    const LayoutNode node = lay(Text(Verbatim{"A status title that cannot fit on one line"}), canvas);
+    const LayoutNode node =
+        lay(Text(Verbatim{"A status title that cannot fit on one line"}), canvas);
     ASSERT_TRUE(node.drawnText);
     EXPECT_NEAR(node.frame.height, 22, kTolerance);
     EXPECT_TRUE(endsWithEllipsis(*node.drawnText));
@@ -299,11 +317,15 @@ TEST(LayoutText, HardLineBreaksNeverMakeASecondLineInAOneLineText) {
     for (const Case& c : cases) {
         // The medium widget's bottom row under a title: the row's text has a line limit of 1, and
         // there is room to spare, so nothing may shrink.
-        const View row = HStack(VerticalAlignment::center, std::nullopt,
-                                {Text(Verbatim{c.text}).font(Font::caption()).lineLimit(1), Spacer(4),
-                                 Link(testing_support::url("quellin://map"), Label("Map", "map").font(linkFont))});
+        const View row = HStack(
+            VerticalAlignment::center, std::nullopt,
+            {Text(Verbatim{c.text}).font(Font::caption()).lineLimit(1), Spacer(4),
+             Link(testing_support::url("quellin://map"), Label("Map", "map").font(linkFont))});
         const View root = VStack(HorizontalAlignment::leading, 6,
-                                 {Text(Verbatim{"Riverside loop"}).font(Font::headline()).lineLimit(1).minimumScaleFactor(0.75),
+                                 {Text(Verbatim{"Riverside loop"})
+                                      .font(Font::headline())
+                                      .lineLimit(1)
+                                      .minimumScaleFactor(0.75),
                                   row});
         const LayoutNode node = lay(root, plainCanvas(338, 158, 16));
         const LayoutNode& text = node.children[1].children[0];
@@ -325,8 +347,9 @@ TEST(LayoutText, HardLineBreaksNeverMakeASecondLineInAOneLineText) {
 }
 
 TEST(LayoutText, LineLimitAboveOneKeepsItsLinesWithoutAWidth) {
-    const View root = HStack(VerticalAlignment::top, std::nullopt,
-                             {Text(Verbatim{"One\nTwo\nThree"}).font(Font::caption()).lineLimit(2)});
+    const View root =
+        HStack(VerticalAlignment::top, std::nullopt,
+               {Text(Verbatim{"One\nTwo\nThree"}).font(Font::caption()).lineLimit(2)});
     const LayoutNode node = lay(root, plainCanvas(338, 158, 16));
     const LayoutNode& text = node.children[0];
     ASSERT_TRUE(text.drawnText);
@@ -336,11 +359,13 @@ TEST(LayoutText, LineLimitAboveOneKeepsItsLinesWithoutAWidth) {
 
 TEST(LayoutLinks, TrailingLinksAfterASpacerSitAtTheTrailingEdge) {
     const Font linkFont = Font::caption().weight(Font::Weight::semibold);
-    const View row = HStack(VerticalAlignment::center, std::nullopt,
-                            {Text(Verbatim{"Quick access"}).font(Font::caption()).lineLimit(1), Spacer(4),
-                             Link(testing_support::url("quellin://map"), Label("Map", "map").font(linkFont)),
-                             Link(testing_support::url("quellin://routes"),
-                                  Label("Routes", "point.topleft.down.to.point.bottomright.curvepath").font(linkFont))});
+    const View row = HStack(
+        VerticalAlignment::center, std::nullopt,
+        {Text(Verbatim{"Quick access"}).font(Font::caption()).lineLimit(1), Spacer(4),
+         Link(testing_support::url("quellin://map"), Label("Map", "map").font(linkFont)),
+         Link(
+             testing_support::url("quellin://routes"),
+             Label("Routes", "point.topleft.down.to.point.bottomright.curvepath").font(linkFont))});
     const LayoutNode node = lay(row, plainCanvas(338, 158, 16));
     ASSERT_EQ(node.children.size(), 4u);
     const LayoutNode& map = node.children[2];
@@ -356,8 +381,10 @@ TEST(LayoutLinks, TrailingLinksAfterASpacerSitAtTheTrailingEdge) {
 }
 
 TEST(LayoutLabels, SymbolThenTitleInOneRow) {
-    const LayoutNode withSymbol = lay(Label("Routes", "map").font(Font::caption()), plainCanvas(200, 40));
-    const LayoutNode titleOnly = lay(Text(LocalizedStringKey("Routes")).font(Font::caption()), plainCanvas(200, 40));
+    const LayoutNode withSymbol =
+        lay(Label("Routes", "map").font(Font::caption()), plainCanvas(200, 40));
+    const LayoutNode titleOnly =
+        lay(Text(LocalizedStringKey("Routes")).font(Font::caption()), plainCanvas(200, 40));
     const double symbol = 12 * 1.2;
     EXPECT_NEAR(withSymbol.frame.width, symbol + 12 * 0.3 + titleOnly.frame.width, kTolerance);
     EXPECT_NEAR(withSymbol.frame.height, 16, kTolerance);
@@ -382,8 +409,10 @@ TEST(LayoutText, TextStyleLineHeights) {
 }
 
 TEST(LayoutBackground, ContainerBackgroundCoversTheWholeCanvas) {
-    const View root = Text(Verbatim{"x"}).containerBackground(ContainerBackgroundPlacement::widget, Alignment::center(),
-                                                              ColorView(Color::sRGB(1, 0, 0)));
+    const View root =
+        Text(Verbatim{"x"})
+            .containerBackground(ContainerBackgroundPlacement::widget, Alignment::center(),
+                                 ColorView(Color::sRGB(1, 0, 0)));
     const LayoutNode node = lay(root, plainCanvas(338, 158, 16));
     ASSERT_EQ(node.background.size(), 1u);
     EXPECT_EQ(node.background[0].frame, (Rect{0, 0, 338, 158}));
@@ -403,18 +432,77 @@ TEST(LayoutCanvas, EachFamilyGetsItsSizeShapeAndMargins) {
         bool singleLine;
     };
     const Case cases[] = {
-        {"small", "6.1-inch", WidgetFamily::systemSmall, {158, 158}, Shape::roundedRectangle, 16, false},
-        {"medium", "6.1-inch", WidgetFamily::systemMedium, {338, 158}, Shape::roundedRectangle, 16, false},
-        {"large", "6.1-inch", WidgetFamily::systemLarge, {338, 354}, Shape::roundedRectangle, 16, false},
-        {"extra large uses large", "6.1-inch", WidgetFamily::systemExtraLarge, {338, 354}, Shape::roundedRectangle, 16,
+        {"small",
+         "6.1-inch",
+         WidgetFamily::systemSmall,
+         {158, 158},
+         Shape::roundedRectangle,
+         16,
          false},
-        {"circular", "6.1-inch", WidgetFamily::accessoryCircular, {72, 72}, Shape::circle, 0, false},
-        {"rectangular", "6.1-inch", WidgetFamily::accessoryRectangular, {160, 72}, Shape::rectangle, 0, false},
+        {"medium",
+         "6.1-inch",
+         WidgetFamily::systemMedium,
+         {338, 158},
+         Shape::roundedRectangle,
+         16,
+         false},
+        {"large",
+         "6.1-inch",
+         WidgetFamily::systemLarge,
+         {338, 354},
+         Shape::roundedRectangle,
+         16,
+         false},
+        {"extra large uses large",
+         "6.1-inch",
+         WidgetFamily::systemExtraLarge,
+         {338, 354},
+         Shape::roundedRectangle,
+         16,
+         false},
+        {"circular",
+         "6.1-inch",
+         WidgetFamily::accessoryCircular,
+         {72, 72},
+         Shape::circle,
+         0,
+         false},
+        {"rectangular",
+         "6.1-inch",
+         WidgetFamily::accessoryRectangular,
+         {160, 72},
+         Shape::rectangle,
+         0,
+         false},
         {"inline", "6.1-inch", WidgetFamily::accessoryInline, {234, 26}, Shape::rectangle, 0, true},
-        {"6.7 medium", "6.7-inch", WidgetFamily::systemMedium, {364, 170}, Shape::roundedRectangle, 16, false},
-        {"6.7 inline", "6.7-inch", WidgetFamily::accessoryInline, {257, 26}, Shape::rectangle, 0, true},
-        {"4.7 small", "4.7-inch", WidgetFamily::systemSmall, {148, 148}, Shape::roundedRectangle, 16, false},
-        {"4.7 circular", "4.7-inch", WidgetFamily::accessoryCircular, {68, 68}, Shape::circle, 0, false},
+        {"6.7 medium",
+         "6.7-inch",
+         WidgetFamily::systemMedium,
+         {364, 170},
+         Shape::roundedRectangle,
+         16,
+         false},
+        {"6.7 inline",
+         "6.7-inch",
+         WidgetFamily::accessoryInline,
+         {257, 26},
+         Shape::rectangle,
+         0,
+         true},
+        {"4.7 small",
+         "4.7-inch",
+         WidgetFamily::systemSmall,
+         {148, 148},
+         Shape::roundedRectangle,
+         16,
+         false},
+        {"4.7 circular",
+         "4.7-inch",
+         WidgetFamily::accessoryCircular,
+         {68, 68},
+         Shape::circle,
+         0,
+         false},
     };
     for (const Case& c : cases) {
         const auto profile = widgetkit::DeviceProfile::named(c.profile);
@@ -445,9 +533,12 @@ TEST(LayoutCanvas, OutlineContainsOnlyPointsInsideTheShape) {
         bool inside;
     };
     const Case cases[] = {
-        {"circle centre", circle, {36, 36}, true},     {"circle corner", circle, {2, 2}, false},
-        {"circle edge middle", circle, {1, 36}, true}, {"rounded corner", rounded, {2, 2}, false},
-        {"rounded edge", rounded, {1, 79}, true},      {"rounded inside corner", rounded, {12, 12}, true},
+        {"circle centre", circle, {36, 36}, true},
+        {"circle corner", circle, {2, 2}, false},
+        {"circle edge middle", circle, {1, 36}, true},
+        {"rounded corner", rounded, {2, 2}, false},
+        {"rounded edge", rounded, {1, 79}, true},
+        {"rounded inside corner", rounded, {12, 12}, true},
         {"outside bounds", rounded, {159, 10}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.canvas.shapeContains(c.point), c.inside) << c.name;

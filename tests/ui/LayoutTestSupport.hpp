@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "QuellinWidgets/platform/ui/drawing/ImageWriter.hpp"
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "QuellinWidgets/platform/ui/WidgetCanvas.hpp"
+#include "QuellinWidgets/platform/ui/drawing/ImageWriter.hpp"
 #include "QuellinWidgets/platform/ui/drawing/WidgetLayout.hpp"
 
 namespace testing_support {
@@ -45,8 +45,8 @@ struct Pixel {
         return std::abs(red - green) <= tolerance && std::abs(green - blue) <= tolerance;
     }
     [[nodiscard]] std::string describe() const {
-        return "rgba(" + std::to_string(red) + "," + std::to_string(green) + "," + std::to_string(blue) + "," +
-               std::to_string(alpha) + ")";
+        return "rgba(" + std::to_string(red) + "," + std::to_string(green) + "," +
+               std::to_string(blue) + "," + std::to_string(alpha) + ")";
     }
 };
 
@@ -85,8 +85,8 @@ struct Render {
 };
 
 /// `root` laid out and painted with `texts` (an en_US/UTC resolver unless given).
-inline Render render(const ui::View& root, const ui::WidgetCanvas& canvas, ui::PaintOptions options = {},
-                     const ui::TextResolver& texts = testTexts()) {
+inline Render render(const ui::View& root, const ui::WidgetCanvas& canvas,
+                     ui::PaintOptions options = {}, const ui::TextResolver& texts = testTexts()) {
     Render result;
     result.scale = options.scale;
     result.layout = ui::layoutWidget(root, canvas, texts);
@@ -103,6 +103,8 @@ inline ui::TextResolver textsAt(ui::DynamicTypeSize textSize,
     return ui::TextResolver(environment);
 }
 
-inline foundation::URL url(const char* text) { return *foundation::URL::fromString(text); }
+inline foundation::URL url(const char* text) {
+    return *foundation::URL::fromString(text);
+}
 
 }  // namespace testing_support

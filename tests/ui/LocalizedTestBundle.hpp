@@ -12,7 +12,7 @@
 namespace testing_support {
 
 class LocalizedTestBundle {
-public:
+  public:
     /// A bundle whose Info.plist names `developmentRegion`, or none when absent.
     explicit LocalizedTestBundle(std::optional<std::string> developmentRegion = "en") {
         std::string info =
@@ -35,11 +35,13 @@ public:
     }
 
     /// The bundle as the platform reads it; read after the tables the test needs exist.
-    [[nodiscard]] foundation::Bundle bundle() const { return foundation::Bundle::atPath(folder_.path()); }
+    [[nodiscard]] foundation::Bundle bundle() const {
+        return foundation::Bundle::atPath(folder_.path());
+    }
 
     [[nodiscard]] const TemporaryDirectory& folder() const { return folder_; }
 
-private:
+  private:
     TemporaryDirectory folder_;
 };
 

@@ -1,9 +1,8 @@
 // Painting checked on real renders by probing pixels: backgrounds, outlines, progress bars,
 // colours and their inheritance, the rendering modes, redaction, and the picture files.
 
-#include <gtest/gtest.h>
-
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,10 +31,14 @@ const Color kGreen = Color::sRGB(0, 1, 0);
 const Color kBlue = Color::sRGB(0, 0, 1);
 
 View withBackground(View content, View background) {
-    return content.containerBackground(ContainerBackgroundPlacement::widget, Alignment::center(), std::move(background));
+    return content.containerBackground(ContainerBackgroundPlacement::widget, Alignment::center(),
+                                       std::move(background));
 }
 
-View diagonalGradient() { return LinearGradient({kRed, kGreen, kBlue}, UnitPoint::topLeading(), UnitPoint::bottomTrailing()); }
+View diagonalGradient() {
+    return LinearGradient({kRed, kGreen, kBlue}, UnitPoint::topLeading(),
+                          UnitPoint::bottomTrailing());
+}
 
 WidgetCanvas roundedCanvas(double width, double height) {
     WidgetCanvas canvas = plainCanvas(width, height, 16);
@@ -44,12 +47,14 @@ WidgetCanvas roundedCanvas(double width, double height) {
     return canvas;
 }
 
-// Counts the device pixels of a row (a y in points) for which `test` holds, between x0 and x1 points.
+// Counts the device pixels of a row (a y in points) for which `test` holds, between x0 and x1
+// points.
 template <class Test>
 int countInRow(const Render& r, double y, double x0, double x1, Test test) {
     int count = 0;
     const int row = static_cast<int>(std::floor(y * r.scale));
-    for (int x = static_cast<int>(std::floor(x0 * r.scale)); x < static_cast<int>(std::ceil(x1 * r.scale)); ++x) {
+    for (int x = static_cast<int>(std::floor(x0 * r.scale));
+         x < static_cast<int>(std::ceil(x1 * r.scale)); ++x) {
         if (test(testing_support::rawPixel(r.surface.get(), x, row))) ++count;
     }
     return count;
@@ -96,15 +101,20 @@ TEST(PaintBackground, GradientColourLinesStandAtRightAnglesToItsLineInPoints) {
         const char* name;
         Point point;
     };
-    const Case cases[] = {{"top-trailing corner", {337.5, 0.5}},  {"bottom-leading corner", {0.5, 157.5}},
-                          {"centre", {169, 79}},                 {"a third along the top", {112.5, 0.5}},
+    const Case cases[] = {{"top-trailing corner", {337.5, 0.5}},
+                          {"bottom-leading corner", {0.5, 157.5}},
+                          {"centre", {169, 79}},
+                          {"a third along the top", {112.5, 0.5}},
                           {"two thirds down the trailing edge", {337.5, 105.5}}};
     for (const Case& c : cases) {
         const Pixel want = expected(along(c.point));
         const Pixel got = r.at(c.point);
-        EXPECT_NEAR(got.red, want.red, 3) << c.name << " " << got.describe() << " wanted " << want.describe();
-        EXPECT_NEAR(got.green, want.green, 3) << c.name << " " << got.describe() << " wanted " << want.describe();
-        EXPECT_NEAR(got.blue, want.blue, 3) << c.name << " " << got.describe() << " wanted " << want.describe();
+        EXPECT_NEAR(got.red, want.red, 3)
+            << c.name << " " << got.describe() << " wanted " << want.describe();
+        EXPECT_NEAR(got.green, want.green, 3)
+            << c.name << " " << got.describe() << " wanted " << want.describe();
+        EXPECT_NEAR(got.blue, want.blue, 3)
+            << c.name << " " << got.describe() << " wanted " << want.describe();
     }
     EXPECT_NEAR(along({338, 0}), 0.82, 0.005);
 }
@@ -112,7 +122,8 @@ TEST(PaintBackground, GradientColourLinesStandAtRightAnglesToItsLineInPoints) {
 TEST(PaintBackground, PixelsOutsideTheOutlineAreTransparent) {
     WidgetCanvas circle = plainCanvas(72, 72);
     circle.shape = WidgetCanvas::Shape::circle;
-    const View filled = withBackground(VStack(HorizontalAlignment::center, 0, {ColorView(kRed)}), diagonalGradient());
+    const View filled = withBackground(VStack(HorizontalAlignment::center, 0, {ColorView(kRed)}),
+                                       diagonalGradient());
     struct Case {
         const char* name;
         WidgetCanvas canvas;
@@ -131,7 +142,8 @@ TEST(PaintBackground, PixelsOutsideTheOutlineAreTransparent) {
 }
 
 TEST(PaintBackground, ContinuousCornersCutWhereCircularOnesWouldStillBeStraight) {
-    const View filled = withBackground(VStack(HorizontalAlignment::center, 0, {ColorView(kRed)}), diagonalGradient());
+    const View filled = withBackground(VStack(HorizontalAlignment::center, 0, {ColorView(kRed)}),
+                                       diagonalGradient());
     WidgetCanvas circular = roundedCanvas(338, 158);
     WidgetCanvas continuous = circular;
     continuous.cornerStyle = WidgetCanvas::CornerStyle::continuous;
@@ -143,7 +155,8 @@ TEST(PaintBackground, ContinuousCornersCutWhereCircularOnesWouldStillBeStraight)
         const char* name;
         Point point;
     };
-    const Case cases[] = {{"top-trailing", {338 - 20, 0.1}}, {"top-leading", {20, 0.1}},
+    const Case cases[] = {{"top-trailing", {338 - 20, 0.1}},
+                          {"top-leading", {20, 0.1}},
                           {"bottom-trailing, along the bottom", {338 - 20, 157.9}},
                           {"top-trailing, down the side", {337.9, 20}}};
     for (const Case& c : cases) {
@@ -158,7 +171,8 @@ TEST(PaintBackground, ContinuousCornersCutWhereCircularOnesWouldStillBeStraight)
 }
 
 TEST(PaintBackground, ClearBackgroundLeavesTheCanvasTransparent) {
-    const Render r = render(withBackground(Text(Verbatim{"x"}), ColorView(Color::clear())), roundedCanvas(158, 158));
+    const Render r = render(withBackground(Text(Verbatim{"x"}), ColorView(Color::clear())),
+                            roundedCanvas(158, 158));
     EXPECT_EQ(r.at({5, 150}).alpha, 0);
     EXPECT_EQ(r.at({79, 150}).alpha, 0);
 }
@@ -183,7 +197,8 @@ TEST(PaintProgress, FillCoversTheFractionOfTheTrack) {
         const Rect bar = r.layout.frame;
         ASSERT_NEAR(bar.width, 200, 1e-6) << c.name;
         const double middle = bar.y + bar.height / 2;
-        const int filled = countInRow(r, middle, 0, 200, [](Pixel p) { return p.alpha > 200 && p.red > 200; });
+        const int filled =
+            countInRow(r, middle, 0, 200, [](Pixel p) { return p.alpha > 200 && p.red > 200; });
         EXPECT_NEAR(filled, c.expectedFraction * 400, 3) << c.name;
         // The rest of the track is the foreground colour at low opacity.
         if (c.expectedFraction < 0.9) {
@@ -209,8 +224,10 @@ struct Ink {
 template <class Matches>
 Ink inkIn(const Render& r, const Rect& frame, Matches matches) {
     Ink ink;
-    for (int y = static_cast<int>(frame.y * r.scale); y < static_cast<int>(frame.maxY() * r.scale); ++y) {
-        for (int x = static_cast<int>(frame.x * r.scale); x < static_cast<int>(frame.maxX() * r.scale); ++x) {
+    for (int y = static_cast<int>(frame.y * r.scale); y < static_cast<int>(frame.maxY() * r.scale);
+         ++y) {
+        for (int x = static_cast<int>(frame.x * r.scale);
+             x < static_cast<int>(frame.maxX() * r.scale); ++x) {
             const Pixel p = testing_support::rawPixel(r.surface.get(), x, y);
             if (p.alpha == 0) continue;
             ++ink.pixels;
@@ -222,10 +239,11 @@ Ink inkIn(const Render& r, const Rect& frame, Matches matches) {
 }
 
 TEST(PaintColors, ForegroundIsInheritedAndDefaultsByScheme) {
-    const View root = VStack(HorizontalAlignment::leading, 4,
-                             {Text(Verbatim{"Coloured"}).font(Font::headline()),
-                              Text(Verbatim{"Own colour"}).font(Font::headline()).foregroundStyle(kBlue),
-                              Text(Verbatim{"Default"}).font(Font::headline())});
+    const View root =
+        VStack(HorizontalAlignment::leading, 4,
+               {Text(Verbatim{"Coloured"}).font(Font::headline()),
+                Text(Verbatim{"Own colour"}).font(Font::headline()).foregroundStyle(kBlue),
+                Text(Verbatim{"Default"}).font(Font::headline())});
     const View coloured = VStack(HorizontalAlignment::leading, 4, {root}).foregroundStyle(kRed);
     const auto isRed = [](Pixel p) { return p.red > 0 && p.green == 0 && p.blue == 0; };
     const auto isBlue = [](Pixel p) { return p.blue > 0 && p.red == 0 && p.green == 0; };
@@ -266,7 +284,8 @@ TEST(PaintOverflow, ARowLeftNoHeightShowsNothing) {
         std::vector<View> titles(static_cast<std::size_t>(headlines),
                                  Text(Verbatim{"Riverside"}).font(Font::headline()).lineLimit(1));
         return VStack(HorizontalAlignment::leading, 6,
-                      {std::move(titles), Label(Verbatim{"Map"}, "map").font(Font::caption()).foregroundStyle(kBlue)});
+                      {std::move(titles),
+                       Label(Verbatim{"Map"}, "map").font(Font::caption()).foregroundStyle(kBlue)});
     };
     const auto isBlue = [](Pixel p) { return p.blue > 0 && p.red == 0 && p.green == 0; };
     const WidgetCanvas canvas = plainCanvas(158, 158, 16);
@@ -280,7 +299,8 @@ TEST(PaintOverflow, ARowLeftNoHeightShowsNothing) {
         const Render r = render(widget(c.headlines), canvas, {.scale = 2},
                                 testing_support::textsAt(DynamicTypeSize::accessibility5));
         const LayoutNode& label = r.layout.children.back();
-        ASSERT_EQ(label.frame.height > 0, c.labelShown) << c.name << ": the layout is not the one this case is for";
+        ASSERT_EQ(label.frame.height > 0, c.labelShown)
+            << c.name << ": the layout is not the one this case is for";
         EXPECT_EQ(inkIn(r, whole, isBlue).matching > 0, c.labelShown) << c.name;
     }
 }
@@ -292,14 +312,16 @@ View colourfulWidget() {
                {HStack(VerticalAlignment::center, std::nullopt,
                        {Text(LocalizedStringKey("Quellin")).font(Font::headline()), Spacer(0),
                         Image("location.north.fill").foregroundStyle(kRed).widgetAccentable()}),
-                Text(Verbatim{"Riverside loop"}).font(Font::headline()), ProgressView(0.5, 1).tint(kGreen), Spacer(0),
+                Text(Verbatim{"Riverside loop"}).font(Font::headline()),
+                ProgressView(0.5, 1).tint(kGreen), Spacer(0),
                 Text(LocalizedStringKey("Updated")).font(Font::caption2())})
             .foregroundStyle(ink);
     return withBackground(content, diagonalGradient());
 }
 
 TEST(PaintModes, VibrantIsGreyWithoutBackground) {
-    const Render r = render(colourfulWidget(), roundedCanvas(158, 158), {.scale = 2, .renderingMode = RenderingMode::vibrant});
+    const Render r = render(colourfulWidget(), roundedCanvas(158, 158),
+                            {.scale = 2, .renderingMode = RenderingMode::vibrant});
     const Ink all = inkIn(r, {0, 0, 158, 158}, [](Pixel) { return true; });
     EXPECT_GT(all.pixels, 500) << "content is drawn";
     EXPECT_EQ(all.greyPixels, all.pixels) << "no pixel is coloured";
@@ -308,8 +330,9 @@ TEST(PaintModes, VibrantIsGreyWithoutBackground) {
 
 TEST(PaintModes, AccentedDrawsOnlyTheAccentGroupInTheTint) {
     const Color tint = Color::sRGB(0, 0, 1);
-    const Render r = render(colourfulWidget(), roundedCanvas(158, 158),
-                            {.scale = 2, .renderingMode = RenderingMode::accented, .accentTint = tint});
+    const Render r =
+        render(colourfulWidget(), roundedCanvas(158, 158),
+               {.scale = 2, .renderingMode = RenderingMode::accented, .accentTint = tint});
     const LayoutNode& header = r.layout.children[0];
     const Rect symbol = header.children[2].frame;
     const auto isTint = [](Pixel p) { return p.red == 0 && p.green == 0 && p.blue > 0; };
@@ -319,7 +342,9 @@ TEST(PaintModes, AccentedDrawsOnlyTheAccentGroupInTheTint) {
 
     const Ink everything = inkIn(r, {0, 0, 158, 158}, isTint);
     EXPECT_EQ(everything.matching, accent.matching) << "nothing else carries the tint";
-    const auto isWhite = [](Pixel p) { return p.red == p.alpha && p.green == p.alpha && p.blue == p.alpha; };
+    const auto isWhite = [](Pixel p) {
+        return p.red == p.alpha && p.green == p.alpha && p.blue == p.alpha;
+    };
     const Ink title = inkIn(r, r.layout.children[1].frame, isWhite);
     EXPECT_GT(title.pixels, 50);
     EXPECT_EQ(title.matching, title.pixels) << "the rest is white, keeping its alpha";
@@ -339,12 +364,15 @@ TEST(PaintModes, AccentedHomeWidgetStandsOnTheScreensTintedBackdrop) {
     EXPECT_GT(backdrop.blue, backdrop.red) << "in the tint's hue";
 
     const Render accented =
-        render(colourfulWidget(), home, {.scale = 2, .renderingMode = RenderingMode::accented, .accentTint = tint});
+        render(colourfulWidget(), home,
+               {.scale = 2, .renderingMode = RenderingMode::accented, .accentTint = tint});
     // Opaque across the whole shape, in the backdrop's colour where nothing else is drawn.
     int holes = 0;
     for (double y = 1; y < 158; y += 2) {
         for (double x = 1; x < 158; x += 2) {
-            if (home.shapeContains(Rect{x - 0.5, y - 0.5, 1, 1}) && accented.at({x, y}).alpha != 255) ++holes;
+            if (home.shapeContains(Rect{x - 0.5, y - 0.5, 1, 1}) &&
+                accented.at({x, y}).alpha != 255)
+                ++holes;
         }
     }
     EXPECT_EQ(holes, 0);
@@ -359,7 +387,8 @@ TEST(PaintModes, AccentedHomeWidgetStandsOnTheScreensTintedBackdrop) {
     EXPECT_NE(fullColor.at({79, 150}).blue, expected.blue);
     home.hasTintedBackdrop = false;
     const Render bare =
-        render(colourfulWidget(), home, {.scale = 2, .renderingMode = RenderingMode::accented, .accentTint = tint});
+        render(colourfulWidget(), home,
+               {.scale = 2, .renderingMode = RenderingMode::accented, .accentTint = tint});
     EXPECT_EQ(bare.at({79, 150}).alpha, 0);
 }
 
@@ -369,22 +398,27 @@ TEST(PaintModes, ColourEmojiKeepNoColourOutsideFullColour) {
     const Render full = render(root, plainCanvas(100, 40), {.scale = 2});
     EXPECT_GT(inkIn(full, full.layout.frame, coloured).matching, 50) << "the emoji's own colours";
 
-    const Render vibrant = render(root, plainCanvas(100, 40), {.scale = 2, .renderingMode = RenderingMode::vibrant});
+    const Render vibrant =
+        render(root, plainCanvas(100, 40), {.scale = 2, .renderingMode = RenderingMode::vibrant});
     const Ink grey = inkIn(vibrant, vibrant.layout.frame, coloured);
     EXPECT_GT(grey.pixels, 200);
     EXPECT_EQ(grey.matching, 0) << "desaturated";
 
-    const Render accented = render(root, plainCanvas(100, 40), {.scale = 2, .renderingMode = RenderingMode::accented});
-    const auto isWhite = [](Pixel p) { return p.red == p.alpha && p.green == p.alpha && p.blue == p.alpha; };
+    const Render accented =
+        render(root, plainCanvas(100, 40), {.scale = 2, .renderingMode = RenderingMode::accented});
+    const auto isWhite = [](Pixel p) {
+        return p.red == p.alpha && p.green == p.alpha && p.blue == p.alpha;
+    };
     const Ink white = inkIn(accented, accented.layout.frame, isWhite);
     EXPECT_GT(white.pixels, 200);
     EXPECT_EQ(white.matching, white.pixels) << "only the emoji's coverage, in the group's white";
 }
 
 TEST(PaintRedaction, PlaceholderRedactsEveryTextAndSymbolMarkedOrNot) {
-    const View content = VStack(HorizontalAlignment::leading, 6,
-                                {Text(Verbatim{"Route name"}).font(Font::headline()), Image("map"),
-                                 Text(Verbatim{"Public"}).font(Font::headline()).privacySensitive(false)});
+    const View content =
+        VStack(HorizontalAlignment::leading, 6,
+               {Text(Verbatim{"Route name"}).font(Font::headline()), Image("map"),
+                Text(Verbatim{"Public"}).font(Font::headline()).privacySensitive(false)});
     const View root = withBackground(content, ColorView(Color::sRGB(0.9, 0.8, 0.7)));
     const WidgetCanvas canvas = roundedCanvas(200, 158);
     const Render plain = render(root, canvas, {.scale = 2});
@@ -397,9 +431,11 @@ TEST(PaintRedaction, PlaceholderRedactsEveryTextAndSymbolMarkedOrNot) {
             return std::abs(p.red - first.red) > 1 || std::abs(p.green - first.green) > 1 ||
                    std::abs(p.blue - first.blue) > 1;
         };
-        EXPECT_EQ(countInRow(placeholder, middle, node.frame.x + 8, node.frame.maxX() - 8, differs), 0)
+        EXPECT_EQ(countInRow(placeholder, middle, node.frame.x + 8, node.frame.maxX() - 8, differs),
+                  0)
             << *node.drawnText;
-        EXPECT_GT(countInRow(plain, middle, node.frame.x + 8, node.frame.maxX() - 8, differs), 4) << *node.drawnText;
+        EXPECT_GT(countInRow(plain, middle, node.frame.x + 8, node.frame.maxX() - 8, differs), 4)
+            << *node.drawnText;
     }
     const Rect symbol = plain.layout.children[1].frame;
     int changed = 0;
@@ -413,9 +449,10 @@ TEST(PaintRedaction, PlaceholderRedactsEveryTextAndSymbolMarkedOrNot) {
 }
 
 TEST(PaintRedaction, PrivacySensitiveContentBecomesPlaceholders) {
-    const View content = VStack(HorizontalAlignment::leading, 6,
-                                {Text(Verbatim{"Secret route name"}).font(Font::headline()).privacySensitive(),
-                                 Image("map").privacySensitive(), Text(Verbatim{"Public"}).font(Font::headline())});
+    const View content =
+        VStack(HorizontalAlignment::leading, 6,
+               {Text(Verbatim{"Secret route name"}).font(Font::headline()).privacySensitive(),
+                Image("map").privacySensitive(), Text(Verbatim{"Public"}).font(Font::headline())});
     // An even background, so that a placeholder over it is even too.
     const View root = withBackground(content, ColorView(Color::sRGB(0.9, 0.8, 0.7)));
     const WidgetCanvas canvas = roundedCanvas(200, 158);
@@ -426,10 +463,12 @@ TEST(PaintRedaction, PrivacySensitiveContentBecomesPlaceholders) {
     const auto differing = [&](const Rect& frame) {
         int count = 0;
         for (int y = static_cast<int>(frame.y * 2); y < static_cast<int>(frame.maxY() * 2); ++y) {
-            for (int x = static_cast<int>(frame.x * 2); x < static_cast<int>(frame.maxX() * 2); ++x) {
+            for (int x = static_cast<int>(frame.x * 2); x < static_cast<int>(frame.maxX() * 2);
+                 ++x) {
                 const Pixel a = testing_support::rawPixel(plain.surface.get(), x, y);
                 const Pixel b = testing_support::rawPixel(redacted.surface.get(), x, y);
-                if (a.red != b.red || a.green != b.green || a.blue != b.blue || a.alpha != b.alpha) ++count;
+                if (a.red != b.red || a.green != b.green || a.blue != b.blue || a.alpha != b.alpha)
+                    ++count;
             }
         }
         return count;
@@ -445,7 +484,8 @@ TEST(PaintRedaction, PrivacySensitiveContentBecomesPlaceholders) {
     const double middle = text.y + text.height / 2;
     const Pixel first = redacted.at({text.x + 12, middle});
     const int uneven = countInRow(redacted, middle, text.x + 12, text.maxX() - 12, [&](Pixel p) {
-        return std::abs(p.red - first.red) > 1 || std::abs(p.green - first.green) > 1 || std::abs(p.blue - first.blue) > 1;
+        return std::abs(p.red - first.red) > 1 || std::abs(p.green - first.green) > 1 ||
+               std::abs(p.blue - first.blue) > 1;
     });
     EXPECT_EQ(uneven, 0);
 }
@@ -454,8 +494,10 @@ TEST(PaintRedaction, UnredactedOptionDrawsSensitiveContentAsIs) {
     const View root = Text(Verbatim{"Secret"}).privacySensitive();
     const Render a = render(root, plainCanvas(100, 40), {.scale = 1});
     const Render b = render(Text(Verbatim{"Secret"}), plainCanvas(100, 40), {.scale = 1});
-    EXPECT_EQ(0, std::memcmp(cairo_image_surface_get_data(a.surface.get()), cairo_image_surface_get_data(b.surface.get()),
-                             static_cast<std::size_t>(cairo_image_surface_get_stride(a.surface.get()) * a.height())));
+    EXPECT_EQ(0, std::memcmp(cairo_image_surface_get_data(a.surface.get()),
+                             cairo_image_surface_get_data(b.surface.get()),
+                             static_cast<std::size_t>(
+                                 cairo_image_surface_get_stride(a.surface.get()) * a.height())));
 }
 
 TEST(PaintScale, ImageHasScaleTimesTheCanvasInPixels) {
@@ -491,7 +533,9 @@ TEST(PaintFiles, WritesPNGSVGAndPDF) {
                           {"pdf", ImageFormat::pdf, "w.pdf", "%PDF"}};
     for (const Case& c : cases) {
         const auto path = folder.path() / c.fileName;
-        ASSERT_TRUE(writeWidgetImage(c.format, path, root, layout, canvas, testTexts(), {.scale = 2})) << c.name;
+        ASSERT_TRUE(
+            writeWidgetImage(c.format, path, root, layout, canvas, testTexts(), {.scale = 2}))
+            << c.name;
         const std::string bytes = testing_support::readFile(path);
         EXPECT_EQ(bytes.rfind(c.signature, 0), 0u) << c.name;
         EXPECT_EQ(imageFormatNames.valueNamed(c.name), c.format) << c.name;
@@ -507,15 +551,16 @@ TEST(PaintFiles, WritesPNGSVGAndPDF) {
         for (int x = 0; x < 676; x += 3) {
             const Pixel a = testing_support::rawPixel(painted.get(), x, y);
             const Pixel b = testing_support::rawPixel(read.get(), x, y);
-            if (std::abs(a.red - b.red) > 1 || std::abs(a.green - b.green) > 1 || std::abs(a.blue - b.blue) > 1 ||
-                a.alpha != b.alpha) {
+            if (std::abs(a.red - b.red) > 1 || std::abs(a.green - b.green) > 1 ||
+                std::abs(a.blue - b.blue) > 1 || a.alpha != b.alpha) {
                 ++different;
             }
         }
     }
     EXPECT_EQ(different, 0);
     // The SVG is in points.
-    EXPECT_NE(testing_support::readFile(folder.path() / "w.svg").find("width=\"338pt\""), std::string::npos);
+    EXPECT_NE(testing_support::readFile(folder.path() / "w.svg").find("width=\"338pt\""),
+              std::string::npos);
 }
 
 TEST(PaintFiles, FailedWriteLeavesNothingBehind) {
@@ -525,17 +570,21 @@ TEST(PaintFiles, FailedWriteLeavesNothingBehind) {
     const WidgetCanvas canvas = plainCanvas(50, 20);
     const LayoutNode layout = layoutWidget(root, canvas, testTexts());
     for (ImageFormat format : {ImageFormat::png, ImageFormat::svg, ImageFormat::pdf}) {
-        EXPECT_FALSE(writeWidgetImage(format, blocker / "w.out", root, layout, canvas, testTexts(), {}))
+        EXPECT_FALSE(
+            writeWidgetImage(format, blocker / "w.out", root, layout, canvas, testTexts(), {}))
             << imageFormatNames.nameOf(format);
-        EXPECT_FALSE(writeWidgetImage(format, folder.path() / "missing" / "w.out", root, layout, canvas, testTexts(), {}))
+        EXPECT_FALSE(writeWidgetImage(format, folder.path() / "missing" / "w.out", root, layout,
+                                      canvas, testTexts(), {}))
             << imageFormatNames.nameOf(format);
     }
     // An existing picture survives a write that cannot happen.
     const auto existing = folder.write("keep.png", "old");
-    EXPECT_FALSE(writeWidgetImage(ImageFormat::png, existing, root, layout, plainCanvas(0, 0), testTexts(), {}));
+    EXPECT_FALSE(writeWidgetImage(ImageFormat::png, existing, root, layout, plainCanvas(0, 0),
+                                  testTexts(), {}));
     EXPECT_EQ(testing_support::readFile(existing), "old");
     std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path())) ++entries;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        ++entries;
     EXPECT_EQ(entries, 2u) << "no temporary files are left";
     EXPECT_FALSE(imageFormatNames.valueNamed("jpeg"));
 }
@@ -569,8 +618,10 @@ TEST(PaintFiles, PNGEncodingRoundTripsTranslucentPixels) {
 }
 
 TEST(PaintModes, ModeNamesRoundTrip) {
-    for (RenderingMode mode : {RenderingMode::fullColor, RenderingMode::vibrant, RenderingMode::accented}) {
-        EXPECT_EQ(renderingModeNames.valueNamed(renderingModeNames.nameOf(mode)), mode) << renderingModeNames.nameOf(mode);
+    for (RenderingMode mode :
+         {RenderingMode::fullColor, RenderingMode::vibrant, RenderingMode::accented}) {
+        EXPECT_EQ(renderingModeNames.valueNamed(renderingModeNames.nameOf(mode)), mode)
+            << renderingModeNames.nameOf(mode);
     }
     EXPECT_FALSE(renderingModeNames.valueNamed("tinted"));
     EXPECT_FALSE(renderingModeNames.valueNamed("Accented")) << "names are case-sensitive";

@@ -24,7 +24,8 @@ struct Shaping {
     bool rightToLeftLayout = false;
 };
 
-std::shared_ptr<const TextLayout> shape(ShapedTextCache& cache, const FontSession& fonts, const Shaping& s) {
+std::shared_ptr<const TextLayout> shape(ShapedTextCache& cache, const FontSession& fonts,
+                                        const Shaping& s) {
     return cache.shaped(fonts, s.text, s.attributes, s.scale, s.wrapWidth, s.rightToLeftLayout);
 }
 
@@ -66,13 +67,14 @@ TEST(ShapedTextCache, EachArgumentThatShapesDifferentlyGetsALayoutOfItsOwn) {
     for (const auto& c : cases) {
         const auto layout = shape(cache, fonts, c.shaping);
         EXPECT_NE(layout, plain) << c.name;
-        const TextLayout fresh(fonts, c.shaping.text, c.shaping.attributes, c.shaping.scale, c.shaping.wrapWidth,
-                               c.shaping.rightToLeftLayout);
+        const TextLayout fresh(fonts, c.shaping.text, c.shaping.attributes, c.shaping.scale,
+                               c.shaping.wrapWidth, c.shaping.rightToLeftLayout);
         EXPECT_EQ(layout->size(), fresh.size()) << c.name;
         EXPECT_EQ(layout->lineRects(), fresh.lineRects()) << c.name;
     }
     // Wrapped lines stand at the right in a right-to-left layout: the two must not be mixed up.
-    EXPECT_NE(shape(cache, fonts, wrapped)->lineRects(), shape(cache, fonts, mirrored)->lineRects());
+    EXPECT_NE(shape(cache, fonts, wrapped)->lineRects(),
+              shape(cache, fonts, mirrored)->lineRects());
 }
 
 TEST(ShapedTextCache, ASessionOfAnotherLanguageShapesAnew) {

@@ -19,9 +19,12 @@ View mixedWidget() {
     return VStack(HorizontalAlignment::leading, 4,
                   {
                       Text(Verbatim{"Quellin"}),
-                      Text(Verbatim{"A very long route title that cannot fit"}).lineLimit(1).privacySensitive(),
+                      Text(Verbatim{"A very long route title that cannot fit"})
+                          .lineLimit(1)
+                          .privacySensitive(),
                       HStack(VerticalAlignment::center, 3,
-                             {Text(Verbatim{"Updated"}).privacySensitive(false), Text(Verbatim{"2:00 PM"})})
+                             {Text(Verbatim{"Updated"}).privacySensitive(false),
+                              Text(Verbatim{"2:00 PM"})})
                           .privacySensitive(),
                       Label(Verbatim{"Map"}, "map"),
                   })
@@ -30,7 +33,8 @@ View mixedWidget() {
 
 TEST(ShownTexts, ReadsTheDrawnTextsInTreeOrderAndLeavesOutWhatRedactionHides) {
     const View root = mixedWidget();
-    const LayoutNode layout = layoutWidget(root, testing_support::plainCanvas(200, 90), testing_support::testTexts());
+    const LayoutNode layout =
+        layoutWidget(root, testing_support::plainCanvas(200, 90), testing_support::testTexts());
     const std::string cutTitle = layout.children[1].drawnText.value_or("");
     ASSERT_NE(cutTitle.find("…"), std::string::npos) << "the title is cut: " << cutTitle;
     ASSERT_EQ(layout.children[2].children[0].drawnText, "Updated");

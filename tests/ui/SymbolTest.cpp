@@ -1,7 +1,6 @@
 // Symbol names to glyphs of the icon face, the placeholder for unknown names, and their ink.
 
 #include <gtest/gtest.h>
-
 #include <pango/pangocairo.h>
 
 #include "QuellinWidgets/platform/ui/drawing/SymbolGlyphs.hpp"
@@ -61,7 +60,8 @@ TEST(SymbolGlyphs, SymbolsAreSizedByTheirFontAndLeaveInk) {
     };
     for (const Case& c : cases) {
         const View root = Image(c.systemName).font(c.font).foregroundStyle(Color::sRGB(0, 0, 0));
-        const testing_support::Render r = testing_support::render(root, testing_support::plainCanvas(40, 40), {.scale = 3});
+        const testing_support::Render r =
+            testing_support::render(root, testing_support::plainCanvas(40, 40), {.scale = 3});
         EXPECT_NEAR(r.layout.frame.width, c.side, 1e-9) << c.name;
         EXPECT_NEAR(r.layout.frame.height, c.side, 1e-9) << c.name;
         int ink = 0, outside = 0;

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "foundation/Bundle.hpp"
 #include "foundation/Date.hpp"
-#include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "support/TemporaryDirectory.hpp"
 #include "ui/LocalizedTestBundle.hpp"
 
@@ -32,7 +32,7 @@ ui::EnvironmentValues environmentFor(const foundation::Bundle* bundle, std::stri
 }
 
 class TextResolverTables : public ::testing::Test {
-protected:
+  protected:
     TextResolverTables() {
         folder.writeTable("en", R"t(
             /* The development region's table. */
@@ -85,7 +85,8 @@ TEST_F(TextResolverTables, LooksUpKeysByLocaleThenLanguageThenDevelopmentRegion)
          ui::LocalizedStringKey::interpolated("%@ left of %@", {"12 min", "Stadtpark"}),
          "Stadtpark: noch 12 min"},
         {"translation with values in order", "de",
-         ui::LocalizedStringKey::interpolated("%@ of %@", {"1.2 km", "2.4 km"}), "1.2 km von 2.4 km"},
+         ui::LocalizedStringKey::interpolated("%@ of %@", {"1.2 km", "2.4 km"}),
+         "1.2 km von 2.4 km"},
         {"interpolated value is inserted unchanged", "de_DE",
          ui::LocalizedStringKey::interpolated("%@ of %@", {"%2$@ %@", "Stadtpark"}),
          "%2$@ %@ von Stadtpark"},
@@ -100,7 +101,8 @@ TEST_F(TextResolverTables, VerbatimTextIsNeverLookedUp) {
     const ui::TextResolver texts(environmentFor(&bundle, "de_DE"));
     EXPECT_EQ(texts.resolve(ui::TextContent{ui::Verbatim{"Route paused"}}), "Route paused");
     EXPECT_EQ(texts.resolve(ui::TextContent{ui::Verbatim{"%@ 100%%"}}), "%@ 100%%");
-    EXPECT_EQ(texts.resolve(ui::TextContent{ui::LocalizedStringKey("Route paused")}), "Route pausiert");
+    EXPECT_EQ(texts.resolve(ui::TextContent{ui::LocalizedStringKey("Route paused")}),
+              "Route pausiert");
 }
 
 TEST(TextResolverBundle, TablesAreReadOnFirstLookupAndOncePerResolver) {
@@ -116,7 +118,8 @@ TEST(TextResolverBundle, TablesAreReadOnFirstLookupAndOncePerResolver) {
     folder.writeTable("de", R"t("Route paused" = "Route angehalten";)t");
     EXPECT_EQ(texts.resolve(ui::LocalizedStringKey("Route paused")), "Route pausiert");
     // ...but the next render's resolver reads the table afresh.
-    EXPECT_EQ(ui::TextResolver(environmentFor(&bundle, "de_DE")).resolve(ui::LocalizedStringKey("Route paused")),
+    EXPECT_EQ(ui::TextResolver(environmentFor(&bundle, "de_DE"))
+                  .resolve(ui::LocalizedStringKey("Route paused")),
               "Route angehalten");
 }
 
@@ -124,22 +127,27 @@ TEST(TextResolverBundle, WithoutDevelopmentRegionOrTablesKeysShowAsWritten) {
     LocalizedTestBundle folder(std::nullopt);
     folder.writeTable("en", R"t("Start" = "Start (en)";)t");
     const foundation::Bundle bundle = folder.bundle();
-    EXPECT_EQ(ui::TextResolver(environmentFor(&bundle, "de_DE")).resolve(ui::LocalizedStringKey("Start")),
-              "Start");
-    EXPECT_EQ(ui::TextResolver(environmentFor(&bundle, "en_US")).resolve(ui::LocalizedStringKey("Start")),
-              "Start (en)");
+    EXPECT_EQ(
+        ui::TextResolver(environmentFor(&bundle, "de_DE")).resolve(ui::LocalizedStringKey("Start")),
+        "Start");
+    EXPECT_EQ(
+        ui::TextResolver(environmentFor(&bundle, "en_US")).resolve(ui::LocalizedStringKey("Start")),
+        "Start (en)");
 
-    const foundation::Bundle missing = foundation::Bundle::atPath(folder.folder().path() / "absent");
-    EXPECT_EQ(ui::TextResolver(environmentFor(&missing, "de_DE"))
-                  .resolve(ui::LocalizedStringKey::interpolated("%@ \u00B7 %@", {"Walk", "2.40 km"})),
-              "Walk \u00B7 2.40 km");
+    const foundation::Bundle missing =
+        foundation::Bundle::atPath(folder.folder().path() / "absent");
+    EXPECT_EQ(
+        ui::TextResolver(environmentFor(&missing, "de_DE"))
+            .resolve(ui::LocalizedStringKey::interpolated("%@ \u00B7 %@", {"Walk", "2.40 km"})),
+        "Walk \u00B7 2.40 km");
 }
 
 TEST(TextResolverBundle, UnreadableTablesAreSkipped) {
     LocalizedTestBundle folder;
     folder.writeTable("en", R"t("Start" = "Start (en)";)t");
     // A folder where the table should be, and a broken table: neither stops the lookup.
-    std::filesystem::create_directories(folder.folder().path() / "de_DE.lproj" / "Localizable.strings");
+    std::filesystem::create_directories(folder.folder().path() / "de_DE.lproj" /
+                                        "Localizable.strings");
     folder.writeTable("de", "\"Start\" = \"Start (de)\";\n\"Broken\" = ");
     const foundation::Bundle bundle = folder.bundle();
     const ui::TextResolver texts(environmentFor(&bundle, "de_DE"));
@@ -150,7 +158,8 @@ TEST(TextResolverBundle, UnreadableTablesAreSkipped) {
 // Without a bundle in the environment the running program's own bundle is used; the test
 // program is one, so a table put beside it is found.
 TEST(TextResolverBundle, FallsBackToTheMainBundle) {
-    const std::filesystem::path tableFolder = foundation::Bundle::main().bundlePath() / "zz_QT.lproj";
+    const std::filesystem::path tableFolder =
+        foundation::Bundle::main().bundlePath() / "zz_QT.lproj";
     struct RemoveFolder {
         std::filesystem::path path;
         ~RemoveFolder() {
@@ -163,7 +172,8 @@ TEST(TextResolverBundle, FallsBackToTheMainBundle) {
         std::ofstream out(tableFolder / "Localizable.strings");
         out << R"t("Route paused" = "Route main-bundle";)t";
     }
-    EXPECT_EQ(ui::TextResolver(environmentFor(nullptr, "zz_QT")).resolve(ui::LocalizedStringKey("Route paused")),
+    EXPECT_EQ(ui::TextResolver(environmentFor(nullptr, "zz_QT"))
+                  .resolve(ui::LocalizedStringKey("Route paused")),
               "Route main-bundle");
 }
 
@@ -192,7 +202,8 @@ TEST(TextTime, ShortTimeInTheLocaleAndTimeZone) {
 TEST(TextTime, OneResolverFormatsEachDateAfresh) {
     const ui::TextResolver texts(environmentFor(nullptr, "de_DE", "Europe/Berlin"));
     EXPECT_EQ(texts.resolve(ui::DateText{foundation::Date{kAfternoon}}), "15:00");
-    EXPECT_EQ(texts.resolve(ui::TextContent{ui::DateText{foundation::Date{kAfternoon + 3600}}}), "16:00");
+    EXPECT_EQ(texts.resolve(ui::TextContent{ui::DateText{foundation::Date{kAfternoon + 3600}}}),
+              "16:00");
 }
 
 TEST(TextTime, ExtremeDatesDoNotBreakFormatting) {
@@ -200,8 +211,11 @@ TEST(TextTime, ExtremeDatesDoNotBreakFormatting) {
     // Midnight on the far-past date, in whatever calendar form ICU gives for year 1.
     EXPECT_FALSE(texts.resolve(ui::DateText{foundation::Date::distantPast()}).empty());
     EXPECT_EQ(texts.resolve(ui::DateText{foundation::Date{std::nan("")}}), "");
-    EXPECT_EQ(texts.resolve(ui::DateText{foundation::Date{std::numeric_limits<double>::infinity()}}), "");
-    EXPECT_EQ(texts.resolve(ui::DateText{foundation::Date{-std::numeric_limits<double>::infinity()}}), "");
+    EXPECT_EQ(
+        texts.resolve(ui::DateText{foundation::Date{std::numeric_limits<double>::infinity()}}), "");
+    EXPECT_EQ(
+        texts.resolve(ui::DateText{foundation::Date{-std::numeric_limits<double>::infinity()}}),
+        "");
     // Finite but beyond what a calendar can hold: any answer will do, as long as there is one.
     (void)texts.resolve(ui::DateText{foundation::Date{std::numeric_limits<double>::max()}});
     (void)texts.resolve(ui::DateText{foundation::Date{1e300}});
@@ -213,7 +227,8 @@ TEST(TextTime, ExtremeDatesDoNotBreakFormatting) {
 TEST(TextTime, UnknownLocaleAndTimeZoneStillGiveATime) {
     const ui::TextResolver texts(environmentFor(nullptr, "xx_YY", "Not/AZone"));
     // ICU falls back to its root locale and to GMT; the text must still name 14:00.
-    EXPECT_NE(texts.resolve(ui::DateText{foundation::Date{kAfternoon}}).find("14"), std::string::npos);
+    EXPECT_NE(texts.resolve(ui::DateText{foundation::Date{kAfternoon}}).find("14"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
 #include "foundation/Bundle.hpp"
 #include "foundation/URL.hpp"
-#include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
 #include "ui/LocalizedTestBundle.hpp"
 
 namespace {
@@ -25,7 +25,9 @@ constexpr ui::Color kPurple = ui::Color::sRGB(120 / 255.0, 38 / 255.0, 166 / 255
 constexpr ui::Color kNight = ui::Color::sRGB(30 / 255.0, 27 / 255.0, 46 / 255.0);
 constexpr ui::Color kDusk = ui::Color::sRGB(0.25, 0.5, 0.75, 0.5);
 
-foundation::URL url(const char* text) { return foundation::URL::fromString(text).value(); }
+foundation::URL url(const char* text) {
+    return foundation::URL::fromString(text).value();
+}
 
 json colorJSON(const ui::Color& c) {
     return json{{"red", c.red}, {"green", c.green}, {"blue", c.blue}, {"opacity", c.opacity}};
@@ -67,7 +69,7 @@ ui::View sampleTree(std::optional<ui::View> optionalChild) {
 }
 
 class ViewTreeDocumentTest : public ::testing::Test {
-protected:
+  protected:
     ViewTreeDocumentTest() {
         folder.writeTable("de", R"(
             "Route paused" = "Route pausiert";
@@ -79,7 +81,8 @@ protected:
         environment.timeZone = "Europe/Berlin";
     }
 
-    [[nodiscard]] json document(const ui::View& view, const ui::LayoutNode* layout = nullptr) const {
+    [[nodiscard]] json document(const ui::View& view,
+                                const ui::LayoutNode* layout = nullptr) const {
         const ui::TextResolver texts(environment);
         const std::string text = ui::viewTreeJSON(view, texts, layout);
         return json::parse(text);
@@ -101,8 +104,8 @@ void expectUniformNodes(const json& node, const std::string& path, bool expectFr
         expectUniformNodes(node["children"][i], path + "/" + std::to_string(i), expectFrames);
     }
     if (node["modifiers"].contains("containerBackground")) {
-        expectUniformNodes(node["modifiers"]["containerBackground"]["content"], path + "/background",
-                           expectFrames);
+        expectUniformNodes(node["modifiers"]["containerBackground"]["content"],
+                           path + "/background", expectFrames);
     }
 }
 
@@ -165,9 +168,9 @@ TEST_F(ViewTreeDocumentTest, ModifiersHoldOnlyWhatIsSetOnTheNode) {
     const json root = document(sampleTree(std::nullopt));
     const json& children = root["children"];
 
-    EXPECT_EQ(keysOf(root["modifiers"]), (std::set<std::string>{"widgetURL", "privacySensitive",
-                                                                "containerBackground", "font",
-                                                                "lineLimit"}));
+    EXPECT_EQ(keysOf(root["modifiers"]),
+              (std::set<std::string>{"widgetURL", "privacySensitive", "containerBackground", "font",
+                                     "lineLimit"}));
     EXPECT_EQ(root["modifiers"]["widgetURL"], "quellin://routes");
     EXPECT_EQ(root["modifiers"]["privacySensitive"], true);
     EXPECT_EQ(root["modifiers"]["font"], (json{{"style", "caption"}}));
@@ -182,7 +185,8 @@ TEST_F(ViewTreeDocumentTest, ModifiersHoldOnlyWhatIsSetOnTheNode) {
     EXPECT_EQ(background["content"]["endPoint"], (json{{"x", 1.0}, {"y", 1.0}}));
 
     // The first (innermost) font holds: headline with its weight, not the caption set after.
-    EXPECT_EQ(children[0]["modifiers"], (json{{"font", {{"style", "headline"}, {"weight", "semibold"}}}}));
+    EXPECT_EQ(children[0]["modifiers"],
+              (json{{"font", {{"style", "headline"}, {"weight", "semibold"}}}}));
     // Inherited values are not repeated on children: the document shows what was written.
     EXPECT_EQ(children[1]["modifiers"], json::object());
     EXPECT_EQ(children[2]["modifiers"], json::object());
@@ -193,17 +197,19 @@ TEST_F(ViewTreeDocumentTest, ModifiersHoldOnlyWhatIsSetOnTheNode) {
 }
 
 TEST_F(ViewTreeDocumentTest, TextModifiersAndExplicitFalseFlags) {
-    const ui::View text = ui::Text("Quellin")
-                              .font(ui::Font::custom("Unbounded-Black", 16, ui::Font::TextStyle::headline))
-                              .tracking(-0.6)
-                              .lineLimit(2)
-                              .minimumScaleFactor(0.7)
-                              .accessibilityLabel("Route paused")
-                              .privacySensitive(false)
-                              .widgetAccentable(false);
+    const ui::View text =
+        ui::Text("Quellin")
+            .font(ui::Font::custom("Unbounded-Black", 16, ui::Font::TextStyle::headline))
+            .tracking(-0.6)
+            .lineLimit(2)
+            .minimumScaleFactor(0.7)
+            .accessibilityLabel("Route paused")
+            .privacySensitive(false)
+            .widgetAccentable(false);
     const json node = document(text);
     const json& modifiers = node["modifiers"];
-    EXPECT_EQ(modifiers["font"], (json{{"style", "headline"}, {"custom", "Unbounded-Black"}, {"size", 16}}));
+    EXPECT_EQ(modifiers["font"],
+              (json{{"style", "headline"}, {"custom", "Unbounded-Black"}, {"size", 16}}));
     EXPECT_EQ(modifiers["tracking"], -0.6);
     EXPECT_EQ(modifiers["lineLimit"], 2);
     EXPECT_EQ(modifiers["minimumScaleFactor"], 0.7);
@@ -255,23 +261,27 @@ TEST_F(ViewTreeDocumentTest, BackgroundAlignmentsUseTheToolkitNames) {
         const char* expected;
     };
     const Case cases[] = {
-        {{H::center, V::center}, "center"},     {{H::leading, V::top}, "topLeading"},
-        {{H::center, V::top}, "top"},           {{H::trailing, V::top}, "topTrailing"},
-        {{H::leading, V::center}, "leading"},   {{H::trailing, V::center}, "trailing"},
-        {{H::leading, V::bottom}, "bottomLeading"}, {{H::center, V::bottom}, "bottom"},
+        {{H::center, V::center}, "center"},
+        {{H::leading, V::top}, "topLeading"},
+        {{H::center, V::top}, "top"},
+        {{H::trailing, V::top}, "topTrailing"},
+        {{H::leading, V::center}, "leading"},
+        {{H::trailing, V::center}, "trailing"},
+        {{H::leading, V::bottom}, "bottomLeading"},
+        {{H::center, V::bottom}, "bottom"},
         {{H::trailing, V::bottom}, "bottomTrailing"},
     };
     for (const auto& c : cases) {
-        const ui::View view = ui::Group({}).containerBackground(ui::ContainerBackgroundPlacement::widget,
-                                                                c.alignment, ui::ColorView(kNight));
+        const ui::View view = ui::Group({}).containerBackground(
+            ui::ContainerBackgroundPlacement::widget, c.alignment, ui::ColorView(kNight));
         EXPECT_EQ(document(view)["modifiers"]["containerBackground"]["alignment"], c.expected)
             << c.expected;
     }
 }
 
 TEST_F(ViewTreeDocumentTest, InvalidUTF8InATextIsReplacedNotFatal) {
-    const std::string text = ui::viewTreeJSON(ui::Text(ui::Verbatim{"bad \xFF byte"}),
-                                              ui::TextResolver(environment));
+    const std::string text =
+        ui::viewTreeJSON(ui::Text(ui::Verbatim{"bad \xFF byte"}), ui::TextResolver(environment));
     const json node = json::parse(text);
     EXPECT_EQ(node["text"], "bad \uFFFD byte");
 }
@@ -294,8 +304,14 @@ ui::LayoutNode sampleLayout() {
     label.scale = 1;
     ui::LayoutNode link = box(16, 130, 40, 16);
     link.children = {box(16, 130, 40, 16)};
-    root.children = {title, box(16, 40, 30, 16), box(16, 60, 16, 16), box(36, 60, 16, 16),
-                     box(16.06, 80.46, 30, 16), row, label, link};
+    root.children = {title,
+                     box(16, 40, 30, 16),
+                     box(16, 60, 16, 16),
+                     box(36, 60, 16, 16),
+                     box(16.06, 80.46, 30, 16),
+                     row,
+                     label,
+                     link};
     root.background = {box(0, 0, 158, 158)};
     return root;
 }
@@ -327,7 +343,8 @@ TEST_F(ViewTreeDocumentTest, TextsLackingGlyphsSayHowManyAndOthersSayNothing) {
     EXPECT_EQ(root["children"][6]["missingGlyphs"], 1);
     EXPECT_FALSE(root["children"][1].contains("missingGlyphs"));
     const ui::LayoutNode complete = sampleLayout();
-    EXPECT_FALSE(document(sampleTree(std::nullopt), &complete)["children"][0].contains("missingGlyphs"));
+    EXPECT_FALSE(
+        document(sampleTree(std::nullopt), &complete)["children"][0].contains("missingGlyphs"));
     // People see it in the outline as well.
     EXPECT_NE(ui::viewTreeOutline(sampleTree(std::nullopt), ui::TextResolver(environment), &layout)
                   .find("missingGlyphs=2"),
@@ -346,19 +363,20 @@ TEST_F(ViewTreeDocumentTest, ChildrenMissingFromTheLayoutGetNoFrame) {
 
 TEST_F(ViewTreeDocumentTest, OutlineShowsOneIndentedLinePerElement) {
     const ui::View tree =
-        ui::VStack(ui::HorizontalAlignment::leading, 6,
-                   {
-                       ui::Text("Quellin")
-                           .font(ui::Font::custom("Unbounded-Black", 16, ui::Font::TextStyle::headline))
-                           .tracking(-0.6),
-                       ui::Image("location.north.fill").foregroundStyle(kPurple).widgetAccentable(),
-                       ui::HStack(ui::VerticalAlignment::top, std::nullopt,
-                                  {ui::Label("Route paused", "pause.fill")
-                                       .font(ui::Font::caption().weight(ui::Font::Weight::semibold)),
-                                   ui::Spacer(4), ui::ProgressView(0.25, 1).tint(kDusk)}),
-                       ui::Text(ui::Verbatim{"say \"hi\"\nbye"}).privacySensitive(false),
-                       ui::Link(url("quellin://map"), ui::Text("Map")),
-                   })
+        ui::VStack(
+            ui::HorizontalAlignment::leading, 6,
+            {
+                ui::Text("Quellin")
+                    .font(ui::Font::custom("Unbounded-Black", 16, ui::Font::TextStyle::headline))
+                    .tracking(-0.6),
+                ui::Image("location.north.fill").foregroundStyle(kPurple).widgetAccentable(),
+                ui::HStack(ui::VerticalAlignment::top, std::nullopt,
+                           {ui::Label("Route paused", "pause.fill")
+                                .font(ui::Font::caption().weight(ui::Font::Weight::semibold)),
+                            ui::Spacer(4), ui::ProgressView(0.25, 1).tint(kDusk)}),
+                ui::Text(ui::Verbatim{"say \"hi\"\nbye"}).privacySensitive(false),
+                ui::Link(url("quellin://map"), ui::Text("Map")),
+            })
             .font(ui::Font::caption())
             .lineLimit(1);
     const std::string expected =
@@ -378,8 +396,9 @@ TEST_F(ViewTreeDocumentTest, OutlineShowsOneIndentedLinePerElement) {
 }
 
 TEST_F(ViewTreeDocumentTest, OutlineKeepsEveryHardLineBreakOnItsLine) {
-    const std::string outline = ui::viewTreeOutline(
-        ui::Text(ui::Verbatim{"a\nb\rc\vd\fe\u0085f\u2028g\u2029h"}), ui::TextResolver(environment));
+    const std::string outline =
+        ui::viewTreeOutline(ui::Text(ui::Verbatim{"a\nb\rc\vd\fe\u0085f\u2028g\u2029h"}),
+                            ui::TextResolver(environment));
     EXPECT_EQ(outline, "Text \"a\\nb\\rc\\vd\\fe\\u0085f\\u2028g\\u2029h\" [verbatim]\n");
 }
 
@@ -414,7 +433,8 @@ TEST_F(ViewTreeDocumentTest, OutlineWithLayoutAndBackground) {
         "  Text \"15:00\" [time]  monospacedDigit  @ (16.1, 40.5, 30\u00D716)\n";
     EXPECT_EQ(ui::viewTreeOutline(tree, ui::TextResolver(environment), &layout), expected);
     // Without a layout there are no frames at all.
-    EXPECT_EQ(ui::viewTreeOutline(tree, ui::TextResolver(environment)).find('@'), std::string::npos);
+    EXPECT_EQ(ui::viewTreeOutline(tree, ui::TextResolver(environment)).find('@'),
+              std::string::npos);
 }
 
 }  // namespace

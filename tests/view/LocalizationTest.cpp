@@ -49,12 +49,19 @@ constexpr const char* kGermanTable = R"t(
 )t";
 
 QuellinWidgetSnapshot running() {
-    return QuellinWidgetSnapshot{foundation::Date{kReported}, "Spoofing", "running", true, "2.40 km", "Walk", 0.35,
-                                 900.0, "system"};
+    return QuellinWidgetSnapshot{foundation::Date{kReported},
+                                 "Spoofing",
+                                 "running",
+                                 true,
+                                 "2.40 km",
+                                 "Walk",
+                                 0.35,
+                                 900.0,
+                                 "system"};
 }
 
 class WidgetTexts : public ::testing::Test {
-protected:
+  protected:
     WidgetTexts() {
         folder.writeTable("de", kGermanTable);
         bundle = folder.bundle();
@@ -70,21 +77,25 @@ protected:
 
     /// Every text of the widget as shown, in reading order; accessibility labels are marked
     /// "a11y:" and times "<time>", since their wording is not what this test is about.
-    [[nodiscard]] std::vector<std::string> shownTexts(const QuellinWidgetSnapshot& snapshot, WidgetFamily family,
+    [[nodiscard]] std::vector<std::string> shownTexts(const QuellinWidgetSnapshot& snapshot,
+                                                      WidgetFamily family,
                                                       double secondsAfterReport) const {
         const ui::EnvironmentValues values = environment(family);
         const ui::EnvironmentScope scope(values);
         const ui::TextResolver texts(values);
-        const QuellinEntry entry{snapshot.updatedAt.addingTimeInterval(secondsAfterReport), snapshot};
+        const QuellinEntry entry{snapshot.updatedAt.addingTimeInterval(secondsAfterReport),
+                                 snapshot};
         std::vector<std::string> shown;
         collect(QuellinWidgetView(entry).body(), texts, shown);
         return shown;
     }
 
-    static void collect(const ui::View& view, const ui::TextResolver& texts, std::vector<std::string>& shown) {
+    static void collect(const ui::View& view, const ui::TextResolver& texts,
+                        std::vector<std::string>& shown) {
         if (const auto* text = std::get_if<ui::TextElement>(&view.element())) {
-            shown.push_back(std::holds_alternative<ui::DateText>(text->content) ? "<time>"
-                                                                                 : texts.resolve(text->content));
+            shown.push_back(std::holds_alternative<ui::DateText>(text->content)
+                                ? "<time>"
+                                : texts.resolve(text->content));
         } else if (const auto* label = std::get_if<ui::LabelElement>(&view.element())) {
             shown.push_back(texts.resolve(label->title));
         }
@@ -108,28 +119,54 @@ TEST_F(WidgetTexts, KeysAreTranslatedAndComposedTextsAreShownAsWritten) {
         Texts texts;
     };
     const Case cases[] = {
-        {"small, empty", QuellinWidgetSnapshot::empty(), WidgetFamily::systemSmall, 10,
+        {"small, empty",
+         QuellinWidgetSnapshot::empty(),
+         WidgetFamily::systemSmall,
+         10,
          {"«Quellin»", "Plan a route", "«Wähle deinen nächsten Halt.»", "«Tippen öffnet Routen»"}},
-        {"small, fresh", running(), WidgetFamily::systemSmall, 10,
+        {"small, fresh",
+         running(),
+         WidgetFamily::systemSmall,
+         10,
          {"«Quellin»", "Route running", "«Walk – 2.40 km»", "a11y:«Zuletzt gemeldeter Fortschritt»",
           "«Aktualisiert»", "<time>"}},
-        {"small, stale", running(), WidgetFamily::systemSmall, 120,
-         {"«Quellin»", "Last: Route running", "«Walk – 2.40 km»", "a11y:«Zuletzt gemeldeter Fortschritt»",
-          "«In der App aktualisieren»", "<time>"}},
-        {"medium, empty", QuellinWidgetSnapshot::empty(), WidgetFamily::systemMedium, 10,
-         {"«Quellin»", "Plan a route", "«Wähle deinen nächsten Halt.»", "«Tippen öffnet Routen»", "Quick access",
+        {"small, stale",
+         running(),
+         WidgetFamily::systemSmall,
+         120,
+         {"«Quellin»", "Last: Route running", "«Walk – 2.40 km»",
+          "a11y:«Zuletzt gemeldeter Fortschritt»", "«In der App aktualisieren»", "<time>"}},
+        {"medium, empty",
+         QuellinWidgetSnapshot::empty(),
+         WidgetFamily::systemMedium,
+         10,
+         {"«Quellin»", "Plan a route", "«Wähle deinen nächsten Halt.»", "«Tippen öffnet Routen»",
+          "Quick access", "«Karte»", "«Routen»"}},
+        {"medium, fresh",
+         running(),
+         WidgetFamily::systemMedium,
+         10,
+         {"«Quellin»", "Route running", "«Walk – 2.40 km»", "15:00 left",
+          "a11y:«Zuletzt gemeldeter Fortschritt»", "«Aktualisiert»", "<time>", "Spoofing",
           "«Karte»", "«Routen»"}},
-        {"medium, fresh", running(), WidgetFamily::systemMedium, 10,
-         {"«Quellin»", "Route running", "«Walk – 2.40 km»", "15:00 left", "a11y:«Zuletzt gemeldeter Fortschritt»",
-          "«Aktualisiert»", "<time>", "Spoofing", "«Karte»", "«Routen»"}},
-        {"inline, empty", QuellinWidgetSnapshot::empty(), WidgetFamily::accessoryInline, 10, {"Open Quellin"}},
+        {"inline, empty",
+         QuellinWidgetSnapshot::empty(),
+         WidgetFamily::accessoryInline,
+         10,
+         {"Open Quellin"}},
         {"inline, fresh", running(), WidgetFamily::accessoryInline, 10, {"Route running"}},
         {"inline, stale", running(), WidgetFamily::accessoryInline, 120, {"Open to refresh"}},
         {"circular, fresh", running(), WidgetFamily::accessoryCircular, 10, {"«Route»"}},
         {"circular, stale", running(), WidgetFamily::accessoryCircular, 120, {"«Öffnen»"}},
-        {"rectangular, empty", QuellinWidgetSnapshot::empty(), WidgetFamily::accessoryRectangular, 10,
+        {"rectangular, empty",
+         QuellinWidgetSnapshot::empty(),
+         WidgetFamily::accessoryRectangular,
+         10,
          {"«Quellin»", "Open routes"}},
-        {"rectangular, fresh", running(), WidgetFamily::accessoryRectangular, 10,
+        {"rectangular, fresh",
+         running(),
+         WidgetFamily::accessoryRectangular,
+         10,
          {"«Quellin»", "Route running", "<time>"}},
     };
     for (const Case& c : cases) {

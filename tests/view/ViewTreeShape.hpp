@@ -15,7 +15,9 @@ inline std::string shownText(const ui::TextContent& content) {
         return ui::formatWithStrings(key->key(), key->arguments());
     }
     if (const auto* verbatim = std::get_if<ui::Verbatim>(&content)) return verbatim->text;
-    return "<time " + std::to_string(std::get<ui::DateText>(content).date.timeIntervalSinceReferenceDate) + ">";
+    return "<time " +
+           std::to_string(std::get<ui::DateText>(content).date.timeIntervalSinceReferenceDate) +
+           ">";
 }
 
 inline std::string shape(const ui::View& view) {
@@ -29,7 +31,8 @@ inline std::string shape(const ui::View& view) {
     } else if (const auto* link = std::get_if<ui::LinkElement>(&view.element())) {
         result += "<" + link->destination.absoluteString() + ">";
     } else if (const auto* spacer = std::get_if<ui::SpacerElement>(&view.element())) {
-        if (spacer->minLength) result += "(" + std::to_string(static_cast<int>(*spacer->minLength)) + ")";
+        if (spacer->minLength)
+            result += "(" + std::to_string(static_cast<int>(*spacer->minLength)) + ")";
     }
     if (!view.children().empty()) {
         result += "[";

@@ -20,13 +20,20 @@ constexpr ui::Color kLightAccent = ui::Color::sRGB(0.47, 0.15, 0.65);
 constexpr ui::Color kDarkAccent = ui::Color::sRGB(1.0, 0.7, 0.87);
 
 QuellinWidgetSnapshot running() {
-    return QuellinWidgetSnapshot{foundation::Date{kReported}, "Spoofing", "running", true, "2.40 km", "Walk", 0.35,
-                                 900.0, "system"};
+    return QuellinWidgetSnapshot{foundation::Date{kReported},
+                                 "Spoofing",
+                                 "running",
+                                 true,
+                                 "2.40 km",
+                                 "Walk",
+                                 0.35,
+                                 900.0,
+                                 "system"};
 }
 
 // The body of the view for an entry shown `secondsAfterReport` after the report.
-ui::View body(const QuellinWidgetSnapshot& snapshot, WidgetFamily family, double secondsAfterReport = 10,
-              ui::ColorScheme scheme = ui::ColorScheme::light) {
+ui::View body(const QuellinWidgetSnapshot& snapshot, WidgetFamily family,
+              double secondsAfterReport = 10, ui::ColorScheme scheme = ui::ColorScheme::light) {
     ui::EnvironmentValues environment;
     environment.widgetFamily = family;
     environment.colorScheme = scheme;
@@ -36,16 +43,22 @@ ui::View body(const QuellinWidgetSnapshot& snapshot, WidgetFamily family, double
 }
 
 // The layout inside the body's group.
-ui::View layout(const ui::View& body) { return body.children().at(0); }
+ui::View layout(const ui::View& body) {
+    return body.children().at(0);
+}
 
-std::string time(double at) { return "Text\"<time " + std::to_string(at) + ">\""; }
+std::string time(double at) {
+    return "Text\"<time " + std::to_string(at) + ">\"";
+}
 
 const std::string kHeader = R"(HStack[Text"Quellin",Spacer(0),Image"location.north.fill"])";
-const std::string kLinks = R"(Spacer(4),Link<quellin://map>[Label"Map"/map],)"
-                           R"(Link<quellin://routes>[Label"Routes"/point.topleft.down.to.point.bottomright.curvepath]])";
+const std::string kLinks =
+    R"(Spacer(4),Link<quellin://map>[Label"Map"/map],)"
+    R"(Link<quellin://routes>[Label"Routes"/point.topleft.down.to.point.bottomright.curvepath]])";
 
 TEST(WidgetView, HomeContentByStateAndFamily) {
-    QuellinWidgetSnapshot noRemaining = running(), negativeRemaining = running(), noRoute = running();
+    QuellinWidgetSnapshot noRemaining = running(), negativeRemaining = running(),
+                          noRoute = running();
     noRemaining.remaining.reset();
     negativeRemaining.remaining = -5;
     noRoute.hasRoute = false;
@@ -59,35 +72,47 @@ TEST(WidgetView, HomeContentByStateAndFamily) {
     const std::string updated = R"(HStack[Text"Updated",)" + time(kReported) + "]";
     const Case cases[] = {
         {"small, empty snapshot", QuellinWidgetSnapshot::empty(), WidgetFamily::systemSmall, 10,
-         "VStack[" + kHeader + R"(,Text"Plan a route",Text"Choose your next stop.",Spacer(0),)"
-                               R"(HStack[Text"Tap to open Routes"]])"},
+         "VStack[" + kHeader +
+             R"(,Text"Plan a route",Text"Choose your next stop.",Spacer(0),)"
+             R"(HStack[Text"Tap to open Routes"]])"},
         {"medium, empty snapshot", QuellinWidgetSnapshot::empty(), WidgetFamily::systemMedium, 10,
-         "VStack[" + kHeader + R"(,Text"Plan a route",Text"Choose your next stop.",Spacer(0),)"
-                               R"(HStack[Text"Tap to open Routes"],HStack[Text"Quick access",)" + kLinks + "]"},
+         "VStack[" + kHeader +
+             R"(,Text"Plan a route",Text"Choose your next stop.",Spacer(0),)"
+             R"(HStack[Text"Tap to open Routes"],HStack[Text"Quick access",)" +
+             kLinks + "]"},
         {"small, fresh route", running(), WidgetFamily::systemSmall, 10,
-         "VStack[" + kHeader + R"(,Text"Route running",HStack[Text"Walk · 2.40 km"],ProgressView,Spacer(0),)" +
+         "VStack[" + kHeader +
+             R"(,Text"Route running",HStack[Text"Walk · 2.40 km"],ProgressView,Spacer(0),)" +
              updated + "]"},
         {"medium, fresh route", running(), WidgetFamily::systemMedium, 10,
-         "VStack[" + kHeader + R"(,Text"Route running",HStack[Text"Walk · 2.40 km",Spacer(4),Text"15:00 left"],)"
-                               R"(ProgressView,Spacer(0),)" + updated + R"(,HStack[Text"Spoofing",)" + kLinks + "]"},
+         "VStack[" + kHeader +
+             R"(,Text"Route running",HStack[Text"Walk · 2.40 km",Spacer(4),Text"15:00 left"],)"
+             R"(ProgressView,Spacer(0),)" +
+             updated + R"(,HStack[Text"Spoofing",)" + kLinks + "]"},
         {"small, stale route", running(), WidgetFamily::systemSmall, 120,
-         "VStack[" + kHeader + R"(,Text"Last: Route running",HStack[Text"Walk · 2.40 km"],ProgressView,Spacer(0),)"
-                               R"(HStack[Text"Refresh in app",)" + time(kReported) + "]]"},
+         "VStack[" + kHeader +
+             R"(,Text"Last: Route running",HStack[Text"Walk · 2.40 km"],ProgressView,Spacer(0),)"
+             R"(HStack[Text"Refresh in app",)" +
+             time(kReported) + "]]"},
         {"medium, no remaining time", noRemaining, WidgetFamily::systemMedium, 10,
-         "VStack[" + kHeader + R"(,Text"Route running",HStack[Text"Walk · 2.40 km"],ProgressView,Spacer(0),)" +
+         "VStack[" + kHeader +
+             R"(,Text"Route running",HStack[Text"Walk · 2.40 km"],ProgressView,Spacer(0),)" +
              updated + R"(,HStack[Text"Spoofing",)" + kLinks + "]"},
         {"medium, negative remaining time", negativeRemaining, WidgetFamily::systemMedium, 10,
-         "VStack[" + kHeader + R"(,Text"Route running",HStack[Text"Walk · 2.40 km"],ProgressView,Spacer(0),)" +
+         "VStack[" + kHeader +
+             R"(,Text"Route running",HStack[Text"Walk · 2.40 km"],ProgressView,Spacer(0),)" +
              updated + R"(,HStack[Text"Spoofing",)" + kLinks + "]"},
         {"medium, no route but remaining time", noRoute, WidgetFamily::systemMedium, 10,
-         "VStack[" + kHeader + R"(,Text"Route running",Text"Choose your next stop.",Spacer(0),)" + updated +
-             R"(,HStack[Text"Spoofing",)" + kLinks + "]"},
+         "VStack[" + kHeader + R"(,Text"Route running",Text"Choose your next stop.",Spacer(0),)" +
+             updated + R"(,HStack[Text"Spoofing",)" + kLinks + "]"},
         {"a family outside the five", running(), WidgetFamily::systemLarge, 10,
-         "VStack[" + kHeader + R"(,Text"Route running",HStack[Text"Walk · 2.40 km"],ProgressView,Spacer(0),)" +
+         "VStack[" + kHeader +
+             R"(,Text"Route running",HStack[Text"Walk · 2.40 km"],ProgressView,Spacer(0),)" +
              updated + "]"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(shape(layout(body(c.snapshot, c.family, c.secondsAfterReport))), c.tree) << c.name;
+        EXPECT_EQ(shape(layout(body(c.snapshot, c.family, c.secondsAfterReport))), c.tree)
+            << c.name;
     }
 }
 
@@ -106,7 +131,8 @@ TEST(WidgetView, ProgressBarShowsTheClampedProgress) {
         double progress;
         double shown;
     };
-    const Case cases[] = {{0.35, 0.35}, {std::numeric_limits<double>::quiet_NaN(), 0}, {-1, 0}, {2, 1}};
+    const Case cases[] = {
+        {0.35, 0.35}, {std::numeric_limits<double>::quiet_NaN(), 0}, {-1, 0}, {2, 1}};
     for (const Case& c : cases) {
         QuellinWidgetSnapshot snapshot = running();
         snapshot.progress = c.progress;
@@ -170,9 +196,9 @@ TEST(WidgetView, PaletteFollowsAppearanceAndHostScheme) {
         bool dark;
     };
     const Case cases[] = {
-        {"dark", ui::ColorScheme::light, true},    {"system", ui::ColorScheme::light, false},
-        {"system", ui::ColorScheme::dark, true},   {"", ui::ColorScheme::dark, false},
-        {"Dark", ui::ColorScheme::dark, false},    {"light", ui::ColorScheme::dark, false},
+        {"dark", ui::ColorScheme::light, true},   {"system", ui::ColorScheme::light, false},
+        {"system", ui::ColorScheme::dark, true},  {"", ui::ColorScheme::dark, false},
+        {"Dark", ui::ColorScheme::dark, false},   {"light", ui::ColorScheme::dark, false},
         {"System", ui::ColorScheme::dark, false},
     };
     for (const Case& c : cases) {
@@ -180,11 +206,13 @@ TEST(WidgetView, PaletteFollowsAppearanceAndHostScheme) {
         snapshot.appearance = c.appearance;
         const ui::View widget = body(snapshot, WidgetFamily::systemSmall, 10, c.host);
         const ui::View content = layout(widget);
-        EXPECT_EQ(content.modifiers().foregroundStyle, c.dark ? kDarkInk : kLightInk) << c.appearance;
+        EXPECT_EQ(content.modifiers().foregroundStyle, c.dark ? kDarkInk : kLightInk)
+            << c.appearance;
         EXPECT_EQ(content.children().at(0).children().at(2).modifiers().foregroundStyle,
                   c.dark ? kDarkAccent : kLightAccent)
             << c.appearance;
-        EXPECT_EQ(content.children().at(3).modifiers().tint, c.dark ? kDarkAccent : kLightAccent) << c.appearance;
+        EXPECT_EQ(content.children().at(3).modifiers().tint, c.dark ? kDarkAccent : kLightAccent)
+            << c.appearance;
 
         const auto& gradient = std::get<ui::LinearGradientElement>(
             widget.modifiers().containerBackground->content->element());
@@ -208,12 +236,15 @@ TEST(WidgetView, EveryFamilyHasBackgroundTapTargetAndPrivacyMarking) {
         EXPECT_EQ(widget.modifiers().privacySensitive, true) << name;
         ASSERT_TRUE(widget.modifiers().containerBackground) << name;
         const ui::View& background = *widget.modifiers().containerBackground->content;
-        const bool home = family == WidgetFamily::systemSmall || family == WidgetFamily::systemMedium;
+        const bool home =
+            family == WidgetFamily::systemSmall || family == WidgetFamily::systemMedium;
         if (home) {
-            EXPECT_TRUE(std::holds_alternative<ui::LinearGradientElement>(background.element())) << name;
+            EXPECT_TRUE(std::holds_alternative<ui::LinearGradientElement>(background.element()))
+                << name;
         } else {
             ASSERT_TRUE(std::holds_alternative<ui::ColorElement>(background.element())) << name;
-            EXPECT_EQ(std::get<ui::ColorElement>(background.element()).color, ui::Color::clear()) << name;
+            EXPECT_EQ(std::get<ui::ColorElement>(background.element()).color, ui::Color::clear())
+                << name;
         }
     }
 }
@@ -231,16 +262,18 @@ TEST(WidgetView, AccessoryLayoutsByState) {
     const Case cases[] = {
         {"inline, empty", QuellinWidgetSnapshot::empty(), WidgetFamily::accessoryInline, 10,
          R"(Label"Open Quellin"/location.north.fill)"},
-        {"inline, fresh", running(), WidgetFamily::accessoryInline, 10, R"(Label"Route running"/location.north.fill)"},
+        {"inline, fresh", running(), WidgetFamily::accessoryInline, 10,
+         R"(Label"Route running"/location.north.fill)"},
         {"inline, stale", running(), WidgetFamily::accessoryInline, 600,
          R"(Label"Open to refresh"/location.north.fill)"},
         {"circular, empty", QuellinWidgetSnapshot::empty(), WidgetFamily::accessoryCircular, 10,
          R"(VStack[Image"location.north.fill",Text"Open"])"},
         {"circular, fresh", running(), WidgetFamily::accessoryCircular, 10,
          R"(VStack[Image"location.north.fill",Text"Route"])"},
-        {"circular, stale", running(), WidgetFamily::accessoryCircular, 120, R"(VStack[Image"arrow.clockwise",Text"Open"])"},
-        {"rectangular, empty", QuellinWidgetSnapshot::empty(), WidgetFamily::accessoryRectangular, 10,
-         R"(VStack[Text"Quellin",Text"Open routes"])"},
+        {"circular, stale", running(), WidgetFamily::accessoryCircular, 120,
+         R"(VStack[Image"arrow.clockwise",Text"Open"])"},
+        {"rectangular, empty", QuellinWidgetSnapshot::empty(), WidgetFamily::accessoryRectangular,
+         10, R"(VStack[Text"Quellin",Text"Open routes"])"},
         {"rectangular, fresh", running(), WidgetFamily::accessoryRectangular, 10,
          R"(VStack[Text"Quellin",Text"Route running",)" + time(kReported) + "]"},
         {"rectangular, stale", dark, WidgetFamily::accessoryRectangular, 120,
@@ -249,8 +282,10 @@ TEST(WidgetView, AccessoryLayoutsByState) {
     for (const Case& c : cases) {
         const ui::View widget = body(c.snapshot, c.family, c.secondsAfterReport);
         EXPECT_EQ(shape(layout(widget)), c.tree) << c.name;
-        EXPECT_EQ(std::get<ui::ColorElement>(widget.modifiers().containerBackground->content->element()).color,
-                  ui::Color::clear())
+        EXPECT_EQ(
+            std::get<ui::ColorElement>(widget.modifiers().containerBackground->content->element())
+                .color,
+            ui::Color::clear())
             << c.name << ": accessory families are clear whatever the appearance";
     }
 }
@@ -259,12 +294,14 @@ TEST(WidgetView, AccessoryAttributes) {
     const ui::View circular = layout(body(running(), WidgetFamily::accessoryCircular));
     EXPECT_EQ(circular.modifiers().widgetAccentable, true);
     EXPECT_EQ(std::get<ui::VStackElement>(circular.element()).spacing, 3.0);
-    EXPECT_EQ(std::get<ui::VStackElement>(circular.element()).alignment, ui::HorizontalAlignment::center);
+    EXPECT_EQ(std::get<ui::VStackElement>(circular.element()).alignment,
+              ui::HorizontalAlignment::center);
     EXPECT_EQ(circular.children().at(1).modifiers().font, ui::Font::caption2());
 
     const ui::View rectangular = layout(body(running(), WidgetFamily::accessoryRectangular));
     EXPECT_EQ(std::get<ui::VStackElement>(rectangular.element()).spacing, 2.0);
-    EXPECT_EQ(std::get<ui::VStackElement>(rectangular.element()).alignment, ui::HorizontalAlignment::leading);
+    EXPECT_EQ(std::get<ui::VStackElement>(rectangular.element()).alignment,
+              ui::HorizontalAlignment::leading);
     EXPECT_EQ(rectangular.children().at(0).modifiers().font, ui::Font::headline());
     EXPECT_EQ(rectangular.children().at(1).modifiers().font, ui::Font::caption());
     EXPECT_EQ(rectangular.children().at(2).modifiers().font, ui::Font::caption2());
@@ -272,7 +309,8 @@ TEST(WidgetView, AccessoryAttributes) {
         std::get<ui::TextElement>(rectangular.children().at(1).element()).content));
 
     const ui::View inlineLabel = layout(body(running(), WidgetFamily::accessoryInline));
-    EXPECT_TRUE(std::holds_alternative<ui::Verbatim>(std::get<ui::LabelElement>(inlineLabel.element()).title));
+    EXPECT_TRUE(std::holds_alternative<ui::Verbatim>(
+        std::get<ui::LabelElement>(inlineLabel.element()).title));
     EXPECT_FALSE(inlineLabel.modifiers().font);
     EXPECT_FALSE(inlineLabel.modifiers().foregroundStyle);
 }

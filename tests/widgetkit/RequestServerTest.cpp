@@ -1,8 +1,8 @@
 // The host's command line, served in-process against the real widget declaration.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "QuellinWidgets/platform/widgetkit/RequestServer.hpp"
@@ -22,7 +22,7 @@ struct HostRun {
 };
 
 class Host : public ::testing::Test {
-protected:
+  protected:
     TemporaryDirectory dataHome;
     ScopedEnvironmentVariable xdg{"XDG_DATA_HOME", dataHome.path().string()};
 
@@ -32,7 +32,8 @@ protected:
     static HostRun run(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), "quellin-widgets");
         std::ostringstream out, err;
-        const int status = widgetkit::serveRequest(QuellinRouteWidget().body().erased(), arguments, out, err);
+        const int status =
+            widgetkit::serveRequest(QuellinRouteWidget().body().erased(), arguments, out, err);
         return {status, out.str(), err.str()};
     }
 };
@@ -45,9 +46,11 @@ TEST_F(Host, DescribesTheDeclaration) {
     EXPECT_EQ(description["kind"], QuellinWidgetSnapshot::kind());
     EXPECT_EQ(description["displayName"], "Quellin route");
     EXPECT_EQ(description["description"],
-              "Quick access to Map and Routes. Shared status is available in builds with widget sharing enabled.");
+              "Quick access to Map and Routes. Shared status is available in builds with widget "
+              "sharing enabled.");
     EXPECT_EQ(description["supportedFamilies"],
-              json({"systemSmall", "systemMedium", "accessoryInline", "accessoryCircular", "accessoryRectangular"}));
+              json({"systemSmall", "systemMedium", "accessoryInline", "accessoryCircular",
+                    "accessoryRectangular"}));
 }
 
 TEST_F(Host, BadArgumentsAreNamedAndExitWithStatus2) {
@@ -89,8 +92,8 @@ TEST_F(Host, TimelineOfAMissingFileIsOneEmptyEntry) {
 }
 
 TEST_F(Host, RendersEveryFamilyAsATree) {
-    const HostRun result =
-        run({"render", "--family", "all", "--now", "2025-12-15T14:00:00Z", "--locale", "en_US", "--time-zone", "UTC"});
+    const HostRun result = run({"render", "--family", "all", "--now", "2025-12-15T14:00:00Z",
+                                "--locale", "en_US", "--time-zone", "UTC"});
     ASSERT_EQ(result.status, 0) << result.err;
     const json renders = json::parse(result.out);
     ASSERT_EQ(renders.size(), 5u);
@@ -106,8 +109,9 @@ TEST_F(Host, RendersEveryFamilyAsATree) {
 }
 
 TEST_F(Host, RendersOneFamilyAsAnObjectAndAsAnOutline) {
-    const HostRun tree = run({"render", "--family", "accessoryRectangular", "--scheme", "dark", "--entry",
-                              "placeholder", "--now", "2025-12-15T14:00:00Z", "--locale", "en_US", "--time-zone", "UTC"});
+    const HostRun tree = run({"render", "--family", "accessoryRectangular", "--scheme", "dark",
+                              "--entry", "placeholder", "--now", "2025-12-15T14:00:00Z", "--locale",
+                              "en_US", "--time-zone", "UTC"});
     ASSERT_EQ(tree.status, 0) << tree.err;
     const json render = json::parse(tree.out);
     EXPECT_EQ(render["family"], "accessoryRectangular");
@@ -121,8 +125,9 @@ TEST_F(Host, RendersOneFamilyAsAnObjectAndAsAnOutline) {
     EXPECT_EQ(rows[2]["text"], "2:00\u202fPM");
     EXPECT_EQ(rows[2]["textKind"], "time");
 
-    const HostRun outline = run({"render", "--family", "systemMedium", "--format", "outline", "--entry", "preview",
-                                 "--now", "2025-12-15T14:00:00Z", "--locale", "en_US", "--time-zone", "UTC"});
+    const HostRun outline =
+        run({"render", "--family", "systemMedium", "--format", "outline", "--entry", "preview",
+             "--now", "2025-12-15T14:00:00Z", "--locale", "en_US", "--time-zone", "UTC"});
     ASSERT_EQ(outline.status, 0) << outline.err;
     EXPECT_NE(outline.out.find("systemMedium"), std::string::npos);
     EXPECT_NE(outline.out.find("Route paused"), std::string::npos) << outline.out;
@@ -137,7 +142,8 @@ TEST_F(Host, WritesToAFileWithOut) {
     EXPECT_TRUE(result.out.empty());
     EXPECT_EQ(json::parse(testing_support::readFile(target))["kind"], "QuellinRouteWidget");
 
-    const HostRun bad = run({"describe", "--out", (dataHome.path() / "missing" / "x.json").string()});
+    const HostRun bad =
+        run({"describe", "--out", (dataHome.path() / "missing" / "x.json").string()});
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--out"), std::string::npos);
 }

@@ -25,7 +25,8 @@ std::string summary(const ServedRequest& r) {
     for (WidgetFamily family : r.families) text << widgetkit::familyName(family) << ',';
     text << " schemes=";
     for (ColorScheme scheme : r.schemes) text << ui::colorSchemeNames.nameOf(scheme) << ',';
-    text << " locale=" << r.locale << " zone=" << r.timeZone << " format=" << widgetkit::requestFormatNames.nameOf(r.format)
+    text << " locale=" << r.locale << " zone=" << r.timeZone
+         << " format=" << widgetkit::requestFormatNames.nameOf(r.format)
          << " out=" << r.outputPath.value_or("-") << " pictures=" << r.picturesFolder.value_or("-")
          << " preview=" << r.preview << " entry=";
     if (r.entrySource == Source::timelineIndex) {
@@ -35,8 +36,9 @@ std::string summary(const ServedRequest& r) {
     }
     text << " device=" << r.device.name << " scale=" << r.scale
          << " mode=" << (r.renderingMode ? ui::renderingModeNames.nameOf(*r.renderingMode) : "-")
-         << " redacted=" << r.redacted << " textSize=" << ui::dynamicTypeSizeNames.nameOf(r.textSize)
-         << " direction=" << (r.layoutDirection ? ui::layoutDirectionNames.nameOf(*r.layoutDirection) : "-")
+         << " redacted=" << r.redacted
+         << " textSize=" << ui::dynamicTypeSizeNames.nameOf(r.textSize) << " direction="
+         << (r.layoutDirection ? ui::layoutDirectionNames.nameOf(*r.layoutDirection) : "-")
          << " at=" << r.tapPoint.x << ',' << r.tapPoint.y;
     return text.str();
 }
@@ -57,50 +59,83 @@ TEST(ServedRequestParsing, OptionsFillTheRequest) {
         {"render's defaults", {"render"}, {.command = Command::render}},
         {"a family list keeps its order and drops repeats",
          {"render", "--family", "accessoryInline,systemSmall,accessoryInline"},
-         {.command = Command::render, .families = {WidgetFamily::accessoryInline, WidgetFamily::systemSmall}}},
+         {.command = Command::render,
+          .families = {WidgetFamily::accessoryInline, WidgetFamily::systemSmall}}},
         {"a repeated --family adds to the list",
          {"render", "--family", "systemSmall", "--family", "systemMedium"},
-         {.command = Command::render, .families = {WidgetFamily::systemSmall, WidgetFamily::systemMedium}}},
+         {.command = Command::render,
+          .families = {WidgetFamily::systemSmall, WidgetFamily::systemMedium}}},
         {"all among the names means every family",
          {"render", "--family", "systemSmall,all"},
          {.command = Command::render}},
-        {"a family the widget does not declare", {"render", "--family", "systemLarge"},
+        {"a family the widget does not declare",
+         {"render", "--family", "systemLarge"},
          {.command = Command::render, .families = {WidgetFamily::systemLarge}}},
         {"the clock, locale and zone",
-         {"timeline", "--now", "2025-12-15T15:00:00+01:00", "--locale", "de_DE", "--time-zone", "Europe/Berlin"},
-         {.command = Command::timeline, .now = foundation::Date{787500000}, .locale = "de_DE",
+         {"timeline", "--now", "2025-12-15T15:00:00+01:00", "--locale", "de_DE", "--time-zone",
+          "Europe/Berlin"},
+         {.command = Command::timeline,
+          .now = foundation::Date{787500000},
+          .locale = "de_DE",
           .timeZone = "Europe/Berlin"}},
         {"a picture to a file",
          {"render", "--family", "systemSmall", "--format", "svg", "--out", "small.svg"},
-         {.command = Command::render, .families = {WidgetFamily::systemSmall}, .format = Format::svg,
+         {.command = Command::render,
+          .families = {WidgetFamily::systemSmall},
+          .format = Format::svg,
           .outputPath = "small.svg"}},
-        {"an outline in dark", {"render", "--format", "outline", "--scheme", "dark"},
+        {"an outline in dark",
+         {"render", "--format", "outline", "--scheme", "dark"},
          {.command = Command::render, .schemes = {ColorScheme::dark}, .format = Format::outline}},
-        {"an entry by index", {"render", "--entry", "1"},
+        {"an entry by index",
+         {"render", "--entry", "1"},
          {.command = Command::render, .entrySource = Source::timelineIndex, .timelineIndex = 1}},
-        {"an entry by name", {"render", "--entry", "preview"}, {.command = Command::render, .entrySource = Source::preview}},
+        {"an entry by name",
+         {"render", "--entry", "preview"},
+         {.command = Command::render, .entrySource = Source::preview}},
         {"every drawing option",
-         {"render", "--device", "4.7-inch", "--scale", "1", "--rendering-mode", "accented", "--redacted"},
-         {.command = Command::render, .device = device("4.7-inch"), .scale = 1,
-          .renderingMode = ui::RenderingMode::accented, .redacted = true}},
+         {"render", "--device", "4.7-inch", "--scale", "1", "--rendering-mode", "accented",
+          "--redacted"},
+         {.command = Command::render,
+          .device = device("4.7-inch"),
+          .scale = 1,
+          .renderingMode = ui::RenderingMode::accented,
+          .redacted = true}},
         {"a text size and a direction",
          {"render", "--text-size", "accessibility5", "--layout-direction", "rightToLeft"},
-         {.command = Command::render, .textSize = ui::DynamicTypeSize::accessibility5,
+         {.command = Command::render,
+          .textSize = ui::DynamicTypeSize::accessibility5,
           .layoutDirection = ui::LayoutDirection::rightToLeft}},
-        {"a tap at a text size", {"tap", "--family", "systemSmall", "--at", "1,1", "--text-size", "xSmall"},
-         {.command = Command::tap, .families = {WidgetFamily::systemSmall}, .textSize = ui::DynamicTypeSize::xSmall,
+        {"a tap at a text size",
+         {"tap", "--family", "systemSmall", "--at", "1,1", "--text-size", "xSmall"},
+         {.command = Command::tap,
+          .families = {WidgetFamily::systemSmall},
+          .textSize = ui::DynamicTypeSize::xSmall,
           .tapPoint = {1, 1}}},
-        {"the gallery mirrored", {"preview", "--out", "gallery", "--layout-direction", "leftToRight"},
-         {.command = Command::preview, .outputPath = "gallery", .layoutDirection = ui::LayoutDirection::leftToRight}},
-        {"a tap", {"tap", "--family", "systemMedium", "--at", "40.5,-2"},
-         {.command = Command::tap, .families = {WidgetFamily::systemMedium}, .tapPoint = {40.5, -2}}},
-        {"the gallery's entry", {"snapshot", "--preview"}, {.command = Command::snapshot, .preview = true}},
-        {"the gallery page", {"preview", "--out", "gallery"}, {.command = Command::preview, .outputPath = "gallery"}},
+        {"the gallery mirrored",
+         {"preview", "--out", "gallery", "--layout-direction", "leftToRight"},
+         {.command = Command::preview,
+          .outputPath = "gallery",
+          .layoutDirection = ui::LayoutDirection::leftToRight}},
+        {"a tap",
+         {"tap", "--family", "systemMedium", "--at", "40.5,-2"},
+         {.command = Command::tap,
+          .families = {WidgetFamily::systemMedium},
+          .tapPoint = {40.5, -2}}},
+        {"the gallery's entry",
+         {"snapshot", "--preview"},
+         {.command = Command::snapshot, .preview = true}},
+        {"the gallery page",
+         {"preview", "--out", "gallery"},
+         {.command = Command::preview, .outputPath = "gallery"}},
         {"timeline pictures in both schemes",
-         {"timeline", "--pictures", "pictures", "--scheme", "dark,light", "--scale", "2", "--rendering-mode",
-          "vibrant"},
-         {.command = Command::timeline, .schemes = {ColorScheme::dark, ColorScheme::light},
-          .picturesFolder = "pictures", .scale = 2, .renderingMode = ui::RenderingMode::vibrant}},
+         {"timeline", "--pictures", "pictures", "--scheme", "dark,light", "--scale", "2",
+          "--rendering-mode", "vibrant"},
+         {.command = Command::timeline,
+          .schemes = {ColorScheme::dark, ColorScheme::light},
+          .picturesFolder = "pictures",
+          .scale = 2,
+          .renderingMode = ui::RenderingMode::vibrant}},
     };
     for (const Case& c : cases) {
         const widgetkit::ServedRequestParse parsed = parse(c.arguments);
@@ -119,13 +154,19 @@ TEST(ServedRequestParsing, RefusalsNameTheOptionAtFault) {
     const Case cases[] = {
         {"tap without a family", {"tap", "--at", "1,1"}, "--family"},
         {"tap on every family", {"tap", "--family", "all", "--at", "1,1"}, "--family"},
-        {"tap on two families", {"tap", "--family", "systemSmall,systemMedium", "--at", "1,1"}, "--family"},
+        {"tap on two families",
+         {"tap", "--family", "systemSmall,systemMedium", "--at", "1,1"},
+         "--family"},
         {"tap without a point", {"tap", "--family", "systemSmall"}, "--at"},
         {"a point with a semicolon", {"tap", "--family", "systemSmall", "--at", "1;1"}, "--at"},
         {"a point at infinity", {"tap", "--family", "systemSmall", "--at", "inf,1"}, "--at"},
         {"render in two schemes", {"render", "--scheme", "light,dark"}, "--scheme"},
-        {"timeline in two schemes without pictures", {"timeline", "--scheme", "light,dark"}, "--scheme"},
-        {"drawing options on a timeline without pictures", {"timeline", "--redacted"}, "--pictures"},
+        {"timeline in two schemes without pictures",
+         {"timeline", "--scheme", "light,dark"},
+         "--scheme"},
+        {"drawing options on a timeline without pictures",
+         {"timeline", "--redacted"},
+         "--pictures"},
         {"a picture with nowhere to go", {"render", "--format", "pdf"}, "--out"},
         {"a gallery with nowhere to go", {"preview"}, "--out"},
         {"a negative entry", {"render", "--entry", "-1"}, "--entry"},
@@ -133,12 +174,16 @@ TEST(ServedRequestParsing, RefusalsNameTheOptionAtFault) {
         {"an unknown device", {"render", "--device", "5.4-inch"}, "--device"},
         {"an empty family", {"render", "--family", ""}, "--family"},
         {"a family in the wrong case", {"render", "--family", "SystemSmall"}, "--family"},
-        {"a second family without the comma", {"render", "--family", "systemSmall", "systemMedium"}, "systemMedium"},
+        {"a second family without the comma",
+         {"render", "--family", "systemSmall", "systemMedium"},
+         "systemMedium"},
         {"--pictures on another command", {"render", "--pictures", "x"}, "--pictures"},
         {"--pictures without a folder", {"timeline", "--pictures", ""}, "--pictures"},
         {"an unknown text size", {"render", "--text-size", "huge"}, "--text-size"},
         {"a text size in the wrong case", {"render", "--text-size", "Large"}, "--text-size"},
-        {"a text size on a timeline without pictures", {"timeline", "--text-size", "large"}, "--pictures"},
+        {"a text size on a timeline without pictures",
+         {"timeline", "--text-size", "large"},
+         "--pictures"},
         {"an unknown direction", {"render", "--layout-direction", "up"}, "--layout-direction"},
     };
     for (const Case& c : cases) {
@@ -157,18 +202,25 @@ TEST(ServedRequestParsing, HelpListsTheNamesTheParserAccepts) {
         std::vector<std::string> names;
     };
     std::vector<std::string> devices;
-    for (const widgetkit::DeviceProfile& profile : widgetkit::DeviceProfile::all()) devices.push_back(profile.name);
+    for (const widgetkit::DeviceProfile& profile : widgetkit::DeviceProfile::all())
+        devices.push_back(profile.name);
     const Option options[] = {
-        {"--family", widgetkit::widgetFamilyNames.names()}, {"--scheme", ui::colorSchemeNames.names()},
-        {"--format", widgetkit::requestFormatNames.names()},   {"--rendering-mode", ui::renderingModeNames.names()},
+        {"--family", widgetkit::widgetFamilyNames.names()},
+        {"--scheme", ui::colorSchemeNames.names()},
+        {"--format", widgetkit::requestFormatNames.names()},
+        {"--rendering-mode", ui::renderingModeNames.names()},
         {"--device", devices},
-        {"--text-size", ui::dynamicTypeSizeNames.names()}, {"--layout-direction", ui::layoutDirectionNames.names()},
+        {"--text-size", ui::dynamicTypeSizeNames.names()},
+        {"--layout-direction", ui::layoutDirectionNames.names()},
     };
     for (const Option& o : options) {
         for (const std::string& name : o.names) {
-            EXPECT_NE(help.helpText.find(name), std::string::npos) << o.option << " " << name << " is not offered";
-            const widgetkit::ServedRequestParse parsed = parse({"render", o.option, name, "--out", "x"});
-            EXPECT_TRUE(parsed.request) << o.option << " " << name << " is offered but refused: " << parsed.error;
+            EXPECT_NE(help.helpText.find(name), std::string::npos)
+                << o.option << " " << name << " is not offered";
+            const widgetkit::ServedRequestParse parsed =
+                parse({"render", o.option, name, "--out", "x"});
+            EXPECT_TRUE(parsed.request)
+                << o.option << " " << name << " is offered but refused: " << parsed.error;
         }
     }
 }

@@ -5,7 +5,6 @@
 // so both give the same reason for one file.
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -23,11 +22,16 @@ constexpr int kBadArgument = 2;
 std::string explain(QuellinWidgetStore::Unavailability reason) {
     using U = QuellinWidgetStore::Unavailability;
     switch (reason) {
-        case U::noAppGroup: return "no usable app group: Info.plist has no QuellinAppGroup value";
-        case U::appGroupNotText: return "no usable app group: QuellinAppGroup in Info.plist is not a text";
-        case U::badPrefix: return "no usable app group: QuellinAppGroup does not begin with \"group.\"";
-        case U::unexpandedVariable: return "no usable app group: QuellinAppGroup holds an unexpanded \"$(\" variable";
-        case U::noContainer: return "no shared container for the app group (check XDG_DATA_HOME or HOME)";
+        case U::noAppGroup:
+            return "no usable app group: Info.plist has no QuellinAppGroup value";
+        case U::appGroupNotText:
+            return "no usable app group: QuellinAppGroup in Info.plist is not a text";
+        case U::badPrefix:
+            return "no usable app group: QuellinAppGroup does not begin with \"group.\"";
+        case U::unexpandedVariable:
+            return "no usable app group: QuellinAppGroup holds an unexpanded \"$(\" variable";
+        case U::noContainer:
+            return "no shared container for the app group (check XDG_DATA_HOME or HOME)";
     }
     return "no location";
 }
@@ -56,7 +60,8 @@ int printSnapshot() {
     const foundation::DiagnosticRecorder recorder;
     const std::optional<QuellinWidgetSnapshot> snapshot = QuellinWidgetStore::read();
     if (!snapshot) {
-        std::cerr << "quellin-snapshot: " << explanation(recorder, "the snapshot could not be read") << '\n';
+        std::cerr << "quellin-snapshot: " << explanation(recorder, "the snapshot could not be read")
+                  << '\n';
         return kFailure;
     }
     std::cout << foundation::JSONEncoder().encode(*snapshot).value_or("{}") << '\n';
@@ -68,12 +73,13 @@ struct FieldFlags {
     std::optional<double> progress, remaining;
 
     [[nodiscard]] bool any() const {
-        return updatedAt || status || routeState || hasRoute || distance || mode || appearance || progress ||
-               remaining;
+        return updatedAt || status || routeState || hasRoute || distance || mode || appearance ||
+               progress || remaining;
     }
 };
 
-std::optional<QuellinWidgetSnapshot> snapshotFromFlags(const FieldFlags& flags, std::string& error) {
+std::optional<QuellinWidgetSnapshot> snapshotFromFlags(const FieldFlags& flags,
+                                                       std::string& error) {
     QuellinWidgetSnapshot snapshot = QuellinWidgetSnapshot::empty();
     snapshot.updatedAt = foundation::Date::now();
     if (flags.updatedAt && *flags.updatedAt != "now") {
@@ -82,7 +88,8 @@ std::optional<QuellinWidgetSnapshot> snapshotFromFlags(const FieldFlags& flags, 
         } else if (auto date = foundation::dateFromISO8601(*flags.updatedAt)) {
             snapshot.updatedAt = *date;
         } else {
-            error = "--updated-at: '" + *flags.updatedAt + "' is not now, never or an ISO 8601 date-time";
+            error = "--updated-at: '" + *flags.updatedAt +
+                    "' is not now, never or an ISO 8601 date-time";
             return std::nullopt;
         }
     }
@@ -113,7 +120,8 @@ int writeSnapshot(const FieldFlags& flags) {
             return kBadArgument;
         }
     } else {
-        const std::string document{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+        const std::string document{std::istreambuf_iterator<char>(std::cin),
+                                   std::istreambuf_iterator<char>()};
         const foundation::DiagnosticRecorder recorder;
         snapshot = foundation::JSONDecoder().decode<QuellinWidgetSnapshot>(document);
         if (!snapshot) {
@@ -124,21 +132,24 @@ int writeSnapshot(const FieldFlags& flags) {
     }
     const std::optional<std::string> encoded = foundation::JSONEncoder().encode(*snapshot);
     if (!encoded) {
-        std::cerr << "quellin-snapshot: the snapshot has a number JSON cannot hold (NaN or infinite); nothing written\n";
+        std::cerr << "quellin-snapshot: the snapshot has a number JSON cannot hold (NaN or "
+                     "infinite); nothing written\n";
         return kBadArgument;
     }
     // The widget refuses a file over its limit and would show the empty snapshot instead, so a
     // document that long is no snapshot the companion app may hand it.
     if (encoded->size() > QuellinWidgetStore::maximumDocumentSize) {
         std::cerr << "quellin-snapshot: the snapshot document would be " << encoded->size()
-                  << " bytes, over the widget's limit of " << QuellinWidgetStore::maximumDocumentSize
-                  << " bytes; nothing written\n";
+                  << " bytes, over the widget's limit of "
+                  << QuellinWidgetStore::maximumDocumentSize << " bytes; nothing written\n";
         return kBadArgument;
     }
     const foundation::DiagnosticRecorder recorder;
     if (!QuellinWidgetStore::write(*snapshot)) {
         std::cerr << "quellin-snapshot: "
-                  << explanation(recorder, "the snapshot file could not be written; the old one is unchanged") << '\n';
+                  << explanation(recorder,
+                                 "the snapshot file could not be written; the old one is unchanged")
+                  << '\n';
         return kFailure;
     }
     return 0;
@@ -147,24 +158,31 @@ int writeSnapshot(const FieldFlags& flags) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Writes, reads and locates the widget's shared snapshot file.", "quellin-snapshot"};
+    CLI::App app{"Writes, reads and locates the widget's shared snapshot file.",
+                 "quellin-snapshot"};
     app.require_subcommand(1);
-    CLI::App* whereCommand = app.add_subcommand("where", "Print the path of the shared snapshot file");
-    CLI::App* readCommand = app.add_subcommand("read", "Print the shared snapshot, or say why there is none");
+    CLI::App* whereCommand =
+        app.add_subcommand("where", "Print the path of the shared snapshot file");
+    CLI::App* readCommand =
+        app.add_subcommand("read", "Print the shared snapshot, or say why there is none");
     CLI::App* writeCommand = app.add_subcommand(
         "write",
-        "Write a snapshot document from standard input; or, when any field flag is given, a snapshot made of "
+        "Write a snapshot document from standard input; or, when any field flag is given, a "
+        "snapshot made of "
         "those fields, the rest taken from the empty snapshot and the update time now");
     FieldFlags flags;
-    writeCommand->add_option("--updated-at", flags.updatedAt, "now, never, or an ISO 8601 date-time");
+    writeCommand->add_option("--updated-at", flags.updatedAt,
+                             "now, never, or an ISO 8601 date-time");
     writeCommand->add_option("--status", flags.status, "Activity text, e.g. Spoofing");
-    writeCommand->add_option("--route-state", flags.routeState, "ready, running, paused or finished");
+    writeCommand->add_option("--route-state", flags.routeState,
+                             "ready, running, paused or finished");
     writeCommand->add_option("--has-route", flags.hasRoute, "true or false");
     writeCommand->add_option("--distance", flags.distance, "Formatted distance, e.g. \"2.40 km\"");
     writeCommand->add_option("--mode", flags.mode, "Travel mode, e.g. Walk");
     writeCommand->add_option("--progress", flags.progress, "Fraction done, 0 to 1");
     writeCommand->add_option("--remaining", flags.remaining, "Seconds left");
-    writeCommand->add_option("--appearance", flags.appearance, "dark, system, or anything else for light");
+    writeCommand->add_option("--appearance", flags.appearance,
+                             "dark, system, or anything else for light");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

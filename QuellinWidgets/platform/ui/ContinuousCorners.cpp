@@ -25,7 +25,9 @@ struct CornerGeometry {
         const double eased = std::numbers::pi / 4 * smoothing;      // angle each eased part turns
         const double arc = std::numbers::pi / 2 * (1 - smoothing);  // angle the arc turns
         // The quarter circle at angle t, from (r, 0) at t = 0 to (0, r) at t = pi/2.
-        const auto onCircle = [r](double t) { return Point{r * (1 - std::sin(t)), r * (1 - std::cos(t))}; };
+        const auto onCircle = [r](double t) {
+            return Point{r * (1 - std::sin(t)), r * (1 - std::cos(t))};
+        };
         const Point arcStart = onCircle(eased);
         const Point arcEnd = onCircle(std::numbers::pi / 2 - eased);
         // The eased curve meets the arc along its tangent, which crosses the edge here: the
@@ -38,7 +40,8 @@ struct CornerGeometry {
         const Point firstControl{start.x - (start.x - tangentOnEdge.x) * 2 / 3, 0};
         // A circular arc of this angle as one cubic curve, off by far less than a pixel.
         const double handle = 4.0 / 3.0 * std::tan(arc / 4) * r;
-        const Point arcFirstControl{arcStart.x - handle * std::cos(eased), arcStart.y + handle * std::sin(eased)};
+        const Point arcFirstControl{arcStart.x - handle * std::cos(eased),
+                                    arcStart.y + handle * std::sin(eased)};
         const auto mirrored = [](Point p) { return Point{p.y, p.x}; };
         return {{
             {start, firstControl, tangentOnEdge, arcStart},
@@ -52,7 +55,8 @@ struct CornerGeometry {
     // A corner may take at most half of the shorter side along each edge.
     const double room = std::max(0.0, std::min(shape.size.width, shape.size.height) / 2);
     CornerGeometry corner{std::clamp(shape.radius, 0.0, room), ContinuousCorners::smoothing};
-    if (corner.radius > 0 && corner.reach() > room) corner.smoothing = std::max(0.0, room / corner.radius - 1);
+    if (corner.radius > 0 && corner.reach() > room)
+        corner.smoothing = std::max(0.0, room / corner.radius - 1);
     return corner;
 }
 
@@ -60,10 +64,14 @@ struct CornerGeometry {
 /// the top-trailing corner).
 [[nodiscard]] Point placedInCorner(int index, Point local, Size size) {
     switch (index) {
-        case 0: return {size.width - local.x, local.y};                 // top-trailing
-        case 1: return {size.width - local.y, size.height - local.x};   // bottom-trailing
-        case 2: return {local.x, size.height - local.y};                // bottom-leading
-        default: return {local.y, local.x};                             // top-leading
+        case 0:
+            return {size.width - local.x, local.y};  // top-trailing
+        case 1:
+            return {size.width - local.y, size.height - local.x};  // bottom-trailing
+        case 2:
+            return {local.x, size.height - local.y};  // bottom-leading
+        default:
+            return {local.y, local.x};  // top-leading
     }
 }
 
@@ -79,7 +87,8 @@ struct CornerGeometry {
     constexpr int kPiecesPerCurve = 24;
     std::vector<Point> polygon{{0, 0}};
     for (const CubicCurve& curve : corner.curves()) {
-        for (int i = 0; i < kPiecesPerCurve; ++i) polygon.push_back(curve.at(static_cast<double>(i) / kPiecesPerCurve));
+        for (int i = 0; i < kPiecesPerCurve; ++i)
+            polygon.push_back(curve.at(static_cast<double>(i) / kPiecesPerCurve));
     }
     polygon.push_back({0, corner.reach()});
     // Crossings of a ray towards +x: odd means inside the cut-away region.
@@ -108,7 +117,9 @@ std::array<CubicCurve, 12> ContinuousCorners::curves() const {
     const std::array<CubicCurve, 3> local = cornerGeometry(*this).curves();
     std::array<CubicCurve, 12> placed;
     for (int corner = 0; corner < 4; ++corner) {
-        for (int i = 0; i < 3; ++i) placed[static_cast<std::size_t>(corner * 3 + i)] = placedInCorner(corner, local[static_cast<std::size_t>(i)], size);
+        for (int i = 0; i < 3; ++i)
+            placed[static_cast<std::size_t>(corner * 3 + i)] =
+                placedInCorner(corner, local[static_cast<std::size_t>(i)], size);
     }
     return placed;
 }

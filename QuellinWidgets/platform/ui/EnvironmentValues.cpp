@@ -15,6 +15,8 @@ EnvironmentScope::EnvironmentScope(const EnvironmentValues& values) : previous_(
     currentValues = &values;
 }
 
-EnvironmentScope::~EnvironmentScope() { currentValues = previous_; }
+EnvironmentScope::~EnvironmentScope() {
+    currentValues = previous_;
+}
 
 }  // namespace ui

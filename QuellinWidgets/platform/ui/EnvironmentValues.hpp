@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "foundation/Bundle.hpp"
-#include "foundation/NameTable.hpp"
 #include "QuellinWidgets/platform/ui/DynamicTypeSize.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
 #include "contract/ColorScheme.hpp"
 #include "contract/LayoutDirection.hpp"
+#include "foundation/Bundle.hpp"
+#include "foundation/NameTable.hpp"
 
 namespace ui {
 
@@ -44,13 +44,13 @@ struct EnvironmentValues {
 
 /// Makes `values` current on this thread until the scope ends; scopes nest.
 class EnvironmentScope {
-public:
+  public:
     explicit EnvironmentScope(const EnvironmentValues& values);
     ~EnvironmentScope();
     EnvironmentScope(const EnvironmentScope&) = delete;
     EnvironmentScope& operator=(const EnvironmentScope&) = delete;
 
-private:
+  private:
     const EnvironmentValues* previous_;
 };
 

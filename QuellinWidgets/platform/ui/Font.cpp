@@ -16,31 +16,70 @@ struct SizeAndLeading {
 using StepTable = std::array<SizeAndLeading, 12>;
 
 constexpr StepTable kHeadlineAndBody{{
-    {14, 19}, {15, 20}, {16, 21}, {17, 22}, {19, 24}, {21, 26},
-    {23, 29}, {28, 34}, {33, 40}, {40, 48}, {47, 56}, {53, 62},
+    {14, 19},
+    {15, 20},
+    {16, 21},
+    {17, 22},
+    {19, 24},
+    {21, 26},
+    {23, 29},
+    {28, 34},
+    {33, 40},
+    {40, 48},
+    {47, 56},
+    {53, 62},
 }};
 constexpr StepTable kCaption{{
-    {11, 13}, {11, 13}, {11, 13}, {12, 16}, {14, 19}, {16, 21},
-    {18, 23}, {22, 28}, {26, 32}, {32, 39}, {37, 44}, {43, 51},
+    {11, 13},
+    {11, 13},
+    {11, 13},
+    {12, 16},
+    {14, 19},
+    {16, 21},
+    {18, 23},
+    {22, 28},
+    {26, 32},
+    {32, 39},
+    {37, 44},
+    {43, 51},
 }};
 constexpr StepTable kCaption2{{
-    {11, 13}, {11, 13}, {11, 13}, {11, 13}, {13, 18}, {15, 20},
-    {17, 22}, {20, 25}, {24, 30}, {29, 35}, {34, 41}, {40, 48},
+    {11, 13},
+    {11, 13},
+    {11, 13},
+    {11, 13},
+    {13, 18},
+    {15, 20},
+    {17, 22},
+    {20, 25},
+    {24, 30},
+    {29, 35},
+    {34, 41},
+    {40, 48},
 }};
 
 // The platform's sizes at the default text size ("large").
 TextStyleMetrics largeMetrics(Font::TextStyle style) {
     using W = Font::Weight;
     switch (style) {
-        case Font::TextStyle::largeTitle: return {34, 41, W::regular};
-        case Font::TextStyle::title: return {28, 34, W::regular};
-        case Font::TextStyle::headline: return {17, 22, W::semibold};
-        case Font::TextStyle::body: return {17, 22, W::regular};
-        case Font::TextStyle::callout: return {16, 21, W::regular};
-        case Font::TextStyle::subheadline: return {15, 20, W::regular};
-        case Font::TextStyle::footnote: return {13, 18, W::regular};
-        case Font::TextStyle::caption: return {12, 16, W::regular};
-        case Font::TextStyle::caption2: return {11, 13, W::regular};
+        case Font::TextStyle::largeTitle:
+            return {34, 41, W::regular};
+        case Font::TextStyle::title:
+            return {28, 34, W::regular};
+        case Font::TextStyle::headline:
+            return {17, 22, W::semibold};
+        case Font::TextStyle::body:
+            return {17, 22, W::regular};
+        case Font::TextStyle::callout:
+            return {16, 21, W::regular};
+        case Font::TextStyle::subheadline:
+            return {15, 20, W::regular};
+        case Font::TextStyle::footnote:
+            return {13, 18, W::regular};
+        case Font::TextStyle::caption:
+            return {12, 16, W::regular};
+        case Font::TextStyle::caption2:
+            return {11, 13, W::regular};
     }
     return {17, 22, W::regular};
 }
@@ -59,7 +98,8 @@ TextStyleMetrics metrics(Font::TextStyle style, DynamicTypeSize textSize) {
     // The styles widgets here do not use follow body's curve, rounded to whole points: our
     // choice where no table is at hand.
     const SizeAndLeading body = kHeadlineAndBody[step];
-    const double ratio = body.size / kHeadlineAndBody[static_cast<std::size_t>(DynamicTypeSize::large)].size;
+    const double ratio =
+        body.size / kHeadlineAndBody[static_cast<std::size_t>(DynamicTypeSize::large)].size;
     return {std::round(large.size * ratio), std::round(large.lineHeight * ratio), large.weight};
 }
 
@@ -71,7 +111,8 @@ double fontPointSize(const Font& font, DynamicTypeSize textSize) {
 
 double fontLineHeight(const Font& font, DynamicTypeSize textSize) {
     const TextStyleMetrics style = metrics(font.style, textSize);
-    return font.customSize ? style.lineHeight * fontPointSize(font, textSize) / style.size : style.lineHeight;
+    return font.customSize ? style.lineHeight * fontPointSize(font, textSize) / style.size
+                           : style.lineHeight;
 }
 
 }  // namespace ui

@@ -7,13 +7,23 @@
 #include <optional>
 #include <string>
 
-#include "foundation/NameTable.hpp"
 #include "QuellinWidgets/platform/ui/DynamicTypeSize.hpp"
+#include "foundation/NameTable.hpp"
 
 namespace ui {
 
 struct Font {
-    enum class TextStyle { largeTitle, title, headline, body, callout, subheadline, footnote, caption, caption2 };
+    enum class TextStyle {
+        largeTitle,
+        title,
+        headline,
+        body,
+        callout,
+        subheadline,
+        footnote,
+        caption,
+        caption2
+    };
     enum class Weight { ultraLight, thin, light, regular, medium, semibold, bold, heavy, black };
 
     TextStyle style = TextStyle::body;
@@ -82,13 +92,16 @@ struct TextStyleMetrics {
 };
 /// A text style's metrics at the text size `textSize` (each of the twelve steps as given, not
 /// raised to what widgets use: `widgetTextSize` does that).
-[[nodiscard]] TextStyleMetrics metrics(Font::TextStyle style, DynamicTypeSize textSize = DynamicTypeSize::large);
+[[nodiscard]] TextStyleMetrics metrics(Font::TextStyle style,
+                                       DynamicTypeSize textSize = DynamicTypeSize::large);
 
 /// The size in points of `font` at `textSize`: a text style's own size, or a custom font's
 /// size scaled by its style's ratio to the style's size at large.
-[[nodiscard]] double fontPointSize(const Font& font, DynamicTypeSize textSize = DynamicTypeSize::large);
+[[nodiscard]] double fontPointSize(const Font& font,
+                                   DynamicTypeSize textSize = DynamicTypeSize::large);
 /// The platform's line height for `font` at `textSize`, in points; a custom font keeps the
 /// leading its style would have at the same size.
-[[nodiscard]] double fontLineHeight(const Font& font, DynamicTypeSize textSize = DynamicTypeSize::large);
+[[nodiscard]] double fontLineHeight(const Font& font,
+                                    DynamicTypeSize textSize = DynamicTypeSize::large);
 
 }  // namespace ui

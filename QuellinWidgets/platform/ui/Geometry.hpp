@@ -33,7 +33,9 @@ struct Rect {
     [[nodiscard]] bool contains(Point p) const {
         return p.x >= x && p.x < maxX() && p.y >= y && p.y < maxY();
     }
-    [[nodiscard]] Rect offsetBy(double dx, double dy) const { return {x + dx, y + dy, width, height}; }
+    [[nodiscard]] Rect offsetBy(double dx, double dy) const {
+        return {x + dx, y + dy, width, height};
+    }
     [[nodiscard]] Rect insetBy(double dx, double dy) const {
         return {x + dx, y + dy, width - 2 * dx, height - 2 * dy};
     }

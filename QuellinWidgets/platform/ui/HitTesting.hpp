@@ -5,14 +5,15 @@
 
 #include <optional>
 
-#include "foundation/URL.hpp"
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
 #include "QuellinWidgets/platform/ui/LayoutNode.hpp"
 #include "QuellinWidgets/platform/ui/View.hpp"
+#include "foundation/URL.hpp"
 
 namespace ui {
 
 /// The URL a tap at `point` (points, widget coordinates) opens, or nothing.
-[[nodiscard]] std::optional<foundation::URL> urlAt(const View& root, const LayoutNode& layout, Point point);
+[[nodiscard]] std::optional<foundation::URL> urlAt(const View& root, const LayoutNode& layout,
+                                                   Point point);
 
 }  // namespace ui

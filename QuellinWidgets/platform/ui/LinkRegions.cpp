@@ -11,7 +11,8 @@ namespace {
 /// The part of `inner` that `outer` holds: a tap outside a view never reaches what it holds.
 Rect clipped(const Rect& inner, const Rect& outer) {
     const double x = std::max(inner.x, outer.x), y = std::max(inner.y, outer.y);
-    const double maxX = std::min(inner.maxX(), outer.maxX()), maxY = std::min(inner.maxY(), outer.maxY());
+    const double maxX = std::min(inner.maxX(), outer.maxX()),
+                 maxY = std::min(inner.maxY(), outer.maxY());
     return {x, y, std::max(0.0, maxX - x), std::max(0.0, maxY - y)};
 }
 
@@ -26,8 +27,8 @@ struct Collected {
     std::vector<LinkRegion> links;
 };
 
-void collect(const View& view, const LayoutNode& node, const Rect& visible, bool isRoot, bool redacted,
-             Collected& found) {
+void collect(const View& view, const LayoutNode& node, const Rect& visible, bool isRoot,
+             bool redacted, Collected& found) {
     const Rect frame = clipped(node.frame, visible);
     if (const auto& url = view.modifiers().widgetURL; url && !isRoot) {
         found.widgetURLs.push_back({joined(shownTexts(view, node, redacted)), *url, frame});

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/URL.hpp"
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
 #include "QuellinWidgets/platform/ui/LayoutNode.hpp"
 #include "QuellinWidgets/platform/ui/View.hpp"
+#include "foundation/URL.hpp"
 
 namespace ui {
 
@@ -23,6 +23,7 @@ struct LinkRegion {
     Rect frame;
 };
 
-[[nodiscard]] std::vector<LinkRegion> linkRegions(const View& root, const LayoutNode& layout, bool redacted);
+[[nodiscard]] std::vector<LinkRegion> linkRegions(const View& root, const LayoutNode& layout,
+                                                  bool redacted);
 
 }  // namespace ui

@@ -9,10 +9,10 @@
 namespace ui {
 
 class LocalizedStringKey {
-public:
+  public:
     /// A plain key: `Text("Quellin")`.
     LocalizedStringKey(std::string key) : key_(std::move(key)) {}  // NOLINT: literals convert
-    LocalizedStringKey(const char* key) : key_(key) {}              // NOLINT: literals convert
+    LocalizedStringKey(const char* key) : key_(key) {}             // NOLINT: literals convert
 
     /// An interpolated key such as "%@ · %@" with its values in order. Each "%@" of the
     /// pattern takes the next value.
@@ -28,7 +28,7 @@ public:
 
     friend bool operator==(const LocalizedStringKey&, const LocalizedStringKey&) = default;
 
-private:
+  private:
     std::string key_;
     std::vector<std::string> arguments_;
 };

@@ -31,7 +31,8 @@ Loaded load() {
     if (dladdr(reinterpret_cast<void*>(&load), &info) == 0 || info.dli_fname == nullptr) {
         return {nullptr, "cannot tell where the extension library lies"};
     }
-    std::filesystem::path library = std::filesystem::path(info.dli_fname).parent_path() / kDrawingLibraryName;
+    std::filesystem::path library =
+        std::filesystem::path(info.dli_fname).parent_path() / kDrawingLibraryName;
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) return {nullptr, dlerror()};
     void* symbol = dlsym(handle, kRendererEntryName);

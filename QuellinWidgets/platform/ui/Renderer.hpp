@@ -30,7 +30,7 @@
 namespace ui {
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     /// The tree laid out on `canvas`, parallel to `root`, frames in points.

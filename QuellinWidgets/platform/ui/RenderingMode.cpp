@@ -22,14 +22,16 @@ Color tintedBackdropColor(Color accentTint) {
 
 Color displayedColor(Color color, RenderingMode mode, bool inAccentGroup, Color accentTint) {
     switch (mode) {
-        case RenderingMode::fullColor: return color;
+        case RenderingMode::fullColor:
+            return color;
         case RenderingMode::vibrant: {
             const double grey = luminance(color);
             return {grey, grey, grey, color.opacity};
         }
         case RenderingMode::accented:
             if (inAccentGroup) {
-                return {accentTint.red, accentTint.green, accentTint.blue, color.opacity * accentTint.opacity};
+                return {accentTint.red, accentTint.green, accentTint.blue,
+                        color.opacity * accentTint.opacity};
             }
             return {1, 1, 1, color.opacity};
     }

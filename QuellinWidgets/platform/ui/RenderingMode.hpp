@@ -14,7 +14,8 @@ inline constexpr const auto& renderingModeNames = contract::renderingModeNames;
 
 /// The colour drawn for `color` in `mode`; `inAccentGroup` and `accentTint` matter only when
 /// accented.
-[[nodiscard]] Color displayedColor(Color color, RenderingMode mode, bool inAccentGroup, Color accentTint);
+[[nodiscard]] Color displayedColor(Color color, RenderingMode mode, bool inAccentGroup,
+                                   Color accentTint);
 
 /// The opaque colour of the dark shape the tinted home screen draws behind an accented widget:
 /// mostly black, with enough of `accentTint` to take its hue, so that white content and the

@@ -14,6 +14,7 @@
 namespace ui {
 
 /// The shown texts of `root` laid out as `layout` (a tree parallel to the view's).
-[[nodiscard]] std::vector<std::string> shownTexts(const View& root, const LayoutNode& layout, bool redacted);
+[[nodiscard]] std::vector<std::string> shownTexts(const View& root, const LayoutNode& layout,
+                                                  bool redacted);
 
 }  // namespace ui

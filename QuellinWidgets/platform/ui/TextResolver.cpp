@@ -23,8 +23,8 @@ namespace {
 constexpr std::size_t kStringsTableByteLimit = 8 * 1024 * 1024;
 
 /// The `.lproj` folder names to try for `locale`, most specific first, without repeats.
-[[nodiscard]] std::vector<std::string> tableLanguages(std::string_view locale,
-                                                      const std::optional<std::string>& developmentRegion) {
+[[nodiscard]] std::vector<std::string> tableLanguages(
+    std::string_view locale, const std::optional<std::string>& developmentRegion) {
     // "de_DE@calendar=gregorian" or a POSIX "de_DE.UTF-8" name the same language folders.
     const std::string identifier(locale.substr(0, locale.find_first_of("@.")));
     std::string hyphenated = identifier;
@@ -48,9 +48,10 @@ constexpr std::size_t kStringsTableByteLimit = 8 * 1024 * 1024;
     return names;
 }
 
-[[nodiscard]] std::optional<foundation::StringsTable> loadStringsTable(const std::filesystem::path& path) {
-    const std::optional<foundation::Data> data =
-        foundation::Data::contentsOf(foundation::URL::fileURL(path.string()), kStringsTableByteLimit);
+[[nodiscard]] std::optional<foundation::StringsTable> loadStringsTable(
+    const std::filesystem::path& path) {
+    const std::optional<foundation::Data> data = foundation::Data::contentsOf(
+        foundation::URL::fileURL(path.string()), kStringsTableByteLimit);
     if (!data || data->count() > kStringsTableByteLimit) return std::nullopt;
     return foundation::parseStringsTable(data->bytes());
 }
@@ -90,7 +91,8 @@ std::string formatWithStrings(std::string_view format, const std::vector<std::st
         bool tooLarge = false;
         while (digitsEnd < format.size() && format[digitsEnd] >= '0' && format[digitsEnd] <= '9') {
             if (position > values.size()) tooLarge = true;  // no value can match; stop growing
-            if (!tooLarge) position = position * 10 + static_cast<std::size_t>(format[digitsEnd] - '0');
+            if (!tooLarge)
+                position = position * 10 + static_cast<std::size_t>(format[digitsEnd] - '0');
             ++digitsEnd;
         }
         const bool positional = digitsEnd > i + 1 && digitsEnd + 1 < format.size() &&
@@ -136,7 +138,8 @@ struct TextResolver::Impl {
 
     void chooseLocalization() {
         const foundation::Bundle& from = source();
-        const std::optional<std::string> developmentRegion = from.string("CFBundleDevelopmentRegion");
+        const std::optional<std::string> developmentRegion =
+            from.string("CFBundleDevelopmentRegion");
         std::error_code error;
         for (const std::string& language : tableLanguages(locale, developmentRegion)) {
             if (std::filesystem::is_directory(from.bundlePath() / (language + ".lproj"), error)) {
@@ -158,8 +161,10 @@ struct TextResolver::Impl {
         // The main bundle is only touched when a key is looked up, so resolvers for verbatim
         // texts and times never read an Info dictionary.
         const foundation::Bundle& from = source();
-        for (const std::string& language : tableLanguages(locale, from.string("CFBundleDevelopmentRegion"))) {
-            const std::filesystem::path path = from.bundlePath() / (language + ".lproj") / "Localizable.strings";
+        for (const std::string& language :
+             tableLanguages(locale, from.string("CFBundleDevelopmentRegion"))) {
+            const std::filesystem::path path =
+                from.bundlePath() / (language + ".lproj") / "Localizable.strings";
             if (auto table = loadStringsTable(path)) tables.push_back(std::move(*table));
         }
     }
@@ -173,8 +178,9 @@ struct TextResolver::Impl {
     }
 
     [[nodiscard]] std::string formatTime(foundation::Date date) {
-        std::call_once(formatterFound,
-                       [this] { timeFormatter = foundation::ShortTimeFormatter::shared(locale, timeZone); });
+        std::call_once(formatterFound, [this] {
+            timeFormatter = foundation::ShortTimeFormatter::shared(locale, timeZone);
+        });
         return timeFormatter->string(date);
     }
 };
@@ -190,9 +196,13 @@ TextResolver::~TextResolver() = default;
 TextResolver::TextResolver(TextResolver&&) noexcept = default;
 TextResolver& TextResolver::operator=(TextResolver&&) noexcept = default;
 
-const std::string& TextResolver::locale() const { return impl_->locale; }
+const std::string& TextResolver::locale() const {
+    return impl_->locale;
+}
 
-const EnvironmentValues& TextResolver::environment() const { return impl_->environment; }
+const EnvironmentValues& TextResolver::environment() const {
+    return impl_->environment;
+}
 
 std::string TextResolver::chosenLocalization() const {
     std::call_once(impl_->localizationChosen, [this] { impl_->chooseLocalization(); });
@@ -218,7 +228,8 @@ std::string TextResolver::resolve(const LocalizedStringKey& key) const {
 
 std::string TextResolver::resolve(const DateText& date) const {
     switch (date.style) {
-        case DateStyle::time: return impl_->formatTime(date.date);
+        case DateStyle::time:
+            return impl_->formatTime(date.date);
     }
     return {};
 }

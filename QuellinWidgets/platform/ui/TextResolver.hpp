@@ -5,8 +5,8 @@
 // written without an entry; interpolated values replace "%@" in order, or "%1$@"-style
 // positions in a translation; verbatim texts are never looked up; times use the locale's short
 // time style in the environment's time zone. The localization chosen that way also decides the
-// layout direction when the environment forces none. String tables are read once per resolver, on the
-// first key it looks up; the time formatter of a locale and zone is made once per process and
+// layout direction when the environment forces none. String tables are read once per resolver, on
+// the first key it looks up; the time formatter of a locale and zone is made once per process and
 // shared. A resolver may be shared by threads, but the host normally makes one per render.
 
 #include <memory>
@@ -20,7 +20,7 @@
 namespace ui {
 
 class TextResolver {
-public:
+  public:
     explicit TextResolver(const EnvironmentValues& environment);
     ~TextResolver();
     TextResolver(TextResolver&&) noexcept;
@@ -34,14 +34,16 @@ public:
     /// The environment the texts are resolved in.
     [[nodiscard]] const EnvironmentValues& environment() const;
     /// The text size texts are drawn at: the environment's, raised to large as widgets do.
-    [[nodiscard]] DynamicTypeSize textSize() const { return widgetTextSize(environment().dynamicTypeSize); }
+    [[nodiscard]] DynamicTypeSize textSize() const {
+        return widgetTextSize(environment().dynamicTypeSize);
+    }
     /// The `.lproj` name the bundle chose for the locale ("ar", "en"), or empty when it has
     /// no localization and names no development region.
     [[nodiscard]] std::string chosenLocalization() const;
     /// The environment's direction, or else that of the chosen localization.
     [[nodiscard]] LayoutDirection layoutDirection() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
@@ -51,6 +53,7 @@ private:
 /// True for a localization written right to left: Arabic, Hebrew, Persian or Urdu.
 [[nodiscard]] bool isRightToLeftLocalization(std::string_view localization);
 
-[[nodiscard]] std::string formatWithStrings(std::string_view format, const std::vector<std::string>& values);
+[[nodiscard]] std::string formatWithStrings(std::string_view format,
+                                            const std::vector<std::string>& values);
 
 }  // namespace ui

@@ -1,27 +1,27 @@
 #include "QuellinWidgets/platform/ui/View.hpp"
-#include "QuellinWidgets/platform/ui/Overloaded.hpp"
 
 #include <type_traits>
 #include <utility>
 
+#include "QuellinWidgets/platform/ui/Overloaded.hpp"
+
 namespace ui {
 
 const char* elementTypeName(const Element& element) {
-    return std::visit(
-        Overloaded{
-            [](const GroupElement&) { return "Group"; },
-            [](const VStackElement&) { return "VStack"; },
-            [](const HStackElement&) { return "HStack"; },
-            [](const TextElement&) { return "Text"; },
-            [](const ImageElement&) { return "Image"; },
-            [](const LabelElement&) { return "Label"; },
-            [](const SpacerElement&) { return "Spacer"; },
-            [](const ProgressViewElement&) { return "ProgressView"; },
-            [](const LinkElement&) { return "Link"; },
-            [](const LinearGradientElement&) { return "LinearGradient"; },
-            [](const ColorElement&) { return "Color"; },
-        },
-        element);
+    return std::visit(Overloaded{
+                          [](const GroupElement&) { return "Group"; },
+                          [](const VStackElement&) { return "VStack"; },
+                          [](const HStackElement&) { return "HStack"; },
+                          [](const TextElement&) { return "Text"; },
+                          [](const ImageElement&) { return "Image"; },
+                          [](const LabelElement&) { return "Label"; },
+                          [](const SpacerElement&) { return "Spacer"; },
+                          [](const ProgressViewElement&) { return "ProgressView"; },
+                          [](const LinkElement&) { return "Link"; },
+                          [](const LinearGradientElement&) { return "LinearGradient"; },
+                          [](const ColorElement&) { return "Color"; },
+                      },
+                      element);
 }
 
 View::View(Element element, std::vector<View> children)
@@ -43,17 +43,27 @@ View View::modified(Setter&& set) const {
         if (!m.field) m.field = value; \
     })
 
-View View::font(Font f) const { return QUELLIN_SET_ONCE(font, std::move(f)); }
-View View::lineLimit(int lines) const { return QUELLIN_SET_ONCE(lineLimit, lines); }
+View View::font(Font f) const {
+    return QUELLIN_SET_ONCE(font, std::move(f));
+}
+View View::lineLimit(int lines) const {
+    return QUELLIN_SET_ONCE(lineLimit, lines);
+}
 View View::minimumScaleFactor(double factor) const {
     return QUELLIN_SET_ONCE(minimumScaleFactor, factor);
 }
-View View::tracking(double points) const { return QUELLIN_SET_ONCE(tracking, points); }
+View View::tracking(double points) const {
+    return QUELLIN_SET_ONCE(tracking, points);
+}
 View View::monospacedDigit() const {
     return modified([](Modifiers& m) { m.monospacedDigit = true; });
 }
-View View::foregroundStyle(Color color) const { return QUELLIN_SET_ONCE(foregroundStyle, color); }
-View View::tint(Color color) const { return QUELLIN_SET_ONCE(tint, color); }
+View View::foregroundStyle(Color color) const {
+    return QUELLIN_SET_ONCE(foregroundStyle, color);
+}
+View View::tint(Color color) const {
+    return QUELLIN_SET_ONCE(tint, color);
+}
 View View::accessibilityLabel(LocalizedStringKey label) const {
     return QUELLIN_SET_ONCE(accessibilityLabel, std::move(label));
 }
@@ -63,12 +73,15 @@ View View::privacySensitive(bool sensitive) const {
 View View::widgetAccentable(bool accentable) const {
     return QUELLIN_SET_ONCE(widgetAccentable, accentable);
 }
-View View::widgetURL(foundation::URL url) const { return QUELLIN_SET_ONCE(widgetURL, std::move(url)); }
+View View::widgetURL(foundation::URL url) const {
+    return QUELLIN_SET_ONCE(widgetURL, std::move(url));
+}
 View View::containerBackground(ContainerBackgroundPlacement placement, Alignment alignment,
                                View content) const {
-    return QUELLIN_SET_ONCE(containerBackground,
-                            (ContainerBackground{placement, alignment,
-                                                 std::make_shared<const View>(std::move(content))}));
+    return QUELLIN_SET_ONCE(
+        containerBackground,
+        (ContainerBackground{placement, alignment,
+                             std::make_shared<const View>(std::move(content))}));
 }
 
 #undef QUELLIN_SET_ONCE
@@ -79,7 +92,9 @@ Children::Children(std::initializer_list<Slot> slots) {
     }
 }
 
-View Group(Children children) { return View(GroupElement{}, std::move(children).take()); }
+View Group(Children children) {
+    return View(GroupElement{}, std::move(children).take());
+}
 
 View VStack(HorizontalAlignment alignment, std::optional<double> spacing, Children children) {
     return View(VStackElement{alignment, spacing}, std::move(children).take());
@@ -89,26 +104,38 @@ View HStack(VerticalAlignment alignment, std::optional<double> spacing, Children
     return View(HStackElement{alignment, spacing}, std::move(children).take());
 }
 
-View Text(LocalizedStringKey key) { return View(TextElement{TextContent{std::move(key)}}); }
-View Text(Verbatim text) { return View(TextElement{TextContent{std::move(text)}}); }
+View Text(LocalizedStringKey key) {
+    return View(TextElement{TextContent{std::move(key)}});
+}
+View Text(Verbatim text) {
+    return View(TextElement{TextContent{std::move(text)}});
+}
 View Text(foundation::Date date, DateStyle style) {
     return View(TextElement{TextContent{DateText{date, style}}});
 }
-View Image(std::string systemName) { return View(ImageElement{std::move(systemName)}); }
+View Image(std::string systemName) {
+    return View(ImageElement{std::move(systemName)});
+}
 View Label(LocalizedStringKey title, std::string systemImage) {
     return View(LabelElement{TextContent{std::move(title)}, std::move(systemImage)});
 }
 View Label(Verbatim title, std::string systemImage) {
     return View(LabelElement{TextContent{std::move(title)}, std::move(systemImage)});
 }
-View Spacer(std::optional<double> minLength) { return View(SpacerElement{minLength}); }
-View ProgressView(double value, double total) { return View(ProgressViewElement{value, total}); }
+View Spacer(std::optional<double> minLength) {
+    return View(SpacerElement{minLength});
+}
+View ProgressView(double value, double total) {
+    return View(ProgressViewElement{value, total});
+}
 View Link(foundation::URL destination, View label) {
     return View(LinkElement{std::move(destination)}, {std::move(label)});
 }
 View LinearGradient(std::vector<Color> colors, UnitPoint startPoint, UnitPoint endPoint) {
     return View(LinearGradientElement{std::move(colors), startPoint, endPoint});
 }
-View ColorView(Color color) { return View(ColorElement{color}); }
+View ColorView(Color color) {
+    return View(ColorElement{color});
+}
 
 }  // namespace ui

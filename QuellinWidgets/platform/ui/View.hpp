@@ -13,12 +13,12 @@
 #include <variant>
 #include <vector>
 
-#include "foundation/Date.hpp"
-#include "foundation/URL.hpp"
 #include "QuellinWidgets/platform/ui/Color.hpp"
 #include "QuellinWidgets/platform/ui/Font.hpp"
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
 #include "QuellinWidgets/platform/ui/LocalizedStringKey.hpp"
+#include "foundation/Date.hpp"
+#include "foundation/URL.hpp"
 
 namespace ui {
 
@@ -87,9 +87,10 @@ using Element = std::variant<GroupElement, VStackElement, HStackElement, TextEle
 
 enum class ContainerBackgroundPlacement { widget };
 
-inline constexpr foundation::NameTable<ContainerBackgroundPlacement, 1> containerBackgroundPlacementNames{{
-    {ContainerBackgroundPlacement::widget, "widget"},
-}};
+inline constexpr foundation::NameTable<ContainerBackgroundPlacement, 1>
+    containerBackgroundPlacementNames{{
+        {ContainerBackgroundPlacement::widget, "widget"},
+    }};
 
 struct ContainerBackground {
     ContainerBackgroundPlacement placement = ContainerBackgroundPlacement::widget;
@@ -116,7 +117,7 @@ struct Modifiers {
 // ---- The view value ------------------------------------------------------------------------
 
 class View {
-public:
+  public:
     View(Element element, std::vector<View> children = {});
 
     [[nodiscard]] const Element& element() const { return node_->element; }
@@ -137,7 +138,7 @@ public:
     [[nodiscard]] View containerBackground(ContainerBackgroundPlacement placement,
                                            Alignment alignment, View content) const;
 
-private:
+  private:
     struct Node {
         Element element;
         std::vector<View> children;
@@ -152,7 +153,7 @@ private:
 /// The children of a container as written: a view, an optional view that may be absent (it
 /// then takes no place and adds no spacing), or a list of views spliced in place.
 class Children {
-public:
+  public:
     struct Slot {
         Slot(View view) : views{std::move(view)} {}  // NOLINT: a view is a slot
         Slot(std::optional<View> view) {             // NOLINT: so is an optional one
@@ -164,15 +165,17 @@ public:
     Children(std::initializer_list<Slot> slots);
     [[nodiscard]] std::vector<View> take() && { return std::move(views_); }
 
-private:
+  private:
     std::vector<View> views_;
 };
 
 // ---- Element builders ----------------------------------------------------------------------
 
 [[nodiscard]] View Group(Children children);
-[[nodiscard]] View VStack(HorizontalAlignment alignment, std::optional<double> spacing, Children children);
-[[nodiscard]] View HStack(VerticalAlignment alignment, std::optional<double> spacing, Children children);
+[[nodiscard]] View VStack(HorizontalAlignment alignment, std::optional<double> spacing,
+                          Children children);
+[[nodiscard]] View HStack(VerticalAlignment alignment, std::optional<double> spacing,
+                          Children children);
 /// A localizable text: the key is looked up in the bundle's string table.
 [[nodiscard]] View Text(LocalizedStringKey key);
 /// A verbatim text: shown exactly, never looked up.
@@ -186,7 +189,8 @@ private:
 [[nodiscard]] View Spacer(std::optional<double> minLength = std::nullopt);
 [[nodiscard]] View ProgressView(double value, double total);
 [[nodiscard]] View Link(foundation::URL destination, View label);
-[[nodiscard]] View LinearGradient(std::vector<Color> colors, UnitPoint startPoint, UnitPoint endPoint);
+[[nodiscard]] View LinearGradient(std::vector<Color> colors, UnitPoint startPoint,
+                                  UnitPoint endPoint);
 /// A colour as a view that fills the room it is given.
 [[nodiscard]] View ColorView(Color color);
 

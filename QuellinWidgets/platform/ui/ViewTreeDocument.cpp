@@ -1,6 +1,4 @@
 #include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
-#include "foundation/HexDigits.hpp"
-#include "QuellinWidgets/platform/ui/Overloaded.hpp"
 
 #include <algorithm>
 #include <array>
@@ -11,6 +9,9 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "QuellinWidgets/platform/ui/Overloaded.hpp"
+#include "foundation/HexDigits.hpp"
 
 namespace ui {
 
@@ -65,7 +66,9 @@ using Json = nlohmann::ordered_json;
         return static_cast<unsigned>(std::lround(clamped * 255));
     };
     std::string hex = "#";
-    auto append = [&](unsigned byte) { foundation::appendHexByte(hex, static_cast<unsigned char>(byte)); };
+    auto append = [&](unsigned byte) {
+        foundation::appendHexByte(hex, static_cast<unsigned char>(byte));
+    };
     append(channel(color.red));
     append(channel(color.green));
     append(channel(color.blue));
@@ -81,13 +84,27 @@ using Json = nlohmann::ordered_json;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            case '\v': out += "\\v"; break;
-            case '\f': out += "\\f"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\v':
+                out += "\\v";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
             default: {
                 // The other hard line breaks: NEL, LINE SEPARATOR and PARAGRAPH SEPARATOR.
                 const std::string_view rest = text.substr(i);
@@ -116,7 +133,8 @@ using Json = nlohmann::ordered_json;
     } else {
         text = textStyleNames.nameOf(font.style);
     }
-    if (font.explicitWeight) text += ".weight(" + std::string(weightNames.nameOf(*font.explicitWeight)) + ")";
+    if (font.explicitWeight)
+        text += ".weight(" + std::string(weightNames.nameOf(*font.explicitWeight)) + ")";
     return text;
 }
 
@@ -135,7 +153,9 @@ struct ShownText {
                           [&](const Verbatim& verbatim) {
                               return ShownText{verbatim.text, "verbatim"};
                           },
-                          [&](const DateText& date) { return ShownText{texts.resolve(date), "time"}; },
+                          [&](const DateText& date) {
+                              return ShownText{texts.resolve(date), "time"};
+                          },
                       },
                       content);
 }
@@ -144,12 +164,14 @@ struct ShownText {
 /// table changed it, the key to look for.
 [[nodiscard]] std::string shownTextDescription(const ShownText& shown) {
     std::string description = quotedText(shown.text) + " [" + shown.kind;
-    if (shown.key != nullptr && *shown.key != shown.text) description += " " + quotedText(*shown.key);
+    if (shown.key != nullptr && *shown.key != shown.text)
+        description += " " + quotedText(*shown.key);
     return description + "]";
 }
 
 [[nodiscard]] bool showsText(const Element& element) {
-    return std::holds_alternative<TextElement>(element) || std::holds_alternative<LabelElement>(element);
+    return std::holds_alternative<TextElement>(element) ||
+           std::holds_alternative<LabelElement>(element);
 }
 
 // ---- The walk both writers share -----------------------------------------------------------
@@ -162,16 +184,20 @@ enum class Place { root, background, child };
 /// own layout node, or null when there is no layout or the layout lacks it (a child that was
 /// never laid out is left without a frame rather than borrowing a neighbour's).
 template <class Visitor>
-void walk(const View& view, const LayoutNode* layout, std::size_t depth, Place place, Visitor& visitor) {
+void walk(const View& view, const LayoutNode* layout, std::size_t depth, Place place,
+          Visitor& visitor) {
     visitor.enter(view, layout, depth, place);
-    if (const auto& background = view.modifiers().containerBackground; background && background->content) {
-        const LayoutNode* backgroundLayout =
-            layout != nullptr && !layout->background.empty() ? &layout->background.front() : nullptr;
+    if (const auto& background = view.modifiers().containerBackground;
+        background && background->content) {
+        const LayoutNode* backgroundLayout = layout != nullptr && !layout->background.empty()
+                                                 ? &layout->background.front()
+                                                 : nullptr;
         // The background stands under its view's "background:" heading, one level further in.
         walk(*background->content, backgroundLayout, depth + 2, Place::background, visitor);
     }
     for (std::size_t i = 0; i < view.children().size(); ++i) {
-        const LayoutNode* childLayout = layout != nullptr && i < layout->children.size() ? &layout->children[i] : nullptr;
+        const LayoutNode* childLayout =
+            layout != nullptr && i < layout->children.size() ? &layout->children[i] : nullptr;
         walk(view.children()[i], childLayout, depth + 1, Place::child, visitor);
     }
     visitor.leave(place);
@@ -180,18 +206,22 @@ void walk(const View& view, const LayoutNode* layout, std::size_t depth, Place p
 // ---- JSON ----------------------------------------------------------------------------------
 
 [[nodiscard]] Json colorJSON(const Color& color) {
-    return Json{{"red", color.red}, {"green", color.green}, {"blue", color.blue},
+    return Json{{"red", color.red},
+                {"green", color.green},
+                {"blue", color.blue},
                 {"opacity", color.opacity}};
 }
 
-[[nodiscard]] Json unitPointJSON(UnitPoint point) { return Json{{"x", point.x}, {"y", point.y}}; }
+[[nodiscard]] Json unitPointJSON(UnitPoint point) {
+    return Json{{"x", point.x}, {"y", point.y}};
+}
 
 [[nodiscard]] Json optionalNumberJSON(const std::optional<double>& value) {
     return value ? Json(*value) : Json(nullptr);
 }
 
 class JSONWriter {
-public:
+  public:
     explicit JSONWriter(const TextResolver& texts) : texts_(texts) {}
 
     void enter(const View& view, const LayoutNode* layout, std::size_t /*depth*/, Place /*place*/) {
@@ -220,17 +250,21 @@ public:
         Json finished = std::move(open_.back());
         open_.pop_back();
         switch (place) {
-            case Place::root: root_ = std::move(finished); break;
+            case Place::root:
+                root_ = std::move(finished);
+                break;
             case Place::background:
                 open_.back()["modifiers"]["containerBackground"]["content"] = std::move(finished);
                 break;
-            case Place::child: open_.back()["children"].push_back(std::move(finished)); break;
+            case Place::child:
+                open_.back()["children"].push_back(std::move(finished));
+                break;
         }
     }
 
     [[nodiscard]] Json take() && { return std::move(root_); }
 
-private:
+  private:
     void addElementFields(Json& json, const Element& element) const {
         std::visit(
             Overloaded{
@@ -257,7 +291,9 @@ private:
                     if (shown.key != nullptr) json["key"] = *shown.key;
                     json["systemImage"] = label.systemImage;
                 },
-                [&](const SpacerElement& spacer) { json["minLength"] = optionalNumberJSON(spacer.minLength); },
+                [&](const SpacerElement& spacer) {
+                    json["minLength"] = optionalNumberJSON(spacer.minLength);
+                },
                 [&](const ProgressViewElement& progress) {
                     json["value"] = progress.value;
                     json["total"] = progress.total;
@@ -289,7 +325,8 @@ private:
         }
         if (m.font) {
             Json font = {{"style", textStyleNames.nameOf(m.font->style)}};
-            if (m.font->explicitWeight) font["weight"] = weightNames.nameOf(*m.font->explicitWeight);
+            if (m.font->explicitWeight)
+                font["weight"] = weightNames.nameOf(*m.font->explicitWeight);
             if (m.font->customName) {
                 font["custom"] = *m.font->customName;
                 font["size"] = optionalNumberJSON(m.font->customSize);
@@ -302,7 +339,8 @@ private:
         if (m.monospacedDigit) json["monospacedDigit"] = true;
         if (m.foregroundStyle) json["foregroundStyle"] = colorJSON(*m.foregroundStyle);
         if (m.tint) json["tint"] = colorJSON(*m.tint);
-        if (m.accessibilityLabel) json["accessibilityLabel"] = texts_.resolve(*m.accessibilityLabel);
+        if (m.accessibilityLabel)
+            json["accessibilityLabel"] = texts_.resolve(*m.accessibilityLabel);
         return json;
     }
 
@@ -314,7 +352,7 @@ private:
 // ---- Outline -------------------------------------------------------------------------------
 
 class OutlineWriter {
-public:
+  public:
     explicit OutlineWriter(const TextResolver& texts) : texts_(texts) {}
 
     void enter(const View& view, const LayoutNode* layout, std::size_t depth, Place /*place*/) {
@@ -336,7 +374,7 @@ public:
 
     [[nodiscard]] std::string take() && { return std::move(out_); }
 
-private:
+  private:
     [[nodiscard]] std::string elementText(const Element& element, std::string& shown) const {
         return std::visit(
             Overloaded{
@@ -362,8 +400,9 @@ private:
                            " systemImage: " + quotedText(label.systemImage);
                 },
                 [](const SpacerElement& spacer) {
-                    return spacer.minLength ? "Spacer(minLength: " + numberText(*spacer.minLength) + ")"
-                                            : std::string("Spacer");
+                    return spacer.minLength
+                               ? "Spacer(minLength: " + numberText(*spacer.minLength) + ")"
+                               : std::string("Spacer");
                 },
                 [](const ProgressViewElement& progress) {
                     return "ProgressView(value: " + numberText(progress.value) +
@@ -410,7 +449,8 @@ private:
         if (m.monospacedDigit) add("monospacedDigit");
         if (m.foregroundStyle) add("foregroundStyle=" + colorHex(*m.foregroundStyle));
         if (m.tint) add("tint=" + colorHex(*m.tint));
-        if (m.accessibilityLabel) add("accessibilityLabel=" + quotedText(texts_.resolve(*m.accessibilityLabel)));
+        if (m.accessibilityLabel)
+            add("accessibilityLabel=" + quotedText(texts_.resolve(*m.accessibilityLabel)));
         addFlag("privacySensitive", m.privacySensitive);
         addFlag("widgetAccentable", m.widgetAccentable);
         if (m.widgetURL) add("widgetURL=" + m.widgetURL->absoluteString());
@@ -425,10 +465,12 @@ private:
         // Only what layout changed is worth a glance: a cut text or a shrunk one, and one that
         // shows boxes where no font had a glyph.
         if (showsText(element)) {
-            if (layout.drawnText && *layout.drawnText != shown) text += " drawn=" + quotedText(*layout.drawnText);
+            if (layout.drawnText && *layout.drawnText != shown)
+                text += " drawn=" + quotedText(*layout.drawnText);
             if (layout.scale && *layout.scale != 1) text += " scale=" + numberText(*layout.scale);
             if (layout.pointSize) text += " pt=" + roundedText(*layout.pointSize);
-            if (layout.missingGlyphs > 0) text += " missingGlyphs=" + std::to_string(layout.missingGlyphs);
+            if (layout.missingGlyphs > 0)
+                text += " missingGlyphs=" + std::to_string(layout.missingGlyphs);
         }
         return text;
     }

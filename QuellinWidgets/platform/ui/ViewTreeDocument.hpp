@@ -16,9 +16,9 @@ namespace ui {
 /// "systemName", "title"/"key"/"systemImage", "url", "value"/"total", colours as
 /// {"red","green","blue","opacity"}}. "modifiers" holds only what is set on the node.
 /// With `layout` (a tree parallel to the view's), each node also gets its "frame" {"x","y",
-/// "width","height"} and a text or label its "drawnText", "scale" and "pointSize" (as drawn), and "missingGlyphs"
-/// (how many characters no font could draw) when there are any.
-/// Empty only when memory runs out.
+/// "width","height"} and a text or label its "drawnText", "scale" and "pointSize" (as drawn), and
+/// "missingGlyphs" (how many characters no font could draw) when there are any. Empty only when
+/// memory runs out.
 [[nodiscard]] std::string viewTreeJSON(const View& view, const TextResolver& texts,
                                        const LayoutNode* layout = nullptr);
 

@@ -9,15 +9,18 @@ namespace ui {
 
 bool WidgetCanvas::shapeContains(Point point) const {
     const Rect all = bounds();
-    if (point.x < all.x || point.y < all.y || point.x > all.maxX() || point.y > all.maxY()) return false;
+    if (point.x < all.x || point.y < all.y || point.x > all.maxX() || point.y > all.maxY())
+        return false;
     switch (shape) {
-        case Shape::rectangle: return true;
+        case Shape::rectangle:
+            return true;
         case Shape::circle: {
             const double radius = std::min(size.width, size.height) / 2;
             return std::hypot(point.x - size.width / 2, point.y - size.height / 2) <= radius;
         }
         case Shape::roundedRectangle: {
-            if (cornerStyle == CornerStyle::continuous) return ContinuousCorners{size, cornerRadius}.contains(point);
+            if (cornerStyle == CornerStyle::continuous)
+                return ContinuousCorners{size, cornerRadius}.contains(point);
             const double radius = std::min({cornerRadius, size.width / 2, size.height / 2});
             // Only the four corner squares are cut; elsewhere the rectangle test above holds.
             const double cx = std::clamp(point.x, radius, size.width - radius);
@@ -31,7 +34,8 @@ bool WidgetCanvas::shapeContains(Point point) const {
 bool WidgetCanvas::shapeContains(const Rect& rect) const {
     // Every shape here is convex, so a rectangle is inside when its four corners are.
     return shapeContains(Point{rect.x, rect.y}) && shapeContains(Point{rect.maxX(), rect.y}) &&
-           shapeContains(Point{rect.x, rect.maxY()}) && shapeContains(Point{rect.maxX(), rect.maxY()});
+           shapeContains(Point{rect.x, rect.maxY()}) &&
+           shapeContains(Point{rect.maxX(), rect.maxY()});
 }
 
 }  // namespace ui

@@ -22,7 +22,8 @@ struct WidgetCanvas {
     CornerStyle cornerStyle = CornerStyle::circular;
     /// The same margin on every edge between the widget's outline and its content.
     double contentMargin = 0;
-    /// True for a family that shows one line: every text keeps to one line unless it says otherwise.
+    /// True for a family that shows one line: every text keeps to one line unless it says
+    /// otherwise.
     bool isSingleLine = false;
     /// True where the screen draws a dark shape of the outline, in the accent tint's hue, behind
     /// a widget it shows accented (the tinted home screen), so the widget's content stands on it.
@@ -31,7 +32,9 @@ struct WidgetCanvas {
     /// The whole widget, in widget coordinates.
     [[nodiscard]] Rect bounds() const { return {0, 0, size.width, size.height}; }
     /// Where the root view is laid out: the bounds less the margins.
-    [[nodiscard]] Rect contentRect() const { return bounds().insetBy(contentMargin, contentMargin); }
+    [[nodiscard]] Rect contentRect() const {
+        return bounds().insetBy(contentMargin, contentMargin);
+    }
     /// True when `point` (widget coordinates) lies inside the widget's outline.
     [[nodiscard]] bool shapeContains(Point point) const;
     /// True when all of `rect` lies inside the widget's outline.

@@ -29,7 +29,9 @@ const std::vector<DeviceProfile>& DeviceProfile::all() {
     return profiles;
 }
 
-const DeviceProfile& DeviceProfile::defaultProfile() { return all().front(); }
+const DeviceProfile& DeviceProfile::defaultProfile() {
+    return all().front();
+}
 
 std::optional<DeviceProfile> DeviceProfile::named(std::string_view name) {
     for (const DeviceProfile& profile : all()) {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
-#include "contract/FamilySizes.hpp"
 #include "QuellinWidgets/platform/ui/WidgetCanvas.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
+#include "contract/FamilySizes.hpp"
 
 namespace widgetkit {
 

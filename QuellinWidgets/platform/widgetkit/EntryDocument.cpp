@@ -10,9 +10,12 @@ Json entryDocument(const AnyTimelineEntry& entry) {
 
 Json reloadPolicyDocument(const TimelineReloadPolicy& policy) {
     switch (policy.kind()) {
-        case TimelineReloadPolicy::Kind::after: return policy.date().timeIntervalSinceReferenceDate;
-        case TimelineReloadPolicy::Kind::atEnd: return "atEnd";
-        case TimelineReloadPolicy::Kind::never: return "never";
+        case TimelineReloadPolicy::Kind::after:
+            return policy.date().timeIntervalSinceReferenceDate;
+        case TimelineReloadPolicy::Kind::atEnd:
+            return "atEnd";
+        case TimelineReloadPolicy::Kind::never:
+            return "never";
     }
     return nullptr;
 }

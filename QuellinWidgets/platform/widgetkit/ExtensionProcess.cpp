@@ -12,9 +12,17 @@ std::vector<std::string>& storedArguments() {
 std::atomic<int> storedExitStatus{0};
 }  // namespace
 
-void setArguments(std::vector<std::string> arguments) { storedArguments() = std::move(arguments); }
-const std::vector<std::string>& arguments() { return storedArguments(); }
-void setExitStatus(int status) { storedExitStatus = status; }
-int exitStatus() { return storedExitStatus; }
+void setArguments(std::vector<std::string> arguments) {
+    storedArguments() = std::move(arguments);
+}
+const std::vector<std::string>& arguments() {
+    return storedArguments();
+}
+void setExitStatus(int status) {
+    storedExitStatus = status;
+}
+int exitStatus() {
+    return storedExitStatus;
+}
 
 }  // namespace widgetkit::ExtensionProcess

@@ -13,11 +13,20 @@ std::string htmlEscaped(std::string_view text) {
     std::string escaped;
     for (char ch : text) {
         switch (ch) {
-            case '&': escaped += "&amp;"; break;
-            case '<': escaped += "&lt;"; break;
-            case '>': escaped += "&gt;"; break;
-            case '"': escaped += "&quot;"; break;
-            default: escaped += ch;
+            case '&':
+                escaped += "&amp;";
+                break;
+            case '<':
+                escaped += "&lt;";
+                break;
+            case '>':
+                escaped += "&gt;";
+                break;
+            case '"':
+                escaped += "&quot;";
+                break;
+            default:
+                escaped += ch;
         }
     }
     return escaped;
@@ -25,7 +34,8 @@ std::string htmlEscaped(std::string_view text) {
 
 constexpr std::string_view kStyle =
     "body{font-family:Inter,system-ui,sans-serif;margin:24px;background:#f4f2f6;color:#2a2230}\n"
-    "section{margin-bottom:32px}h2{font-size:18px;margin:0 0 4px}p.meta{margin:0 0 12px;color:#6b6070}\n"
+    "section{margin-bottom:32px}h2{font-size:18px;margin:0 0 4px}p.meta{margin:0 0 "
+    "12px;color:#6b6070}\n"
     ".grid{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-end}\n"
     "figure{margin:0;padding:10px;border-radius:12px;background:#fff}\n"
     "figure.lock{background:#1c1a22;color:#eee}figure.dark{background:#2b2833;color:#eee}\n"
@@ -45,17 +55,20 @@ std::string GalleryPage::html() const {
          << "<title>" << htmlEscaped(title) << " previews</title>\n<style>\n"
          << kStyle << "</style></head><body>\n<h1>" << htmlEscaped(title) << "</h1>\n";
     for (const Section& section : sections) {
-        const std::string when = htmlEscaped(foundation::iso8601String(section.date)) +
-                                 (section.caption.empty() ? "" : " · " + htmlEscaped(section.caption));
-        page << "<section>\n<h2>" << htmlEscaped(section.title) << "</h2>\n<p class=\"meta\">" << when
-             << "</p>\n<div class=\"grid\">\n";
+        const std::string when =
+            htmlEscaped(foundation::iso8601String(section.date)) +
+            (section.caption.empty() ? "" : " · " + htmlEscaped(section.caption));
+        page << "<section>\n<h2>" << htmlEscaped(section.title) << "</h2>\n<p class=\"meta\">"
+             << when << "</p>\n<div class=\"grid\">\n";
         for (const Figure& figure : section.figures) {
             const std::string_view family = familyName(figure.family);
             std::string scheme(ui::colorSchemeNames.nameOf(figure.scheme));
-            if (figure.textSize) scheme += " · " + std::string(ui::dynamicTypeSizeNames.nameOf(*figure.textSize));
-            page << "<figure class=\"" << backdropOf(figure) << "\"><img src=\"" << htmlEscaped(figure.file)
-                 << "\" width=\"" << figure.size.width << "\" height=\"" << figure.size.height << "\" alt=\"" << family
-                 << ", " << scheme << "\"><figcaption>" << family << " · " << scheme << " · " << when
+            if (figure.textSize)
+                scheme += " · " + std::string(ui::dynamicTypeSizeNames.nameOf(*figure.textSize));
+            page << "<figure class=\"" << backdropOf(figure) << "\"><img src=\""
+                 << htmlEscaped(figure.file) << "\" width=\"" << figure.size.width << "\" height=\""
+                 << figure.size.height << "\" alt=\"" << family << ", " << scheme
+                 << "\"><figcaption>" << family << " · " << scheme << " · " << when
                  << "</figcaption></figure>\n";
         }
         page << "</div>\n</section>\n";

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Date.hpp"
 #include "QuellinWidgets/platform/ui/EnvironmentValues.hpp"
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
+#include "foundation/Date.hpp"
 
 namespace widgetkit {
 

@@ -19,13 +19,14 @@ const ui::Renderer& requireRenderer() {
     std::string error;
     const ui::Renderer* shared = ui::Renderer::shared(&error);
     if (shared == nullptr) {
-        throw RequestFailure{RequestExitStatus::drawingUnavailable, "cannot load the drawing library: " + error};
+        throw RequestFailure{RequestExitStatus::drawingUnavailable,
+                             "cannot load the drawing library: " + error};
     }
     return *shared;
 }
 
-LaidOutWidget::LaidOutWidget(const ServedRequest& request, const AnyTimelineEntry& entry, WidgetFamily family_,
-                             ui::ColorScheme scheme)
+LaidOutWidget::LaidOutWidget(const ServedRequest& request, const AnyTimelineEntry& entry,
+                             WidgetFamily family_, ui::ColorScheme scheme)
     : family(family_),
       environment(environmentFor(request, family_, scheme)),
       view(buildView(entry, environment)),
@@ -37,28 +38,32 @@ LaidOutWidget::LaidOutWidget(const ServedRequest& request, const AnyTimelineEntr
 ui::PaintOptions LaidOutWidget::paintOptions(const ServedRequest& request) const {
     ui::PaintOptions options;
     options.scale = request.scale;
-    options.renderingMode = request.renderingMode.value_or(isAccessory(family) ? ui::RenderingMode::vibrant
-                                                                               : ui::RenderingMode::fullColor);
+    options.renderingMode = request.renderingMode.value_or(
+        isAccessory(family) ? ui::RenderingMode::vibrant : ui::RenderingMode::fullColor);
     options.redacted = request.redacted;
     // As the platform's host does, a placeholder is always drawn redacted, all of it, whether
     // or not the request asks for redaction and whatever the view marks as private.
     options.placeholder = isPlaceholder;
     // The lock screen shows its widgets light on a dark backdrop.
-    options.colorScheme =
-        options.renderingMode == ui::RenderingMode::vibrant ? ui::ColorScheme::dark : environment.colorScheme;
+    options.colorScheme = options.renderingMode == ui::RenderingMode::vibrant
+                              ? ui::ColorScheme::dark
+                              : environment.colorScheme;
     return options;
 }
 
-void LaidOutWidget::writePicture(const ServedRequest& request, ui::ImageFormat format, const std::filesystem::path& path,
-                                 std::string_view option) const {
-    if (!requireRenderer().writeImage(format, path, view, layout, canvas, texts, paintOptions(request))) {
-        throw RequestFailure{RequestExitStatus::badArgument, std::string(option) + ": cannot write '" + path.string() + "'"};
+void LaidOutWidget::writePicture(const ServedRequest& request, ui::ImageFormat format,
+                                 const std::filesystem::path& path, std::string_view option) const {
+    if (!requireRenderer().writeImage(format, path, view, layout, canvas, texts,
+                                      paintOptions(request))) {
+        throw RequestFailure{RequestExitStatus::badArgument,
+                             std::string(option) + ": cannot write '" + path.string() + "'"};
     }
 }
 
 void reportMissingFonts(std::ostream& err) {
     for (const std::string& name : requireRenderer().missingCustomFonts()) {
-        err << "quellin-widgets: font '" << name << "' is not in the bundle; drawn in the system font instead\n";
+        err << "quellin-widgets: font '" << name
+            << "' is not in the bundle; drawn in the system font instead\n";
     }
 }
 

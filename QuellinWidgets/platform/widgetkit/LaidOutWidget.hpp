@@ -40,8 +40,8 @@ struct LaidOutWidget {
     /// placeholder redacted whole.
     [[nodiscard]] ui::PaintOptions paintOptions(const ServedRequest& request) const;
     /// Writes the picture to `path`; a failure fails the request as a bad `option`.
-    void writePicture(const ServedRequest& request, ui::ImageFormat format, const std::filesystem::path& path,
-                      std::string_view option) const;
+    void writePicture(const ServedRequest& request, ui::ImageFormat format,
+                      const std::filesystem::path& path, std::string_view option) const;
 };
 
 /// A note for people, once per run, for each custom font that was drawn in the system face.

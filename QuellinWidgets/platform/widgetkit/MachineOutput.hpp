@@ -16,6 +16,7 @@ namespace widgetkit::detail {
 void writeAnswer(const RequestAnswer& answer, const ServedRequest& request, std::ostream& out);
 
 /// Replaces `path` with `bytes` atomically; a failure fails the request as a bad `option`.
-void replaceFile(const std::filesystem::path& path, const std::string& bytes, std::string_view option);
+void replaceFile(const std::filesystem::path& path, const std::string& bytes,
+                 std::string_view option);
 
 }  // namespace widgetkit::detail

@@ -7,8 +7,9 @@ namespace widgetkit {
 
 void MissingGlyphsReport::add(const ui::LayoutNode& layout) {
     if (layout.missingGlyphs > 0 && layout.drawnText) {
-        const bool known = std::any_of(texts_.begin(), texts_.end(),
-                                       [&](const Text& text) { return text.drawnText == *layout.drawnText; });
+        const bool known = std::any_of(texts_.begin(), texts_.end(), [&](const Text& text) {
+            return text.drawnText == *layout.drawnText;
+        });
         if (!known) texts_.push_back({*layout.drawnText, layout.missingGlyphs});
     }
     for (const ui::LayoutNode& child : layout.children) add(child);
@@ -18,8 +19,8 @@ void MissingGlyphsReport::add(const ui::LayoutNode& layout) {
 void MissingGlyphsReport::write(std::ostream& err) const {
     for (const Text& text : texts_) {
         err << "quellin-widgets: no font has a glyph for " << text.missingGlyphs
-            << (text.missingGlyphs == 1 ? " character" : " characters") << " of \"" << text.drawnText
-            << "\"; drawn as boxes\n";
+            << (text.missingGlyphs == 1 ? " character" : " characters") << " of \""
+            << text.drawnText << "\"; drawn as boxes\n";
     }
 }
 

@@ -12,13 +12,13 @@
 namespace widgetkit {
 
 class MissingGlyphsReport {
-public:
+  public:
     /// Notes every text of the laid-out widget whose drawn text lacks glyphs.
     void add(const ui::LayoutNode& layout);
     /// One line per text, in the order first seen; nothing when every glyph was found.
     void write(std::ostream& err) const;
 
-private:
+  private:
     struct Text {
         std::string drawnText;
         int missingGlyphs;

@@ -14,11 +14,13 @@ TimelineProviderContext contextFor(const ServedRequest& request) {
     return context;
 }
 
-std::vector<WidgetFamily> familiesFor(const ServedRequest& request, const WidgetConfiguration& widget) {
+std::vector<WidgetFamily> familiesFor(const ServedRequest& request,
+                                      const WidgetConfiguration& widget) {
     return request.families.empty() ? widget.supportedFamilies : request.families;
 }
 
-ui::EnvironmentValues environmentFor(const ServedRequest& request, WidgetFamily family, ui::ColorScheme scheme) {
+ui::EnvironmentValues environmentFor(const ServedRequest& request, WidgetFamily family,
+                                     ui::ColorScheme scheme) {
     ui::EnvironmentValues values;
     values.widgetFamily = family;
     values.colorScheme = scheme;
@@ -29,15 +31,21 @@ ui::EnvironmentValues environmentFor(const ServedRequest& request, WidgetFamily 
     return values;
 }
 
-AnyTimeline requireTimeline(const WidgetConfiguration& widget, const TimelineProviderContext& context) {
+AnyTimeline requireTimeline(const WidgetConfiguration& widget,
+                            const TimelineProviderContext& context) {
     std::optional<AnyTimeline> timeline = widget.timeline(context);
-    if (!timeline) throw RequestFailure{RequestExitStatus::requestFault, "the provider never answered the timeline request"};
+    if (!timeline)
+        throw RequestFailure{RequestExitStatus::requestFault,
+                             "the provider never answered the timeline request"};
     return *timeline;
 }
 
-AnyTimelineEntry requireSnapshot(const WidgetConfiguration& widget, const TimelineProviderContext& context) {
+AnyTimelineEntry requireSnapshot(const WidgetConfiguration& widget,
+                                 const TimelineProviderContext& context) {
     std::optional<AnyTimelineEntry> entry = widget.snapshot(context);
-    if (!entry) throw RequestFailure{RequestExitStatus::requestFault, "the provider never answered the snapshot request"};
+    if (!entry)
+        throw RequestFailure{RequestExitStatus::requestFault,
+                             "the provider never answered the snapshot request"};
     return *entry;
 }
 
@@ -45,22 +53,28 @@ AnyTimelineEntry entryToDraw(const ServedRequest& request, const WidgetConfigura
     TimelineProviderContext context = contextFor(request);
     using Source = ServedRequest::EntrySource;
     switch (request.entrySource) {
-        case Source::placeholder: return widget.placeholder(context);
-        case Source::preview: context.isPreview = true; return requireSnapshot(widget, context);
+        case Source::placeholder:
+            return widget.placeholder(context);
+        case Source::preview:
+            context.isPreview = true;
+            return requireSnapshot(widget, context);
         case Source::current:
-        case Source::timelineIndex: break;
+        case Source::timelineIndex:
+            break;
     }
     AnyTimeline timeline = requireTimeline(widget, context);
     if (request.timelineIndex >= timeline.entries.size()) {
-        throw RequestFailure{RequestExitStatus::badArgument,
-                          "--entry: the timeline has " + std::to_string(timeline.entries.size()) +
-                              " entries; there is no entry " + std::to_string(request.timelineIndex)};
+        throw RequestFailure{
+            RequestExitStatus::badArgument,
+            "--entry: the timeline has " + std::to_string(timeline.entries.size()) +
+                " entries; there is no entry " + std::to_string(request.timelineIndex)};
     }
     return timeline.entries[request.timelineIndex];
 }
 
 RequestAnswer describe(const ServedRequest& request, const WidgetConfiguration& widget) {
-    const ui::TextResolver texts(environmentFor(request, WidgetFamily::systemSmall, request.scheme()));
+    const ui::TextResolver texts(
+        environmentFor(request, WidgetFamily::systemSmall, request.scheme()));
     Json families = Json::array();
     for (WidgetFamily family : widget.supportedFamilies) families.push_back(familyName(family));
     const Json description{{"kind", widget.kind},

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <sstream>
 
-#include "foundation/ISO8601.hpp"
 #include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
 #include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"
-#include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
 #include "QuellinWidgets/platform/widgetkit/MissingGlyphsReport.hpp"
+#include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
+#include "foundation/ISO8601.hpp"
 
 namespace widgetkit::detail {
 
@@ -20,18 +20,23 @@ using Format = ServedRequest::Format;
 
 std::optional<ui::ImageFormat> imageFormatOf(Format format) {
     switch (format) {
-        case Format::png: return ui::ImageFormat::png;
-        case Format::svg: return ui::ImageFormat::svg;
-        case Format::pdf: return ui::ImageFormat::pdf;
+        case Format::png:
+            return ui::ImageFormat::png;
+        case Format::svg:
+            return ui::ImageFormat::svg;
+        case Format::pdf:
+            return ui::ImageFormat::pdf;
         case Format::tree:
-        case Format::outline: break;
+        case Format::outline:
+            break;
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-RequestAnswer render(const ServedRequest& request, const WidgetConfiguration& widget, std::ostream& err) {
+RequestAnswer render(const ServedRequest& request, const WidgetConfiguration& widget,
+                     std::ostream& err) {
     requireRenderer();
     const AnyTimelineEntry entry = entryToDraw(request, widget);
     const std::vector<WidgetFamily> families = familiesFor(request, widget);
@@ -56,9 +61,11 @@ RequestAnswer render(const ServedRequest& request, const WidgetConfiguration& wi
                     {"family", familyName(family)},
                     {"colorScheme", schemeName},
                     {"textSize", ui::dynamicTypeSizeNames.nameOf(laidOut.texts.textSize())},
-                    {"layoutDirection", ui::layoutDirectionNames.nameOf(laidOut.texts.layoutDirection())},
+                    {"layoutDirection",
+                     ui::layoutDirectionNames.nameOf(laidOut.texts.layoutDirection())},
                     {"date", entry.date.timeIntervalSinceReferenceDate},
-                    {"tree", Json::parse(ui::viewTreeJSON(laidOut.view, laidOut.texts, &laidOut.layout))},
+                    {"tree",
+                     Json::parse(ui::viewTreeJSON(laidOut.view, laidOut.texts, &laidOut.layout))},
                 });
                 break;
             case Format::outline:
@@ -66,14 +73,16 @@ RequestAnswer render(const ServedRequest& request, const WidgetConfiguration& wi
                         << ui::dynamicTypeSizeNames.nameOf(laidOut.texts.textSize()) << " · "
                         << ui::layoutDirectionNames.nameOf(laidOut.texts.layoutDirection()) << " · "
                         << foundation::iso8601String(entry.date) << '\n'
-                        << ui::viewTreeOutline(laidOut.view, laidOut.texts, &laidOut.layout) << '\n';
+                        << ui::viewTreeOutline(laidOut.view, laidOut.texts, &laidOut.layout)
+                        << '\n';
                 break;
             case Format::png:
             case Format::svg:
             case Format::pdf: {
                 fs::path path = *request.outputPath;
                 if (severalFamilies) {
-                    path /= std::string(familyName(family)) + "." + std::string(ui::imageFormatNames.nameOf(*pictureFormat));
+                    path /= std::string(familyName(family)) + "." +
+                            std::string(ui::imageFormatNames.nameOf(*pictureFormat));
                 }
                 laidOut.writePicture(request, *pictureFormat, path, "--out");
                 written << path.string() << '\n';
@@ -84,11 +93,14 @@ RequestAnswer render(const ServedRequest& request, const WidgetConfiguration& wi
     reportMissingFonts(err);
     missingGlyphs.write(err);
     switch (request.format) {
-        case Format::tree: return {(severalFamilies ? trees : trees.front()).dump() + "\n"};
-        case Format::outline: return {outline.str()};
+        case Format::tree:
+            return {(severalFamilies ? trees : trees.front()).dump() + "\n"};
+        case Format::outline:
+            return {outline.str()};
         case Format::png:
         case Format::svg:
-        case Format::pdf: break;
+        case Format::pdf:
+            break;
     }
     return {written.str(), /*outWasPictures=*/true};
 }

@@ -26,28 +26,38 @@ struct RequestAnswer {
     bool outWasPictures = false;
 };
 
-[[nodiscard]] RequestAnswer describe(const ServedRequest& request, const WidgetConfiguration& widget);
-[[nodiscard]] RequestAnswer timeline(const ServedRequest& request, const WidgetConfiguration& widget, std::ostream& err);
-[[nodiscard]] RequestAnswer placeholder(const ServedRequest& request, const WidgetConfiguration& widget);
-[[nodiscard]] RequestAnswer snapshot(const ServedRequest& request, const WidgetConfiguration& widget);
-[[nodiscard]] RequestAnswer render(const ServedRequest& request, const WidgetConfiguration& widget, std::ostream& err);
+[[nodiscard]] RequestAnswer describe(const ServedRequest& request,
+                                     const WidgetConfiguration& widget);
+[[nodiscard]] RequestAnswer timeline(const ServedRequest& request,
+                                     const WidgetConfiguration& widget, std::ostream& err);
+[[nodiscard]] RequestAnswer placeholder(const ServedRequest& request,
+                                        const WidgetConfiguration& widget);
+[[nodiscard]] RequestAnswer snapshot(const ServedRequest& request,
+                                     const WidgetConfiguration& widget);
+[[nodiscard]] RequestAnswer render(const ServedRequest& request, const WidgetConfiguration& widget,
+                                   std::ostream& err);
 [[nodiscard]] RequestAnswer tap(const ServedRequest& request, const WidgetConfiguration& widget);
-[[nodiscard]] RequestAnswer preview(const ServedRequest& request, const WidgetConfiguration& widget, std::ostream& err);
+[[nodiscard]] RequestAnswer preview(const ServedRequest& request, const WidgetConfiguration& widget,
+                                    std::ostream& err);
 
 // ---- Shared by the commands ----
 
 /// The provider context of a request: its one family, when it names one.
 [[nodiscard]] TimelineProviderContext contextFor(const ServedRequest& request);
 /// The families a request draws: those it names, else every family the widget supports.
-[[nodiscard]] std::vector<WidgetFamily> familiesFor(const ServedRequest& request, const WidgetConfiguration& widget);
+[[nodiscard]] std::vector<WidgetFamily> familiesFor(const ServedRequest& request,
+                                                    const WidgetConfiguration& widget);
 /// The environment a render of `family` runs in: the given scheme, the request's text size and
 /// direction, and its locale and time zone, which the server has already filled in with the
 /// device's where none was named.
-[[nodiscard]] ui::EnvironmentValues environmentFor(const ServedRequest& request, WidgetFamily family,
-                                                  ui::ColorScheme scheme);
-[[nodiscard]] AnyTimeline requireTimeline(const WidgetConfiguration& widget, const TimelineProviderContext& context);
-[[nodiscard]] AnyTimelineEntry requireSnapshot(const WidgetConfiguration& widget, const TimelineProviderContext& context);
+[[nodiscard]] ui::EnvironmentValues environmentFor(const ServedRequest& request,
+                                                   WidgetFamily family, ui::ColorScheme scheme);
+[[nodiscard]] AnyTimeline requireTimeline(const WidgetConfiguration& widget,
+                                          const TimelineProviderContext& context);
+[[nodiscard]] AnyTimelineEntry requireSnapshot(const WidgetConfiguration& widget,
+                                               const TimelineProviderContext& context);
 /// The entry `render` and `tap` draw, as `--entry` chose it.
-[[nodiscard]] AnyTimelineEntry entryToDraw(const ServedRequest& request, const WidgetConfiguration& widget);
+[[nodiscard]] AnyTimelineEntry entryToDraw(const ServedRequest& request,
+                                           const WidgetConfiguration& widget);
 
 }  // namespace widgetkit::detail

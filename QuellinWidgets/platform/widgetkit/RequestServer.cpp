@@ -2,11 +2,11 @@
 
 #include <ostream>
 
-#include "foundation/Internationalization.hpp"
+#include "QuellinWidgets/platform/widgetkit/MachineOutput.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestExitStatus.hpp"
 #include "QuellinWidgets/platform/widgetkit/ServedRequest.hpp"
-#include "QuellinWidgets/platform/widgetkit/MachineOutput.hpp"
+#include "foundation/Internationalization.hpp"
 
 namespace widgetkit {
 
@@ -19,8 +19,9 @@ using Command = ServedRequest::Command;
 /// the commands that show texts need them: looking them up loads ICU's locale and zone data,
 /// which a timeline request never uses.
 ServedRequest withDeviceDefaults(ServedRequest request) {
-    const bool showsTexts = request.command == Command::describe || request.command == Command::render ||
-                            request.command == Command::tap || request.command == Command::preview ||
+    const bool showsTexts = request.command == Command::describe ||
+                            request.command == Command::render || request.command == Command::tap ||
+                            request.command == Command::preview ||
                             (request.command == Command::timeline && request.picturesFolder);
     if (!showsTexts) return request;
     if (request.locale.empty()) request.locale = foundation::deviceLocaleIdentifier();
@@ -28,15 +29,23 @@ ServedRequest withDeviceDefaults(ServedRequest request) {
     return request;
 }
 
-RequestAnswer answer(const ServedRequest& request, const WidgetConfiguration& widget, std::ostream& err) {
+RequestAnswer answer(const ServedRequest& request, const WidgetConfiguration& widget,
+                     std::ostream& err) {
     switch (request.command) {
-        case Command::describe: return describe(request, widget);
-        case Command::timeline: return timeline(request, widget, err);
-        case Command::placeholder: return placeholder(request, widget);
-        case Command::snapshot: return snapshot(request, widget);
-        case Command::render: return render(request, widget, err);
-        case Command::tap: return tap(request, widget);
-        case Command::preview: return preview(request, widget, err);
+        case Command::describe:
+            return describe(request, widget);
+        case Command::timeline:
+            return timeline(request, widget, err);
+        case Command::placeholder:
+            return placeholder(request, widget);
+        case Command::snapshot:
+            return snapshot(request, widget);
+        case Command::render:
+            return render(request, widget, err);
+        case Command::tap:
+            return tap(request, widget);
+        case Command::preview:
+            return preview(request, widget, err);
     }
     throw RequestFailure{RequestExitStatus::requestFault, "unknown command"};
 }
@@ -44,7 +53,7 @@ RequestAnswer answer(const ServedRequest& request, const WidgetConfiguration& wi
 }  // namespace
 
 int serveRequest(const WidgetConfiguration& widget, const std::vector<std::string>& arguments,
-                  std::ostream& out, std::ostream& err) {
+                 std::ostream& out, std::ostream& err) {
     const std::string program = arguments.empty() ? "quellin-widgets" : arguments.front();
     const ServedRequestParse parsed = parseServedRequest(arguments);
     if (!parsed.helpText.empty()) {

@@ -14,7 +14,7 @@ namespace widgetkit {
 
 /// Serves the request in `arguments` (the first is the program name); returns the exit status.
 [[nodiscard]] int serveRequest(const WidgetConfiguration& widget,
-                                const std::vector<std::string>& arguments, std::ostream& out,
-                                std::ostream& err);
+                               const std::vector<std::string>& arguments, std::ostream& out,
+                               std::ostream& err);
 
 }  // namespace widgetkit

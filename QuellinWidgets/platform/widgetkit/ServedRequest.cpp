@@ -1,7 +1,6 @@
 #include "QuellinWidgets/platform/widgetkit/ServedRequest.hpp"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -60,8 +59,8 @@ std::optional<ui::Point> pointFrom(const std::string& text) {
     double x = 0, y = 0;
     char comma = 0;
     std::istringstream point(text);
-    if (!(point >> x >> comma >> y) || comma != ',' || !(point >> std::ws).eof() || !std::isfinite(x) ||
-        !std::isfinite(y)) {
+    if (!(point >> x >> comma >> y) || comma != ',' || !(point >> std::ws).eof() ||
+        !std::isfinite(x) || !std::isfinite(y)) {
         return std::nullopt;
     }
     return ui::Point{x, y};
@@ -80,10 +79,11 @@ CLI::Validator validator(std::function<bool(const std::string&)> accepts,
 }
 
 CLI::Validator iso8601DateTime() {
-    return validator([](const std::string& text) { return foundation::dateFromISO8601(text).has_value(); },
-                     [](const std::string& text) {
-                         return "'" + text + "' is not an ISO 8601 date-time such as 2025-12-15T14:00:00Z";
-                     });
+    return validator(
+        [](const std::string& text) { return foundation::dateFromISO8601(text).has_value(); },
+        [](const std::string& text) {
+            return "'" + text + "' is not an ISO 8601 date-time such as 2025-12-15T14:00:00Z";
+        });
 }
 
 CLI::Validator knownLocale() {
@@ -92,26 +92,32 @@ CLI::Validator knownLocale() {
 }
 
 CLI::Validator knownTimeZone() {
-    return validator([](const std::string& id) { return foundation::isKnownTimeZoneIdentifier(id); },
-                     [](const std::string& id) { return "unknown time zone '" + id + "'"; });
+    return validator(
+        [](const std::string& id) { return foundation::isKnownTimeZoneIdentifier(id); },
+        [](const std::string& id) { return "unknown time zone '" + id + "'"; });
 }
 
 CLI::Validator entrySource() {
     return validator(
-        [](const std::string& text) { return entrySourceNames.valueNamed(text) || timelineIndexFrom(text); },
         [](const std::string& text) {
-            return "'" + text + "' is not " + joined(entrySourceNames.names()) + " or an index into the timeline";
+            return entrySourceNames.valueNamed(text) || timelineIndexFrom(text);
+        },
+        [](const std::string& text) {
+            return "'" + text + "' is not " + joined(entrySourceNames.names()) +
+                   " or an index into the timeline";
         });
 }
 
 CLI::Validator nonEmptyPath() {
-    return validator([](const std::string& path) { return !path.empty(); },
-                     [](const std::string&) { return std::string("an empty path names no folder"); });
+    return validator(
+        [](const std::string& path) { return !path.empty(); },
+        [](const std::string&) { return std::string("an empty path names no folder"); });
 }
 
 CLI::Validator widgetPoint() {
-    return validator([](const std::string& text) { return pointFrom(text).has_value(); },
-                     [](const std::string& text) { return "'" + text + "' is not a point such as 40,120"; });
+    return validator(
+        [](const std::string& text) { return pointFrom(text).has_value(); },
+        [](const std::string& text) { return "'" + text + "' is not a point such as 40,120"; });
 }
 
 // ---- Options, each declared once and bound to the request it fills ----------------------
@@ -119,7 +125,10 @@ CLI::Validator widgetPoint() {
 void addSharedOptions(CLI::App& command, ServedRequest& request) {
     command
         .add_option_function<std::string>(
-            "--now", [&request](const std::string& text) { request.now = foundation::dateFromISO8601(text); },
+            "--now",
+            [&request](const std::string& text) {
+                request.now = foundation::dateFromISO8601(text);
+            },
             "Pin the clock to an ISO 8601 date-time")
         ->check(iso8601DateTime())
         ->type_name("DATE-TIME");
@@ -128,9 +137,11 @@ void addSharedOptions(CLI::App& command, ServedRequest& request) {
             "--family",
             [&request](const std::vector<std::string>& names) {
                 const bool all = std::find(names.begin(), names.end(), kAllFamilies) != names.end();
-                request.families = all ? std::vector<WidgetFamily>{} : distinctValuesNamed(widgetFamilyNames, names);
+                request.families = all ? std::vector<WidgetFamily>{}
+                                       : distinctValuesNamed(widgetFamilyNames, names);
             },
-            "Widget families, comma-separated, or all (the default: every family the widget supports)")
+            "Widget families, comma-separated, or all (the default: every family the widget "
+            "supports)")
         ->check(CLI::IsMember(familyChoices()))
         ->delimiter(',')
         ->allow_extra_args(false)
@@ -146,10 +157,14 @@ void addSharedOptions(CLI::App& command, ServedRequest& request) {
         ->delimiter(',')
         ->allow_extra_args(false)
         ->type_name("SCHEME[,SCHEME]");
-    command.add_option("--locale", request.locale, "Locale identifier, e.g. en_US (default: the device's)")
+    command
+        .add_option("--locale", request.locale,
+                    "Locale identifier, e.g. en_US (default: the device's)")
         ->check(knownLocale())
         ->type_name("ID");
-    command.add_option("--time-zone", request.timeZone, "IANA time zone, e.g. Europe/Berlin (default: the device's)")
+    command
+        .add_option("--time-zone", request.timeZone,
+                    "IANA time zone, e.g. Europe/Berlin (default: the device's)")
         ->check(knownTimeZone())
         ->type_name("ID");
     command
@@ -168,27 +183,37 @@ void addDrawingOptions(CLI::App& command, ServedRequest& request, CLI::Option* n
     options.push_back(command
                           .add_option_function<std::string>(
                               "--device",
-                              [&request](const std::string& name) { request.device = *DeviceProfile::named(name); },
-                              "Phone whose widget sizes to use (default " + DeviceProfile::defaultProfile().name + ")")
+                              [&request](const std::string& name) {
+                                  request.device = *DeviceProfile::named(name);
+                              },
+                              "Phone whose widget sizes to use (default " +
+                                  DeviceProfile::defaultProfile().name + ")")
                           ->check(CLI::IsMember(deviceNames()))
                           ->type_name("NAME"));
-    options.push_back(command.add_option("--scale", request.scale, "Pixels per point of PNG pictures (default 3)")
-                          ->check(CLI::IsMember({"1", "2", "3"}))
-                          ->type_name("N"));
     options.push_back(
         command
-            .add_option_function<std::string>(
-                "--rendering-mode",
-                [&request](const std::string& name) { request.renderingMode = ui::renderingModeNames.valueNamed(name); },
-                "How the host shows the widget (default: fullColor on the home screen, vibrant on the lock screen)")
-            ->check(CLI::IsMember(ui::renderingModeNames.names()))
-            ->type_name("MODE"));
-    options.push_back(command.add_flag("--redacted", request.redacted, "Draw privacy-sensitive content as placeholders"));
+            .add_option("--scale", request.scale, "Pixels per point of PNG pictures (default 3)")
+            ->check(CLI::IsMember({"1", "2", "3"}))
+            ->type_name("N"));
+    options.push_back(command
+                          .add_option_function<std::string>(
+                              "--rendering-mode",
+                              [&request](const std::string& name) {
+                                  request.renderingMode = ui::renderingModeNames.valueNamed(name);
+                              },
+                              "How the host shows the widget (default: fullColor on the home "
+                              "screen, vibrant on the lock screen)")
+                          ->check(CLI::IsMember(ui::renderingModeNames.names()))
+                          ->type_name("MODE"));
+    options.push_back(command.add_flag("--redacted", request.redacted,
+                                       "Draw privacy-sensitive content as placeholders"));
     options.push_back(
         command
             .add_option_function<std::string>(
                 "--text-size",
-                [&request](const std::string& name) { request.textSize = *ui::dynamicTypeSizeNames.valueNamed(name); },
+                [&request](const std::string& name) {
+                    request.textSize = *ui::dynamicTypeSizeNames.valueNamed(name);
+                },
                 "The user's text-size setting (default large; smaller ones draw as large)")
             ->check(CLI::IsMember(ui::dynamicTypeSizeNames.names()))
             ->type_name("SIZE"));
@@ -209,13 +234,15 @@ void addDrawingOptions(CLI::App& command, ServedRequest& request, CLI::Option* n
 
 /// Rules that tie options together, each naming the option it refuses; empty when all hold.
 std::string crossOptionProblem(const ServedRequest& request) {
-    const bool picture =
-        request.format == Format::png || request.format == Format::svg || request.format == Format::pdf;
+    const bool picture = request.format == Format::png || request.format == Format::svg ||
+                         request.format == Format::pdf;
     if (request.command == Command::render && picture && !request.outputPath) {
         return "--out: a picture needs a file (or, with several families, a folder) to go to";
     }
-    if (request.command == Command::tap && request.families.size() != 1) return "--family: a tap needs one family";
-    if (request.schemes.size() > 1 && !(request.command == Command::timeline && request.picturesFolder)) {
+    if (request.command == Command::tap && request.families.size() != 1)
+        return "--family: a tap needs one family";
+    if (request.schemes.size() > 1 &&
+        !(request.command == Command::timeline && request.picturesFolder)) {
         return "--scheme: only timeline --pictures draws several schemes; " +
                std::string(requestCommandNames.nameOf(request.command)) + " draws one";
     }
@@ -231,22 +258,27 @@ struct CommandLine {
         : app("Widget host: serves timeline and render requests for the widget.", program) {
         app.require_subcommand(1);
         CLI::App& describe = command(Command::describe, "The widget's declaration as JSON");
-        CLI::App& timeline = command(Command::timeline, "The provider's timeline as JSON; with --pictures, also a "
-                                                        "picture of every entry in every asked family and scheme");
+        CLI::App& timeline = command(Command::timeline,
+                                     "The provider's timeline as JSON; with --pictures, also a "
+                                     "picture of every entry in every asked family and scheme");
         CLI::App& placeholder = command(Command::placeholder, "The placeholder entry as JSON");
         CLI::App& snapshot = command(Command::snapshot, "The gallery or current entry as JSON");
-        CLI::App& render = command(Command::render, "An entry laid out in one or more families, as a tree or a picture");
+        CLI::App& render = command(
+            Command::render, "An entry laid out in one or more families, as a tree or a picture");
         CLI::App& tap = command(Command::tap, "The URL a tap at a point of the entry opens");
         CLI::App& gallery = command(
-            Command::preview, "Pictures of every family in light and dark for every entry, with an index.html page");
-        for (CLI::App* each : {&describe, &timeline, &placeholder, &snapshot, &render, &tap, &gallery}) {
+            Command::preview,
+            "Pictures of every family in light and dark for every entry, with an index.html page");
+        for (CLI::App* each :
+             {&describe, &timeline, &placeholder, &snapshot, &render, &tap, &gallery}) {
             addSharedOptions(*each, request);
         }
 
         CLI::Option* pictures =
             timeline
                 .add_option_function<std::string>(
-                    "--pictures", [this](const std::string& folder) { request.picturesFolder = folder; },
+                    "--pictures",
+                    [this](const std::string& folder) { request.picturesFolder = folder; },
                     "Folder for a PNG of every entry (created with mode 0700 when missing)")
                 ->check(nonEmptyPath())
                 ->type_name("DIR");
@@ -271,7 +303,10 @@ struct CommandLine {
         }
         render
             .add_option_function<std::string>(
-                "--format", [this](const std::string& name) { request.format = *requestFormatNames.valueNamed(name); },
+                "--format",
+                [this](const std::string& name) {
+                    request.format = *requestFormatNames.valueNamed(name);
+                },
                 "Output format (default tree)")
             ->check(CLI::IsMember(requestFormatNames.names()))
             ->type_name("FORMAT");
@@ -282,7 +317,8 @@ struct CommandLine {
             ->required()
             ->type_name("X,Y");
         addDrawingOptions(gallery, request);
-        gallery.get_option("--out")->required()->description("The folder for the pictures and index.html");
+        gallery.get_option("--out")->required()->description(
+            "The folder for the pictures and index.html");
     }
 
     CLI::App& command(Command which, const std::string& description) {
@@ -295,10 +331,14 @@ struct CommandLine {
 ServedRequestParse parseServedRequest(const std::vector<std::string>& arguments) {
     ServedRequestParse result;
     CommandLine line(arguments.empty() ? "quellin-widgets" : arguments.front());
-    std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1, arguments.end());
-    // CLI11 would call an unknown word a surplus argument; name it as the command it was meant to be.
-    if (!rest.empty() && !rest.front().starts_with("-") && !requestCommandNames.valueNamed(rest.front())) {
-        result.error = "unknown command '" + rest.front() + "' (expected " + joined(requestCommandNames.names()) + ")";
+    std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1,
+                                  arguments.end());
+    // CLI11 would call an unknown word a surplus argument; name it as the command it was meant to
+    // be.
+    if (!rest.empty() && !rest.front().starts_with("-") &&
+        !requestCommandNames.valueNamed(rest.front())) {
+        result.error = "unknown command '" + rest.front() + "' (expected " +
+                       joined(requestCommandNames.names()) + ")";
         return result;
     }
     std::reverse(rest.begin(), rest.end());  // CLI11 takes a reversed argument vector
@@ -311,7 +351,8 @@ ServedRequestParse parseServedRequest(const std::vector<std::string>& arguments)
         result.error = error.what();
         return result;
     }
-    line.request.command = *requestCommandNames.valueNamed(line.app.get_subcommands().front()->get_name());
+    line.request.command =
+        *requestCommandNames.valueNamed(line.app.get_subcommands().front()->get_name());
     result.error = crossOptionProblem(line.request);
     if (result.error.empty()) result.request = std::move(line.request);
     return result;

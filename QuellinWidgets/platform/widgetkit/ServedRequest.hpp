@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Date.hpp"
-#include "foundation/NameTable.hpp"
 #include "QuellinWidgets/platform/ui/EnvironmentValues.hpp"
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
 #include "QuellinWidgets/platform/ui/RenderingMode.hpp"
 #include "QuellinWidgets/platform/widgetkit/DeviceProfile.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
+#include "foundation/Date.hpp"
+#include "foundation/NameTable.hpp"
 
 namespace widgetkit {
 

@@ -9,15 +9,15 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/JSONEncoder.hpp"
 #include "QuellinWidgets/platform/widgetkit/TimelineProvider.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetConfiguration.hpp"
+#include "foundation/JSONEncoder.hpp"
 
 namespace widgetkit {
 
 template <TimelineProvider Provider>
 class StaticConfiguration {
-public:
+  public:
     using Entry = typename Provider::Entry;
     using Content = std::function<ui::View(const Entry&)>;
 
@@ -25,7 +25,9 @@ public:
     template <class ContentRule>
     StaticConfiguration(std::string kind, Provider provider, ContentRule content)
         : provider_(std::move(provider)),
-          content_([content = std::move(content)](const Entry& entry) { return content(entry).body(); }) {
+          content_([content = std::move(content)](const Entry& entry) {
+              return content(entry).body();
+          }) {
         configuration_.kind = std::move(kind);
         configuration_.supportedFamilies = allFamilies();
     }
@@ -84,9 +86,11 @@ public:
         return result;
     }
 
-private:
+  private:
     static std::string captionOf(const Entry& entry) {
-        if constexpr (requires { { entry.previewCaption() } -> std::convertible_to<std::string>; }) {
+        if constexpr (requires {
+                          { entry.previewCaption() } -> std::convertible_to<std::string>;
+                      }) {
             return entry.previewCaption();
         } else {
             return {};
@@ -94,7 +98,7 @@ private:
     }
 
     static std::optional<std::string> documentOf(const Entry& entry) {
-        if constexpr (requires(foundation::KeyedEncodingContainer& c) { entry.encode(c); }) {
+        if constexpr (requires(foundation::KeyedEncodingContainer & c) { entry.encode(c); }) {
             return foundation::JSONEncoder().encode(entry);
         } else {
             return std::nullopt;

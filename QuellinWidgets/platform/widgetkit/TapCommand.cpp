@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "QuellinWidgets/platform/ui/HitTesting.hpp"
-#include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
+#include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 
 namespace widgetkit::detail {
 
@@ -15,8 +15,9 @@ RequestAnswer tap(const ServedRequest& request, const WidgetConfiguration& widge
     const ui::Point point = request.tapPoint;
     if (!laidOut.canvas.shapeContains(point)) {
         std::ostringstream message;
-        message << "--at: (" << point.x << ", " << point.y << ") lies outside the " << familyName(family) << " widget ("
-                << laidOut.canvas.size.width << " x " << laidOut.canvas.size.height << " pt)";
+        message << "--at: (" << point.x << ", " << point.y << ") lies outside the "
+                << familyName(family) << " widget (" << laidOut.canvas.size.width << " x "
+                << laidOut.canvas.size.height << " pt)";
         throw RequestFailure{RequestExitStatus::badArgument, message.str()};
     }
     const std::optional<foundation::URL> url = ui::urlAt(laidOut.view, laidOut.layout, point);

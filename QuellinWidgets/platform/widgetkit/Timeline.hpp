@@ -17,7 +17,7 @@ concept TimelineEntry = std::copy_constructible<E> && requires(const E& entry) {
 
 /// When the host should ask for a new timeline.
 class TimelineReloadPolicy {
-public:
+  public:
     enum class Kind { atEnd, after, never };
 
     /// Ask again at or after `date`.
@@ -25,8 +25,12 @@ public:
         return TimelineReloadPolicy(Kind::after, date);
     }
     /// Ask again once the last entry's date has passed.
-    [[nodiscard]] static TimelineReloadPolicy atEnd() { return TimelineReloadPolicy(Kind::atEnd, {}); }
-    [[nodiscard]] static TimelineReloadPolicy never() { return TimelineReloadPolicy(Kind::never, {}); }
+    [[nodiscard]] static TimelineReloadPolicy atEnd() {
+        return TimelineReloadPolicy(Kind::atEnd, {});
+    }
+    [[nodiscard]] static TimelineReloadPolicy never() {
+        return TimelineReloadPolicy(Kind::never, {});
+    }
 
     [[nodiscard]] Kind kind() const { return kind_; }
     /// The date of an `after` policy.
@@ -34,7 +38,7 @@ public:
 
     friend bool operator==(const TimelineReloadPolicy&, const TimelineReloadPolicy&) = default;
 
-private:
+  private:
     TimelineReloadPolicy(Kind kind, foundation::Date date) : kind_(kind), date_(date) {}
     Kind kind_;
     foundation::Date date_;

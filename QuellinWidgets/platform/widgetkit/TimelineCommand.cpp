@@ -11,14 +11,14 @@
 #include <cstring>
 #include <filesystem>
 
-#include "foundation/DiagnosticRecorder.hpp"
 #include "QuellinWidgets/platform/ui/LinkRegions.hpp"
 #include "QuellinWidgets/platform/ui/ShownTexts.hpp"
 #include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"
-#include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
+#include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "contract/AnswerWriter.hpp"
 #include "contract/SnapshotProblemReason.hpp"
+#include "foundation/DiagnosticRecorder.hpp"
 
 namespace widgetkit::detail {
 
@@ -33,51 +33,62 @@ constexpr mode_t kPrivateFolderMode = 0700;
 fs::path preparedPicturesFolder(const std::string& given) {
     std::error_code error;
     const fs::path folder = fs::absolute(given, error).lexically_normal();
-    if (error) throw RequestFailure{RequestExitStatus::badArgument, "--pictures: cannot find the folder '" + given + "'"};
+    if (error)
+        throw RequestFailure{RequestExitStatus::badArgument,
+                             "--pictures: cannot find the folder '" + given + "'"};
     fs::path partial;
     for (const fs::path& component : folder) {
         partial /= component;
         if (::mkdir(partial.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
-            throw RequestFailure{RequestExitStatus::badArgument, "--pictures: cannot create the folder '" + partial.string() +
-                                                               "': " + std::strerror(errno)};
+            throw RequestFailure{RequestExitStatus::badArgument,
+                                 "--pictures: cannot create the folder '" + partial.string() +
+                                     "': " + std::strerror(errno)};
         }
     }
     if (!fs::is_directory(folder, error)) {
-        throw RequestFailure{RequestExitStatus::badArgument, "--pictures: '" + given + "' is not a folder"};
+        throw RequestFailure{RequestExitStatus::badArgument,
+                             "--pictures: '" + given + "' is not a folder"};
     }
     return folder;
 }
 
-contract::Frame frameOf(const ui::Rect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+contract::Frame frameOf(const ui::Rect& rect) {
+    return {rect.x, rect.y, rect.width, rect.height};
+}
 
-std::optional<contract::SnapshotProblem> snapshotProblemOf(const std::optional<foundation::ReadingProblem>& problem) {
+std::optional<contract::SnapshotProblem> snapshotProblemOf(
+    const std::optional<foundation::ReadingProblem>& problem) {
     if (!problem) return std::nullopt;
-    return contract::SnapshotProblem{std::string(contract::snapshotProblemReasonNames.nameOf(problem->reason)),
-                                     problem->message,
-                                     problem->byte ? std::optional<std::int64_t>(*problem->byte) : std::nullopt,
-                                     problem->member,
-                                     problem->expected,
-                                     problem->size ? std::optional<std::int64_t>(*problem->size) : std::nullopt};
+    return contract::SnapshotProblem{
+        std::string(contract::snapshotProblemReasonNames.nameOf(problem->reason)),
+        problem->message,
+        problem->byte ? std::optional<std::int64_t>(*problem->byte) : std::nullopt,
+        problem->member,
+        problem->expected,
+        problem->size ? std::optional<std::int64_t>(*problem->size) : std::nullopt};
 }
 
 std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
     std::string text;
-    for (const std::string& piece : texts) text += (text.empty() ? "" : std::string(separator)) + piece;
+    for (const std::string& piece : texts)
+        text += (text.empty() ? "" : std::string(separator)) + piece;
     return text;
 }
 
 /// Draws `entry` (the `index`-th) in every asked family and scheme into `folder`, with the
 /// regions a tap on each picture opens, so the host answers taps from the picture on show.
-std::vector<contract::AnsweredPicture> picturesOf(const ServedRequest& request, const AnyTimelineEntry& entry,
-                                                  std::size_t index, const std::vector<WidgetFamily>& families,
+std::vector<contract::AnsweredPicture> picturesOf(const ServedRequest& request,
+                                                  const AnyTimelineEntry& entry, std::size_t index,
+                                                  const std::vector<WidgetFamily>& families,
                                                   const fs::path& folder) {
     std::vector<contract::AnsweredPicture> pictures;
     for (WidgetFamily family : families) {
         for (ui::ColorScheme scheme : request.schemes) {
             const LaidOutWidget laidOut(request, entry, family, scheme);
             const std::string_view schemeName = ui::colorSchemeNames.nameOf(scheme);
-            const fs::path file = folder / ("entry" + std::to_string(index) + "-" + std::string(familyName(family)) +
-                                            "-" + std::string(schemeName) + ".png");
+            const fs::path file =
+                folder / ("entry" + std::to_string(index) + "-" + std::string(familyName(family)) +
+                          "-" + std::string(schemeName) + ".png");
             laidOut.writePicture(request, ui::ImageFormat::png, file, "--pictures");
             contract::AnsweredPicture picture;
             picture.family = familyName(family);
@@ -86,10 +97,14 @@ std::vector<contract::AnsweredPicture> picturesOf(const ServedRequest& request, 
             picture.width = static_cast<int>(std::ceil(laidOut.canvas.size.width));
             picture.height = static_cast<int>(std::ceil(laidOut.canvas.size.height));
             picture.scale = request.scale;
-            picture.accessibilityLabel = joined(ui::shownTexts(laidOut.view, laidOut.layout, request.redacted), ", ");
-            if (const auto& url = laidOut.view.modifiers().widgetURL) picture.widgetURL = url->absoluteString();
-            for (const ui::LinkRegion& region : ui::linkRegions(laidOut.view, laidOut.layout, request.redacted)) {
-                picture.links.push_back({region.label, region.url.absoluteString(), frameOf(region.frame)});
+            picture.accessibilityLabel =
+                joined(ui::shownTexts(laidOut.view, laidOut.layout, request.redacted), ", ");
+            if (const auto& url = laidOut.view.modifiers().widgetURL)
+                picture.widgetURL = url->absoluteString();
+            for (const ui::LinkRegion& region :
+                 ui::linkRegions(laidOut.view, laidOut.layout, request.redacted)) {
+                picture.links.push_back(
+                    {region.label, region.url.absoluteString(), frameOf(region.frame)});
             }
             pictures.push_back(std::move(picture));
         }
@@ -99,9 +114,12 @@ std::vector<contract::AnsweredPicture> picturesOf(const ServedRequest& request, 
 
 contract::ReloadPolicy policyOf(const TimelineReloadPolicy& policy) {
     switch (policy.kind()) {
-        case TimelineReloadPolicy::Kind::after: return {contract::ReloadPolicy::Kind::after, policy.date()};
-        case TimelineReloadPolicy::Kind::atEnd: return {contract::ReloadPolicy::Kind::atEnd, {}};
-        case TimelineReloadPolicy::Kind::never: return {contract::ReloadPolicy::Kind::never, {}};
+        case TimelineReloadPolicy::Kind::after:
+            return {contract::ReloadPolicy::Kind::after, policy.date()};
+        case TimelineReloadPolicy::Kind::atEnd:
+            return {contract::ReloadPolicy::Kind::atEnd, {}};
+        case TimelineReloadPolicy::Kind::never:
+            return {contract::ReloadPolicy::Kind::never, {}};
     }
     return {};
 }
@@ -118,12 +136,16 @@ std::string snapshotDocumentOf(const AnyTimelineEntry& entry) {
 
 }  // namespace
 
-RequestAnswer timeline(const ServedRequest& request, const WidgetConfiguration& widget, std::ostream& err) {
+RequestAnswer timeline(const ServedRequest& request, const WidgetConfiguration& widget,
+                       std::ostream& err) {
     if (!request.picturesFolder) {
         const AnyTimeline timeline = requireTimeline(widget, contextFor(request));
         Json entries = Json::array();
-        for (const AnyTimelineEntry& entry : timeline.entries) entries.push_back(entryDocument(entry));
-        return {Json{{"entries", entries}, {"reloadAfter", reloadPolicyDocument(timeline.policy)}}.dump() + "\n"};
+        for (const AnyTimelineEntry& entry : timeline.entries)
+            entries.push_back(entryDocument(entry));
+        return {Json{{"entries", entries}, {"reloadAfter", reloadPolicyDocument(timeline.policy)}}
+                    .dump() +
+                "\n"};
     }
 
     requireRenderer();

@@ -11,14 +11,13 @@
 namespace widgetkit {
 
 template <class P>
-concept TimelineProvider =
-    TimelineEntry<typename P::Entry> &&
+concept TimelineProvider = TimelineEntry<typename P::Entry> &&
     requires(const P& provider, const TimelineProviderContext& context,
              std::function<void(typename P::Entry)> entryCompletion,
              std::function<void(Timeline<typename P::Entry>)> timelineCompletion) {
-        { provider.placeholder(context) } -> std::same_as<typename P::Entry>;
-        provider.getSnapshot(context, entryCompletion);
-        provider.getTimeline(context, timelineCompletion);
-    };
+    { provider.placeholder(context) } -> std::same_as<typename P::Entry>;
+    provider.getSnapshot(context, entryCompletion);
+    provider.getTimeline(context, timelineCompletion);
+};
 
 }  // namespace widgetkit

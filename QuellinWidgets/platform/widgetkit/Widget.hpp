@@ -18,7 +18,7 @@ struct Widget {
         runHost(W().body().erased());
     }
 
-private:
+  private:
     static void runHost(const WidgetConfiguration& configuration);
 };
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/Date.hpp"
 #include "QuellinWidgets/platform/ui/LocalizedStringKey.hpp"
 #include "QuellinWidgets/platform/ui/View.hpp"
 #include "QuellinWidgets/platform/widgetkit/Timeline.hpp"
 #include "QuellinWidgets/platform/widgetkit/TimelineProviderContext.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
+#include "foundation/Date.hpp"
 
 namespace widgetkit {
 

@@ -14,7 +14,9 @@ using WidgetFamily = contract::WidgetFamily;
 inline constexpr const auto& widgetFamilyNames = contract::widgetFamilyNames;
 
 /// The family's name: "systemSmall", "accessoryInline"...
-[[nodiscard]] constexpr std::string_view familyName(WidgetFamily family) { return widgetFamilyNames.nameOf(family); }
+[[nodiscard]] constexpr std::string_view familyName(WidgetFamily family) {
+    return widgetFamilyNames.nameOf(family);
+}
 /// Every family, in declaration order.
 [[nodiscard]] const std::vector<WidgetFamily>& allFamilies();
 [[nodiscard]] bool isAccessory(WidgetFamily family);

@@ -6,12 +6,12 @@
 // requests and the renders draw the same texts.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,7 +24,7 @@
 namespace testing_support {
 
 class RealExtensionFixture : public ::testing::Test {
-protected:
+  protected:
     /// Generous for a loaded two-core machine: only a failing test waits this long.
     static constexpr auto kWait = std::chrono::seconds(60);
     /// A home-screen family and a lock-screen one (drawn vibrant), each in both schemes.
@@ -48,22 +48,38 @@ protected:
     /// Writes `snapshot` with the real companion tool; false (with the tool's words noted) when
     /// it refuses.
     [[nodiscard]] bool writeWithTool(const nlohmann::json& snapshot) const {
-        const ProcessResult written = runProcess({std::string(QUELLIN_TOOL_DIR) + "/quellin-snapshot", "write"},
-                                                 environment(), snapshot.dump());
-        if (written.exitStatus != 0) ADD_FAILURE() << "quellin-snapshot write: " << written.standardError;
+        const ProcessResult written =
+            runProcess({std::string(QUELLIN_TOOL_DIR) + "/quellin-snapshot", "write"},
+                       environment(), snapshot.dump());
+        if (written.exitStatus != 0)
+            ADD_FAILURE() << "quellin-snapshot write: " << written.standardError;
         return written.exitStatus == 0;
     }
 
     /// The host's limits on a request (support/RealExtensionLimits.hpp).
-    [[nodiscard]] static std::vector<std::string> requestLimits() { return realExtensionLimitArguments(); }
+    [[nodiscard]] static std::vector<std::string> requestLimits() {
+        return realExtensionLimitArguments();
+    }
 
     /// quellin-host run on the build's extension bundle with the fixture's families, both
     /// schemes, scale 1, the pinned locale and time zone, and `extra` arguments (a clock).
-    [[nodiscard]] std::unique_ptr<RunningHost> startHost(const std::vector<std::string>& extra = {}) const {
-        std::vector<std::string> arguments{"run", "--out", out.string(), "--extension", QUELLIN_APPEX_DIR,
-                                           "--family", commaSeparated(kFamilies),
-                                           "--scheme", commaSeparated(kSchemes),
-                                           "--scale", "1", "--locale", "en_US", "--time-zone", "UTC"};
+    [[nodiscard]] std::unique_ptr<RunningHost> startHost(
+        const std::vector<std::string>& extra = {}) const {
+        std::vector<std::string> arguments{"run",
+                                           "--out",
+                                           out.string(),
+                                           "--extension",
+                                           QUELLIN_APPEX_DIR,
+                                           "--family",
+                                           commaSeparated(kFamilies),
+                                           "--scheme",
+                                           commaSeparated(kSchemes),
+                                           "--scale",
+                                           "1",
+                                           "--locale",
+                                           "en_US",
+                                           "--time-zone",
+                                           "UTC"};
         const std::vector<std::string> limits = requestLimits();
         arguments.insert(arguments.end(), limits.begin(), limits.end());
         arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -71,7 +87,8 @@ protected:
     }
 
     /// The picture of `family` in `scheme` that the host has on show now: the file's bytes.
-    [[nodiscard]] std::string shownPicture(const std::string& family, const std::string& scheme) const {
+    [[nodiscard]] std::string shownPicture(const std::string& family,
+                                           const std::string& scheme) const {
         return readFile(out / (family + "-" + scheme + ".png"));
     }
 
@@ -80,11 +97,11 @@ protected:
     [[nodiscard]] std::string renderedPicture(const std::string& family, const std::string& scheme,
                                               const std::string& now) const {
         const std::filesystem::path file = scratch.path() / "rendered.png";
-        const ProcessResult rendered = runProcess(
-            {std::string(QUELLIN_APPEX_DIR) + "/quellin-widgets", "render", "--family", family, "--scheme", scheme,
-             "--format", "png", "--scale", "1", "--now", now, "--locale", "en_US", "--time-zone", "UTC", "--out",
-             file.string()},
-            environment());
+        const ProcessResult rendered =
+            runProcess({std::string(QUELLIN_APPEX_DIR) + "/quellin-widgets", "render", "--family",
+                        family, "--scheme", scheme, "--format", "png", "--scale", "1", "--now", now,
+                        "--locale", "en_US", "--time-zone", "UTC", "--out", file.string()},
+                       environment());
         if (rendered.exitStatus != 0) ADD_FAILURE() << "render: " << rendered.standardError;
         return readFile(file);
     }
@@ -108,13 +125,13 @@ protected:
             for (const char* scheme : kSchemes) {
                 // Compared whole, so that a failure does not print two pictures' bytes.
                 EXPECT_TRUE(shownPicture(family, scheme) == renderedPicture(family, scheme, date))
-                    << family << "-" << scheme << " is not the extension's render at " << date << " of "
-                    << shown.at("snapshot").dump();
+                    << family << "-" << scheme << " is not the extension's render at " << date
+                    << " of " << shown.at("snapshot").dump();
             }
         }
     }
 
-private:
+  private:
     [[nodiscard]] static std::string commaSeparated(std::span<const char* const> names) {
         std::string list;
         for (const char* name : names) {

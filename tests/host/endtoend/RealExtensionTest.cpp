@@ -4,12 +4,11 @@
 // a replaced file brings the new report's pictures, and a burst of writes brings few reloads
 // with the last report on show.
 
+#include <csignal>
 #include <nlohmann/json.hpp>
 
-#include <csignal>
-
-#include "foundation/ISO8601.hpp"
 #include "endtoend/RealExtensionFixture.hpp"
+#include "foundation/ISO8601.hpp"
 
 namespace {
 
@@ -33,13 +32,15 @@ constexpr double kSlowdown = 1;
 double seconds(const json& isoText) {
     return foundation::dateFromISO8601(isoText.get<std::string>())->timeIntervalSinceReferenceDate;
 }
-double clockOf(const json& event) { return seconds(event.at("clock")); }
+double clockOf(const json& event) {
+    return seconds(event.at("clock"));
+}
 
 /// A running route as the app reports it at `updatedAt` (seconds since 2001).
 json report(double updatedAt, const std::string& status, double progress) {
-    return {{"updatedAt", updatedAt}, {"status", status},     {"routeState", "running"}, {"hasRoute", true},
-            {"distance", "2.40 km"},  {"mode", "Walk"},       {"progress", progress},    {"remaining", 900},
-            {"appearance", "system"}};
+    return {{"updatedAt", updatedAt}, {"status", status},      {"routeState", "running"},
+            {"hasRoute", true},       {"distance", "2.40 km"}, {"mode", "Walk"},
+            {"progress", progress},   {"remaining", 900},      {"appearance", "system"}};
 }
 
 /// Every event so far, for a failure message.
@@ -58,12 +59,15 @@ TEST_F(RealExtension, AFreshReportIsShownThenItsStalePicture120ClockSecondsLater
     const auto host = startHost({"--start", kStart, "--speed", std::to_string(speed)});
 
     const auto fresh = host->waitFor("entryShown", {{"request", 1}, {"entry", 0}}, kWait);
-    ASSERT_TRUE(fresh) << "the first answer must come before the report turns stale:\n" << told(*host);
-    EXPECT_EQ((*fresh)["until"], "2025-12-15T14:02:00.000Z") << "the stale entry is dated 120 s after the report";
+    ASSERT_TRUE(fresh) << "the first answer must come before the report turns stale:\n"
+                       << told(*host);
+    EXPECT_EQ((*fresh)["until"], "2025-12-15T14:02:00.000Z")
+        << "the stale entry is dated 120 s after the report";
     EXPECT_EQ((*fresh)["snapshot"], report(kStartSeconds, "Spoofing", 0.35));
     const auto sent = host->eventsNamed("requestSent").at(0);
     EXPECT_EQ(sent["reason"], "start");
-    EXPECT_EQ((*fresh)["date"], sent["now"]) << "the current entry is dated when the extension was asked";
+    EXPECT_EQ((*fresh)["date"], sent["now"])
+        << "the current entry is dated when the extension was asked";
     expectRenderOfEntry(*fresh);
     const std::map<std::string, std::string> freshPictures = picturesOnShow();
 
@@ -77,7 +81,8 @@ TEST_F(RealExtension, AFreshReportIsShownThenItsStalePicture120ClockSecondsLater
     expectRenderOfEntry(*stale);
     const std::map<std::string, std::string> stalePictures = picturesOnShow();
     for (const auto& [picture, bytes] : freshPictures) {
-        EXPECT_FALSE(stalePictures.at(picture) == bytes) << picture << ": the stale picture looks like the fresh one";
+        EXPECT_FALSE(stalePictures.at(picture) == bytes)
+            << picture << ": the stale picture looks like the fresh one";
     }
     EXPECT_EQ(host->eventsNamed("requestSent").size(), 1u) << "switching entries needs no request";
     EXPECT_EQ(host->stop(SIGINT), 0);
@@ -93,14 +98,16 @@ TEST_F(RealExtension, TheExtensionIsAskedAgainAtThePolicysDate) {
     ASSERT_TRUE(answered) << told(*host);
     const double asked = seconds(host->eventsNamed("requestSent").at(0)["now"]);
     const double policyDate = seconds((*answered)["reloadAfter"]);
-    EXPECT_NEAR(policyDate, asked + 900, 0.001) << "the extension proposes 900 s after its current entry";
+    EXPECT_NEAR(policyDate, asked + 900, 0.001)
+        << "the extension proposes 900 s after its current entry";
 
     const auto reload = host->waitFor("requestSent", {{"request", 2}}, kWait);
     ASSERT_TRUE(reload) << told(*host);
     EXPECT_EQ((*reload)["reason"], "policy");
     EXPECT_GE(clockOf(*reload), policyDate) << "at or after the policy's date";
     EXPECT_LT(clockOf(*reload), policyDate + 2 * speed);
-    EXPECT_GE(seconds((*reload)["now"]), policyDate) << "the extension is asked as the clock shows it then";
+    EXPECT_GE(seconds((*reload)["now"]), policyDate)
+        << "the extension is asked as the clock shows it then";
 
     // Long after the report, the extension's answer is the stale entry alone.
     const auto shown = host->waitFor("entryShown", {{"request", 2}}, kWait);
@@ -157,17 +164,21 @@ TEST_F(RealExtension, ABurstOfTwentyWritesBringsFewReloadsAndTheLastReport) {
     }
     const json last = report(kStartSeconds + 20, "Burst 20", 1.0);
     const auto lastShown = host->waitFor(
-        [&](const json& event) { return event.value("event", "") == "entryShown" && event.at("snapshot") == last; },
+        [&](const json& event) {
+            return event.value("event", "") == "entryShown" && event.at("snapshot") == last;
+        },
         kWait);
     ASSERT_TRUE(lastShown) << "the last report is on show\n" << told(*host);
     // Settled: nothing more comes once the last report is on show.
     host->readFor(1500ms);
     std::size_t reloads = 0;
-    for (const json& sent : host->eventsNamed("requestSent")) reloads += sent["reason"] == "fileChange" ? 1 : 0;
+    for (const json& sent : host->eventsNamed("requestSent"))
+        reloads += sent["reason"] == "fileChange" ? 1 : 0;
     EXPECT_GE(reloads, 1u);
     EXPECT_LE(reloads, 4u) << "twenty writes, a few reloads\n" << told(*host);
     int folded = 0;
-    for (const json& change : host->eventsNamed("fileChanged")) folded += change["folded"].get<int>();
+    for (const json& change : host->eventsNamed("fileChanged"))
+        folded += change["folded"].get<int>();
     EXPECT_EQ(folded, 20) << "every write was seen, folded into few reports";
     EXPECT_EQ(host->eventsNamed("entryShown").back()["snapshot"], last);
     expectRenderOfEntry(host->eventsNamed("entryShown").back());

@@ -4,9 +4,8 @@
 // and the very message the tool gives, and the widget on show is the empty snapshot. No file
 // at all is no fault, and nothing is told.
 
-#include <nlohmann/json.hpp>
-
 #include <csignal>
+#include <nlohmann/json.hpp>
 
 #include "e2e/UnusableSnapshots.hpp"
 #include "endtoend/RealExtensionFixture.hpp"
@@ -28,18 +27,25 @@ TEST_F(RealExtensionSnapshotProblem, EveryReasonIsToldAsTheToolSaysIt) {
         const fs::path caseDataHome = root / "data";
         const e2e_support::CopiedBundles bundles =
             e2e_support::arrange(c, scratch, caseDataHome, "bundles-" + std::to_string(index));
-        const std::map<std::string, std::string> caseEnvironment{{"XDG_DATA_HOME", caseDataHome.string()},
-                                                                 {"TMPDIR", temporary.string()}};
+        const std::map<std::string, std::string> caseEnvironment{
+            {"XDG_DATA_HOME", caseDataHome.string()}, {"TMPDIR", temporary.string()}};
 
-        std::vector<std::string> arguments{"run", "--out", (root / "out").string(),
-                                           "--extension", bundles.appex.string(),
-                                           "--family", "accessoryInline", "--scale", "1"};
+        std::vector<std::string> arguments{"run",
+                                           "--out",
+                                           (root / "out").string(),
+                                           "--extension",
+                                           bundles.appex.string(),
+                                           "--family",
+                                           "accessoryInline",
+                                           "--scale",
+                                           "1"};
         const std::vector<std::string> limits = requestLimits();
         arguments.insert(arguments.end(), limits.begin(), limits.end());
         RunningHost host(arguments, caseEnvironment);
         const auto shown = host.waitFor("entryShown", {{"request", 1}}, kWait);
         ASSERT_TRUE(shown) << host.standardError();
-        EXPECT_EQ(shown->at("snapshot").at("status"), "Open Quellin") << "the empty snapshot is on show";
+        EXPECT_EQ(shown->at("snapshot").at("status"), "Open Quellin")
+            << "the empty snapshot is on show";
         const std::vector<json> told = host.eventsNamed("snapshotProblem");
         EXPECT_EQ(host.stop(SIGTERM), 0);
         if (std::string(c.reason) == "noFile") {
@@ -50,14 +56,17 @@ TEST_F(RealExtensionSnapshotProblem, EveryReasonIsToldAsTheToolSaysIt) {
         const json& problem = told.front();
         EXPECT_EQ(problem.at("request"), 1);
         EXPECT_EQ(problem.at("reason"), c.reason) << problem.dump();
-        for (const auto& [member, value] : c.details.items()) EXPECT_EQ(problem.value(member, json()), value) << member;
+        for (const auto& [member, value] : c.details.items())
+            EXPECT_EQ(problem.value(member, json()), value) << member;
         for (const char* member : {"byte", "member", "expected", "size"}) {
-            EXPECT_EQ(problem.contains(member), c.details.contains(member)) << member << " in " << problem.dump();
+            EXPECT_EQ(problem.contains(member), c.details.contains(member))
+                << member << " in " << problem.dump();
         }
 
-        const testing_support::ProcessResult read =
-            testing_support::runProcess({(bundles.tool / "quellin-snapshot").string(), "read"}, caseEnvironment);
-        EXPECT_EQ(read.standardError, "quellin-snapshot: " + problem.at("message").get<std::string>() + "\n");
+        const testing_support::ProcessResult read = testing_support::runProcess(
+            {(bundles.tool / "quellin-snapshot").string(), "read"}, caseEnvironment);
+        EXPECT_EQ(read.standardError,
+                  "quellin-snapshot: " + problem.at("message").get<std::string>() + "\n");
     }
 }
 

@@ -6,9 +6,8 @@
 
 #include <signal.h>
 
-#include <nlohmann/json.hpp>
-
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
 
@@ -33,31 +32,71 @@ TEST_F(Faults, EachFaultIsReportedWithItsReasonAndTheLastPicturesStay) {
         const char* problem;
     };
     const Case cases[] = {
-        {"a crash", {{"mode", "crash"}}, {{"reason", "signal"}, {"signal", SIGSEGV}, {"signalName", "SIGSEGV"}}, nullptr},
+        {"a crash",
+         {{"mode", "crash"}},
+         {{"reason", "signal"}, {"signal", SIGSEGV}, {"signalName", "SIGSEGV"}},
+         nullptr},
         {"a hang", {{"mode", "hang"}}, {{"reason", "timeLimit"}, {"limitSeconds", 1.0}}, nullptr},
-        {"64 MB allocated", {{"mode", "allocate"}, {"allocateBytes", 64 << 20}}, {{"reason", "memoryCap"}, {"limitBytes", 30'000'000}}, nullptr},
+        {"64 MB allocated",
+         {{"mode", "allocate"}, {"allocateBytes", 64 << 20}},
+         {{"reason", "memoryCap"}, {"limitBytes", 30'000'000}},
+         nullptr},
         {"garbage", {{"mode", "garbage"}}, {{"reason", "badAnswer"}}, "not JSON"},
-        {"a missing picture", {{"mode", "missingPicture"}}, {{"reason", "badAnswer"}}, "which is missing"},
-        {"a picture outside its folder", {{"mode", "outsidePicture"}}, {{"reason", "badAnswer"}}, "outside the picture folder"},
-        {"a non-zero exit", {{"mode", "exit"}, {"exitStatus", 3}}, {{"reason", "exitStatus"}, {"exitStatus", 3}}, nullptr},
-        {"endless output", {{"mode", "floodOutput"}}, {{"reason", "badAnswer"}}, "bytes on standard output"},
-        {"a family not asked for", {{"mode", "foreignFamily"}}, {{"reason", "badAnswer"}}, "a family that was not asked for"},
-        {"a family named as a path out of --out", {{"mode", "foreignFamily"}, {"family", "../../victim"}},
-         {{"reason", "badAnswer"}}, "a family that was not asked for"},
-        {"a scheme not asked for", {{"mode", "foreignScheme"}}, {{"reason", "badAnswer"}}, "a scheme that was not asked for"},
-        {"a PNG of the wrong size", {{"mode", "wrongPictureSize"}}, {{"reason", "badAnswer"}}, "pixels, not 158 x 158"},
-        {"nesting 400,000 deep", {{"mode", "deepNesting"}}, {{"reason", "badAnswer"}}, "nests deeper than"},
-        {"an answer over the size cap", {{"mode", "oversized"}}, {{"reason", "badAnswer"}}, "bytes on standard output"},
-        {"a date after the year 9999", {{"mode", "farDate"}}, {{"reason", "badAnswer"}}, "outside the years 1 to 9999"},
+        {"a missing picture",
+         {{"mode", "missingPicture"}},
+         {{"reason", "badAnswer"}},
+         "which is missing"},
+        {"a picture outside its folder",
+         {{"mode", "outsidePicture"}},
+         {{"reason", "badAnswer"}},
+         "outside the picture folder"},
+        {"a non-zero exit",
+         {{"mode", "exit"}, {"exitStatus", 3}},
+         {{"reason", "exitStatus"}, {"exitStatus", 3}},
+         nullptr},
+        {"endless output",
+         {{"mode", "floodOutput"}},
+         {{"reason", "badAnswer"}},
+         "bytes on standard output"},
+        {"a family not asked for",
+         {{"mode", "foreignFamily"}},
+         {{"reason", "badAnswer"}},
+         "a family that was not asked for"},
+        {"a family named as a path out of --out",
+         {{"mode", "foreignFamily"}, {"family", "../../victim"}},
+         {{"reason", "badAnswer"}},
+         "a family that was not asked for"},
+        {"a scheme not asked for",
+         {{"mode", "foreignScheme"}},
+         {{"reason", "badAnswer"}},
+         "a scheme that was not asked for"},
+        {"a PNG of the wrong size",
+         {{"mode", "wrongPictureSize"}},
+         {{"reason", "badAnswer"}},
+         "pixels, not 158 x 158"},
+        {"nesting 400,000 deep",
+         {{"mode", "deepNesting"}},
+         {{"reason", "badAnswer"}},
+         "nests deeper than"},
+        {"an answer over the size cap",
+         {{"mode", "oversized"}},
+         {{"reason", "badAnswer"}},
+         "bytes on standard output"},
+        {"a date after the year 9999",
+         {{"mode", "farDate"}},
+         {{"reason", "badAnswer"}},
+         "outside the years 1 to 9999"},
     };
     // Everything the test's folder holds besides the output folder, and where a family named
     // "../../victim" would put its picture: a bad answer adds nothing there.
     const fs::path victim = scratch.path().parent_path() / "victim-light.png";
     const auto filesOutsideOut = [&] {
         std::set<std::string> files;
-        for (const auto& item : fs::directory_iterator(scratch.path())) files.insert(item.path().string());
+        for (const auto& item : fs::directory_iterator(scratch.path()))
+            files.insert(item.path().string());
         for (const auto& item : fs::recursive_directory_iterator(bundle.folder())) {
-            if (item.path().filename() != "requests.log" && item.path().filename() != "behaviour.json") {
+            if (item.path().filename() != "requests.log" &&
+                item.path().filename() != "behaviour.json") {
                 files.insert(item.path().string());
             }
         }
@@ -79,11 +118,13 @@ TEST_F(Faults, EachFaultIsReportedWithItsReasonAndTheLastPicturesStay) {
         ASSERT_TRUE(failed);
         EXPECT_TRUE(testing_support::includes(*failed, c.expected)) << failed->dump();
         if (c.problem != nullptr) {
-            EXPECT_NE((*failed)["problem"].get<std::string>().find(c.problem), std::string::npos) << failed->dump();
+            EXPECT_NE((*failed)["problem"].get<std::string>().find(c.problem), std::string::npos)
+                << failed->dump();
         }
         EXPECT_EQ((*failed)["keptPictures"], true);
         if ((*failed)["reason"] == "memoryCap") {
-            EXPECT_GT((*failed)["footprintBytes"].get<std::uint64_t>(), 30'000'000u) << "the footprint seen over the cap";
+            EXPECT_GT((*failed)["footprintBytes"].get<std::uint64_t>(), 30'000'000u)
+                << "the footprint seen over the cap";
         }
         EXPECT_EQ(shownColour().red, redOf(0.5)) << "the last good pictures stay";
         EXPECT_EQ(filesOutsideOut(), before) << "nothing written outside --out";
@@ -116,16 +157,22 @@ TEST_F(Faults, AnExtensionThatCannotRunIsAnErrorAtStartUp) {
         const char* message;
     };
     const Case cases[] = {
-        {"no such launcher", {"--extension", (scratch.path() / "none").string()}, "no extension launcher at"},
+        {"no such launcher",
+         {"--extension", (scratch.path() / "none").string()},
+         "no extension launcher at"},
         {"not executable", {"--extension", notExecutable.string()}, "is not an executable file"},
-        {"no launcher in the folder", {"--extension", temporary.string()}, "no extension launcher at"},
+        {"no launcher in the folder",
+         {"--extension", temporary.string()},
+         "no extension launcher at"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> arguments{QUELLIN_HOST_PROGRAM, "run", "--out", out.string()};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        const testing_support::ProcessResult result = testing_support::runProcess(arguments, environment());
+        const testing_support::ProcessResult result =
+            testing_support::runProcess(arguments, environment());
         EXPECT_EQ(result.exitStatus, 2) << c.name;
-        EXPECT_NE(result.standardError.find(c.message), std::string::npos) << c.name << ": " << result.standardError;
+        EXPECT_NE(result.standardError.find(c.message), std::string::npos)
+            << c.name << ": " << result.standardError;
     }
 }
 
@@ -133,14 +180,16 @@ TEST_F(Faults, AnExtensionThatRefusesTheHostsArgumentsEndsTheHost) {
     bundle.rig({{"mode", "exit"}, {"exitStatus", 2}});
     const auto host = startHost(1);
     EXPECT_EQ(host->waitForExit(kWait), 2);
-    EXPECT_NE(host->standardError().find("the extension refused the request: rigged extension: failing on purpose"),
+    EXPECT_NE(host->standardError().find(
+                  "the extension refused the request: rigged extension: failing on purpose"),
               std::string::npos)
         << host->standardError();
     EXPECT_TRUE(host->waitFor("requestFailed", {{"reason", "exitStatus"}, {"exitStatus", 2}}, 1s));
 }
 
 TEST_F(Faults, ASignalEndsTheHostCleanlyAndKillsTheRunningRequest) {
-    const std::map<int, std::string> names{{SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
+    const std::map<int, std::string> names{
+        {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
     for (const auto& [signal, name] : names) {
         SCOPED_TRACE(signal);
         fs::remove(bundle.folder() / "requests.log");

@@ -3,11 +3,10 @@
 // finds a container that appears after it started, says why the widget shows the empty
 // snapshot for every reason the extension gives, and works without an app group.
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "support/HostRunFixture.hpp"
@@ -48,7 +47,8 @@ TEST_F(Headless, AReaderNeverSeesAHalfWrittenPicture) {
     EXPECT_GE(reads, 8) << "about one read for each replacement at least";
     EXPECT_EQ(shownColour("systemMedium", "dark").red, redOf(1.0));
     for (const auto& entry : fs::directory_iterator(out)) {
-        EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << "left behind: " << entry.path();
+        EXPECT_FALSE(entry.path().filename().string().starts_with("."))
+            << "left behind: " << entry.path();
     }
 }
 
@@ -77,9 +77,13 @@ TEST_F(Headless, AContainerThatAppearsLaterIsWatched) {
 TEST_F(Headless, TellsWhyTheWidgetShowsTheEmptySnapshot) {
     const json problems[] = {
         {{"reason", "notJSON"}, {"message", "not valid JSON at byte 12"}, {"byte", 12}},
-        {{"reason", "missingMember"}, {"message", "the member \"status\" is missing"}, {"member", "status"}},
+        {{"reason", "missingMember"},
+         {"message", "the member \"status\" is missing"},
+         {"member", "status"}},
         {{"reason", "nullMember"}, {"message", "the member \"mode\" is null"}, {"member", "mode"}},
-        {{"reason", "wrongType"}, {"message", "\"progress\" is a text, not a number"}, {"member", "progress"},
+        {{"reason", "wrongType"},
+         {"message", "\"progress\" is a text, not a number"},
+         {"member", "progress"},
          {"expected", "number"}},
         {{"reason", "tooLarge"}, {"message", "20000 bytes, more than 16384"}, {"size", 20000}},
         {{"reason", "notRegularFile"}, {"message", "not a regular file"}},
@@ -109,7 +113,9 @@ TEST_F(Headless, TellsWhyTheWidgetShowsTheEmptySnapshot) {
 TEST_F(Headless, WithoutAnAppGroupTheHostShowsTheWidgetAndSaysSo) {
     const testing_support::RiggedBundle ungrouped(scratch.path() / "Ungrouped.appex", "");
     const auto host = std::make_unique<testing_support::RunningHost>(
-        std::vector<std::string>{"run", "--out", out.string(), "--extension", ungrouped.folder().string()}, environment());
+        std::vector<std::string>{"run", "--out", out.string(), "--extension",
+                                 ungrouped.folder().string()},
+        environment());
     const auto start = host->waitFor("start", json::object(), kWait);
     ASSERT_TRUE(start) << host->standardError();
     EXPECT_TRUE((*start)["appGroup"].is_null());
@@ -125,26 +131,32 @@ TEST_F(Headless, TheAppGroupIsFoundThroughALinkToTheLauncherAndByTheStoresRule) 
     fs::create_directories(scratch.path() / "bin");
     const fs::path link = scratch.path() / "bin" / "quellin-widgets";
     fs::create_symlink(bundle.launcher(), link);
-    const testing_support::RiggedBundle unexpanded(scratch.path() / "Unexpanded.appex", "group.$(APP_GROUP)");
-    const testing_support::RiggedBundle noPrefix(scratch.path() / "NoPrefix.appex", "com.quellin.route");
+    const testing_support::RiggedBundle unexpanded(scratch.path() / "Unexpanded.appex",
+                                                   "group.$(APP_GROUP)");
+    const testing_support::RiggedBundle noPrefix(scratch.path() / "NoPrefix.appex",
+                                                 "com.quellin.route");
     struct Case {
         const char* name;
         fs::path extension;
         json appGroup;
     };
-    const Case cases[] = {{"a link to the launcher", link, testing_support::RiggedBundle::kAppGroup},
-                          {"an unexpanded build variable", unexpanded.folder(), nullptr},
-                          {"a group without the group. prefix", noPrefix.folder(), nullptr}};
+    const Case cases[] = {
+        {"a link to the launcher", link, testing_support::RiggedBundle::kAppGroup},
+        {"an unexpanded build variable", unexpanded.folder(), nullptr},
+        {"a group without the group. prefix", noPrefix.folder(), nullptr}};
     for (const Case& c : cases) {
         const auto host = std::make_unique<testing_support::RunningHost>(
-            std::vector<std::string>{"run", "--out", out.string(), "--extension", c.extension.string()}, environment());
+            std::vector<std::string>{"run", "--out", out.string(), "--extension",
+                                     c.extension.string()},
+            environment());
         const auto start = host->waitFor("start", json::object(), kWait);
         ASSERT_TRUE(start) << c.name << ": " << host->standardError();
         EXPECT_EQ((*start)["appGroup"], c.appGroup) << c.name;
         if (c.appGroup.is_null()) {
             EXPECT_TRUE((*start)["snapshotFile"].is_null()) << c.name;
         } else {
-            EXPECT_EQ((*start)["snapshotFile"], snapshotFile().string()) << c.name << ": the file the store reads";
+            EXPECT_EQ((*start)["snapshotFile"], snapshotFile().string())
+                << c.name << ": the file the store reads";
         }
     }
 }
@@ -157,22 +169,27 @@ TEST_F(Headless, TheTextSizeAndLayoutDirectionReachTheExtension) {
         std::vector<std::string> notPassed;
     };
     const Case cases[] = {
-        {"the largest size, mirrored", {"--text-size", "accessibility5", "--layout-direction", "rightToLeft"},
-         {"--text-size", "accessibility5", "--layout-direction", "rightToLeft"}, {}},
+        {"the largest size, mirrored",
+         {"--text-size", "accessibility5", "--layout-direction", "rightToLeft"},
+         {"--text-size", "accessibility5", "--layout-direction", "rightToLeft"},
+         {}},
         {"the defaults", {}, {}, {"--text-size", "--layout-direction"}},
     };
     for (const Case& c : cases) {
         fs::remove(bundle.folder() / "requests.log");
         const auto host = startHost(1, c.options);
-        ASSERT_TRUE(host->waitFor("entryShown", {{"request", 1}}, kWait)) << c.name << ": " << host->standardError();
+        ASSERT_TRUE(host->waitFor("entryShown", {{"request", 1}}, kWait))
+            << c.name << ": " << host->standardError();
         ASSERT_FALSE(bundle.runs().empty()) << c.name;
         const std::vector<std::string> arguments = bundle.runs().front().arguments;
-        const auto found = std::search(arguments.begin(), arguments.end(), c.passedOn.begin(), c.passedOn.end());
+        const auto found =
+            std::search(arguments.begin(), arguments.end(), c.passedOn.begin(), c.passedOn.end());
         std::string shown;
         for (const std::string& argument : arguments) shown += argument + " ";
         EXPECT_NE(found, arguments.end()) << c.name << ": " << shown;
         for (const std::string& option : c.notPassed) {
-            EXPECT_EQ(std::find(arguments.begin(), arguments.end(), option), arguments.end()) << c.name << ": " << option;
+            EXPECT_EQ(std::find(arguments.begin(), arguments.end(), option), arguments.end())
+                << c.name << ": " << option;
         }
         EXPECT_EQ(host->stop(SIGTERM), 0) << c.name;
     }

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
-
 #include <thread>
 
 #include "support/ChildProcess.hpp"
@@ -26,9 +25,10 @@ using testing_support::redOf;
 using namespace std::chrono_literals;
 
 class ProcessLifetime : public HostRunFixture {
-protected:
+  protected:
     /// Waits until the small light picture on show has the colour of `progress`.
-    [[nodiscard]] bool waitForShownProgress(double progress, std::chrono::milliseconds timeout) const {
+    [[nodiscard]] bool waitForShownProgress(double progress,
+                                            std::chrono::milliseconds timeout) const {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (std::chrono::steady_clock::now() < deadline) {
             if (shownColour().red == redOf(progress)) return true;
@@ -51,8 +51,9 @@ TEST_F(ProcessLifetime, AStalledEventReaderHoldsNothingUp) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, events[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, devNull, STDERR_FILENO);
-    std::vector<std::string> arguments{QUELLIN_HOST_PROGRAM, "run",      "--out",     out.string(), "--extension",
-                                       bundle.folder().string(), "--family", "systemSmall", "--scale",   "1"};
+    std::vector<std::string> arguments{
+        QUELLIN_HOST_PROGRAM,     "run",      "--out",       out.string(), "--extension",
+        bundle.folder().string(), "--family", "systemSmall", "--scale",    "1"};
     std::vector<std::string> environment = testing_support::environmentWith(this->environment());
     std::vector<char*> argv = testing_support::nullTerminated(arguments);
     std::vector<char*> envp = testing_support::nullTerminated(environment);
@@ -68,7 +69,8 @@ TEST_F(ProcessLifetime, AStalledEventReaderHoldsNothingUp) {
     for (int round = 1; round <= 7; ++round) {
         const double progress = 0.125 * (round + 1);
         writeSnapshot(progress, round);
-        EXPECT_TRUE(waitForShownProgress(progress, kWait)) << "round " << round << ": the picture follows the file";
+        EXPECT_TRUE(waitForShownProgress(progress, kWait))
+            << "round " << round << ": the picture follows the file";
     }
     int waiting = 0;
     ioctl(events[0], FIONREAD, &waiting);
@@ -104,7 +106,8 @@ TEST_F(ProcessLifetime, TheHostsDeathTakesItsRequestWithIt) {
     ASSERT_TRUE(testing_support::isRunning(child));
 
     EXPECT_EQ(host->stop(SIGKILL), 128 + SIGKILL);
-    for (int i = 0; i < 300 && testing_support::isRunning(child); ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 300 && testing_support::isRunning(child); ++i)
+        std::this_thread::sleep_for(10ms);
     EXPECT_FALSE(testing_support::isRunning(child)) << "the request's process died with the host";
 }
 
@@ -114,12 +117,13 @@ TEST_F(ProcessLifetime, NumbersTheHostCannotWorkWithAreRefusedByName) {
         const char* value;
     };
     const Case cases[] = {
-        {"--speed", "nan"},          {"--speed", "0"},           {"--speed", "2000000"},
-        {"--time-limit", "0.0001"},  {"--time-limit", "11min"},  {"--memory-limit", "1000"},
+        {"--speed", "nan"},         {"--speed", "0"},          {"--speed", "2000000"},
+        {"--time-limit", "0.0001"}, {"--time-limit", "11min"}, {"--memory-limit", "1000"},
     };
     for (const Case& c : cases) {
         const testing_support::ProcessResult result = testing_support::runProcess(
-            {QUELLIN_HOST_PROGRAM, "run", "--out", out.string(), "--extension", bundle.folder().string(), c.option, c.value},
+            {QUELLIN_HOST_PROGRAM, "run", "--out", out.string(), "--extension",
+             bundle.folder().string(), c.option, c.value},
             environment());
         EXPECT_EQ(result.exitStatus, 2) << c.option << " " << c.value;
         EXPECT_NE(result.standardError.find(c.option), std::string::npos)

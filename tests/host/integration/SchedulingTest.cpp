@@ -17,9 +17,13 @@ using testing_support::redOf;
 using testing_support::RunningHost;
 using namespace std::chrono_literals;
 
-double clockOf(const json& event) { return foundation::dateFromISO8601(event["clock"].get<std::string>())->timeIntervalSinceReferenceDate; }
+double clockOf(const json& event) {
+    return foundation::dateFromISO8601(event["clock"].get<std::string>())
+        ->timeIntervalSinceReferenceDate;
+}
 double dateField(const json& event, const char* field) {
-    return foundation::dateFromISO8601(event[field].get<std::string>())->timeIntervalSinceReferenceDate;
+    return foundation::dateFromISO8601(event[field].get<std::string>())
+        ->timeIntervalSinceReferenceDate;
 }
 
 class Scheduling : public HostRunFixture {};
@@ -33,12 +37,15 @@ TEST_F(Scheduling, AFreshSnapshotIsShownThenItsStaleEntryThenAReloadAtThePolicys
     ASSERT_TRUE(first) << host->standardError();
     EXPECT_EQ(shownColour().red, redOf(0.5));
     EXPECT_EQ(shownColour().green, 0) << "the fresh entry";
-    EXPECT_EQ(shownColour("systemMedium", "dark").blue, 255) << "every family and scheme asked for is on show";
+    EXPECT_EQ(shownColour("systemMedium", "dark").blue, 255)
+        << "every family and scheme asked for is on show";
     const auto sent = host->eventsNamed("requestSent").at(0);
     EXPECT_EQ(sent["reason"], "start");
     const std::vector<std::string> arguments = bundle.runs().at(0).arguments;
     EXPECT_EQ(arguments.at(0), "timeline");
-    EXPECT_EQ(arguments.at(std::find(arguments.begin(), arguments.end(), "--now") - arguments.begin() + 1), sent["now"])
+    EXPECT_EQ(arguments.at(std::find(arguments.begin(), arguments.end(), "--now") -
+                           arguments.begin() + 1),
+              sent["now"])
         << "the extension is asked at the clock's time";
 
     const auto stale = host->waitFor("entryShown", {{"request", 1}, {"entry", 1}}, kWait);
@@ -65,7 +72,8 @@ TEST_F(Scheduling, AReplacedFileBringsNewPictures) {
     const auto first = host->waitFor("entryShown", {{"request", 1}}, kWait);
     ASSERT_TRUE(first) << host->standardError();
     EXPECT_EQ(shownColour().red, redOf(0.25));
-    const fs::path firstPictures = fs::path((*first)["pictures"]["systemSmall-light"].get<std::string>()).parent_path();
+    const fs::path firstPictures =
+        fs::path((*first)["pictures"]["systemSmall-light"].get<std::string>()).parent_path();
     EXPECT_TRUE(fs::exists(firstPictures));
 
     writeSnapshot(1.0, 1);
@@ -93,17 +101,18 @@ TEST_F(Scheduling, ABurstOfWritesBringsFewReloadsAndTheLastSnapshot) {
     ASSERT_TRUE(host->waitFor("entryShown", {{"request", 1}}, kWait)) << host->standardError();
     for (int i = 1; i <= 20; ++i) writeSnapshot(i / 20.0, i);
     // Settled: nothing running, and the last change's picture on show.
-    ASSERT_TRUE(host->waitFor(
-        [&](const json&) { return shownColour().red == redOf(1.0); }, kWait))
+    ASSERT_TRUE(host->waitFor([&](const json&) { return shownColour().red == redOf(1.0); }, kWait))
         << "the last snapshot is on show";
     host->readFor(1500ms);
     std::size_t reloads = 0;
-    for (const json& sent : host->eventsNamed("requestSent")) reloads += sent["reason"] == "fileChange" ? 1 : 0;
+    for (const json& sent : host->eventsNamed("requestSent"))
+        reloads += sent["reason"] == "fileChange" ? 1 : 0;
     EXPECT_GE(reloads, 1u);
     EXPECT_LE(reloads, 4u) << "twenty writes, a few reloads";
     EXPECT_EQ(shownColour().red, redOf(1.0));
     int folded = 0;
-    for (const json& change : host->eventsNamed("fileChanged")) folded += change["folded"].get<int>();
+    for (const json& change : host->eventsNamed("fileChanged"))
+        folded += change["folded"].get<int>();
     EXPECT_EQ(folded, 20) << "every write was seen, folded into few reports";
 }
 
@@ -123,7 +132,8 @@ TEST_F(Scheduling, TheBudgetDefersAReloadAndSendsItWhenItAllows) {
     ASSERT_TRUE(deferred);
     EXPECT_EQ((*deferred)["budgetLeft"], 0);
     EXPECT_EQ((*deferred)["reason"], "fileChange");
-    EXPECT_NEAR(dateField(*deferred, "until"), firstSent + 24 * 3600, 0.01) << "when the first request leaves the day";
+    EXPECT_NEAR(dateField(*deferred, "until"), firstSent + 24 * 3600, 0.01)
+        << "when the first request leaves the day";
     EXPECT_EQ(shownColour().red, redOf(0.4)) << "the last picture stays meanwhile";
 
     const auto sent = host->waitFor("requestSent", {{"request", 3}}, kWait);
@@ -158,8 +168,10 @@ TEST_F(Scheduling, AFailedReloadIsRetriedAndTheLastPicturesStayMeanwhile) {
     bundle.rig({{"reloadAfter", 100}});
     const auto retry = host->waitFor("requestSent", {{"request", 5}}, kWait);
     ASSERT_TRUE(retry);
-    EXPECT_EQ((*retry)["reason"], "retry") << "without a change, at the policy's interval after the failure";
-    EXPECT_GE(clockOf(*retry), clockOf(*host->waitFor("requestFailed", {{"request", 4}}, 1s)) + 100);
+    EXPECT_EQ((*retry)["reason"], "retry")
+        << "without a change, at the policy's interval after the failure";
+    EXPECT_GE(clockOf(*retry),
+              clockOf(*host->waitFor("requestFailed", {{"request", 4}}, 1s)) + 100);
 }
 
 }  // namespace

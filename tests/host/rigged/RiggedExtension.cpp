@@ -17,8 +17,6 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -27,6 +25,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -34,8 +33,8 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/ISO8601.hpp"
 #include "contract/AnswerWriter.hpp"
+#include "foundation/ISO8601.hpp"
 
 namespace {
 
@@ -48,7 +47,9 @@ const std::map<std::string, std::pair<int, int>> kFamilySizes{{"systemSmall", {1
                                                               {"accessoryCircular", {72, 72}},
                                                               {"accessoryRectangular", {160, 72}}};
 
-fs::path ownFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+fs::path ownFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
 
 std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -57,7 +58,8 @@ std::string readText(const fs::path& path) {
     return text.str();
 }
 
-std::optional<std::string> option(const std::vector<std::string>& arguments, const std::string& name) {
+std::optional<std::string> option(const std::vector<std::string>& arguments,
+                                  const std::string& name) {
     for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == name) return arguments[i + 1];
     }
@@ -75,7 +77,8 @@ std::vector<std::string> list(const std::string& text) {
 std::optional<fs::path> snapshotFile(const fs::path& bundle) {
     const std::string info = readText(bundle / "Info.plist");
     std::smatch match;
-    if (!std::regex_search(info, match, std::regex("<key>QuellinAppGroup</key>\\s*<string>([^<]*)</string>"))) {
+    if (!std::regex_search(info, match,
+                           std::regex("<key>QuellinAppGroup</key>\\s*<string>([^<]*)</string>"))) {
         return std::nullopt;
     }
     const char* dataHome = std::getenv("XDG_DATA_HOME");
@@ -83,7 +86,8 @@ std::optional<fs::path> snapshotFile(const fs::path& bundle) {
     return fs::path(dataHome) / "group-containers" / match[1].str() / "WidgetSnapshot.json";
 }
 
-bool writePicture(const fs::path& file, int width, int height, double red, double green, double blue) {
+bool writePicture(const fs::path& file, int width, int height, double red, double green,
+                  double blue) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cairo = cairo_create(surface);
     cairo_set_source_rgb(cairo, red, green, blue);
@@ -94,14 +98,17 @@ bool writePicture(const fs::path& file, int width, int height, double red, doubl
     return written;
 }
 
-int answerTimeline(const std::vector<std::string>& arguments, const Json& behaviour, const fs::path& bundle) {
+int answerTimeline(const std::vector<std::string>& arguments, const Json& behaviour,
+                   const fs::path& bundle) {
     const std::string mode = behaviour.value("mode", "answer");
     const fs::path folder = option(arguments, "--pictures").value_or("");
-    const std::vector<std::string> families = list(option(arguments, "--family").value_or("systemSmall"));
+    const std::vector<std::string> families =
+        list(option(arguments, "--family").value_or("systemSmall"));
     const std::vector<std::string> schemes = list(option(arguments, "--scheme").value_or("light"));
     const int scale = std::stoi(option(arguments, "--scale").value_or("2"));
     const std::optional<std::string> nowText = option(arguments, "--now");
-    const double now = nowText ? foundation::dateFromISO8601(*nowText)->timeIntervalSinceReferenceDate : 0;
+    const double now =
+        nowText ? foundation::dateFromISO8601(*nowText)->timeIntervalSinceReferenceDate : 0;
 
     // One reading of the snapshot file for the entries and their pictures.
     Json snapshot{{"updatedAt", -63114076800.0}, {"status", ""}, {"progress", 0}};
@@ -130,11 +137,13 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
         for (const std::string& family : families) {
             for (const std::string& scheme : schemes) {
                 const auto [width, height] = kFamilySizes.at(family);
-                const fs::path picture = folder / ("entry" + std::to_string(i) + "-" + family + "-" + scheme + ".png");
+                const fs::path picture =
+                    folder / ("entry" + std::to_string(i) + "-" + family + "-" + scheme + ".png");
                 // A picture at twice the size its family has: more pixels than the host asked for.
                 const int drawnScale = mode == "wrongPictureSize" ? 2 * scale : scale;
-                if (!writePicture(picture, width * drawnScale, height * drawnScale, snapshot.value("progress", 0.0),
-                                  i == 1 ? 1 : 0, scheme == "dark" ? 1 : 0)) {
+                if (!writePicture(picture, width * drawnScale, height * drawnScale,
+                                  snapshot.value("progress", 0.0), i == 1 ? 1 : 0,
+                                  scheme == "dark" ? 1 : 0)) {
                     std::cerr << "cannot write " << picture << '\n';
                     return 70;
                 }
@@ -149,7 +158,8 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
                 answered.widgetURL = behaviour.value("widgetURL", std::string("quellin://routes"));
                 // The left half of every picture is a link of its own, so a click can tell the
                 // link from the widget's URL.
-                answered.links.push_back({"Rigged link", behaviour.value("linkURL", std::string("quellin://map")),
+                answered.links.push_back({"Rigged link",
+                                          behaviour.value("linkURL", std::string("quellin://map")),
                                           {0, 0, width / 2.0, static_cast<double>(height)}});
                 entry.pictures.push_back(std::move(answered));
             }
@@ -159,18 +169,26 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
     answer.reloadPolicy = {contract::ReloadPolicy::Kind::after, foundation::Date{now + 900}};
     if (behaviour.contains("reloadAfter")) {
         const Json& given = behaviour["reloadAfter"];
-        if (given.is_number()) answer.reloadPolicy.date = foundation::Date{now + given.get<double>()};
+        if (given.is_number())
+            answer.reloadPolicy.date = foundation::Date{now + given.get<double>()};
         if (given == "atEnd") answer.reloadPolicy = {contract::ReloadPolicy::Kind::atEnd, {}};
         if (given == "never") answer.reloadPolicy = {contract::ReloadPolicy::Kind::never, {}};
     }
     if (!problem.is_null()) {
         answer.snapshotProblem = contract::SnapshotProblem{problem.value("reason", std::string()),
                                                            problem.value("message", std::string()),
-                                                           std::nullopt, std::nullopt, std::nullopt, std::nullopt};
-        if (problem.contains("byte")) answer.snapshotProblem->byte = problem["byte"].get<std::int64_t>();
-        if (problem.contains("member")) answer.snapshotProblem->member = problem["member"].get<std::string>();
-        if (problem.contains("expected")) answer.snapshotProblem->expected = problem["expected"].get<std::string>();
-        if (problem.contains("size")) answer.snapshotProblem->size = problem["size"].get<std::int64_t>();
+                                                           std::nullopt,
+                                                           std::nullopt,
+                                                           std::nullopt,
+                                                           std::nullopt};
+        if (problem.contains("byte"))
+            answer.snapshotProblem->byte = problem["byte"].get<std::int64_t>();
+        if (problem.contains("member"))
+            answer.snapshotProblem->member = problem["member"].get<std::string>();
+        if (problem.contains("expected"))
+            answer.snapshotProblem->expected = problem["expected"].get<std::string>();
+        if (problem.contains("size"))
+            answer.snapshotProblem->size = problem["size"].get<std::int64_t>();
     }
 
     contract::AnsweredPicture& first = answer.entries[0].pictures[0];
@@ -180,10 +198,12 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
     // nothing readable after them: a file that passes for the picture until someone decodes it.
     if (mode == "damagedPicture") {
         const std::string header = readText(first.file).substr(0, 29);
-        std::ofstream(first.file, std::ios::binary | std::ios::trunc) << header << std::string(68, 'x');
+        std::ofstream(first.file, std::ios::binary | std::ios::trunc)
+            << header << std::string(68, 'x');
     }
     // A name the host did not ask for, such as a path out of its folder.
-    if (mode == "foreignFamily") first.family = behaviour.value("family", std::string("accessoryCircular"));
+    if (mode == "foreignFamily")
+        first.family = behaviour.value("family", std::string("accessoryCircular"));
     if (mode == "foreignScheme") first.scheme = "sepia";
     if (mode == "farDate") answer.entries[0].date = foundation::Date{1e13};
 
@@ -210,7 +230,8 @@ int main(int argc, char** argv) {
         log << Json{{"pid", ::getpid()}, {"arguments", arguments}}.dump() << '\n';
     }
     Json behaviour = Json::object();
-    if (fs::exists(bundle / "behaviour.json")) behaviour = Json::parse(readText(bundle / "behaviour.json"));
+    if (fs::exists(bundle / "behaviour.json"))
+        behaviour = Json::parse(readText(bundle / "behaviour.json"));
     const std::string mode = behaviour.value("mode", "answer");
     if (behaviour.contains("delayMs")) {
         std::this_thread::sleep_for(std::chrono::milliseconds(behaviour["delayMs"].get<int>()));
@@ -249,7 +270,8 @@ int main(int argc, char** argv) {
         std::cout << url.get<std::string>() << '\n';
         return 0;
     }
-    if (!arguments.empty() && arguments[0] == "timeline") return answerTimeline(arguments, behaviour, bundle);
+    if (!arguments.empty() && arguments[0] == "timeline")
+        return answerTimeline(arguments, behaviour, bundle);
     std::cerr << "rigged extension: unknown request\n";
     return 2;
 }

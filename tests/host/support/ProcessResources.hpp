@@ -15,9 +15,13 @@ inline std::size_t entriesIn(const std::filesystem::path& folder) {
 }
 
 /// The threads of this process.
-inline std::size_t threadCount() { return entriesIn("/proc/self/task"); }
+inline std::size_t threadCount() {
+    return entriesIn("/proc/self/task");
+}
 
 /// The open file descriptors of this process.
-inline std::size_t openDescriptorCount() { return entriesIn("/proc/self/fd"); }
+inline std::size_t openDescriptorCount() {
+    return entriesIn("/proc/self/fd");
+}
 
 }  // namespace testing_support

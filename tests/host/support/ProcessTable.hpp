@@ -53,7 +53,8 @@ inline std::vector<int> runningProcessesInGroup(int group) {
         const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), pid);
         if (error != std::errc() || end != name.data() + name.size()) continue;
         const ProcessStatus status = processStatus(pid);
-        if (status.group == group && status.state != 'Z' && status.state != '\0') members.push_back(pid);
+        if (status.group == group && status.state != 'Z' && status.state != '\0')
+            members.push_back(pid);
     }
     return members;
 }

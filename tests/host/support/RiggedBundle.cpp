@@ -12,7 +12,8 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
-RiggedBundle::RiggedBundle(const fs::path& folder, const std::string& appGroup) : folder_(folder), appGroup_(appGroup) {
+RiggedBundle::RiggedBundle(const fs::path& folder, const std::string& appGroup)
+    : folder_(folder), appGroup_(appGroup) {
     fs::create_directories(folder_);
     fs::copy_file(QUELLIN_RIGGED_EXTENSION, launcher(), fs::copy_options::overwrite_existing);
     std::ofstream info(folder_ / "Info.plist");
@@ -48,7 +49,8 @@ fs::path RiggedBundle::writeWrapperWithoutExec(const std::string& name) const {
         std::ofstream script(wrapper);
         // The launcher is named relative to the script, so a copied bundle still works; the
         // line after it keeps the shell waiting as the launcher's parent.
-        script << "#!/bin/sh\n\"$(dirname \"$0\")/quellin-widgets\" \"$@\"\nstatus=$?\nexit $status\n";
+        script
+            << "#!/bin/sh\n\"$(dirname \"$0\")/quellin-widgets\" \"$@\"\nstatus=$?\nexit $status\n";
     }
     fs::permissions(wrapper, fs::perms::owner_all, fs::perm_options::replace);
     return wrapper;
@@ -68,9 +70,10 @@ void replaceFileAtomically(const fs::path& file, std::string_view contents) {
 }
 
 std::string snapshotDocument(double updatedAt, double progress, const std::string& status) {
-    return nlohmann::json{{"updatedAt", updatedAt},  {"status", status},   {"routeState", "running"},
-                          {"hasRoute", true},        {"distance", "2.40 km"}, {"mode", "Walk"},
-                          {"progress", progress},    {"remaining", 900},   {"appearance", "system"}}
+    return nlohmann::json{
+        {"updatedAt", updatedAt}, {"status", status},      {"routeState", "running"},
+        {"hasRoute", true},       {"distance", "2.40 km"}, {"mode", "Walk"},
+        {"progress", progress},   {"remaining", 900},      {"appearance", "system"}}
         .dump();
 }
 

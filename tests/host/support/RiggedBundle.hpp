@@ -3,9 +3,8 @@
 // quellin-widgets, an Info.plist that names an app group, and the behaviour file that rigs it
 // (see rigged/RiggedExtension.cpp). Also writes snapshot files the way the companion app does.
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +12,12 @@
 namespace testing_support {
 
 class RiggedBundle {
-public:
+  public:
     static constexpr const char* kAppGroup = "group.com.quellin.hosttests";
 
     /// Makes the bundle in `folder` (created); `appGroup` empty: an Info.plist without one.
-    explicit RiggedBundle(const std::filesystem::path& folder, const std::string& appGroup = kAppGroup);
+    explicit RiggedBundle(const std::filesystem::path& folder,
+                          const std::string& appGroup = kAppGroup);
 
     [[nodiscard]] const std::filesystem::path& folder() const { return folder_; }
     [[nodiscard]] std::filesystem::path launcher() const { return folder_ / "quellin-widgets"; }
@@ -35,7 +35,7 @@ public:
     /// without `exec`, as a careless launcher script would. The rigged run logs the child's id.
     [[nodiscard]] std::filesystem::path writeWrapperWithoutExec(const std::string& name) const;
 
-private:
+  private:
     std::filesystem::path folder_;
     std::string appGroup_;
 };
@@ -45,6 +45,7 @@ private:
 void replaceFileAtomically(const std::filesystem::path& file, std::string_view contents);
 
 /// A snapshot document with the given progress, reported at `updatedAt` (seconds since 2001).
-[[nodiscard]] std::string snapshotDocument(double updatedAt, double progress, const std::string& status = "Spoofing");
+[[nodiscard]] std::string snapshotDocument(double updatedAt, double progress,
+                                           const std::string& status = "Spoofing");
 
 }  // namespace testing_support

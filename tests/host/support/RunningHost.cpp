@@ -25,9 +25,11 @@ bool includes(const nlohmann::json& event, const nlohmann::json& fields) {
     return true;
 }
 
-RunningHost::RunningHost(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment) {
+RunningHost::RunningHost(const std::vector<std::string>& arguments,
+                         const std::map<std::string, std::string>& environment) {
     int outputPipe[2], errorPipe[2];
-    if (pipe2(outputPipe, O_CLOEXEC) != 0 || pipe2(errorPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+    if (pipe2(outputPipe, O_CLOEXEC) != 0 || pipe2(errorPipe, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe2 failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outputPipe[1], STDOUT_FILENO);
@@ -43,7 +45,9 @@ RunningHost::RunningHost(const std::vector<std::string>& arguments, const std::m
     close(errorPipe[1]);
     output_ = outputPipe[0];
     error_ = errorPipe[0];
-    if (spawned != 0) throw std::runtime_error(std::string("cannot start quellin-host: ") + std::strerror(spawned));
+    if (spawned != 0)
+        throw std::runtime_error(std::string("cannot start quellin-host: ") +
+                                 std::strerror(spawned));
 }
 
 RunningHost::~RunningHost() {
@@ -87,7 +91,8 @@ bool RunningHost::pump(std::chrono::milliseconds timeout) {
     return true;
 }
 
-std::optional<RunningHost::Event> RunningHost::waitFor(const Predicate& matches, std::chrono::milliseconds timeout,
+std::optional<RunningHost::Event> RunningHost::waitFor(const Predicate& matches,
+                                                       std::chrono::milliseconds timeout,
                                                        std::size_t from) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
@@ -95,22 +100,28 @@ std::optional<RunningHost::Event> RunningHost::waitFor(const Predicate& matches,
             if (matches(events_[i])) return events_[i];
         }
         from = std::max(from, events_.size());
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return std::nullopt;
         if (!pump(std::min(left, std::chrono::milliseconds(100)))) return std::nullopt;
     }
 }
 
 std::optional<RunningHost::Event> RunningHost::waitFor(const std::string& name, const Event& fields,
-                                                       std::chrono::milliseconds timeout, std::size_t from) {
-    return waitFor([&](const Event& event) { return event.value("event", "") == name && includes(event, fields); },
-                   timeout, from);
+                                                       std::chrono::milliseconds timeout,
+                                                       std::size_t from) {
+    return waitFor(
+        [&](const Event& event) {
+            return event.value("event", "") == name && includes(event, fields);
+        },
+        timeout, from);
 }
 
 void RunningHost::readFor(std::chrono::milliseconds duration) {
     const auto deadline = Clock::now() + duration;
     while (Clock::now() < deadline) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (!pump(std::max(left, std::chrono::milliseconds(1)))) {
             std::this_thread::sleep_until(deadline);
             return;

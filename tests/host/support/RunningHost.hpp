@@ -3,11 +3,10 @@
 // events are read line by line from its standard output as they come, and a test waits for
 // the event it expects with a deadline. Killed when the value goes away.
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,24 +14,27 @@
 namespace testing_support {
 
 class RunningHost {
-public:
+  public:
     using Event = nlohmann::json;
     using Predicate = std::function<bool(const Event&)>;
 
     /// Starts quellin-host with `arguments` (after the program's path) and `environment` added
     /// to the test's own.
-    RunningHost(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment);
+    RunningHost(const std::vector<std::string>& arguments,
+                const std::map<std::string, std::string>& environment);
     ~RunningHost();
     RunningHost(const RunningHost&) = delete;
     RunningHost& operator=(const RunningHost&) = delete;
 
     /// The first event from the `from`-th on that `matches`, waiting at most `timeout`;
     /// nothing when none came in time or the host ended first.
-    [[nodiscard]] std::optional<Event> waitFor(const Predicate& matches, std::chrono::milliseconds timeout,
+    [[nodiscard]] std::optional<Event> waitFor(const Predicate& matches,
+                                               std::chrono::milliseconds timeout,
                                                std::size_t from = 0);
     /// The first event named `name` (from the `from`-th on) whose fields include `fields`.
     [[nodiscard]] std::optional<Event> waitFor(const std::string& name, const Event& fields,
-                                               std::chrono::milliseconds timeout, std::size_t from = 0);
+                                               std::chrono::milliseconds timeout,
+                                               std::size_t from = 0);
     /// Reads what the host printed in the next `duration`, whatever it is.
     void readFor(std::chrono::milliseconds duration);
     /// Every event so far, in order.
@@ -45,7 +47,7 @@ public:
     [[nodiscard]] int pid() const { return pid_; }
     [[nodiscard]] const std::string& standardError() const { return standardError_; }
 
-private:
+  private:
     int pid_ = -1;
     int output_ = -1, error_ = -1;
     std::string partialLine_, standardError_;

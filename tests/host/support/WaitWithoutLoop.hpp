@@ -11,7 +11,8 @@ namespace testing_support {
 
 /// Checks `done()` every few milliseconds, sleeping between checks, until it is true or
 /// `timeout` has passed; returns `done()`.
-inline bool waitWithoutLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+inline bool waitWithoutLoopUntil(const std::function<bool()>& done,
+                                 std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

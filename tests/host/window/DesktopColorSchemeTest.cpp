@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 
 /// GSettings chooses its backend once per process: the keyfile one, in a folder of the tests.
 class KeyfileSettings : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         setenv("GSETTINGS_BACKEND", "keyfile", 1);
         setenv("XDG_CONFIG_HOME", (folder_.path() / "config").c_str(), 1);
@@ -32,10 +32,11 @@ public:
         return {{"GSETTINGS_BACKEND", "keyfile"}, {"XDG_CONFIG_HOME", g_getenv("XDG_CONFIG_HOME")}};
     }
 
-private:
+  private:
     testing_support::TemporaryDirectory folder_;
 };
-[[maybe_unused]] ::testing::Environment* const keyfileSettings = ::testing::AddGlobalTestEnvironment(new KeyfileSettings);
+[[maybe_unused]] ::testing::Environment* const keyfileSettings =
+    ::testing::AddGlobalTestEnvironment(new KeyfileSettings);
 
 struct ConnectionUnref {
     void operator()(GDBusConnection* connection) const {
@@ -59,9 +60,9 @@ struct RecordedWatch {
     std::unique_ptr<ColorSchemeWatch> watch;
 
     RecordedWatch(GDBusConnection* bus, GtkSettings* gtkSettings)
-        : watch(std::make_unique<ColorSchemeWatch>(bus, gtkSettings, [this](const DesktopColorScheme& scheme) {
-              changes.push_back(scheme);
-          })) {}
+        : watch(std::make_unique<ColorSchemeWatch>(
+              bus, gtkSettings,
+              [this](const DesktopColorScheme& scheme) { changes.push_back(scheme); })) {}
 
     [[nodiscard]] bool waitForChange(std::size_t count) {
         return testing_support::runMainLoopUntil([&] { return changes.size() >= count; }, 10s);
@@ -69,10 +70,12 @@ struct RecordedWatch {
 };
 
 void setGnomeColorScheme(const char* value) {
-    const std::unique_ptr<gchar, decltype(&g_free)> gsettings(g_find_program_in_path("gsettings"), g_free);
+    const std::unique_ptr<gchar, decltype(&g_free)> gsettings(g_find_program_in_path("gsettings"),
+                                                              g_free);
     ASSERT_TRUE(gsettings) << "gsettings is not installed (Debian package libglib2.0-bin)";
     const testing_support::ProcessResult result = testing_support::runProcess(
-        {gsettings.get(), "set", "org.gnome.desktop.interface", "color-scheme", value}, KeyfileSettings::environment());
+        {gsettings.get(), "set", "org.gnome.desktop.interface", "color-scheme", value},
+        KeyfileSettings::environment());
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
 }
 
@@ -87,7 +90,8 @@ TEST(DesktopColorSchemeTest, PortalValuesAndGSettingsNamesReadAsPreferences) {
         {"1", g_variant_new_uint32(1), ColorSchemePreference::preferDark},
         {"2", g_variant_new_uint32(2), ColorSchemePreference::preferLight},
         {"3", g_variant_new_uint32(3), std::nullopt},
-        {"1 in a variant", g_variant_new_variant(g_variant_new_uint32(1)), ColorSchemePreference::preferDark},
+        {"1 in a variant", g_variant_new_variant(g_variant_new_uint32(1)),
+         ColorSchemePreference::preferDark},
         {"2 in two variants", g_variant_new_variant(g_variant_new_variant(g_variant_new_uint32(2))),
          ColorSchemePreference::preferLight},
         {"a signed 1", g_variant_new_int32(1), std::nullopt},
@@ -109,11 +113,18 @@ TEST(DesktopColorSchemeTest, PortalValuesAndGSettingsNamesReadAsPreferences) {
                           {"dark", std::nullopt},
                           {"Prefer-Dark", std::nullopt},
                           {"", std::nullopt}};
-    for (const auto& c : gsettingsCases) EXPECT_EQ(host::preferenceFromGSettings(c.value), c.preference) << c.value;
+    for (const auto& c : gsettingsCases)
+        EXPECT_EQ(host::preferenceFromGSettings(c.value), c.preference) << c.value;
 
-    EXPECT_EQ((DesktopColorScheme{ColorSchemeSource::portal, ColorSchemePreference::preferDark}.scheme()), "dark");
-    EXPECT_EQ((DesktopColorScheme{ColorSchemeSource::portal, ColorSchemePreference::preferLight}.scheme()), "light");
-    EXPECT_EQ((DesktopColorScheme{ColorSchemeSource::portal, ColorSchemePreference::noPreference}.scheme()), "light")
+    EXPECT_EQ(
+        (DesktopColorScheme{ColorSchemeSource::portal, ColorSchemePreference::preferDark}.scheme()),
+        "dark");
+    EXPECT_EQ((DesktopColorScheme{ColorSchemeSource::portal, ColorSchemePreference::preferLight}
+                   .scheme()),
+              "light");
+    EXPECT_EQ((DesktopColorScheme{ColorSchemeSource::portal, ColorSchemePreference::noPreference}
+                   .scheme()),
+              "light")
         << "no preference reads as light, as on the desktops that offer the setting";
 }
 
@@ -127,12 +138,14 @@ TEST(DesktopColorSchemeTest, ThePortalIsReadAndItsChangesFollowed) {
         ASSERT_TRUE(connection);
 
         RecordedWatch watched(connection.get(), nullptr);
-        EXPECT_EQ(watched.watch->current(), (DesktopColorScheme{ColorSchemeSource::portal, ColorSchemePreference::preferDark}))
+        EXPECT_EQ(watched.watch->current(), (DesktopColorScheme{ColorSchemeSource::portal,
+                                                                ColorSchemePreference::preferDark}))
             << "version " << version;
 
         portal.change("org.freedesktop.appearance", "color-scheme", 2);
         ASSERT_TRUE(watched.waitForChange(1)) << "version " << version;
-        EXPECT_EQ(watched.changes.back().preference, ColorSchemePreference::preferLight) << "version " << version;
+        EXPECT_EQ(watched.changes.back().preference, ColorSchemePreference::preferLight)
+            << "version " << version;
 
         // Other settings of the portal change nothing here.
         portal.change("org.freedesktop.appearance", "contrast", 1);
@@ -141,7 +154,8 @@ TEST(DesktopColorSchemeTest, ThePortalIsReadAndItsChangesFollowed) {
         ASSERT_TRUE(watched.waitForChange(2)) << "version " << version;
         testing_support::runMainLoopFor(100ms);
         EXPECT_EQ(watched.changes.size(), 2u) << "version " << version;
-        EXPECT_EQ(watched.changes.back().preference, ColorSchemePreference::preferDark) << "version " << version;
+        EXPECT_EQ(watched.changes.back().preference, ColorSchemePreference::preferDark)
+            << "version " << version;
     }
 }
 
@@ -152,12 +166,14 @@ TEST(DesktopColorSchemeTest, ABusWithoutTheSettingFallsBackToGSettings) {
     ASSERT_TRUE(connection);
     {
         const RecordedWatch noPortal(connection.get(), nullptr);
-        EXPECT_EQ(noPortal.watch->current().source, ColorSchemeSource::gsettings) << "no portal on the bus";
+        EXPECT_EQ(noPortal.watch->current().source, ColorSchemeSource::gsettings)
+            << "no portal on the bus";
     }
     testing_support::FakeSettingsPortal portal(bus.address(), 2, std::nullopt);
     ASSERT_TRUE(portal.isServing());
     const RecordedWatch noSetting(connection.get(), nullptr);
-    EXPECT_EQ(noSetting.watch->current().source, ColorSchemeSource::gsettings) << "a portal without the setting";
+    EXPECT_EQ(noSetting.watch->current().source, ColorSchemeSource::gsettings)
+        << "a portal without the setting";
     const RecordedWatch noBus(nullptr, nullptr);
     EXPECT_EQ(noBus.watch->current().source, ColorSchemeSource::gsettings) << "no bus at all";
 }
@@ -165,7 +181,8 @@ TEST(DesktopColorSchemeTest, ABusWithoutTheSettingFallsBackToGSettings) {
 TEST(DesktopColorSchemeTest, GSettingsIsReadAndFollowedAsAnotherProgramChangesIt) {
     RecordedWatch watched(nullptr, nullptr);
     ASSERT_EQ(watched.watch->current().source, ColorSchemeSource::gsettings);
-    EXPECT_EQ(watched.watch->current().preference, ColorSchemePreference::noPreference) << "a fresh settings file";
+    EXPECT_EQ(watched.watch->current().preference, ColorSchemePreference::noPreference)
+        << "a fresh settings file";
     const struct {
         const char* value;
         ColorSchemePreference preference;

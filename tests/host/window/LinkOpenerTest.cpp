@@ -13,18 +13,27 @@ TEST(LinkOpenerTest, OnlyTheAppsOwnLinksAreOpened) {
         const char* url;
         bool isAppLink;
     } cases[] = {
-        {"quellin://map", true},        {"quellin://routes", true},    {"QUELLIN://map", true},
-        {"quellin:routes", true},       {"https://example.com", false}, {"file:///etc/passwd", false},
-        {"quellinx://map", false},      {"map", false},                 {"", false},
-        {"-quellin://map", false},      {" quellin://map", false},
+        {"quellin://map", true},
+        {"quellin://routes", true},
+        {"QUELLIN://map", true},
+        {"quellin:routes", true},
+        {"https://example.com", false},
+        {"file:///etc/passwd", false},
+        {"quellinx://map", false},
+        {"map", false},
+        {"", false},
+        {"-quellin://map", false},
+        {" quellin://map", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(host::isAppLink(c.url), c.isAppLink) << "'" << c.url << "'";
+    for (const auto& c : cases)
+        EXPECT_EQ(host::isAppLink(c.url), c.isAppLink) << "'" << c.url << "'";
 }
 
 TEST(LinkOpenerTest, AnotherSchemeIsReportedNotOpened) {
     host::LinkOpener opener;
     std::optional<host::LinkOpening> reported;
-    opener.open("file:///etc/passwd", nullptr, [&](const host::LinkOpening& opening) { reported = opening; });
+    opener.open("file:///etc/passwd", nullptr,
+                [&](const host::LinkOpening& opening) { reported = opening; });
     ASSERT_TRUE(reported) << "told at once";
     EXPECT_EQ(reported->outcome, host::LinkOpening::Outcome::notAppLink);
     EXPECT_EQ(reported->url, "file:///etc/passwd");

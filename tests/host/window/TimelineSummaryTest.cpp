@@ -27,7 +27,8 @@ HostState withTimeline(std::size_t entryOnShow) {
     state.entryOnShow = entryOnShow;
     state.budgetLimit = 72;
     state.budgetLeft = 68;
-    state.nextReload = host::PlannedReload{kStart.addingTimeInterval(900), RequestReason::policy, false};
+    state.nextReload =
+        host::PlannedReload{kStart.addingTimeInterval(900), RequestReason::policy, false};
     return state;
 }
 
@@ -65,14 +66,24 @@ TEST(TimelineSummaryTest, TheNextReloadSaysWhenAndWhy) {
         const char* said;
     };
     const Case cases[] = {
-        {"policy", host::PlannedReload{kStart.addingTimeInterval(900), RequestReason::policy, false}, {},
+        {"policy",
+         host::PlannedReload{kStart.addingTimeInterval(900), RequestReason::policy, false},
+         {},
          "14:15:00: the timeline's reload date"},
-        {"retry", host::PlannedReload{kStart.addingTimeInterval(300), RequestReason::retry, false}, {},
+        {"retry",
+         host::PlannedReload{kStart.addingTimeInterval(300), RequestReason::retry, false},
+         {},
          "14:05:00: a retry after the failure"},
-        {"deferred by the budget", host::PlannedReload{kStart.addingTimeInterval(3600), RequestReason::fileChange, true},
-         {}, "15:00:00: the snapshot file changed, held back until then by the budget"},
-        {"none planned", std::nullopt, {}, "none planned; the next change of the snapshot file brings one"},
-        {"a request running", host::PlannedReload{kStart.addingTimeInterval(900), RequestReason::policy, false}, 5,
+        {"deferred by the budget",
+         host::PlannedReload{kStart.addingTimeInterval(3600), RequestReason::fileChange, true},
+         {},
+         "15:00:00: the snapshot file changed, held back until then by the budget"},
+        {"none planned",
+         std::nullopt,
+         {},
+         "none planned; the next change of the snapshot file brings one"},
+        {"a request running",
+         host::PlannedReload{kStart.addingTimeInterval(900), RequestReason::policy, false}, 5,
          "asking the extension now (request 5)"},
     };
     for (const Case& c : cases) {
@@ -85,13 +96,17 @@ TEST(TimelineSummaryTest, TheNextReloadSaysWhenAndWhy) {
 
 TEST(TimelineSummaryTest, TheBudgetTheLastFailureAndTheSnapshotsProblem) {
     HostState state = withTimeline(0);
-    state.lastFailure = host::FailureReport{3, kStart.addingTimeInterval(61), "exitStatus",
-                                            "exited with status 127: cannot load libQuellinWidgets.so"};
-    state.snapshotProblem = contract::SnapshotProblem{"notJSON", "not valid JSON at byte 12", 12, {}, {}, {}};
+    state.lastFailure =
+        host::FailureReport{3, kStart.addingTimeInterval(61), "exitStatus",
+                            "exited with status 127: cannot load libQuellinWidgets.so"};
+    state.snapshotProblem =
+        contract::SnapshotProblem{"notJSON", "not valid JSON at byte 12", 12, {}, {}, {}};
     const host::TimelineSummary summary = summarizeHostState(state, "UTC");
     EXPECT_EQ(summary.budget, "68 of 72 reloads left in the last 24 hours");
-    EXPECT_EQ(summary.failure, "request 3 at 14:01:01: exited with status 127: cannot load libQuellinWidgets.so");
-    EXPECT_EQ(summary.snapshotProblem, "the widget shows the empty snapshot: not valid JSON at byte 12");
+    EXPECT_EQ(summary.failure,
+              "request 3 at 14:01:01: exited with status 127: cannot load libQuellinWidgets.so");
+    EXPECT_EQ(summary.snapshotProblem,
+              "the widget shows the empty snapshot: not valid JSON at byte 12");
 
     state.budgetLimit.reset();
     state.budgetLeft.reset();
@@ -102,10 +117,12 @@ TEST(TimelineSummaryTest, TimesOfDayAreTheHostsTimeZones) {
     const struct {
         const char* zone;
         const char* time;
-    } cases[] = {{"UTC", "14:00:59"}, {"Europe/Berlin", "15:00:59"}, {"America/New_York", "09:00:59"}};
+    } cases[] = {
+        {"UTC", "14:00:59"}, {"Europe/Berlin", "15:00:59"}, {"America/New_York", "09:00:59"}};
     // A clock shows the second it is in: 59.9 seconds past is still 59.
     const Date almostAMinute = kStart.addingTimeInterval(59.9);
-    for (const auto& c : cases) EXPECT_EQ(host::timeOfDayText(almostAMinute, c.zone), c.time) << c.zone;
+    for (const auto& c : cases)
+        EXPECT_EQ(host::timeOfDayText(almostAMinute, c.zone), c.time) << c.zone;
 }
 
 TEST(TimelineSummaryTest, TheClockSaysWhenItIsATimeLapse) {

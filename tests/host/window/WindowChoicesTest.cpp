@@ -28,18 +28,31 @@ TEST(WindowChoicesTest, FamiliesKeepTheExtensionsOrderAndOneAlwaysStays) {
         Families after;
     };
     const Case cases[] = {
-        {"hide one", {"systemSmall", "systemMedium", "accessoryInline"}, "systemMedium", false,
+        {"hide one",
+         {"systemSmall", "systemMedium", "accessoryInline"},
+         "systemMedium",
+         false,
          {"systemSmall", "accessoryInline"}},
-        {"show one back in its place", {"systemSmall", "accessoryInline"}, "systemMedium", true,
+        {"show one back in its place",
+         {"systemSmall", "accessoryInline"},
+         "systemMedium",
+         true,
          {"systemSmall", "systemMedium", "accessoryInline"}},
         {"show one already shown", {"systemMedium"}, "systemMedium", true, {"systemMedium"}},
         {"hide one not shown", {"systemMedium"}, "systemSmall", false, {"systemMedium"}},
-        {"hide the last one", {"accessoryCircular"}, "accessoryCircular", false, {"accessoryCircular"}},
+        {"hide the last one",
+         {"accessoryCircular"},
+         "accessoryCircular",
+         false,
+         {"accessoryCircular"}},
         {"an undeclared family", {"systemSmall"}, "systemLarge", true, {"systemSmall"}},
-        {"every family from nothing hidden", {"systemSmall", "systemMedium", "accessoryInline", "accessoryCircular",
-                                              "accessoryRectangular"},
-         "accessoryRectangular", true,
-         {"systemSmall", "systemMedium", "accessoryInline", "accessoryCircular", "accessoryRectangular"}},
+        {"every family from nothing hidden",
+         {"systemSmall", "systemMedium", "accessoryInline", "accessoryCircular",
+          "accessoryRectangular"},
+         "accessoryRectangular",
+         true,
+         {"systemSmall", "systemMedium", "accessoryInline", "accessoryCircular",
+          "accessoryRectangular"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(showing(c.before).withFamily(c.family, c.shown).families, c.after) << c.name;
@@ -60,7 +73,8 @@ TEST(WindowChoicesTest, TheSchemeIsTheChosenOneOrTheDesktops) {
     for (const Case& c : cases) {
         WindowChoices choices;
         choices.scheme = c.choice;
-        const std::string name = std::string(host::schemeChoiceName(c.choice)) + " on a " + c.desktop + " desktop";
+        const std::string name =
+            std::string(host::schemeChoiceName(c.choice)) + " on a " + c.desktop + " desktop";
         EXPECT_EQ(choices.schemeShown(c.desktop), c.shown) << name;
         EXPECT_EQ(choices.pictureSettings({}, c.desktop, 2).schemes, Families{c.shown}) << name;
     }
@@ -73,7 +87,8 @@ TEST(WindowChoicesTest, PicturesAreAskedAtTheMonitorsScaleWithinOneToThree) {
     } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 3}};
     for (const auto& c : cases) {
         EXPECT_EQ(host::pictureScaleFor(c.monitor), c.pictures) << "monitor scale " << c.monitor;
-        EXPECT_EQ(WindowChoices{}.pictureSettings({}, "light", c.monitor).scale, c.pictures) << "monitor scale " << c.monitor;
+        EXPECT_EQ(WindowChoices{}.pictureSettings({}, "light", c.monitor).scale, c.pictures)
+            << "monitor scale " << c.monitor;
     }
 }
 
@@ -106,10 +121,13 @@ TEST(WindowChoicesTest, TheOtherChoicesArePassedOnAndTheBaseKept) {
 }
 
 TEST(WindowChoicesTest, SchemeChoicesHaveTheNamesTheCommandLineAndMenuUse) {
-    for (const SchemeChoice choice : {SchemeChoice::desktop, SchemeChoice::light, SchemeChoice::dark}) {
-        EXPECT_EQ(host::schemeChoiceNamed(host::schemeChoiceName(choice)), choice) << host::schemeChoiceName(choice);
+    for (const SchemeChoice choice :
+         {SchemeChoice::desktop, SchemeChoice::light, SchemeChoice::dark}) {
+        EXPECT_EQ(host::schemeChoiceNamed(host::schemeChoiceName(choice)), choice)
+            << host::schemeChoiceName(choice);
     }
-    for (const char* unknown : {"", "Dark", "system", "sepia"}) EXPECT_FALSE(host::schemeChoiceNamed(unknown)) << unknown;
+    for (const char* unknown : {"", "Dark", "system", "sepia"})
+        EXPECT_FALSE(host::schemeChoiceNamed(unknown)) << unknown;
 }
 
 }  // namespace

@@ -29,13 +29,13 @@ using FcPatternHandle = UniqueHandle<FcPattern, FcPatternDestroy>;
 
 /// Saves the Cairo state now and restores it when the scope ends.
 class CairoStateSaver {
-public:
+  public:
     explicit CairoStateSaver(cairo_t* cr) : cr_(cr) { cairo_save(cr_); }
     ~CairoStateSaver() { cairo_restore(cr_); }
     CairoStateSaver(const CairoStateSaver&) = delete;
     CairoStateSaver& operator=(const CairoStateSaver&) = delete;
 
-private:
+  private:
     cairo_t* cr_;
 };
 

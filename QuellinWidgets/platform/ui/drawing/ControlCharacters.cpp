@@ -12,18 +12,24 @@ namespace {
 /// The length in bytes of the hard line break that starts at `at`, or nothing. Every byte
 /// looked at opens its character: none of these sequences can start inside another one.
 [[nodiscard]] std::optional<std::size_t> lineBreakAt(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    const auto byte = [&](std::size_t i) {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u;
+    };
     switch (byte(at)) {
-        case 0x0D: return byte(at + 1) == 0x0A ? 2 : 1;  // CR LF is one break
+        case 0x0D:
+            return byte(at + 1) == 0x0A ? 2 : 1;  // CR LF is one break
         case 0x0A:
         case 0x0B:
-        case 0x0C: return 1;
-        case 0xC2: return byte(at + 1) == 0x85 ? std::optional<std::size_t>(2) : std::nullopt;  // NEL
+        case 0x0C:
+            return 1;
+        case 0xC2:
+            return byte(at + 1) == 0x85 ? std::optional<std::size_t>(2) : std::nullopt;  // NEL
         case 0xE2:  // LINE SEPARATOR, PARAGRAPH SEPARATOR
             return byte(at + 1) == 0x80 && (byte(at + 2) == 0xA8 || byte(at + 2) == 0xA9)
                        ? std::optional<std::size_t>(3)
                        : std::nullopt;
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -66,7 +72,8 @@ std::vector<ByteRange> invisibleControls(std::string_view text) {
         if (lineBreakAt(text, i) || byte == '\t') continue;
         if (byte < 0x20 || byte == 0x7F) {
             ranges.push_back({i, i + 1});
-        } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+        } else if (byte == 0xC2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
                    static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
             ranges.push_back({i, i + 2});  // C1 (NEL, a line break, was passed over above)
             ++i;

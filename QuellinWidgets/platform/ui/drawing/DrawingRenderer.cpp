@@ -3,19 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "foundation/LibraryEntry.hpp"
 #include "QuellinWidgets/platform/ui/Renderer.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/drawing/ImageWriter.hpp"
 #include "QuellinWidgets/platform/ui/drawing/WidgetLayout.hpp"
+#include "foundation/LibraryEntry.hpp"
 
 namespace ui {
 
 namespace {
 
 class DrawingRenderer final : public Renderer {
-public:
-    LayoutNode layout(const View& root, const WidgetCanvas& canvas, const TextResolver& texts) const override {
+  public:
+    LayoutNode layout(const View& root, const WidgetCanvas& canvas,
+                      const TextResolver& texts) const override {
         return layoutWidget(root, canvas, texts);
     }
 

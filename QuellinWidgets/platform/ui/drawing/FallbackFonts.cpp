@@ -28,11 +28,11 @@ namespace {
 // judged: fontconfig calls the emoji face and other picture faces monospaced.) These rules apply
 // to every file scanned after they are read, so the library registers its bundle's fonts before
 // it reads them, and the system faces' configuration accepts Inter at every weight by family.
-// Bold is kept so that headlines stay heavier than body text in every script, except for CJK: each CJK face in use costs about a
-// megabyte of FreeType's and HarfBuzz's tables, so the regular collection alone is taken and
-// made bold by FreeType where a heavier weight is asked for (as fontconfig's own synthetic
-// emboldening does for any face without a bold). The CJK collection also holds monospaced
-// faces, which are left out by name.
+// Bold is kept so that headlines stay heavier than body text in every script, except for CJK: each
+// CJK face in use costs about a megabyte of FreeType's and HarfBuzz's tables, so the regular
+// collection alone is taken and made bold by FreeType where a heavier weight is asked for (as
+// fontconfig's own synthetic emboldening does for any face without a bold). The CJK collection also
+// holds monospaced faces, which are left out by name.
 //
 // Pango asks for the face a text is set in and tries the sorted list of every other face for
 // characters the first lacks. The families appended here are weak: the language of the text
@@ -180,8 +180,9 @@ constexpr const char* kConfiguration = R"(<?xml version="1.0"?>
         result += configuration.substr(0, at);
         if (at == std::string_view::npos) break;
         configuration.remove_prefix(at);
-        const auto* name = std::find_if(std::begin(names), std::end(names),
-                                        [&](const auto& entry) { return configuration.starts_with(entry.first); });
+        const auto* name = std::find_if(std::begin(names), std::end(names), [&](const auto& entry) {
+            return configuration.starts_with(entry.first);
+        });
         if (name == std::end(names)) {
             result += '@';
             configuration.remove_prefix(1);
@@ -208,8 +209,8 @@ constexpr const char* kConfiguration = R"(<?xml version="1.0"?>
 
 bool addFallbackFonts(FcConfig* config) {
     const std::string configuration = withFontFiles(kConfiguration);
-    return FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(configuration.c_str()),
-                                          FcFalse) == FcTrue;
+    return FcConfigParseAndLoadFromMemory(
+               config, reinterpret_cast<const FcChar8*>(configuration.c_str()), FcFalse) == FcTrue;
 }
 
 std::string fallbackLanguageTag(std::string_view locale) {

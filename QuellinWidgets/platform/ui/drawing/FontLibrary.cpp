@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <utility>
 
-#include "foundation/Bundle.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FallbackFonts.hpp"
 #include "QuellinWidgets/platform/ui/drawing/SetupTimer.hpp"
 #include "QuellinWidgets/platform/ui/drawing/ShapedTextCache.hpp"
 #include "QuellinWidgets/platform/ui/drawing/SystemFaces.hpp"
+#include "foundation/Bundle.hpp"
 
 namespace ui {
 
@@ -75,7 +75,8 @@ FontLibrary::FontLibrary() : shapedTexts_(std::make_unique<ShapedTextCache>(kSha
 
 bool FontLibrary::registerFile(const std::string& path) {
     const SetupTimer timer(path.c_str(), setupMilliseconds_);
-    return FcConfigAppFontAddFile(config_.get(), reinterpret_cast<const FcChar8*>(path.c_str())) == FcTrue;
+    return FcConfigAppFontAddFile(config_.get(), reinterpret_cast<const FcChar8*>(path.c_str())) ==
+           FcTrue;
 }
 
 void FontLibrary::registerBundleFonts() {
@@ -91,7 +92,9 @@ void FontLibrary::registerBundleFonts() {
 
 FontLibrary::~FontLibrary() = default;
 
-FontSession FontLibrary::session(std::string_view locale) { return FontSession(*this, locale); }
+FontSession FontLibrary::session(std::string_view locale) {
+    return FontSession(*this, locale);
+}
 
 bool FontLibrary::customFontMissing(std::string_view name) const {
     const std::lock_guard guard(missingMutex_);
@@ -111,11 +114,12 @@ const PangoFontDescription* FontLibrary::customDescription(const std::string& na
     PangoFontDescriptionHandle description;
     const foundation::Bundle& bundle = foundation::Bundle::main();
     for (const char* extension : {".ttf", ".otf"}) {
-        const auto path = bundle.pathForResource(std::filesystem::path("Fonts") / (name + extension));
+        const auto path =
+            bundle.pathForResource(std::filesystem::path("Fonts") / (name + extension));
         if (!path) continue;
         if (const FcPattern* pattern = applicationFontAtPath(config_.get(), path->string())) {
-            description = PangoFontDescriptionHandle(pango_fc_font_description_from_pattern(
-                const_cast<FcPattern*>(pattern), FALSE));
+            description = PangoFontDescriptionHandle(
+                pango_fc_font_description_from_pattern(const_cast<FcPattern*>(pattern), FALSE));
             break;
         }
     }

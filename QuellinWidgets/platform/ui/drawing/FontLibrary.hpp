@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
 #include "QuellinWidgets/platform/ui/Font.hpp"
+#include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontSession.hpp"
 
 namespace ui {
@@ -24,7 +24,7 @@ namespace ui {
 class ShapedTextCache;
 
 class FontLibrary {
-public:
+  public:
     /// The process's library; its fonts are registered the first time this is called.
     [[nodiscard]] static FontLibrary& shared();
 
@@ -45,7 +45,7 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
     ~FontLibrary();
 
-private:
+  private:
     friend class FontSession;
     FontLibrary();
 

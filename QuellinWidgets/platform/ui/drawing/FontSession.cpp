@@ -26,7 +26,8 @@ FontSession::FontSession(FontLibrary& library, std::string_view locale)
     }
 }
 
-PangoFontDescriptionHandle FontSession::description(const Font& font, double scale, DynamicTypeSize textSize) const {
+PangoFontDescriptionHandle FontSession::description(const Font& font, double scale,
+                                                    DynamicTypeSize textSize) const {
     PangoFontDescriptionHandle description;
     std::optional<Font::Weight> weight = font.explicitWeight;
     if (font.customName) {
@@ -42,7 +43,8 @@ PangoFontDescriptionHandle FontSession::description(const Font& font, double sca
         if (!weight) weight = metrics(font.style).weight;
     }
     if (weight) pango_font_description_set_weight(description.get(), pangoWeight(*weight));
-    pango_font_description_set_absolute_size(description.get(), fontPointSize(font, textSize) * scale * PANGO_SCALE);
+    pango_font_description_set_absolute_size(description.get(),
+                                             fontPointSize(font, textSize) * scale * PANGO_SCALE);
     return description;
 }
 
@@ -53,10 +55,12 @@ PangoFontDescriptionHandle FontSession::symbolDescription(double size) const {
     return description;
 }
 
-std::shared_ptr<const TextLayout> FontSession::shaped(std::string_view text, const TextAttributes& attributes,
+std::shared_ptr<const TextLayout> FontSession::shaped(std::string_view text,
+                                                      const TextAttributes& attributes,
                                                       double scale, std::optional<double> wrapWidth,
                                                       bool rightToLeftLayout) const {
-    return library_->shapedTexts_->shaped(*this, text, attributes, scale, wrapWidth, rightToLeftLayout);
+    return library_->shapedTexts_->shaped(*this, text, attributes, scale, wrapWidth,
+                                          rightToLeftLayout);
 }
 
 }  // namespace ui

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string_view>
 
-#include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
 #include "QuellinWidgets/platform/ui/Font.hpp"
+#include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
 
 namespace ui {
 
@@ -20,24 +20,26 @@ class TextLayout;
 struct TextAttributes;
 
 class FontSession {
-public:
+  public:
     FontSession(FontSession&&) noexcept = default;
     FontSession& operator=(FontSession&&) noexcept = default;
 
     [[nodiscard]] PangoContext* context() const { return context_.get(); }
     /// The Pango description of `font` drawn at `scale` times its size at `textSize`.
-    [[nodiscard]] PangoFontDescriptionHandle description(const Font& font, double scale,
-                                                         DynamicTypeSize textSize = DynamicTypeSize::large) const;
+    [[nodiscard]] PangoFontDescriptionHandle description(
+        const Font& font, double scale, DynamicTypeSize textSize = DynamicTypeSize::large) const;
     /// The symbol face at `size` points.
     [[nodiscard]] PangoFontDescriptionHandle symbolDescription(double size) const;
     /// `text` shaped as `TextLayout` does with these arguments, or the same text shaped so
     /// earlier with equal ones (the library keeps the texts it shaped last). Use and release
     /// it inside a session.
-    [[nodiscard]] std::shared_ptr<const TextLayout> shaped(std::string_view text, const TextAttributes& attributes,
-                                                           double scale, std::optional<double> wrapWidth,
+    [[nodiscard]] std::shared_ptr<const TextLayout> shaped(std::string_view text,
+                                                           const TextAttributes& attributes,
+                                                           double scale,
+                                                           std::optional<double> wrapWidth,
                                                            bool rightToLeftLayout = false) const;
 
-private:
+  private:
     friend class FontLibrary;
     FontSession(FontLibrary& library, std::string_view locale);
 

@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <string>
 
+#include "QuellinWidgets/platform/ui/drawing/PNGEncoder.hpp"
 #include "foundation/Data.hpp"
 #include "foundation/URL.hpp"
-#include "QuellinWidgets/platform/ui/drawing/PNGEncoder.hpp"
 
 namespace ui {
 
@@ -23,18 +23,22 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
 }
 
 // Vector pages are made in memory first, so that the file is written in one atomic step.
-[[nodiscard]] std::optional<std::string> vectorBytes(ImageFormat format, const View& root, const LayoutNode& layout,
-                                                     const WidgetCanvas& canvas, const TextResolver& texts,
+[[nodiscard]] std::optional<std::string> vectorBytes(ImageFormat format, const View& root,
+                                                     const LayoutNode& layout,
+                                                     const WidgetCanvas& canvas,
+                                                     const TextResolver& texts,
                                                      const PaintOptions& options) {
     std::string bytes;
     {
-        CairoSurface surface(format == ImageFormat::svg
-                                 ? cairo_svg_surface_create_for_stream(appendToString, &bytes, canvas.size.width,
-                                                                       canvas.size.height)
-                                 : cairo_pdf_surface_create_for_stream(appendToString, &bytes, canvas.size.width,
-                                                                       canvas.size.height));
+        CairoSurface surface(
+            format == ImageFormat::svg
+                ? cairo_svg_surface_create_for_stream(appendToString, &bytes, canvas.size.width,
+                                                      canvas.size.height)
+                : cairo_pdf_surface_create_for_stream(appendToString, &bytes, canvas.size.width,
+                                                      canvas.size.height));
         if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
-        if (format == ImageFormat::svg) cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PT);
+        if (format == ImageFormat::svg)
+            cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PT);
         {
             const CairoContext cr(cairo_create(surface.get()));
             PaintOptions inPoints = options;
@@ -60,9 +64,10 @@ constexpr int kBandRows = 128;
 // the heap once one like it was freed), and count in the process's peak with everything that
 // comes after; a medium widget's band is half a megabyte.
 class BandPixels {
-public:
+  public:
     explicit BandPixels(std::size_t bytes)
-        : bytes_(bytes), data_(mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) {}
+        : bytes_(bytes),
+          data_(mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)) {}
     ~BandPixels() {
         if (data_ != MAP_FAILED) munmap(data_, bytes_);
     }
@@ -74,15 +79,17 @@ public:
         return data_ == MAP_FAILED ? nullptr : static_cast<unsigned char*>(data_);
     }
 
-private:
+  private:
     std::size_t bytes_;
     void* data_;
 };
 
 [[nodiscard]] std::optional<std::string> bandedPNGBytes(const View& root, const LayoutNode& layout,
-                                                        const WidgetCanvas& canvas, const TextResolver& texts,
+                                                        const WidgetCanvas& canvas,
+                                                        const TextResolver& texts,
                                                         const PaintOptions& options) {
-    if (!(options.scale > 0) || !(canvas.size.width > 0) || !(canvas.size.height > 0)) return std::nullopt;
+    if (!(options.scale > 0) || !(canvas.size.width > 0) || !(canvas.size.height > 0))
+        return std::nullopt;
     const int width = static_cast<int>(std::ceil(canvas.size.width * options.scale));
     const int height = static_cast<int>(std::ceil(canvas.size.height * options.scale));
     const int bandRows = std::min(height, kBandRows);
@@ -91,8 +98,8 @@ private:
     // Declared before the surface that draws into it, so that it outlives the surface.
     const BandPixels pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(bandRows));
     if (pixels.data() == nullptr) return std::nullopt;
-    const CairoSurface band(
-        cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32, width, bandRows, stride));
+    const CairoSurface band(cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32,
+                                                                width, bandRows, stride));
     if (cairo_surface_status(band.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
     PNGEncoder encoder(width, height);
     for (int top = 0; top < height; top += kBandRows) {
@@ -113,9 +120,9 @@ private:
 
 }  // namespace
 
-
-CairoSurface renderWidgetImage(const View& root, const LayoutNode& layout, const WidgetCanvas& canvas,
-                               const TextResolver& texts, const PaintOptions& options) {
+CairoSurface renderWidgetImage(const View& root, const LayoutNode& layout,
+                               const WidgetCanvas& canvas, const TextResolver& texts,
+                               const PaintOptions& options) {
     if (!(options.scale > 0) || !(canvas.size.width > 0) || !(canvas.size.height > 0)) return {};
     const int width = static_cast<int>(std::ceil(canvas.size.width * options.scale));
     const int height = static_cast<int>(std::ceil(canvas.size.height * options.scale));
@@ -129,8 +136,8 @@ CairoSurface renderWidgetImage(const View& root, const LayoutNode& layout, const
 }
 
 bool writeWidgetImage(ImageFormat format, const std::filesystem::path& path, const View& root,
-                      const LayoutNode& layout, const WidgetCanvas& canvas, const TextResolver& texts,
-                      const PaintOptions& options) {
+                      const LayoutNode& layout, const WidgetCanvas& canvas,
+                      const TextResolver& texts, const PaintOptions& options) {
     std::optional<std::string> bytes;
     if (format == ImageFormat::png) {
         bytes = bandedPNGBytes(root, layout, canvas, texts, options);
@@ -146,8 +153,8 @@ bool writeWidgetImage(ImageFormat format, const std::filesystem::path& path, con
     // 16 ms of a small widget's request on an idle disk, and a flush on a busy disk waits for
     // the writing queued before it.
     return foundation::Data(std::move(*bytes))
-        .write(foundation::URL::fileURL(absolute.string()), foundation::Data::WritingOptions::atomic,
-               foundation::Data::Durability::cached);
+        .write(foundation::URL::fileURL(absolute.string()),
+               foundation::Data::WritingOptions::atomic, foundation::Data::Durability::cached);
 }
 
 }  // namespace ui

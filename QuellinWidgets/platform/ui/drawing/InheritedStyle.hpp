@@ -8,8 +8,8 @@
 
 #include "QuellinWidgets/platform/ui/Color.hpp"
 #include "QuellinWidgets/platform/ui/Font.hpp"
-#include "QuellinWidgets/platform/ui/drawing/TextLayout.hpp"
 #include "QuellinWidgets/platform/ui/View.hpp"
+#include "QuellinWidgets/platform/ui/drawing/TextLayout.hpp"
 
 namespace ui {
 
@@ -35,7 +35,9 @@ struct InheritedStyle {
         return {resolvedFont(), tracking.value_or(0), monospacedDigit, textSize};
     }
     /// The size in points of the font a text or symbol here is set in.
-    [[nodiscard]] double resolvedPointSize() const { return fontPointSize(resolvedFont(), textSize); }
+    [[nodiscard]] double resolvedPointSize() const {
+        return fontPointSize(resolvedFont(), textSize);
+    }
     [[nodiscard]] double resolvedMinimumScale() const { return minimumScaleFactor.value_or(1); }
 };
 

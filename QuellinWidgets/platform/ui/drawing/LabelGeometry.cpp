@@ -15,7 +15,9 @@ LabelGeometry LabelGeometry::forFontSize(double fontSize) {
     return {ui::symbolSide(fontSize), fontSize * kGapToFontSize};
 }
 
-double LabelGeometry::titleWidth(double width) const { return std::max(0.0, width - symbolSide - gap); }
+double LabelGeometry::titleWidth(double width) const {
+    return std::max(0.0, width - symbolSide - gap);
+}
 
 Size LabelGeometry::labelSize(Size title) const {
     return {symbolSide + gap + title.width, std::max(symbolSide, title.height)};
@@ -26,7 +28,8 @@ Rect LabelGeometry::symbolRect(const Rect& frame) const {
 }
 
 Rect LabelGeometry::titleRect(const Rect& frame, Size title) const {
-    return {frame.x + symbolSide + gap, frame.y + (frame.height - title.height) / 2, title.width, title.height};
+    return {frame.x + symbolSide + gap, frame.y + (frame.height - title.height) / 2, title.width,
+            title.height};
 }
 
 }  // namespace ui

@@ -1,11 +1,11 @@
 #include "QuellinWidgets/platform/ui/drawing/LayoutEngine.hpp"
-#include "QuellinWidgets/platform/ui/Overloaded.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <type_traits>
 
+#include "QuellinWidgets/platform/ui/Overloaded.hpp"
 #include "QuellinWidgets/platform/ui/drawing/LabelGeometry.hpp"
 #include "QuellinWidgets/platform/ui/drawing/SymbolGlyphs.hpp"
 
@@ -21,15 +21,17 @@ constexpr double kProgressTrackHeight = 4;
     return node;
 }
 
-[[nodiscard]] std::string fitKey(const std::string& text, const InheritedStyle& style, std::optional<double> width,
-                                 std::optional<double> height, std::optional<int> maxLines) {
+[[nodiscard]] std::string fitKey(const std::string& text, const InheritedStyle& style,
+                                 std::optional<double> width, std::optional<double> height,
+                                 std::optional<int> maxLines) {
     const Font font = style.resolvedFont();
     char numbers[200];
-    std::snprintf(numbers, sizeof numbers, "|%d|%d|%d|%s|%a|%a|%a|%a|%a|%d|%d|", static_cast<int>(style.textSize),
-                  static_cast<int>(font.style),
+    std::snprintf(numbers, sizeof numbers, "|%d|%d|%d|%s|%a|%a|%a|%a|%a|%d|%d|",
+                  static_cast<int>(style.textSize), static_cast<int>(font.style),
                   font.explicitWeight ? static_cast<int>(*font.explicitWeight) : -1,
-                  font.customName ? "c" : "-", font.customSize.value_or(0), style.tracking.value_or(0),
-                  width.value_or(-1), height.value_or(-1), style.resolvedMinimumScale(), maxLines.value_or(0),
+                  font.customName ? "c" : "-", font.customSize.value_or(0),
+                  style.tracking.value_or(0), width.value_or(-1), height.value_or(-1),
+                  style.resolvedMinimumScale(), maxLines.value_or(0),
                   style.monospacedDigit ? 1 : 0);
     return text + numbers + font.customName.value_or("");
 }
@@ -52,44 +54,46 @@ bool expands(const View& view, Axis axis, std::optional<Axis> stackAxis) {
         return std::any_of(view.children().begin(), view.children().end(),
                            [&](const View& child) { return expands(child, axis, childStackAxis); });
     };
-    return std::visit(
-        Overloaded{
-            [&](const SpacerElement&) { return stackAxis == axis; },
-            [&](const ColorElement&) { return true; },
-            [&](const LinearGradientElement&) { return true; },
-            [&](const ProgressViewElement&) { return axis == Axis::horizontal; },
-            [&](const VStackElement&) { return anyChild(Axis::vertical); },
-            [&](const HStackElement&) { return anyChild(Axis::horizontal); },
-            [&](const GroupElement&) {
-                return anyChild(view.children().size() == 1 ? stackAxis : std::optional<Axis>(Axis::vertical));
-            },
-            [&](const LinkElement&) { return anyChild(stackAxis); },
-            [&](const auto&) { return false; },
-        },
-        view.element());
+    return std::visit(Overloaded{
+                          [&](const SpacerElement&) { return stackAxis == axis; },
+                          [&](const ColorElement&) { return true; },
+                          [&](const LinearGradientElement&) { return true; },
+                          [&](const ProgressViewElement&) { return axis == Axis::horizontal; },
+                          [&](const VStackElement&) { return anyChild(Axis::vertical); },
+                          [&](const HStackElement&) { return anyChild(Axis::horizontal); },
+                          [&](const GroupElement&) {
+                              return anyChild(view.children().size() == 1
+                                                  ? stackAxis
+                                                  : std::optional<Axis>(Axis::vertical));
+                          },
+                          [&](const LinkElement&) { return anyChild(stackAxis); },
+                          [&](const auto&) { return false; },
+                      },
+                      view.element());
 }
 
-TextFit LayoutEngine::fit(const std::string& text, const InheritedStyle& style, std::optional<double> width,
-                          std::optional<double> height) {
+TextFit LayoutEngine::fit(const std::string& text, const InheritedStyle& style,
+                          std::optional<double> width, std::optional<double> height) {
     std::optional<int> maxLines = style.lineLimit;
     if (height) {
         // A text offered less height than its lines need keeps only the lines that fit.
         const double lineHeight = fontLineHeight(style.resolvedFont(), style.textSize);
-        const int linesInHeight = std::max(1, static_cast<int>(std::floor(*height / lineHeight + 1e-9)));
+        const int linesInHeight =
+            std::max(1, static_cast<int>(std::floor(*height / lineHeight + 1e-9)));
         maxLines = std::min(maxLines.value_or(linesInHeight), linesInHeight);
     }
     std::string key = fitKey(text, style, width, height, maxLines);
     if (const auto known = fits_.find(key); known != fits_.end()) return known->second;
     // The height counts as well as the lines: a stack short of room offers a one-line text
     // less than its line, and the text then shrinks within its minimum scale factor.
-    TextFit result =
-        fitText(fonts_, text, style.textAttributes(), width, maxLines, style.resolvedMinimumScale(), height);
+    TextFit result = fitText(fonts_, text, style.textAttributes(), width, maxLines,
+                             style.resolvedMinimumScale(), height);
     fits_.emplace(std::move(key), result);
     return result;
 }
 
-LayoutNode LayoutEngine::layout(const View& view, ProposedSize proposal, const InheritedStyle& parent,
-                                std::optional<Axis> stackAxis) {
+LayoutNode LayoutEngine::layout(const View& view, ProposedSize proposal,
+                                const InheritedStyle& parent, std::optional<Axis> stackAxis) {
     const InheritedStyle style = parent.inside(view);
     const auto passThrough = [&](std::optional<Axis> childAxis) {
         LayoutNode child = layout(view.children().front(), proposal, style, childAxis);
@@ -104,23 +108,27 @@ LayoutNode LayoutEngine::layout(const View& view, ProposedSize proposal, const I
                 // A group adds no layout of its own; several children stand one above the other,
                 // as the views of a widget's body do.
                 if (view.children().size() == 1) return passThrough(stackAxis);
-                return layoutStack(view, Axis::vertical, std::nullopt, CrossAlignment::center, proposal, style);
+                return layoutStack(view, Axis::vertical, std::nullopt, CrossAlignment::center,
+                                   proposal, style);
             },
             [&](const VStackElement& stack) {
-                const CrossAlignment alignment = stack.alignment == HorizontalAlignment::leading ? CrossAlignment::start
-                                                 : stack.alignment == HorizontalAlignment::trailing
-                                                     ? CrossAlignment::end
-                                                     : CrossAlignment::center;
+                const CrossAlignment alignment =
+                    stack.alignment == HorizontalAlignment::leading    ? CrossAlignment::start
+                    : stack.alignment == HorizontalAlignment::trailing ? CrossAlignment::end
+                                                                       : CrossAlignment::center;
                 return layoutStack(view, Axis::vertical, stack.spacing, alignment, proposal, style);
             },
             [&](const HStackElement& stack) {
-                const CrossAlignment alignment = stack.alignment == VerticalAlignment::top      ? CrossAlignment::start
-                                                 : stack.alignment == VerticalAlignment::bottom ? CrossAlignment::end
-                                                                                                : CrossAlignment::center;
-                return layoutStack(view, Axis::horizontal, stack.spacing, alignment, proposal, style);
+                const CrossAlignment alignment =
+                    stack.alignment == VerticalAlignment::top      ? CrossAlignment::start
+                    : stack.alignment == VerticalAlignment::bottom ? CrossAlignment::end
+                                                                   : CrossAlignment::center;
+                return layoutStack(view, Axis::horizontal, stack.spacing, alignment, proposal,
+                                   style);
             },
             [&](const TextElement& text) {
-                const TextFit fitted = fit(texts_.resolve(text.content), style, proposal.width, proposal.height);
+                const TextFit fitted =
+                    fit(texts_.resolve(text.content), style, proposal.width, proposal.height);
                 LayoutNode node = sized(fitted.size);
                 node.drawnText = fitted.drawnText;
                 node.scale = fitted.scale;
@@ -133,13 +141,15 @@ LayoutNode LayoutEngine::layout(const View& view, ProposedSize proposal, const I
                 return sized({side, side});
             },
             [&](const LabelElement& label) {
-                const LabelGeometry geometry = LabelGeometry::forFontSize(style.resolvedPointSize());
+                const LabelGeometry geometry =
+                    LabelGeometry::forFontSize(style.resolvedPointSize());
                 std::optional<double> titleWidth;
                 if (proposal.width) titleWidth = geometry.titleWidth(*proposal.width);
                 // A label's title is one line, whatever the views around it allow.
                 InheritedStyle titleStyle = style;
                 titleStyle.lineLimit = 1;
-                const TextFit title = fit(texts_.resolve(label.title), titleStyle, titleWidth, proposal.height);
+                const TextFit title =
+                    fit(texts_.resolve(label.title), titleStyle, titleWidth, proposal.height);
                 LayoutNode node = sized(geometry.labelSize(title.size));
                 node.drawnText = title.drawnText;
                 node.scale = title.scale;
@@ -149,11 +159,15 @@ LayoutNode LayoutEngine::layout(const View& view, ProposedSize proposal, const I
             },
             [&](const SpacerElement& spacer) {
                 const double minimum = spacer.minLength.value_or(defaultSpacerMinLength);
-                if (!stackAxis) return sized({proposal.width.value_or(0), proposal.height.value_or(0)});
-                const double length = std::max(minimum, proposal.along(*stackAxis).value_or(minimum));
+                if (!stackAxis)
+                    return sized({proposal.width.value_or(0), proposal.height.value_or(0)});
+                const double length =
+                    std::max(minimum, proposal.along(*stackAxis).value_or(minimum));
                 return sized(*stackAxis == Axis::horizontal ? Size{length, 0} : Size{0, length});
             },
-            [&](const ProgressViewElement&) { return sized({proposal.width.value_or(0), kProgressTrackHeight}); },
+            [&](const ProgressViewElement&) {
+                return sized({proposal.width.value_or(0), kProgressTrackHeight});
+            },
             [&](const LinkElement&) {
                 if (view.children().empty()) return sized({});
                 return passThrough(stackAxis);
@@ -161,7 +175,9 @@ LayoutNode LayoutEngine::layout(const View& view, ProposedSize proposal, const I
             [&](const LinearGradientElement&) {
                 return sized({proposal.width.value_or(0), proposal.height.value_or(0)});
             },
-            [&](const ColorElement&) { return sized({proposal.width.value_or(0), proposal.height.value_or(0)}); },
+            [&](const ColorElement&) {
+                return sized({proposal.width.value_or(0), proposal.height.value_or(0)});
+            },
         },
         view.element());
 }

@@ -8,12 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
-#include "QuellinWidgets/platform/ui/drawing/InheritedStyle.hpp"
 #include "QuellinWidgets/platform/ui/LayoutNode.hpp"
-#include "QuellinWidgets/platform/ui/drawing/TextFitting.hpp"
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "QuellinWidgets/platform/ui/View.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
+#include "QuellinWidgets/platform/ui/drawing/InheritedStyle.hpp"
+#include "QuellinWidgets/platform/ui/drawing/TextFitting.hpp"
 
 namespace ui {
 
@@ -41,19 +41,21 @@ inline constexpr double defaultStackSpacing = 8;
 inline constexpr double defaultSpacerMinLength = 8;
 
 class LayoutEngine {
-public:
-    LayoutEngine(const FontSession& fonts, const TextResolver& texts) : fonts_(fonts), texts_(texts) {}
+  public:
+    LayoutEngine(const FontSession& fonts, const TextResolver& texts)
+        : fonts_(fonts), texts_(texts) {}
 
     /// Lays out `view` (whose parent's style is `parent`) in `proposal`. `stackAxis` is the
     /// axis of the stack holding the view, which decides the direction a spacer grows in.
-    [[nodiscard]] LayoutNode layout(const View& view, ProposedSize proposal, const InheritedStyle& parent,
-                                    std::optional<Axis> stackAxis);
+    [[nodiscard]] LayoutNode layout(const View& view, ProposedSize proposal,
+                                    const InheritedStyle& parent, std::optional<Axis> stackAxis);
 
-private:
-    [[nodiscard]] LayoutNode layoutStack(const View& view, Axis axis, std::optional<double> spacing, CrossAlignment alignment,
-                                         ProposedSize proposal, const InheritedStyle& style);
-    [[nodiscard]] TextFit fit(const std::string& text, const InheritedStyle& style, std::optional<double> width,
-                              std::optional<double> height);
+  private:
+    [[nodiscard]] LayoutNode layoutStack(const View& view, Axis axis, std::optional<double> spacing,
+                                         CrossAlignment alignment, ProposedSize proposal,
+                                         const InheritedStyle& style);
+    [[nodiscard]] TextFit fit(const std::string& text, const InheritedStyle& style,
+                              std::optional<double> width, std::optional<double> height);
 
     const FontSession& fonts_;
     const TextResolver& texts_;

@@ -19,7 +19,8 @@ void appendToString(png_structp png, png_bytep data, png_size_t length) {
 void flushNothing(png_structp) {}
 
 // Cairo keeps premultiplied native-endian ARGB words; PNG wants straight RGBA bytes.
-void unpremultiplyRow(const unsigned char* source, int width, bool hasAlpha, unsigned char* target) {
+void unpremultiplyRow(const unsigned char* source, int width, bool hasAlpha,
+                      unsigned char* target) {
     for (int x = 0; x < width; ++x) {
         std::uint32_t pixel;
         std::memcpy(&pixel, source + 4 * x, 4);
@@ -56,7 +57,8 @@ struct PNGEncoder::State {
 
 namespace {
 
-[[nodiscard]] bool startPicture(png_structp png, png_infop info, int width, int height, int level, std::string* out) {
+[[nodiscard]] bool startPicture(png_structp png, png_infop info, int width, int height, int level,
+                                std::string* out) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_write_fn(png, out, appendToString, flushNothing);
     png_set_compression_level(png, level);
@@ -65,13 +67,14 @@ namespace {
     // (5.6 ms against 12.9 ms for a medium widget at 3x) and smaller (112 kB against 148 kB).
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     return true;
 }
 
-[[nodiscard]] bool writeRows(png_structp png, const unsigned char* pixels, int stride, int rows, int width,
-                             bool hasAlpha, unsigned char* row) {
+[[nodiscard]] bool writeRows(png_structp png, const unsigned char* pixels, int stride, int rows,
+                             int width, bool hasAlpha, unsigned char* row) {
     if (setjmp(png_jmpbuf(png))) return false;
     for (int y = 0; y < rows; ++y) {
         unpremultiplyRow(pixels + static_cast<std::ptrdiff_t>(y) * stride, width, hasAlpha, row);
@@ -88,7 +91,8 @@ namespace {
 
 }  // namespace
 
-PNGEncoder::PNGEncoder(int width, int height, int compressionLevel) : state_(std::make_unique<State>()) {
+PNGEncoder::PNGEncoder(int width, int height, int compressionLevel)
+    : state_(std::make_unique<State>()) {
     State& s = *state_;
     s.width = width;
     s.height = height;
@@ -97,7 +101,8 @@ PNGEncoder::PNGEncoder(int width, int height, int compressionLevel) : state_(std
     s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (s.png != nullptr) s.info = png_create_info_struct(s.png);
     s.row.resize(static_cast<std::size_t>(width) * 4);
-    s.failed = s.info == nullptr || !startPicture(s.png, s.info, width, height, compressionLevel, &s.out);
+    s.failed =
+        s.info == nullptr || !startPicture(s.png, s.info, width, height, compressionLevel, &s.out);
 }
 
 PNGEncoder::~PNGEncoder() = default;
@@ -110,15 +115,16 @@ bool PNGEncoder::appendRows(cairo_surface_t* band, int rowCount) {
                         (cairo_image_surface_get_format(band) == CAIRO_FORMAT_ARGB32 ||
                          cairo_image_surface_get_format(band) == CAIRO_FORMAT_RGB24) &&
                         cairo_image_surface_get_width(band) >= s.width && rowCount >= 0 &&
-                        rowCount <= cairo_image_surface_get_height(band) && s.rowsWritten + rowCount <= s.height;
+                        rowCount <= cairo_image_surface_get_height(band) &&
+                        s.rowsWritten + rowCount <= s.height;
     if (!usable) {
         s.failed = true;
         return false;
     }
     cairo_surface_flush(band);
     const bool hasAlpha = cairo_image_surface_get_format(band) == CAIRO_FORMAT_ARGB32;
-    if (!writeRows(s.png, cairo_image_surface_get_data(band), cairo_image_surface_get_stride(band), rowCount, s.width,
-                   hasAlpha, s.row.data())) {
+    if (!writeRows(s.png, cairo_image_surface_get_data(band), cairo_image_surface_get_stride(band),
+                   rowCount, s.width, hasAlpha, s.row.data())) {
         s.failed = true;
         return false;
     }

@@ -16,7 +16,7 @@ namespace ui {
 inline constexpr int fastPNGCompressionLevel = 1;
 
 class PNGEncoder {
-public:
+  public:
     /// Starts a picture of `width` x `height` pixels with an alpha channel.
     PNGEncoder(int width, int height, int compressionLevel = fastPNGCompressionLevel);
     ~PNGEncoder();
@@ -29,7 +29,7 @@ public:
     /// Ends the picture: its bytes when every row was given and nothing failed.
     [[nodiscard]] std::optional<std::string> finish();
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -1,5 +1,4 @@
 #include "QuellinWidgets/platform/ui/drawing/Painter.hpp"
-#include "QuellinWidgets/platform/ui/Overloaded.hpp"
 
 #include <algorithm>
 #include <array>
@@ -9,6 +8,7 @@
 #include <numbers>
 
 #include "QuellinWidgets/platform/ui/ContinuousCorners.hpp"
+#include "QuellinWidgets/platform/ui/Overloaded.hpp"
 #include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/drawing/InheritedStyle.hpp"
@@ -35,16 +35,19 @@ void addOutlinePath(cairo_t* cr, const WidgetCanvas& canvas) {
             cairo_rectangle(cr, 0, 0, width, height);
             break;
         case WidgetCanvas::Shape::circle:
-            cairo_arc(cr, width / 2, height / 2, std::min(width, height) / 2, 0, 2 * std::numbers::pi);
+            cairo_arc(cr, width / 2, height / 2, std::min(width, height) / 2, 0,
+                      2 * std::numbers::pi);
             break;
         case WidgetCanvas::Shape::roundedRectangle: {
             if (canvas.cornerStyle == WidgetCanvas::CornerStyle::continuous) {
-                const std::array<CubicCurve, 12> curves = ContinuousCorners{canvas.size, canvas.cornerRadius}.curves();
+                const std::array<CubicCurve, 12> curves =
+                    ContinuousCorners{canvas.size, canvas.cornerRadius}.curves();
                 cairo_move_to(cr, curves.front().start.x, curves.front().start.y);
                 for (const CubicCurve& curve : curves) {
-                    cairo_line_to(cr, curve.start.x, curve.start.y);  // an edge, or nothing within a corner
-                    cairo_curve_to(cr, curve.control1.x, curve.control1.y, curve.control2.x, curve.control2.y,
-                                   curve.end.x, curve.end.y);
+                    cairo_line_to(cr, curve.start.x,
+                                  curve.start.y);  // an edge, or nothing within a corner
+                    cairo_curve_to(cr, curve.control1.x, curve.control1.y, curve.control2.x,
+                                   curve.control2.y, curve.end.x, curve.end.y);
                 }
                 cairo_close_path(cr);
                 break;
@@ -85,11 +88,13 @@ void drawDesaturated(cairo_t* cr, const TextLayout& layout, Point origin) {
     unsigned char* data = cairo_image_surface_get_data(pixels.get());
     const int stride = cairo_image_surface_get_stride(pixels.get());
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
             const std::uint32_t pixel = row[x];
             // Premultiplied channels stay premultiplied: a grey of them is the grey of the colour.
-            const double grey = 0.2126 * ((pixel >> 16) & 0xFF) + 0.7152 * ((pixel >> 8) & 0xFF) + 0.0722 * (pixel & 0xFF);
+            const double grey = 0.2126 * ((pixel >> 16) & 0xFF) + 0.7152 * ((pixel >> 8) & 0xFF) +
+                                0.0722 * (pixel & 0xFF);
             const auto level = static_cast<std::uint32_t>(std::lround(grey));
             row[x] = (pixel & 0xFF000000u) | (level << 16) | (level << 8) | level;
         }
@@ -107,7 +112,8 @@ void drawDesaturated(cairo_t* cr, const TextLayout& layout, Point origin) {
     for (const LayoutNode& child : node.children) {
         const Rect inner = unionOfFrames(child);
         const double x = std::min(all.x, inner.x), y = std::min(all.y, inner.y);
-        all = {x, y, std::max(all.maxX(), inner.maxX()) - x, std::max(all.maxY(), inner.maxY()) - y};
+        all = {x, y, std::max(all.maxX(), inner.maxX()) - x,
+               std::max(all.maxY(), inner.maxY()) - y};
     }
     return all;
 }
@@ -119,10 +125,14 @@ void drawDesaturated(cairo_t* cr, const TextLayout& layout, Point origin) {
 }
 
 class Painter {
-public:
-    Painter(cairo_t* cr, const FontSession& fonts, const TextResolver& texts, const PaintOptions& options,
-            const WidgetCanvas& canvas)
-        : cr_(cr), fonts_(fonts), texts_(texts), options_(options), canvas_(canvas),
+  public:
+    Painter(cairo_t* cr, const FontSession& fonts, const TextResolver& texts,
+            const PaintOptions& options, const WidgetCanvas& canvas)
+        : cr_(cr),
+          fonts_(fonts),
+          texts_(texts),
+          options_(options),
+          canvas_(canvas),
           rightToLeft_(texts.layoutDirection() == LayoutDirection::rightToLeft) {}
 
     // Backgrounds go first, under everything else, and only in full colour: the other modes
@@ -141,7 +151,8 @@ public:
             paint(*background->content, node.background.front(), backgroundStyle);
         }
         const std::size_t count = std::min(view.children().size(), node.children.size());
-        for (std::size_t i = 0; i < count; ++i) paintBackgrounds(view.children()[i], node.children[i], style);
+        for (std::size_t i = 0; i < count; ++i)
+            paintBackgrounds(view.children()[i], node.children[i], style);
     }
 
     void paint(const View& view, const LayoutNode& node, const InheritedStyle& parent) {
@@ -153,13 +164,20 @@ public:
         if (node.frame.height <= 0) return;
         std::visit(Overloaded{
                        [&](const TextElement& text) { paintText(text, node, style); },
-                       [&](const ImageElement& image) { paintSymbol(image.systemName, node.frame, style); },
+                       [&](const ImageElement& image) {
+                           paintSymbol(image.systemName, node.frame, style);
+                       },
                        [&](const LabelElement& label) { paintLabel(label, node, style); },
-                       [&](const ProgressViewElement& progress) { paintProgress(progress, node.frame, style); },
-                       [&](const LinearGradientElement& gradient) { paintGradient(gradient, node.frame, style); },
+                       [&](const ProgressViewElement& progress) {
+                           paintProgress(progress, node.frame, style);
+                       },
+                       [&](const LinearGradientElement& gradient) {
+                           paintGradient(gradient, node.frame, style);
+                       },
                        [&](const ColorElement& color) {
                            setColor(color.color, style);
-                           cairo_rectangle(cr_, node.frame.x, node.frame.y, node.frame.width, node.frame.height);
+                           cairo_rectangle(cr_, node.frame.x, node.frame.y, node.frame.width,
+                                           node.frame.height);
                            cairo_fill(cr_);
                        },
                        [&](const auto&) {},
@@ -169,32 +187,35 @@ public:
         for (std::size_t i = 0; i < count; ++i) paint(view.children()[i], node.children[i], style);
     }
 
-private:
+  private:
     [[nodiscard]] bool redacts(const InheritedStyle& style) const {
         return options_.placeholder || (options_.redacted && style.privacySensitive);
     }
 
     [[nodiscard]] Color foreground(const InheritedStyle& style) const {
-        const Color fallback = options_.colorScheme == ColorScheme::dark ? Color::white() : Color::sRGB(0, 0, 0);
+        const Color fallback =
+            options_.colorScheme == ColorScheme::dark ? Color::white() : Color::sRGB(0, 0, 0);
         return style.foregroundStyle.value_or(fallback);
     }
 
     void setColor(Color color, const InheritedStyle& style) {
-        const Color shown = displayedColor(color, options_.renderingMode, style.accentGroup, options_.accentTint);
+        const Color shown =
+            displayedColor(color, options_.renderingMode, style.accentGroup, options_.accentTint);
         cairo_set_source_rgba(cr_, shown.red, shown.green, shown.blue, shown.opacity);
     }
 
-    /// `rect`, placed in `frame` as a right-to-left layout places it: mirrored about the frame's centre.
+    /// `rect`, placed in `frame` as a right-to-left layout places it: mirrored about the frame's
+    /// centre.
     [[nodiscard]] Rect leadingPlaced(const Rect& rect, const Rect& frame) const {
         if (!rightToLeft_) return rect;
         return {frame.x + frame.maxX() - rect.maxX(), rect.y, rect.width, rect.height};
     }
 
-    void drawTitle(const std::string& text, double scale, std::optional<int> maxLines, Point origin, double width,
-                   const InheritedStyle& style) {
-        const auto shaped = fonts_.shaped(text, style.textAttributes(), scale,
-                                          wrapsText(maxLines) ? std::optional<double>(width) : std::nullopt,
-                                          rightToLeft_);
+    void drawTitle(const std::string& text, double scale, std::optional<int> maxLines, Point origin,
+                   double width, const InheritedStyle& style) {
+        const auto shaped = fonts_.shaped(
+            text, style.textAttributes(), scale,
+            wrapsText(maxLines) ? std::optional<double>(width) : std::nullopt, rightToLeft_);
         const TextLayout& layout = *shaped;
         // A text given more room than it takes stands at its leading edge: the right one here.
         if (rightToLeft_) origin.x += std::max(0.0, width - layout.size().width);
@@ -223,31 +244,37 @@ private:
 
     void paintText(const TextElement& text, const LayoutNode& node, const InheritedStyle& style) {
         const std::string shown = node.drawnText ? *node.drawnText : texts_.resolve(text.content);
-        drawTitle(shown, node.scale.value_or(1), style.lineLimit, {node.frame.x, node.frame.y}, node.frame.width,
-                  style);
+        drawTitle(shown, node.scale.value_or(1), style.lineLimit, {node.frame.x, node.frame.y},
+                  node.frame.width, style);
     }
 
-    void paintSymbol(const std::string& systemName, const Rect& frame, const InheritedStyle& style) {
+    void paintSymbol(const std::string& systemName, const Rect& frame,
+                     const InheritedStyle& style) {
         if (redacts(style)) {
             setColor(placeholderColor(foreground(style)), style);
             drawSymbolPlaceholder(cr_, frame);
             return;
         }
         setColor(foreground(style), style);
-        drawSymbol(cr_, fonts_, systemName, frame, rightToLeft_ && mirrorsInRightToLeft(systemName));
+        drawSymbol(cr_, fonts_, systemName, frame,
+                   rightToLeft_ && mirrorsInRightToLeft(systemName));
     }
 
-    void paintLabel(const LabelElement& label, const LayoutNode& node, const InheritedStyle& style) {
+    void paintLabel(const LabelElement& label, const LayoutNode& node,
+                    const InheritedStyle& style) {
         const LabelGeometry geometry = LabelGeometry::forFontSize(style.resolvedPointSize());
-        paintSymbol(label.systemImage, leadingPlaced(geometry.symbolRect(node.frame), node.frame), style);
+        paintSymbol(label.systemImage, leadingPlaced(geometry.symbolRect(node.frame), node.frame),
+                    style);
         const std::string title = node.drawnText ? *node.drawnText : texts_.resolve(label.title);
         const double scale = node.scale.value_or(1);
-        const Size measured = fonts_.shaped(title, style.textAttributes(), scale, std::nullopt)->size();
+        const Size measured =
+            fonts_.shaped(title, style.textAttributes(), scale, std::nullopt)->size();
         const Rect box = leadingPlaced(geometry.titleRect(node.frame, measured), node.frame);
         drawTitle(title, scale, 1, {box.x, box.y}, box.width, style);
     }
 
-    void paintProgress(const ProgressViewElement& progress, const Rect& frame, const InheritedStyle& style) {
+    void paintProgress(const ProgressViewElement& progress, const Rect& frame,
+                       const InheritedStyle& style) {
         Color track = foreground(style);
         track.opacity *= kProgressTrackOpacity;
         setColor(track, style);
@@ -258,10 +285,12 @@ private:
         if (fraction <= 0) return;
         setColor(style.tint.value_or(systemAccentColor), style);
         // The bar fills from its leading edge.
-        fillCapsule(cr_, leadingPlaced({frame.x, frame.y, frame.width * fraction, frame.height}, frame));
+        fillCapsule(cr_,
+                    leadingPlaced({frame.x, frame.y, frame.width * fraction, frame.height}, frame));
     }
 
-    void paintGradient(const LinearGradientElement& gradient, const Rect& frame, const InheritedStyle& style) {
+    void paintGradient(const LinearGradientElement& gradient, const Rect& frame,
+                       const InheritedStyle& style) {
         if (gradient.colors.empty() || frame.width <= 0 || frame.height <= 0) return;
         // The unit points are placed in the frame, in points, and the colour is constant along
         // lines at right angles to the line between them, as the toolkit draws it: in a wide
@@ -275,11 +304,12 @@ private:
         const CairoPattern pattern(cairo_pattern_create_linear(start.x, start.y, end.x, end.y));
         const std::size_t count = gradient.colors.size();
         for (std::size_t i = 0; i < count; ++i) {
-            const double offset = count == 1 ? 0 : static_cast<double>(i) / static_cast<double>(count - 1);
-            const Color shown = displayedColor(gradient.colors[i], options_.renderingMode, style.accentGroup,
-                                               options_.accentTint);
-            cairo_pattern_add_color_stop_rgba(pattern.get(), offset, shown.red, shown.green, shown.blue,
-                                              shown.opacity);
+            const double offset =
+                count == 1 ? 0 : static_cast<double>(i) / static_cast<double>(count - 1);
+            const Color shown = displayedColor(gradient.colors[i], options_.renderingMode,
+                                               style.accentGroup, options_.accentTint);
+            cairo_pattern_add_color_stop_rgba(pattern.get(), offset, shown.red, shown.green,
+                                              shown.blue, shown.opacity);
         }
         cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
         cairo_set_source(cr_, pattern.get());
@@ -298,8 +328,9 @@ private:
 
 }  // namespace
 
-void paintWidget(cairo_t* cr, const View& root, const LayoutNode& layout, const WidgetCanvas& canvas,
-                 const TextResolver& texts, const PaintOptions& options) {
+void paintWidget(cairo_t* cr, const View& root, const LayoutNode& layout,
+                 const WidgetCanvas& canvas, const TextResolver& texts,
+                 const PaintOptions& options) {
     const FontSession fonts = FontLibrary::shared().session(texts.locale());
     const CairoStateSaver saved(cr);
     cairo_scale(cr, options.scale, options.scale);
@@ -332,4 +363,3 @@ void paintWidget(cairo_t* cr, const View& root, const LayoutNode& layout, const 
 }
 
 }  // namespace ui
-

@@ -10,18 +10,18 @@
 #include "QuellinWidgets/platform/ui/Color.hpp"
 #include "QuellinWidgets/platform/ui/EnvironmentValues.hpp"
 #include "QuellinWidgets/platform/ui/LayoutNode.hpp"
+#include "QuellinWidgets/platform/ui/PaintOptions.hpp"
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "QuellinWidgets/platform/ui/View.hpp"
 #include "QuellinWidgets/platform/ui/WidgetCanvas.hpp"
-
-#include "QuellinWidgets/platform/ui/PaintOptions.hpp"
 
 namespace ui {
 
 /// Paints `root`, laid out as `layout` by `layoutWidget` on `canvas`, into `cr`, whose origin is
 /// the widget's top-leading corner. Texts are drawn as laid out; `texts` resolves any text
 /// whose node carries no drawn text.
-void paintWidget(cairo_t* cr, const View& root, const LayoutNode& layout, const WidgetCanvas& canvas,
-                 const TextResolver& texts, const PaintOptions& options);
+void paintWidget(cairo_t* cr, const View& root, const LayoutNode& layout,
+                 const WidgetCanvas& canvas, const TextResolver& texts,
+                 const PaintOptions& options);
 
 }  // namespace ui

@@ -16,7 +16,8 @@ namespace ui {
 [[nodiscard]] Color placeholderColor(Color foreground);
 
 /// One rounded bar per line; `lines` are relative to `origin`, and no bar is wider than `maxWidth`.
-void drawTextPlaceholder(cairo_t* cr, const std::vector<Rect>& lines, Point origin, double maxWidth);
+void drawTextPlaceholder(cairo_t* cr, const std::vector<Rect>& lines, Point origin,
+                         double maxWidth);
 /// A circle filling most of the symbol's square.
 void drawSymbolPlaceholder(cairo_t* cr, const Rect& symbol);
 /// A rounded rectangle filling `rect` with fully rounded ends.

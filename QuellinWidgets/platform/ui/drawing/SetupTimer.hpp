@@ -10,14 +10,14 @@
 namespace ui {
 
 class SetupTimer {
-public:
+  public:
     /// Starts timing `step`, whose time is added to `total` (milliseconds) when it ends.
     SetupTimer(const char* step, double& total);
     ~SetupTimer();
     SetupTimer(const SetupTimer&) = delete;
     SetupTimer& operator=(const SetupTimer&) = delete;
 
-private:
+  private:
     const char* step_;
     double& total_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

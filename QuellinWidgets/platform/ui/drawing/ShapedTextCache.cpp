@@ -4,9 +4,9 @@
 
 namespace ui {
 
-std::shared_ptr<const TextLayout> ShapedTextCache::shaped(const FontSession& fonts, std::string_view text,
-                                                          const TextAttributes& attributes, double scale,
-                                                          std::optional<double> wrapWidth, bool rightToLeftLayout) {
+std::shared_ptr<const TextLayout> ShapedTextCache::shaped(
+    const FontSession& fonts, std::string_view text, const TextAttributes& attributes, double scale,
+    std::optional<double> wrapWidth, bool rightToLeftLayout) {
     const PangoLanguage* language = pango_context_get_language(fonts.context());
     // A widget has a few dozen texts at most, so a linear search costs far less than the
     // shaping it saves; the text is compared first, and differs in almost every miss.
@@ -20,10 +20,13 @@ std::shared_ptr<const TextLayout> ShapedTextCache::shaped(const FontSession& fon
         entries_.splice(entries_.begin(), entries_, found);
         return entries_.front().layout;
     }
-    auto layout = std::make_shared<const TextLayout>(fonts, text, attributes, scale, wrapWidth, rightToLeftLayout);
+    auto layout = std::make_shared<const TextLayout>(fonts, text, attributes, scale, wrapWidth,
+                                                     rightToLeftLayout);
     if (capacity_ == 0) return layout;
     if (entries_.size() >= capacity_) entries_.pop_back();
-    entries_.push_front({Key{std::string(text), attributes, scale, wrapWidth, rightToLeftLayout, language}, layout});
+    entries_.push_front(
+        {Key{std::string(text), attributes, scale, wrapWidth, rightToLeftLayout, language},
+         layout});
     return layout;
 }
 

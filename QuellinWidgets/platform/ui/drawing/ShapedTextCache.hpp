@@ -19,16 +19,16 @@
 namespace ui {
 
 class ShapedTextCache {
-public:
+  public:
     explicit ShapedTextCache(std::size_t capacity) : capacity_(capacity) {}
 
     /// `text` as `TextLayout` shapes it with these arguments in `fonts`, shaped now or taken
     /// from an earlier call with equal arguments in a session of the same language.
-    [[nodiscard]] std::shared_ptr<const TextLayout> shaped(const FontSession& fonts, std::string_view text,
-                                                           const TextAttributes& attributes, double scale,
-                                                           std::optional<double> wrapWidth, bool rightToLeftLayout);
+    [[nodiscard]] std::shared_ptr<const TextLayout> shaped(
+        const FontSession& fonts, std::string_view text, const TextAttributes& attributes,
+        double scale, std::optional<double> wrapWidth, bool rightToLeftLayout);
 
-private:
+  private:
     struct Key {
         std::string text;
         TextAttributes attributes;

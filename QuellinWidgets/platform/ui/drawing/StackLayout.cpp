@@ -21,7 +21,8 @@ namespace {
 enum class ChildKind { spacer, growing, fixed, holdsText };
 
 [[nodiscard]] bool isText(const View& view) {
-    return std::holds_alternative<TextElement>(view.element()) || std::holds_alternative<LabelElement>(view.element());
+    return std::holds_alternative<TextElement>(view.element()) ||
+           std::holds_alternative<LabelElement>(view.element());
 }
 
 [[nodiscard]] bool holdsText(const View& view) {
@@ -34,8 +35,9 @@ enum class ChildKind { spacer, growing, fixed, holdsText };
 
 /// The level at which the views `indices`, each taking min(max(level, least), ideal), fill
 /// `room`: 0 when even their least lengths do not fit, their longest ideal when all fit.
-[[nodiscard]] double waterLevel(const std::vector<std::size_t>& indices, const std::vector<double>& least,
-                                const std::vector<double>& ideal, double room) {
+[[nodiscard]] double waterLevel(const std::vector<std::size_t>& indices,
+                                const std::vector<double>& least, const std::vector<double>& ideal,
+                                double room) {
     const auto filled = [&](double level) {
         double sum = 0;
         for (std::size_t i : indices) sum += std::max(least[i], std::min(level, ideal[i]));
@@ -57,7 +59,8 @@ enum class ChildKind { spacer, growing, fixed, holdsText };
 }  // namespace
 
 LayoutNode LayoutEngine::layoutStack(const View& view, Axis axis, std::optional<double> spacing,
-                                     CrossAlignment alignment, ProposedSize proposal, const InheritedStyle& style) {
+                                     CrossAlignment alignment, ProposedSize proposal,
+                                     const InheritedStyle& style) {
     const std::vector<View>& children = view.children();
     const std::size_t count = children.size();
     const Axis cross = axis == Axis::horizontal ? Axis::vertical : Axis::horizontal;
@@ -116,7 +119,8 @@ LayoutNode LayoutEngine::layoutStack(const View& view, Axis axis, std::optional<
             for (std::size_t i = 0; i < count; ++i) {
                 if (kinds[i] != ChildKind::holdsText) continue;
                 order.push_back(i);
-                const LayoutNode squeezed = layout(children[i], proposal.with(axis, 0.0), style, axis);
+                const LayoutNode squeezed =
+                    layout(children[i], proposal.with(axis, 0.0), style, axis);
                 least[i] = std::min(lengthAlong(squeezed, axis), ideal[i]);
             }
             std::stable_sort(order.begin(), order.end(),
@@ -124,12 +128,16 @@ LayoutNode LayoutEngine::layoutStack(const View& view, Axis axis, std::optional<
             double room = *available - totalSpacing - flexibleMinimum - fixedSum;
             for (std::size_t j = 0; j < order.size(); ++j) {
                 const std::size_t i = order[j];
-                const std::vector<std::size_t> rest(order.begin() + static_cast<std::ptrdiff_t>(j), order.end());
-                const double target = std::max(least[i], std::min(waterLevel(rest, least, ideal, room), ideal[i]));
-                if (target < ideal[i]) nodes[i] = layout(children[i], proposal.with(axis, target), style, axis);
+                const std::vector<std::size_t> rest(order.begin() + static_cast<std::ptrdiff_t>(j),
+                                                    order.end());
+                const double target =
+                    std::max(least[i], std::min(waterLevel(rest, least, ideal, room), ideal[i]));
+                if (target < ideal[i])
+                    nodes[i] = layout(children[i], proposal.with(axis, target), style, axis);
                 // A text cut between two characters comes out a little narrower than its share;
                 // it keeps the whole share, as it needs more, so what follows stays in place.
-                if (axis == Axis::horizontal && isText(children[i]) && nodes[i].frame.width < target) {
+                if (axis == Axis::horizontal && isText(children[i]) &&
+                    nodes[i].frame.width < target) {
                     nodes[i].frame.width = target;
                 }
                 room -= lengthAlong(nodes[i], axis);
@@ -137,13 +145,16 @@ LayoutNode LayoutEngine::layoutStack(const View& view, Axis axis, std::optional<
             // Whatever else is left over (texts settle on whole hundredths of their size) goes
             // to the spacers, so that trailing and bottom views still reach the edge.
             if (room > 0 && flexibleCount > 0) {
-                std::fill(flexibleShare.begin(), flexibleShare.end(), room / static_cast<double>(flexibleCount));
+                std::fill(flexibleShare.begin(), flexibleShare.end(),
+                          room / static_cast<double>(flexibleCount));
             }
         }
     }
     for (std::size_t i = 0; i < count; ++i) {
-        if (kinds[i] == ChildKind::spacer || (kinds[i] == ChildKind::growing && flexibleShare[i] > 0)) {
-            nodes[i] = layout(children[i], proposal.with(axis, minimum[i] + flexibleShare[i]), style, axis);
+        if (kinds[i] == ChildKind::spacer ||
+            (kinds[i] == ChildKind::growing && flexibleShare[i] > 0)) {
+            nodes[i] = layout(children[i], proposal.with(axis, minimum[i] + flexibleShare[i]),
+                              style, axis);
         }
     }
 
@@ -155,7 +166,8 @@ LayoutNode LayoutEngine::layoutStack(const View& view, Axis axis, std::optional<
         thickness = std::max(thickness, lengthAlong(node, cross));
     }
     LayoutNode stack;
-    stack.frame = axis == Axis::horizontal ? Rect{0, 0, length, thickness} : Rect{0, 0, thickness, length};
+    stack.frame =
+        axis == Axis::horizontal ? Rect{0, 0, length, thickness} : Rect{0, 0, thickness, length};
 
     double position = 0;
     for (LayoutNode& node : nodes) {

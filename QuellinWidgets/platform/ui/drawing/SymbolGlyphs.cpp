@@ -17,31 +17,31 @@ struct SymbolEntry {
 };
 
 constexpr std::array<SymbolEntry, 25> kSymbols{{
-    {"location.north.fill", 0xE55D},                                 // navigation
-    {"location.north", 0xE55D},                                      // navigation
-    {"arrow.clockwise", 0xE5D5},                                     // refresh
-    {"arrow.triangle.2.circlepath", 0xE627},                         // sync
-    {"map", 0xE55B},                                                 // map
-    {"map.fill", 0xE55B},                                            // map
-    {"point.topleft.down.to.point.bottomright.curvepath", 0xEACD},   // route
-    {"location.fill", 0xE569},                                       // near_me
-    {"mappin", 0xE55F},                                              // place
-    {"mappin.and.ellipse", 0xE0C8},                                  // location_on
-    {"clock", 0xE8B5},                                               // schedule
-    {"figure.walk", 0xE536},                                         // directions_walk
-    {"pause.fill", 0xE034},                                          // pause
-    {"play.fill", 0xE037},                                           // play_arrow
-    {"flag.fill", 0xE153},                                           // flag
-    {"flag.checkered", 0xE153},                                      // flag
-    {"exclamationmark.triangle.fill", 0xE002},                       // warning
-    {"checkmark.circle.fill", 0xE86C},                               // check_circle
-    {"info.circle", 0xE88E},                                         // info
-    {"chevron.forward", 0xE5CC},                                     // chevron_right
-    {"chevron.backward", 0xE5CB},                                    // chevron_left
-    {"arrow.forward", 0xE5C8},                                       // arrow_forward
-    {"arrow.backward", 0xE5C4},                                      // arrow_back
-    {"arrow.right", 0xE5C8},                                         // arrow_forward
-    {"arrow.left", 0xE5C4},                                          // arrow_back
+    {"location.north.fill", 0xE55D},                                // navigation
+    {"location.north", 0xE55D},                                     // navigation
+    {"arrow.clockwise", 0xE5D5},                                    // refresh
+    {"arrow.triangle.2.circlepath", 0xE627},                        // sync
+    {"map", 0xE55B},                                                // map
+    {"map.fill", 0xE55B},                                           // map
+    {"point.topleft.down.to.point.bottomright.curvepath", 0xEACD},  // route
+    {"location.fill", 0xE569},                                      // near_me
+    {"mappin", 0xE55F},                                             // place
+    {"mappin.and.ellipse", 0xE0C8},                                 // location_on
+    {"clock", 0xE8B5},                                              // schedule
+    {"figure.walk", 0xE536},                                        // directions_walk
+    {"pause.fill", 0xE034},                                         // pause
+    {"play.fill", 0xE037},                                          // play_arrow
+    {"flag.fill", 0xE153},                                          // flag
+    {"flag.checkered", 0xE153},                                     // flag
+    {"exclamationmark.triangle.fill", 0xE002},                      // warning
+    {"checkmark.circle.fill", 0xE86C},                              // check_circle
+    {"info.circle", 0xE88E},                                        // info
+    {"chevron.forward", 0xE5CC},                                    // chevron_right
+    {"chevron.backward", 0xE5CB},                                   // chevron_left
+    {"arrow.forward", 0xE5C8},                                      // arrow_forward
+    {"arrow.backward", 0xE5C4},                                     // arrow_back
+    {"arrow.right", 0xE5C8},                                        // arrow_forward
+    {"arrow.left", 0xE5C4},                                         // arrow_back
 }};
 
 // Symbols in the toolkit come out a little larger than the letters beside them; the icon
@@ -61,7 +61,9 @@ char32_t symbolGlyph(std::string_view systemName) {
     return symbolCodepoint(systemName).value_or(placeholderSymbolCodepoint);
 }
 
-double symbolSide(double fontSize) { return fontSize * kSymbolSideToFontSize; }
+double symbolSide(double fontSize) {
+    return fontSize * kSymbolSideToFontSize;
+}
 
 std::string utf8(char32_t codepoint) {
     std::array<char, 8> buffer{};
@@ -81,8 +83,8 @@ bool mirrorsInRightToLeft(std::string_view systemName) {
     return false;
 }
 
-void drawSymbol(cairo_t* cr, const FontSession& fonts, std::string_view systemName, const Rect& frame,
-                bool mirrored) {
+void drawSymbol(cairo_t* cr, const FontSession& fonts, std::string_view systemName,
+                const Rect& frame, bool mirrored) {
     const PangoLayoutHandle layout(pango_layout_new(fonts.context()));
     const PangoFontDescriptionHandle description = fonts.symbolDescription(frame.height);
     pango_layout_set_font_description(layout.get(), description.get());

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 
 namespace ui {
 
@@ -34,8 +34,8 @@ inline constexpr char32_t placeholderSymbolCodepoint = 0xE8FD;
 
 /// Draws the symbol centred in `frame` (points) in the current source colour; `mirrored`
 /// draws it flipped left to right about the frame's centre.
-void drawSymbol(cairo_t* cr, const FontSession& fonts, std::string_view systemName, const Rect& frame,
-                bool mirrored = false);
+void drawSymbol(cairo_t* cr, const FontSession& fonts, std::string_view systemName,
+                const Rect& frame, bool mirrored = false);
 
 /// `codepoint` as UTF-8.
 [[nodiscard]] std::string utf8(char32_t codepoint);

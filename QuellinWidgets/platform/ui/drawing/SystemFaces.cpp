@@ -38,7 +38,8 @@ bool addSystemFaces(FcConfig* config) {
         configuration += "      <glob>" + xmlEscaped(file) + "</glob>\n";
     }
     configuration += "      <glob>" + xmlEscaped(system_fonts::symbolFile) + "</glob>\n";
-    configuration += R"(      <pattern><patelt name="family"><string>Inter</string></patelt></pattern>
+    configuration +=
+        R"(      <pattern><patelt name="family"><string>Inter</string></patelt></pattern>
       <pattern><patelt name="family"><string>Material Icons</string></patelt></pattern>
     </acceptfont>
     <rejectfont>
@@ -47,8 +48,8 @@ bool addSystemFaces(FcConfig* config) {
         configuration += "      <glob>" + xmlEscaped(folder) + "/*</glob>\n";
     }
     configuration += "    </rejectfont>\n  </selectfont>\n</fontconfig>\n";
-    return FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(configuration.c_str()), FcFalse) ==
-           FcTrue;
+    return FcConfigParseAndLoadFromMemory(
+               config, reinterpret_cast<const FcChar8*>(configuration.c_str()), FcFalse) == FcTrue;
 }
 
 }  // namespace ui

@@ -21,14 +21,19 @@ constexpr double kWidthTolerance = 1e-6;
 }
 
 class Fitter {
-public:
+  public:
     Fitter(const FontSession& fonts, const TextAttributes& attributes, std::optional<double> width,
            std::optional<int> maxLines, std::optional<double> height)
-        : fonts_(fonts), attributes_(attributes), width_(width), maxLines_(maxLines),
+        : fonts_(fonts),
+          attributes_(attributes),
+          width_(width),
+          maxLines_(maxLines),
           heightLimit_(height.value_or(std::numeric_limits<double>::infinity())) {}
 
-    [[nodiscard]] std::shared_ptr<const TextLayout> layout(std::string_view text, double scale) const {
-        return fonts_.shaped(text, attributes_, scale, wrapsText(maxLines_) ? width_ : std::nullopt);
+    [[nodiscard]] std::shared_ptr<const TextLayout> layout(std::string_view text,
+                                                           double scale) const {
+        return fonts_.shaped(text, attributes_, scale,
+                             wrapsText(maxLines_) ? width_ : std::nullopt);
     }
     [[nodiscard]] bool fits(const TextLayout& layout) const {
         if (maxLines_ && layout.lineCount() > *maxLines_) return false;
@@ -42,7 +47,7 @@ public:
         return fitted(text, scale, *candidate);
     }
 
-private:
+  private:
     const FontSession& fonts_;
     const TextAttributes& attributes_;
     std::optional<double> width_;
@@ -59,9 +64,9 @@ private:
 
 }  // namespace
 
-TextFit fitText(const FontSession& fonts, const std::string& source, const TextAttributes& attributes,
-                std::optional<double> width, std::optional<int> maxLines, double minimumScale,
-                std::optional<double> height) {
+TextFit fitText(const FontSession& fonts, const std::string& source,
+                const TextAttributes& attributes, std::optional<double> width,
+                std::optional<int> maxLines, double minimumScale, std::optional<double> height) {
     if (maxLines && *maxLines < 1) maxLines = 1;
     if (width) width = std::max(0.0, *width);
     if (height) height = std::max(0.0, *height);
@@ -76,17 +81,20 @@ TextFit fitText(const FontSession& fonts, const std::string& source, const TextA
     if (fitter.fits(*natural)) return fitted(text, 1, *natural);
 
     // Scales are whole hundredths, as the toolkit's own search settles on.
-    const int lowest = static_cast<int>(std::ceil(std::clamp(minimumScale, 0.01, 1.0) * 100 - 1e-9));
+    const int lowest =
+        static_cast<int>(std::ceil(std::clamp(minimumScale, 0.01, 1.0) * 100 - 1e-9));
     if (lowest < 100) {
         // A one-line text's width is close to proportional to its size, which gives a first
         // guess; tracking and rounding make it inexact, so step from there to the best fit.
         // Line height is proportional to the size as well, so a height gives a guess the same way.
         int guess = wraps ? lowest : 99;
         if (!wraps && width && natural->size().width > 0) {
-            guess = std::min(guess, static_cast<int>(std::floor(*width / natural->size().width * 100)));
+            guess =
+                std::min(guess, static_cast<int>(std::floor(*width / natural->size().width * 100)));
         }
         if (height && natural->size().height > 0) {
-            guess = std::min(guess, static_cast<int>(std::floor(*height / natural->size().height * 100)));
+            guess = std::min(guess,
+                             static_cast<int>(std::floor(*height / natural->size().height * 100)));
         }
         guess = std::clamp(guess, lowest, 99);
         std::optional<TextFit> best = fitter.fitAt(text, guess / 100.0);
@@ -97,7 +105,8 @@ TextFit fitText(const FontSession& fonts, const std::string& source, const TextA
                 best = std::move(larger);
             }
         } else if (!wraps) {
-            for (int down = guess - 1; down >= lowest && !best; --down) best = fitter.fitAt(text, down / 100.0);
+            for (int down = guess - 1; down >= lowest && !best; --down)
+                best = fitter.fitAt(text, down / 100.0);
         } else {
             // Wrapped texts reflow as they shrink, so search the whole range by halves.
             int low = lowest, high = guess - 1;
@@ -126,7 +135,8 @@ TextFit fitText(const FontSession& fonts, const std::string& source, const TextA
     // Still too long at the smallest scale: keep the longest beginning that fits with "…".
     const std::vector<int> cuts = natural->cutPositions();
     auto candidate = [&](std::size_t index) {
-        return std::string(trimmedEnd(std::string_view(text).substr(0, static_cast<std::size_t>(cuts[index])))) +
+        return std::string(trimmedEnd(
+                   std::string_view(text).substr(0, static_cast<std::size_t>(cuts[index])))) +
                ellipsis;
     };
     std::size_t low = 0, high = cuts.empty() ? 0 : cuts.size() - 1;
@@ -144,7 +154,10 @@ TextFit fitText(const FontSession& fonts, const std::string& source, const TextA
     if (best) return *best;
     // Not even "…" fits: it is shown anyway, cut off by the room, so the loss stays visible.
     const auto mark = cutter.layout(ellipsis, scale);
-    return {ellipsis, scale, {std::min(mark->size().width, *width), mark->size().height}, mark->missingGlyphs()};
+    return {ellipsis,
+            scale,
+            {std::min(mark->size().width, *width), mark->size().height},
+            mark->missingGlyphs()};
 }
 
 }  // namespace ui

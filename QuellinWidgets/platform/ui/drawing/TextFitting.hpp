@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/drawing/TextLayout.hpp"
 
 namespace ui {
@@ -32,12 +32,15 @@ inline constexpr const char* ellipsis = "\xE2\x80\xA6";
 /// limit's hard line break are dropped, with "…") and, when given, `height` points,
 /// shrinking no lower than `minimumScale`. A text that is still too tall at that scale keeps
 /// its lines and answers its own height: cutting cannot make a line shorter.
-[[nodiscard]] TextFit fitText(const FontSession& fonts, const std::string& text, const TextAttributes& attributes,
-                              std::optional<double> width, std::optional<int> maxLines, double minimumScale,
+[[nodiscard]] TextFit fitText(const FontSession& fonts, const std::string& text,
+                              const TextAttributes& attributes, std::optional<double> width,
+                              std::optional<int> maxLines, double minimumScale,
                               std::optional<double> height = std::nullopt);
 
 /// True when a text fitted with `maxLines` is laid out wrapped at its width; a one-line text
 /// never wraps, so that a cut shows instead.
-[[nodiscard]] inline bool wrapsText(std::optional<int> maxLines) { return !maxLines || *maxLines > 1; }
+[[nodiscard]] inline bool wrapsText(std::optional<int> maxLines) {
+    return !maxLines || *maxLines > 1;
+}
 
 }  // namespace ui

@@ -13,21 +13,28 @@ namespace ui {
 
 namespace {
 
-[[nodiscard]] double points(int pangoUnits) { return static_cast<double>(pangoUnits) / PANGO_SCALE; }
-[[nodiscard]] int pangoUnits(double points) { return static_cast<int>(std::lround(points * PANGO_SCALE)); }
+[[nodiscard]] double points(int pangoUnits) {
+    return static_cast<double>(pangoUnits) / PANGO_SCALE;
+}
+[[nodiscard]] int pangoUnits(double points) {
+    return static_cast<int>(std::lround(points * PANGO_SCALE));
+}
 
 }  // namespace
 
-TextLayout::TextLayout(const FontSession& fonts, std::string_view text, const TextAttributes& attributes,
-                       double scale, std::optional<double> wrapWidth, bool rightToLeftLayout)
+TextLayout::TextLayout(const FontSession& fonts, std::string_view text,
+                       const TextAttributes& attributes, double scale,
+                       std::optional<double> wrapWidth, bool rightToLeftLayout)
     : layout_(pango_layout_new(fonts.context())) {
     PangoLayout* layout = layout_.get();
-    const PangoFontDescriptionHandle description = fonts.description(attributes.font, scale, attributes.textSize);
+    const PangoFontDescriptionHandle description =
+        fonts.description(attributes.font, scale, attributes.textSize);
     pango_layout_set_font_description(layout, description.get());
 
     const PangoAttrListHandle list(pango_attr_list_new());
     if (attributes.tracking != 0) {
-        pango_attr_list_insert(list.get(), pango_attr_letter_spacing_new(pangoUnits(attributes.tracking * scale)));
+        pango_attr_list_insert(
+            list.get(), pango_attr_letter_spacing_new(pangoUnits(attributes.tracking * scale)));
     }
     if (attributes.monospacedDigit) {
         pango_attr_list_insert(list.get(), pango_attr_font_features_new("tnum 1"));
@@ -66,7 +73,9 @@ TextLayout::TextLayout(const FontSession& fonts, std::string_view text, const Te
     PangoRectangle lineLogical;
     pango_layout_line_get_extents(pango_layout_get_line_readonly(layout, 0), nullptr, &lineLogical);
     const double faceLineHeight = points(lineLogical.height);
-    lineHeight_ = attributes.font.customName ? faceLineHeight : fontLineHeight(attributes.font, attributes.textSize) * scale;
+    lineHeight_ = attributes.font.customName
+                      ? faceLineHeight
+                      : fontLineHeight(attributes.font, attributes.textSize) * scale;
     topInset_ = (lineHeight_ - faceLineHeight) / 2;
     pango_layout_set_spacing(layout, pangoUnits(lineHeight_ - faceLineHeight));
 
@@ -76,12 +85,17 @@ TextLayout::TextLayout(const FontSession& fonts, std::string_view text, const Te
     leftInset_ = points(logical.x);
 }
 
-int TextLayout::lineCount() const { return pango_layout_get_line_count(layout_.get()); }
+int TextLayout::lineCount() const {
+    return pango_layout_get_line_count(layout_.get());
+}
 
-int TextLayout::missingGlyphs() const { return pango_layout_get_unknown_glyphs_count(layout_.get()); }
+int TextLayout::missingGlyphs() const {
+    return pango_layout_get_unknown_glyphs_count(layout_.get());
+}
 
 bool TextLayout::hasColorGlyphs() const {
-    const UniqueHandle<PangoLayoutIter, pango_layout_iter_free> iterator(pango_layout_get_iter(layout_.get()));
+    const UniqueHandle<PangoLayoutIter, pango_layout_iter_free> iterator(
+        pango_layout_get_iter(layout_.get()));
     PangoLayoutIter* iter = iterator.get();
     bool found = false;
     do {
@@ -89,8 +103,8 @@ bool TextLayout::hasColorGlyphs() const {
         if (run == nullptr || !PANGO_IS_FC_FONT(run->item->analysis.font)) continue;
         // Fontconfig has already told colour fonts apart; asking HarfBuzz would load tables.
         FcBool color = FcFalse;
-        found = FcPatternGetBool(pango_fc_font_get_pattern(PANGO_FC_FONT(run->item->analysis.font)), FC_COLOR, 0,
-                                 &color) == FcResultMatch &&
+        found = FcPatternGetBool(pango_fc_font_get_pattern(PANGO_FC_FONT(run->item->analysis.font)),
+                                 FC_COLOR, 0, &color) == FcResultMatch &&
                 color == FcTrue;
     } while (!found && pango_layout_iter_next_run(iter));
     return found;
@@ -98,13 +112,15 @@ bool TextLayout::hasColorGlyphs() const {
 
 std::vector<Rect> TextLayout::lineRects() const {
     std::vector<Rect> rects;
-    const UniqueHandle<PangoLayoutIter, pango_layout_iter_free> iterator(pango_layout_get_iter(layout_.get()));
+    const UniqueHandle<PangoLayoutIter, pango_layout_iter_free> iterator(
+        pango_layout_get_iter(layout_.get()));
     int index = 0;
     do {
         // The iterator's extents place each line where its alignment puts it in the layout.
         PangoRectangle logical;
         pango_layout_iter_get_line_extents(iterator.get(), nullptr, &logical);
-        rects.push_back({points(logical.x) - leftInset_, lineHeight_ * index++, points(logical.width), lineHeight_});
+        rects.push_back({points(logical.x) - leftInset_, lineHeight_ * index++,
+                         points(logical.width), lineHeight_});
     } while (pango_layout_iter_next_line(iterator.get()));
     return rects;
 }
@@ -112,7 +128,8 @@ std::vector<Rect> TextLayout::lineRects() const {
 std::vector<int> TextLayout::cutPositions() const {
     const char* text = pango_layout_get_text(layout_.get());
     int attributeCount = 0;
-    const PangoLogAttr* attributes = pango_layout_get_log_attrs_readonly(layout_.get(), &attributeCount);
+    const PangoLogAttr* attributes =
+        pango_layout_get_log_attrs_readonly(layout_.get(), &attributeCount);
     std::vector<int> positions;
     const char* cursor = text;
     for (int i = 0; i < attributeCount; ++i) {
@@ -126,7 +143,8 @@ std::vector<int> TextLayout::cutPositions() const {
 Rect TextLayout::inkBounds() const {
     PangoRectangle ink;
     pango_layout_get_extents(layout_.get(), &ink, nullptr);
-    return {points(ink.x) - leftInset_, points(ink.y) + topInset_, points(ink.width), points(ink.height)};
+    return {points(ink.x) - leftInset_, points(ink.y) + topInset_, points(ink.width),
+            points(ink.height)};
 }
 
 void TextLayout::draw(cairo_t* cr, Point origin) const {

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
 #include "QuellinWidgets/platform/ui/Font.hpp"
-#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
+#include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
+#include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 
 namespace ui {
 
@@ -28,7 +28,7 @@ struct TextAttributes {
 };
 
 class TextLayout {
-public:
+  public:
     /// Shapes `text` at `scale` times its font size. With a `wrapWidth` the text wraps at
     /// that width (in points); without one it stays on one line however long. The lines of a
     /// wrapped text stand at the edge where the text's own direction starts, except in a
@@ -57,7 +57,7 @@ public:
     /// Draws the text with its top-left corner at `origin` in the current source colour.
     void draw(cairo_t* cr, Point origin) const;
 
-private:
+  private:
     PangoLayoutHandle layout_;
     Size size_;
     double lineHeight_ = 0;

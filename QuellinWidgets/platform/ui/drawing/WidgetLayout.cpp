@@ -21,13 +21,14 @@ void clipFrames(LayoutNode& node, const Rect& bounds) {
     for (LayoutNode& background : node.background) clipFrames(background, bounds);
 }
 
-void layOutBackgrounds(LayoutEngine& engine, const View& view, LayoutNode& node, const WidgetCanvas& canvas,
-                       const InheritedStyle& parent) {
+void layOutBackgrounds(LayoutEngine& engine, const View& view, LayoutNode& node,
+                       const WidgetCanvas& canvas, const InheritedStyle& parent) {
     const InheritedStyle style = parent.inside(view);
-    if (const auto& background = view.modifiers().containerBackground; background && background->content) {
+    if (const auto& background = view.modifiers().containerBackground;
+        background && background->content) {
         node.background.clear();
-        node.background.push_back(
-            engine.layout(*background->content, {canvas.size.width, canvas.size.height}, style, std::nullopt));
+        node.background.push_back(engine.layout(
+            *background->content, {canvas.size.width, canvas.size.height}, style, std::nullopt));
     }
     const std::size_t count = std::min(view.children().size(), node.children.size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -55,7 +56,8 @@ LayoutNode layoutWidget(const View& root, const WidgetCanvas& canvas, const Text
     // Stacks are laid out leading to trailing; in a right-to-left layout leading is the right,
     // so every frame takes its mirror place. Doing it here, not when painting, keeps taps,
     // frames and pictures in agreement.
-    if (texts.layoutDirection() == LayoutDirection::rightToLeft) mirrorHorizontally(node, canvas.size.width);
+    if (texts.layoutDirection() == LayoutDirection::rightToLeft)
+        mirrorHorizontally(node, canvas.size.width);
     clipFrames(node, canvas.bounds());
     return node;
 }

@@ -4,10 +4,9 @@
 // a family to find where a link lies. Each runs as a child process in the environment given
 // (added to the test program's own).
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +19,8 @@ namespace window_tests {
 using Environment = std::map<std::string, std::string>;
 
 inline const std::filesystem::path kAppex = QUELLIN_APPEX_DIR;
-inline const std::filesystem::path kSnapshotTool = std::filesystem::path(QUELLIN_TOOL_DIR) / "quellin-snapshot";
+inline const std::filesystem::path kSnapshotTool =
+    std::filesystem::path(QUELLIN_TOOL_DIR) / "quellin-snapshot";
 
 /// 2025-12-15T14:00:00Z, the time-lapse clock's start, and the same moment in seconds since 2001.
 constexpr const char* kStart = "2025-12-15T14:00:00Z";
@@ -33,18 +33,18 @@ constexpr const char* kTimeZone = "UTC";
 [[nodiscard]] nlohmann::json runningRoute(const std::string& appearance = "system");
 
 /// Writes `snapshot` through the companion tool; its complaint, or nothing.
-[[nodiscard]] std::optional<std::string> writeSnapshot(const nlohmann::json& snapshot, const Environment& environment = {});
+[[nodiscard]] std::optional<std::string> writeSnapshot(const nlohmann::json& snapshot,
+                                                       const Environment& environment = {});
 
 /// The launcher's picture of `family` in `scheme` at `scale`, its clock at `now` (ISO 8601).
-[[nodiscard]] std::optional<testing_support::PngImage> referencePicture(const std::string& family, const std::string& scheme,
-                                                                        int scale, const std::string& now,
-                                                                        const std::filesystem::path& folder,
-                                                                        const Environment& environment = {});
+[[nodiscard]] std::optional<testing_support::PngImage> referencePicture(
+    const std::string& family, const std::string& scheme, int scale, const std::string& now,
+    const std::filesystem::path& folder, const Environment& environment = {});
 
 /// The frame, in points of the widget, of the link to `url` in `family`, laid out with the
 /// launcher's `extra` arguments (a layout direction); nothing without one.
-[[nodiscard]] std::optional<drawing_tests::Frame> linkFrame(const std::string& family, const std::string& url,
-                                                            const std::string& now, const Environment& environment = {},
-                                                            const std::vector<std::string>& extra = {});
+[[nodiscard]] std::optional<drawing_tests::Frame> linkFrame(
+    const std::string& family, const std::string& url, const std::string& now,
+    const Environment& environment = {}, const std::vector<std::string>& extra = {});
 
 }  // namespace window_tests

@@ -24,14 +24,16 @@ std::string programPath(const char* name) {
 }  // namespace
 
 std::pair<int, int> ScreenFrame::pixelOf(double px, double py) const {
-    return {static_cast<int>(std::floor((x + px) * scale)), static_cast<int>(std::floor((y + py) * scale))};
+    return {static_cast<int>(std::floor((x + px) * scale)),
+            static_cast<int>(std::floor((y + py) * scale))};
 }
 
 bool hasArguments(const json& arguments, const std::vector<std::string>& expected) {
     if (!arguments.is_array() || expected.empty()) return false;
     for (std::size_t i = 0; i + expected.size() <= arguments.size(); ++i) {
         bool all = true;
-        for (std::size_t j = 0; j < expected.size() && all; ++j) all = arguments[i + j] == expected[j];
+        for (std::size_t j = 0; j < expected.size() && all; ++j)
+            all = arguments[i + j] == expected[j];
         if (all) return true;
     }
     return false;
@@ -44,26 +46,31 @@ void RunningWindow::SetUp() {
 }
 
 Environment RunningWindow::environment(const Environment& more) const {
-    Environment environment{{"XDG_DATA_HOME", dataHome.string()}, {"XDG_CONFIG_HOME", configHome.string()}};
+    Environment environment{{"XDG_DATA_HOME", dataHome.string()},
+                            {"XDG_CONFIG_HOME", configHome.string()}};
     for (const auto& [name, value] : more) environment[name] = value;
     return environment;
 }
 
 fs::path RunningWindow::installHandler() const {
     const fs::path opened = scratch.path() / "opened.txt";
-    const fs::path script = scratch.write("handler.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.string() + "'\n");
+    const fs::path script = scratch.write(
+        "handler.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened.string() + "'\n");
     fs::permissions(script, fs::perms::owner_all);
-    scratch.write(fs::relative(dataHome / "applications" / kHandlerId, scratch.path()),
-                  "[Desktop Entry]\nType=Application\nName=Quellin test handler\nExec=" + script.string() +
-                      " %u\nMimeType=x-scheme-handler/quellin;\nNoDisplay=true\n");
-    scratch.write(fs::relative(configHome / "mimeapps.list", scratch.path()),
-                  std::string("[Default Applications]\nx-scheme-handler/quellin=") + kHandlerId + "\n");
+    scratch.write(
+        fs::relative(dataHome / "applications" / kHandlerId, scratch.path()),
+        "[Desktop Entry]\nType=Application\nName=Quellin test handler\nExec=" + script.string() +
+            " %u\nMimeType=x-scheme-handler/quellin;\nNoDisplay=true\n");
+    scratch.write(
+        fs::relative(configHome / "mimeapps.list", scratch.path()),
+        std::string("[Default Applications]\nx-scheme-handler/quellin=") + kHandlerId + "\n");
     return opened;
 }
 
 void RunningWindow::start(const std::vector<std::string>& extra, const Environment& more) {
-    std::vector<std::string> arguments{"window",      "--extension", kAppex.string(), "--start", kStart,
-                                       "--locale",    kLocale,       "--time-zone",   kTimeZone};
+    std::vector<std::string> arguments{"window",  "--extension", kAppex.string(),
+                                       "--start", kStart,        "--locale",
+                                       kLocale,   "--time-zone", kTimeZone};
     const std::vector<std::string> limits = testing_support::realExtensionLimitArguments();
     arguments.insert(arguments.end(), limits.begin(), limits.end());
     arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -71,7 +78,8 @@ void RunningWindow::start(const std::vector<std::string>& extra, const Environme
     host = std::make_unique<testing_support::RunningHost>(arguments, environment(more));
 }
 
-std::optional<json> RunningWindow::waitFor(const std::string& name, const json& fields, std::chrono::milliseconds timeout) {
+std::optional<json> RunningWindow::waitFor(const std::string& name, const json& fields,
+                                           std::chrono::milliseconds timeout) {
     return host->waitFor(name, fields, timeout);
 }
 
@@ -91,15 +99,16 @@ std::optional<ScreenFrame> RunningWindow::frameOf(const std::string& family) con
     const json& layout = layouts.back();
     if (!layout["frames"].contains(family)) return std::nullopt;
     const json& frame = layout["frames"][family];
-    return ScreenFrame{frame["x"].get<double>(), frame["y"].get<double>(), frame["width"].get<double>(),
-                       frame["height"].get<double>(), layout["scale"].get<int>()};
+    return ScreenFrame{frame["x"].get<double>(), frame["y"].get<double>(),
+                       frame["width"].get<double>(), frame["height"].get<double>(),
+                       layout["scale"].get<int>()};
 }
 
 const std::string& RunningWindow::windowId() {
     const auto deadline = std::chrono::steady_clock::now() + kWait;
     while (windowId_.empty() && std::chrono::steady_clock::now() < deadline) {
-        const testing_support::ProcessResult found =
-            testing_support::runProcess({programPath("xdotool"), "search", "--name", "^Quellin widget$"});
+        const testing_support::ProcessResult found = testing_support::runProcess(
+            {programPath("xdotool"), "search", "--name", "^Quellin widget$"});
         if (found.exitStatus == 0 && !found.standardOutput.empty()) {
             windowId_ = found.standardOutput.substr(0, found.standardOutput.find('\n'));
         } else {
@@ -115,14 +124,16 @@ std::optional<testing_support::XwdImage> RunningWindow::screenshot() {
 }
 
 void RunningWindow::click(int x, int y) {
-    const testing_support::ProcessResult clicked = testing_support::runProcess(
-        {programPath("xdotool"), "mousemove", "--window", windowId(), std::to_string(x), std::to_string(y), "click", "1"});
+    const testing_support::ProcessResult clicked =
+        testing_support::runProcess({programPath("xdotool"), "mousemove", "--window", windowId(),
+                                     std::to_string(x), std::to_string(y), "click", "1"});
     ASSERT_EQ(clicked.exitStatus, 0) << clicked.standardError;
 }
 
 std::string RunningWindow::setDesktopPreference(const std::string& value) const {
     const testing_support::ProcessResult set = testing_support::runProcess(
-        {programPath("gsettings"), "set", "org.gnome.desktop.interface", "color-scheme", value}, environment());
+        {programPath("gsettings"), "set", "org.gnome.desktop.interface", "color-scheme", value},
+        environment());
     return set.exitStatus == 0 ? "" : "gsettings: " + set.standardError;
 }
 

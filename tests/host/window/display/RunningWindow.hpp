@@ -5,10 +5,10 @@
 // (xdotool) and install a handler for quellin: links.
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,7 +31,7 @@ struct ScreenFrame {
 };
 
 class RunningWindow : public ::testing::Test {
-protected:
+  protected:
     static constexpr auto kWait = std::chrono::seconds(30);
     static constexpr const char* kHandlerId = "quellin-test-handler.desktop";
 
@@ -49,7 +49,8 @@ protected:
     /// Starts the window on the real extension at the clock's start, with `extra` arguments.
     void start(const std::vector<std::string>& extra = {}, const Environment& more = {});
 
-    [[nodiscard]] std::optional<nlohmann::json> waitFor(const std::string& name, const nlohmann::json& fields,
+    [[nodiscard]] std::optional<nlohmann::json> waitFor(const std::string& name,
+                                                        const nlohmann::json& fields,
                                                         std::chrono::milliseconds timeout = kWait);
     /// The `--now` the request `request` passed to the extension.
     [[nodiscard]] std::string nowOfRequest(int request);
@@ -63,11 +64,12 @@ protected:
     /// Sets GNOME's color-scheme as the desktop's settings do; gsettings' complaint, or empty.
     [[nodiscard]] std::string setDesktopPreference(const std::string& value) const;
 
-private:
+  private:
     std::string windowId_;
 };
 
 /// True when every argument of `expected` appears in `arguments` in that order, side by side.
-[[nodiscard]] bool hasArguments(const nlohmann::json& arguments, const std::vector<std::string>& expected);
+[[nodiscard]] bool hasArguments(const nlohmann::json& arguments,
+                                const std::vector<std::string>& expected);
 
 }  // namespace window_tests

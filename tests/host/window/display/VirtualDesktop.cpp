@@ -31,7 +31,7 @@ Desktop& desktop() {
 }
 
 class DesktopEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         Desktop& d = desktop();
         d.xvfb = std::make_unique<testing_support::XvfbDisplay>(kScreenWidth, kScreenHeight);
@@ -50,7 +50,8 @@ public:
         // window, for nothing the Cairo renderer uses.
         setenv("GDK_DEBUG", "gl-disable", 1);
         // Neither the developer's session bus nor its portal: the tests set the preference.
-        setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (d.folder.path() / "no-bus").string()).c_str(), 1);
+        setenv("DBUS_SESSION_BUS_ADDRESS",
+               ("unix:path=" + (d.folder.path() / "no-bus").string()).c_str(), 1);
         setenv("GSETTINGS_BACKEND", "keyfile", 1);
         setenv("XDG_DATA_HOME", d.dataHome.c_str(), 1);
         setenv("XDG_CONFIG_HOME", d.configHome.c_str(), 1);
@@ -58,13 +59,22 @@ public:
     }
 };
 
-[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new DesktopEnvironment);
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new DesktopEnvironment);
 
 }  // namespace
 
-const std::string& VirtualDesktop::problem() { return desktop().problem; }
-const std::string& VirtualDesktop::display() { return desktop().display; }
-const std::filesystem::path& VirtualDesktop::dataHome() { return desktop().dataHome; }
-const std::filesystem::path& VirtualDesktop::configHome() { return desktop().configHome; }
+const std::string& VirtualDesktop::problem() {
+    return desktop().problem;
+}
+const std::string& VirtualDesktop::display() {
+    return desktop().display;
+}
+const std::filesystem::path& VirtualDesktop::dataHome() {
+    return desktop().dataHome;
+}
+const std::filesystem::path& VirtualDesktop::configHome() {
+    return desktop().configHome;
+}
 
 }  // namespace window_tests

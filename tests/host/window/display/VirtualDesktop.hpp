@@ -1,8 +1,8 @@
 #pragma once
 // The desktop the window tests run on, one per test program: a virtual X display (Xvfb), GTK
-// drawing with Cairo and no OpenGL, GSettings in a keyfile of the test's own, no session bus (so no portal),
-// and data and configuration folders of its own. The process's environment says so before GTK
-// starts, so the window in the test and every program the test starts see the same desktop.
+// drawing with Cairo and no OpenGL, GSettings in a keyfile of the test's own, no session bus (so no
+// portal), and data and configuration folders of its own. The process's environment says so before
+// GTK starts, so the window in the test and every program the test starts see the same desktop.
 
 #include <filesystem>
 #include <string>
@@ -10,7 +10,7 @@
 namespace window_tests {
 
 class VirtualDesktop {
-public:
+  public:
     /// Empty when the desktop is up; else why it is not.
     [[nodiscard]] static const std::string& problem();
     /// ":N".

@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-#include "foundation/ISO8601.hpp"
 #include "display/RealExtension.hpp"
 #include "display/VirtualDesktop.hpp"
+#include "foundation/ISO8601.hpp"
 #include "host/HostController.hpp"
 #include "host/window/DesktopWindow.hpp"
 #include "host/window/PointSizedPicture.hpp"
@@ -33,7 +33,7 @@ struct RecordedEvents : host::HostObserver {
 };
 
 class LiveWindow : public ::testing::Test {
-protected:
+  protected:
     static constexpr auto kWait = std::chrono::seconds(30);
 
     testing_support::TemporaryDirectory scratch;
@@ -50,10 +50,12 @@ protected:
         controller.reset();
     }
 
-    void start(const fs::path& bundle = kAppex, std::vector<std::string> families = {"systemSmall", "systemMedium"}) {
+    void start(const fs::path& bundle = kAppex,
+               std::vector<std::string> families = {"systemSmall", "systemMedium"}) {
         host::HostConfiguration configuration;
         configuration.extension = *host::locateExtension(bundle, {}).bundle;
-        configuration.clock = host::Clock::timeLapse(foundation::Date{kStartSeconds}, 1, std::chrono::system_clock::now());
+        configuration.clock = host::Clock::timeLapse(foundation::Date{kStartSeconds}, 1,
+                                                     std::chrono::system_clock::now());
         configuration.scratchParent = scratch.path();
         configuration.limits.footprintBytes = testing_support::kRealExtensionFootprintBytes;
         configuration.limits.time = testing_support::kRealExtensionTimeLimit;
@@ -62,7 +64,8 @@ protected:
         controller = std::make_unique<host::HostController>(configuration);
         host::WindowChoices choices;
         choices.families = std::move(families);
-        window = std::make_unique<host::DesktopWindow>(*controller, choices, configuration.pictures);
+        window =
+            std::make_unique<host::DesktopWindow>(*controller, choices, configuration.pictures);
         controller->addObserver(recorded);
         controller->addObserver(*window);
         window->open();
@@ -70,13 +73,15 @@ protected:
     }
 
     /// The first event named `name` for which `matches` holds, waiting at most `timeout`.
-    const HostEvent* waitFor(const std::string& name, const std::function<bool(const HostEvent&)>& matches,
+    const HostEvent* waitFor(const std::string& name,
+                             const std::function<bool(const HostEvent&)>& matches,
                              std::chrono::milliseconds timeout = kWait) {
         const HostEvent* found = nullptr;
         testing_support::runMainLoopUntil(
             [&] {
                 for (std::size_t i = 0; i < recorded.events.size() && found == nullptr; ++i) {
-                    if (recorded.events[i].name() == name && matches(recorded.events[i])) found = &recorded.events[i];
+                    if (recorded.events[i].name() == name && matches(recorded.events[i]))
+                        found = &recorded.events[i];
                 }
                 return found != nullptr;
             },
@@ -84,35 +89,43 @@ protected:
         return found;
     }
     const HostEvent* waitForRequest(const std::string& name, int request) {
-        return waitFor(name, [request](const HostEvent& event) { return host::requestOfEvent(event.body) == request; });
+        return waitFor(name, [request](const HostEvent& event) {
+            return host::requestOfEvent(event.body) == request;
+        });
     }
     /// The arguments of request `request`, as one text, or empty when it was not sent.
     std::string argumentsOf(int request) {
         const HostEvent* sent = waitForRequest("requestSent", request);
         if (sent == nullptr) return "";
         std::string text;
-        for (const std::string& argument : sent->as<host::events::RequestSent>()->commandLine) text += argument + " ";
+        for (const std::string& argument : sent->as<host::events::RequestSent>()->commandLine)
+            text += argument + " ";
         return text;
     }
 };
 
 TEST_F(LiveWindow, EachPictureCarriesTheTextsItShowsForScreenReaders) {
-    start(kAppex, {"systemSmall", "systemMedium", "accessoryInline", "accessoryCircular", "accessoryRectangular"});
+    start(kAppex, {"systemSmall", "systemMedium", "accessoryInline", "accessoryCircular",
+                   "accessoryRectangular"});
     ASSERT_TRUE(waitForRequest("windowDrawn", 1));
     for (std::string_view family : contract::declaredFamilyNames) {
         const std::string name(family);
         GtkWidget* picture = window->pictureOf(name);
         ASSERT_NE(picture, nullptr) << name;
-        const contract::AnsweredPicture* answered = controller->state().pictureOnShow(name, "light");
+        const contract::AnsweredPicture* answered =
+            controller->state().pictureOnShow(name, "light");
         ASSERT_NE(answered, nullptr) << name;
         EXPECT_FALSE(answered->accessibilityLabel.empty()) << name;
-        EXPECT_TRUE(gtk_test_accessible_has_role(GTK_ACCESSIBLE(picture), GTK_ACCESSIBLE_ROLE_IMG)) << name;
-        char* mismatch = gtk_test_accessible_check_property(GTK_ACCESSIBLE(picture), GTK_ACCESSIBLE_PROPERTY_LABEL,
+        EXPECT_TRUE(gtk_test_accessible_has_role(GTK_ACCESSIBLE(picture), GTK_ACCESSIBLE_ROLE_IMG))
+            << name;
+        char* mismatch = gtk_test_accessible_check_property(GTK_ACCESSIBLE(picture),
+                                                            GTK_ACCESSIBLE_PROPERTY_LABEL,
                                                             answered->accessibilityLabel.c_str());
         EXPECT_EQ(mismatch, nullptr) << name << ": " << (mismatch != nullptr ? mismatch : "");
         g_free(mismatch);
     }
-    const std::string medium = controller->state().pictureOnShow("systemMedium", "light")->accessibilityLabel;
+    const std::string medium =
+        controller->state().pictureOnShow("systemMedium", "light")->accessibilityLabel;
     for (const char* text : {"Route running", "15:00 left", "Map", "Routes"}) {
         EXPECT_NE(medium.find(text), std::string::npos) << "'" << text << "' in: " << medium;
     }
@@ -120,10 +133,12 @@ TEST_F(LiveWindow, EachPictureCarriesTheTextsItShowsForScreenReaders) {
     // Locked, the private texts are hidden from the picture and so from its label too.
     gtk_widget_activate_action(GTK_WIDGET(window->window()), "win.locked", nullptr);
     ASSERT_TRUE(waitForRequest("windowDrawn", 2));
-    const std::string locked = controller->state().pictureOnShow("systemMedium", "light")->accessibilityLabel;
+    const std::string locked =
+        controller->state().pictureOnShow("systemMedium", "light")->accessibilityLabel;
     EXPECT_EQ(locked.find("Route running"), std::string::npos) << locked;
-    char* mismatch = gtk_test_accessible_check_property(GTK_ACCESSIBLE(window->pictureOf("systemMedium")),
-                                                        GTK_ACCESSIBLE_PROPERTY_LABEL, locked.c_str());
+    char* mismatch =
+        gtk_test_accessible_check_property(GTK_ACCESSIBLE(window->pictureOf("systemMedium")),
+                                           GTK_ACCESSIBLE_PROPERTY_LABEL, locked.c_str());
     EXPECT_EQ(mismatch, nullptr) << (mismatch != nullptr ? mismatch : "");
     g_free(mismatch);
 }
@@ -142,12 +157,14 @@ TEST_F(LiveWindow, TheLinkButtonsFollowThePictureOnShow) {
     std::vector<double> firstButtonX;
     for (const Step& step : steps) {
         if (step.direction != nullptr) {
-            gtk_widget_activate_action(GTK_WIDGET(window->window()), "win.layout-direction", "s", step.direction);
+            gtk_widget_activate_action(GTK_WIDGET(window->window()), "win.layout-direction", "s",
+                                       step.direction);
         }
         // Told after the frame that showed it was painted, so laid out by now.
         ASSERT_TRUE(waitForRequest("windowDrawn", step.request)) << step.name;
         GtkWidget* picture = window->pictureOf("systemMedium");
-        const contract::AnsweredPicture* answered = controller->state().pictureOnShow("systemMedium", "light");
+        const contract::AnsweredPicture* answered =
+            controller->state().pictureOnShow("systemMedium", "light");
         ASSERT_NE(answered, nullptr) << step.name;
         const std::vector<GtkWidget*> buttons = host::pointSizedPictureLinkButtons(picture);
         ASSERT_EQ(buttons.size(), answered->links.size()) << step.name;
@@ -156,13 +173,16 @@ TEST_F(LiveWindow, TheLinkButtonsFollowThePictureOnShow) {
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             const contract::LinkRegion& link = answered->links[i];
             const std::string what = std::string(step.name) + ": " + link.label;
-            char* mismatch = gtk_test_accessible_check_property(GTK_ACCESSIBLE(buttons[i]),
-                                                                GTK_ACCESSIBLE_PROPERTY_LABEL, link.label.c_str());
+            char* mismatch = gtk_test_accessible_check_property(
+                GTK_ACCESSIBLE(buttons[i]), GTK_ACCESSIBLE_PROPERTY_LABEL, link.label.c_str());
             EXPECT_EQ(mismatch, nullptr) << what << ": " << (mismatch != nullptr ? mismatch : "");
             g_free(mismatch);
-            EXPECT_TRUE(gtk_test_accessible_has_role(GTK_ACCESSIBLE(buttons[i]), GTK_ACCESSIBLE_ROLE_BUTTON)) << what;
+            EXPECT_TRUE(gtk_test_accessible_has_role(GTK_ACCESSIBLE(buttons[i]),
+                                                     GTK_ACCESSIBLE_ROLE_BUTTON))
+                << what;
             EXPECT_TRUE(gtk_widget_get_focusable(buttons[i])) << what;
-            EXPECT_FALSE(gtk_widget_get_can_target(buttons[i])) << what << ": clicks go to the picture";
+            EXPECT_FALSE(gtk_widget_get_can_target(buttons[i]))
+                << what << ": clicks go to the picture";
             graphene_rect_t bounds;
             ASSERT_TRUE(gtk_widget_compute_bounds(buttons[i], picture, &bounds)) << what;
             EXPECT_NEAR(bounds.origin.x, placement.left() + link.frame.x, 1) << what;
@@ -190,7 +210,8 @@ TEST_F(LiveWindow, TheMenusChoicesAreAskedOfTheExtension) {
     const Case cases[] = {
         {"dark scheme", "win.scheme", "dark", "--scheme dark "},
         {"accented", "win.rendering-mode", "accented", "--rendering-mode accented "},
-        {"the extension's own mode again", "win.rendering-mode", "default", "--scheme dark --scale"},
+        {"the extension's own mode again", "win.rendering-mode", "default",
+         "--scheme dark --scale"},
         {"locked", "win.locked", nullptr, "--redacted "},
         {"the circular family too", "win.family-accessoryCircular", nullptr,
          "--family systemSmall,systemMedium,accessoryCircular "},
@@ -205,7 +226,8 @@ TEST_F(LiveWindow, TheMenusChoicesAreAskedOfTheExtension) {
         }
         const std::string arguments = argumentsOf(++request);
         EXPECT_NE(arguments.find(c.asked), std::string::npos) << c.name << ": " << arguments;
-        EXPECT_EQ(arguments.find("--rendering-mode") != std::string::npos, std::string(c.name) == "accented")
+        EXPECT_EQ(arguments.find("--rendering-mode") != std::string::npos,
+                  std::string(c.name) == "accented")
             << c.name << ": " << arguments;
         ASSERT_TRUE(waitForRequest("windowDrawn", request)) << c.name;
     }
@@ -221,8 +243,12 @@ TEST_F(LiveWindow, TheMenusChoicesAreAskedOfTheExtension) {
     gtk_widget_activate_action(widget, "win.family-systemMedium", nullptr);
     EXPECT_TRUE(window->choices().shows("systemMedium"));
     EXPECT_TRUE(gtk_widget_get_visible(window->pictureOf("systemMedium")));
-    EXPECT_EQ(waitFor("requestSent", [&](const HostEvent& event) { return host::requestOfEvent(event.body).value_or(0) > request; },
-                      500ms),
+    EXPECT_EQ(waitFor(
+                  "requestSent",
+                  [&](const HostEvent& event) {
+                      return host::requestOfEvent(event.body).value_or(0) > request;
+                  },
+                  500ms),
               nullptr)
         << "nothing new to ask for";
 }
@@ -239,11 +265,13 @@ TEST_F(LiveWindow, AFailedRequestKeepsThePicturesAndTheStripSaysWhy) {
     ASSERT_EQ(writeSnapshot(runningRoute("dark")), std::nullopt);
     const HostEvent* failed = waitForRequest("requestFailed", 2);
     ASSERT_NE(failed, nullptr);
-    EXPECT_EQ(failed->as<host::events::RequestFailed>()->ending, host::RunOutcome::Ending::cannotStart);
+    EXPECT_EQ(failed->as<host::events::RequestFailed>()->ending,
+              host::RunOutcome::Ending::cannotStart);
     EXPECT_TRUE(failed->as<host::events::RequestFailed>()->keptPictures);
     for (const char* family : {"systemSmall", "systemMedium"}) {
         GtkWidget* picture = window->pictureOf(family);
-        EXPECT_TRUE(gtk_widget_get_visible(picture) && host::pointSizedPictureHasTexture(picture)) << family;
+        EXPECT_TRUE(gtk_widget_get_visible(picture) && host::pointSizedPictureHasTexture(picture))
+            << family;
     }
     std::string strip = window->strip().shownText();
     EXPECT_NE(strip.find("Last failure: request 2 at "), std::string::npos) << strip;
@@ -268,11 +296,13 @@ TEST_F(LiveWindow, APictureThatCannotBeDecodedLeavesTheLastOneOnShow) {
                                            testing_support::snapshotDocument(kStartSeconds, 1.0));
     const HostEvent* failed = waitFor("outputFailed", [](const HostEvent&) { return true; });
     ASSERT_NE(failed, nullptr);
-    EXPECT_TRUE(failed->as<host::events::OutputFailed>()->file.string().ends_with("entry0-systemSmall-light.png"))
+    EXPECT_TRUE(failed->as<host::events::OutputFailed>()->file.string().ends_with(
+        "entry0-systemSmall-light.png"))
         << failed->jsonLine();
     ASSERT_TRUE(waitForRequest("windowDrawn", 2)) << "the other pictures are shown";
     GtkWidget* small = window->pictureOf("systemSmall");
-    EXPECT_TRUE(gtk_widget_get_visible(small) && host::pointSizedPictureHasTexture(small)) << "the last one stays";
+    EXPECT_TRUE(gtk_widget_get_visible(small) && host::pointSizedPictureHasTexture(small))
+        << "the last one stays";
 }
 
 TEST_F(LiveWindow, ALinkNothingOpensIsShownInTheStrip) {
@@ -288,7 +318,9 @@ TEST_F(LiveWindow, ALinkNothingOpensIsShownInTheStrip) {
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->as<host::events::LinkOpened>()->outcome, "noHandler");
     const std::string strip = window->strip().shownText();
-    EXPECT_NE(strip.find("Last tap: quellin://map (no application opens quellin: links)"), std::string::npos) << strip;
+    EXPECT_NE(strip.find("Last tap: quellin://map (no application opens quellin: links)"),
+              std::string::npos)
+        << strip;
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ Rgba pixelAt(const XwdImage& image, const ScreenFrame& frame, double px, double 
 
 /// The top-leading and bottom-trailing probes of a home widget: ten points in from each corner.
 std::pair<Rgba, Rgba> cornerProbes(const XwdImage& image, const ScreenFrame& frame) {
-    return {pixelAt(image, frame, 10, 10), pixelAt(image, frame, frame.width - 10, frame.height - 10)};
+    return {pixelAt(image, frame, 10, 10),
+            pixelAt(image, frame, frame.width - 10, frame.height - 10)};
 }
 
 /// The opaque pixels of `reference` that the screenshot shows otherwise at the widget's place.
@@ -42,7 +43,8 @@ struct Comparison {
     int opaquePixels = 0;
     int differing = 0;
 };
-Comparison compare(const XwdImage& image, const ScreenFrame& frame, const testing_support::PngImage& reference) {
+Comparison compare(const XwdImage& image, const ScreenFrame& frame,
+                   const testing_support::PngImage& reference) {
     Comparison result;
     const auto [left, top] = frame.pixelOf(0, 0);
     for (int y = 0; y < reference.height(); ++y) {
@@ -51,14 +53,15 @@ Comparison compare(const XwdImage& image, const ScreenFrame& frame, const testin
             if (drawn.alpha != 255) continue;
             ++result.opaquePixels;
             const int sx = left + x, sy = top + y;
-            if (sx >= image.width() || sy >= image.height() || !image.pixel(sx, sy).near(drawn, 3)) ++result.differing;
+            if (sx >= image.width() || sy >= image.height() || !image.pixel(sx, sy).near(drawn, 3))
+                ++result.differing;
         }
     }
     return result;
 }
 
 class WindowProcess : public RunningWindow {
-protected:
+  protected:
     /// Screenshots until `holds` or the deadline; the last one taken.
     std::optional<XwdImage> screenshotUntil(const std::function<bool(const XwdImage&)>& holds) {
         std::optional<XwdImage> shot;
@@ -76,19 +79,22 @@ TEST_F(WindowProcess, AScreenshotShowsTheWidgetWhereTheWindowSaysItIsAtTheMonito
     for (const int scale : {1, 2}) {
         SCOPED_TRACE("monitor scale " + std::to_string(scale));
         ASSERT_EQ(writeSnapshot(runningRoute(), environment()), std::nullopt);
-        start({"--family", "systemSmall,systemMedium,accessoryCircular"}, {{"GDK_SCALE", std::to_string(scale)}});
+        start({"--family", "systemSmall,systemMedium,accessoryCircular"},
+              {{"GDK_SCALE", std::to_string(scale)}});
         const std::optional<json> sent = waitFor("requestSent", {{"request", 1}});
         ASSERT_TRUE(sent) << host->standardError();
-        EXPECT_TRUE(hasArguments((*sent)["arguments"], {"--scale", std::to_string(scale)})) << (*sent)["arguments"];
-        ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}, {"scheme", "light"}})) << host->standardError();
+        EXPECT_TRUE(hasArguments((*sent)["arguments"], {"--scale", std::to_string(scale)}))
+            << (*sent)["arguments"];
+        ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}, {"scheme", "light"}}))
+            << host->standardError();
         const std::optional<ScreenFrame> medium = frameOf("systemMedium");
         ASSERT_TRUE(medium);
         EXPECT_EQ(medium->scale, scale);
         EXPECT_EQ(medium->width, 338) << "its size in points";
         EXPECT_EQ(medium->height, 158);
 
-        const std::optional<testing_support::PngImage> reference =
-            referencePicture("systemMedium", "light", scale, nowOfRequest(1), scratch.path(), environment());
+        const std::optional<testing_support::PngImage> reference = referencePicture(
+            "systemMedium", "light", scale, nowOfRequest(1), scratch.path(), environment());
         ASSERT_TRUE(reference);
         ASSERT_EQ(reference->width(), 338 * scale);
         Comparison comparison;
@@ -98,8 +104,9 @@ TEST_F(WindowProcess, AScreenshotShowsTheWidgetWhereTheWindowSaysItIsAtTheMonito
         });
         ASSERT_TRUE(shot);
         EXPECT_GT(comparison.opaquePixels, 338 * 158 * scale * scale * 9 / 10);
-        EXPECT_EQ(comparison.differing, 0) << "pixels the screen shows otherwise than the extension drew, of "
-                                           << comparison.opaquePixels;
+        EXPECT_EQ(comparison.differing, 0)
+            << "pixels the screen shows otherwise than the extension drew, of "
+            << comparison.opaquePixels;
         const auto [topLeading, bottomTrailing] = cornerProbes(*shot, *medium);
         EXPECT_TRUE(topLeading.near(kLightFirst, kNearStop)) << topLeading.describe();
         EXPECT_TRUE(bottomTrailing.near(kLightLast, kNearStop)) << bottomTrailing.describe();
@@ -123,7 +130,8 @@ TEST_F(WindowProcess, TheWidgetChangesOverTimeAndAfterTheAppWrites) {
     const std::optional<XwdImage> fresh = screenshot();
     ASSERT_TRUE(fresh);
 
-    ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}, {"entry", 1}})) << "the second entry at its date";
+    ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}, {"entry", 1}}))
+        << "the second entry at its date";
     int changed = 0;
     screenshotUntil([&](const XwdImage& image) {
         changed = 0;
@@ -140,8 +148,9 @@ TEST_F(WindowProcess, TheWidgetChangesOverTimeAndAfterTheAppWrites) {
     ASSERT_EQ(writeSnapshot(runningRoute("dark"), environment()), std::nullopt);
     ASSERT_TRUE(waitFor("requestSent", {{"request", 2}, {"reason", "fileChange"}}));
     ASSERT_TRUE(waitFor("windowDrawn", {{"request", 2}}));
-    const std::optional<XwdImage> dark = screenshotUntil(
-        [&](const XwdImage& image) { return cornerProbes(image, *medium).first.near(kDarkFirst, kNearStop); });
+    const std::optional<XwdImage> dark = screenshotUntil([&](const XwdImage& image) {
+        return cornerProbes(image, *medium).first.near(kDarkFirst, kNearStop);
+    });
     ASSERT_TRUE(dark);
     const auto [topLeading, bottomTrailing] = cornerProbes(*dark, *medium);
     EXPECT_TRUE(topLeading.near(kDarkFirst, kNearStop)) << topLeading.describe();
@@ -151,7 +160,8 @@ TEST_F(WindowProcess, TheWidgetChangesOverTimeAndAfterTheAppWrites) {
 TEST_F(WindowProcess, AClickOpensTheLinkUnderItThroughTheDesktopsHandler) {
     for (const bool withHandler : {true, false}) {
         SCOPED_TRACE(withHandler ? "with a handler" : "without a handler");
-        const fs::path opened = withHandler ? installHandler() : scratch.path() / "never-written.txt";
+        const fs::path opened =
+            withHandler ? installHandler() : scratch.path() / "never-written.txt";
         if (!withHandler) {
             fs::remove_all(dataHome / "applications");
             fs::remove(configHome / "mimeapps.list");
@@ -161,7 +171,8 @@ TEST_F(WindowProcess, AClickOpensTheLinkUnderItThroughTheDesktopsHandler) {
         ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}})) << host->standardError();
         const std::optional<ScreenFrame> medium = frameOf("systemMedium");
         ASSERT_TRUE(medium);
-        const std::optional<drawing_tests::Frame> map = linkFrame("systemMedium", "quellin://map", nowOfRequest(1), environment());
+        const std::optional<drawing_tests::Frame> map =
+            linkFrame("systemMedium", "quellin://map", nowOfRequest(1), environment());
         ASSERT_TRUE(map);
 
         struct Click {
@@ -186,10 +197,12 @@ TEST_F(WindowProcess, AClickOpensTheLinkUnderItThroughTheDesktopsHandler) {
                 EXPECT_EQ((*link)["handler"], kHandlerId) << c.where;
                 urls += std::string(c.url) + "\n";
                 const auto deadline = std::chrono::steady_clock::now() + kWait;
-                while (testing_support::readFile(opened) != urls && std::chrono::steady_clock::now() < deadline) {
+                while (testing_support::readFile(opened) != urls &&
+                       std::chrono::steady_clock::now() < deadline) {
                     std::this_thread::sleep_for(20ms);
                 }
-                EXPECT_EQ(testing_support::readFile(opened), urls) << c.where << ": what the handler was given";
+                EXPECT_EQ(testing_support::readFile(opened), urls)
+                    << c.where << ": what the handler was given";
             } else {
                 EXPECT_EQ((*link)["outcome"], "noHandler") << c.where;
                 EXPECT_TRUE((*link)["handler"].is_null()) << c.where;
@@ -207,7 +220,8 @@ TEST_F(WindowProcess, AClickAfterTheFileChangedOpensTheLinkOfThePictureOnShow) {
     ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}})) << host->standardError();
     const std::optional<ScreenFrame> medium = frameOf("systemMedium");
     ASSERT_TRUE(medium);
-    const std::optional<drawing_tests::Frame> map = linkFrame("systemMedium", "quellin://map", nowOfRequest(1), environment());
+    const std::optional<drawing_tests::Frame> map =
+        linkFrame("systemMedium", "quellin://map", nowOfRequest(1), environment());
     ASSERT_TRUE(map);
 
     // Without a route the widget has no map link; the budget holds that snapshot back, so the
@@ -233,7 +247,8 @@ TEST_F(WindowProcess, TheSchemeFollowsTheDesktopsPreference) {
     ASSERT_TRUE(started) << host->standardError();
     EXPECT_EQ((*started)["colorScheme"]["source"], "gsettings");
     EXPECT_EQ((*started)["colorScheme"]["scheme"], "light");
-    ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}, {"scheme", "light"}})) << host->standardError();
+    ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}, {"scheme", "light"}}))
+        << host->standardError();
     const std::optional<ScreenFrame> medium = frameOf("systemMedium");
     ASSERT_TRUE(medium);
 
@@ -251,10 +266,13 @@ TEST_F(WindowProcess, TheSchemeFollowsTheDesktopsPreference) {
         const std::optional<json> sent = waitFor("requestSent", {{"request", ++request}});
         ASSERT_TRUE(sent) << step.preference;
         EXPECT_EQ((*sent)["reason"], "settings") << step.preference;
-        EXPECT_TRUE(hasArguments((*sent)["arguments"], {"--scheme", step.scheme})) << (*sent)["arguments"];
-        ASSERT_TRUE(waitFor("windowDrawn", {{"request", request}, {"scheme", step.scheme}})) << step.preference;
-        const std::optional<XwdImage> shot = screenshotUntil(
-            [&](const XwdImage& image) { return cornerProbes(image, *medium).first.near(step.firstStop, kNearStop); });
+        EXPECT_TRUE(hasArguments((*sent)["arguments"], {"--scheme", step.scheme}))
+            << (*sent)["arguments"];
+        ASSERT_TRUE(waitFor("windowDrawn", {{"request", request}, {"scheme", step.scheme}}))
+            << step.preference;
+        const std::optional<XwdImage> shot = screenshotUntil([&](const XwdImage& image) {
+            return cornerProbes(image, *medium).first.near(step.firstStop, kNearStop);
+        });
         ASSERT_TRUE(shot);
         EXPECT_TRUE(cornerProbes(*shot, *medium).first.near(step.firstStop, kNearStop))
             << step.preference << ": " << cornerProbes(*shot, *medium).first.describe();
@@ -298,7 +316,8 @@ TEST_F(WindowProcess, WithoutADisplayTheWindowSaysSo) {
     const std::optional<int> status = host->waitForExit(kWait);
     ASSERT_TRUE(status);
     EXPECT_EQ(*status, 1);
-    EXPECT_NE(host->standardError().find("cannot open a display"), std::string::npos) << host->standardError();
+    EXPECT_NE(host->standardError().find("cannot open a display"), std::string::npos)
+        << host->standardError();
 }
 
 }  // namespace

@@ -16,8 +16,10 @@
 namespace testing_support {
 
 AnnouncingDaemon::AnnouncingDaemon(const std::string& program, const std::string& package,
-                                   std::vector<std::string> arguments, std::chrono::milliseconds timeout) {
-    const std::unique_ptr<gchar, decltype(&g_free)> path(g_find_program_in_path(program.c_str()), g_free);
+                                   std::vector<std::string> arguments,
+                                   std::chrono::milliseconds timeout) {
+    const std::unique_ptr<gchar, decltype(&g_free)> path(g_find_program_in_path(program.c_str()),
+                                                         g_free);
     if (!path) {
         problem_ = program + " is not installed (Debian package " + package + ")";
         return;
@@ -52,7 +54,8 @@ AnnouncingDaemon::AnnouncingDaemon(const std::string& program, const std::string
     }
     pollfd ready{announcePipe[0], POLLIN, 0};
     std::string written;
-    while (written.find('\n') == std::string::npos && poll(&ready, 1, static_cast<int>(timeout.count())) > 0) {
+    while (written.find('\n') == std::string::npos &&
+           poll(&ready, 1, static_cast<int>(timeout.count())) > 0) {
         char buffer[512];
         const ssize_t got = read(announcePipe[0], buffer, sizeof buffer);
         if (got <= 0) break;

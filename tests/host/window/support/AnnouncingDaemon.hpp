@@ -12,11 +12,11 @@
 namespace testing_support {
 
 class AnnouncingDaemon {
-public:
+  public:
     /// Runs `program` (looked up on the PATH; `package` names the Debian package that has it)
     /// with `arguments`, in which "{fd}" stands for the descriptor it announces on.
-    AnnouncingDaemon(const std::string& program, const std::string& package, std::vector<std::string> arguments,
-                     std::chrono::milliseconds timeout);
+    AnnouncingDaemon(const std::string& program, const std::string& package,
+                     std::vector<std::string> arguments, std::chrono::milliseconds timeout);
     ~AnnouncingDaemon();
     AnnouncingDaemon(const AnnouncingDaemon&) = delete;
     AnnouncingDaemon& operator=(const AnnouncingDaemon&) = delete;
@@ -26,7 +26,7 @@ public:
     /// Why it did not start.
     [[nodiscard]] const std::string& problem() const { return problem_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     std::string announcement_;
     std::string problem_;

@@ -20,8 +20,12 @@ constexpr const char* kIntrospection = R"(<node>
 
 }  // namespace
 
-FakeSettingsPortal::FakeSettingsPortal(const std::string& address, int version, std::optional<std::uint32_t> colorScheme)
-    : address_(address), version_(version), hasColorScheme_(colorScheme.has_value()), colorScheme_(colorScheme.value_or(0)) {
+FakeSettingsPortal::FakeSettingsPortal(const std::string& address, int version,
+                                       std::optional<std::uint32_t> colorScheme)
+    : address_(address),
+      version_(version),
+      hasColorScheme_(colorScheme.has_value()),
+      colorScheme_(colorScheme.value_or(0)) {
     context_ = g_main_context_new();
     loop_ = g_main_loop_new(context_, FALSE);
     thread_ = std::thread([this] { serve(); });
@@ -50,13 +54,13 @@ void FakeSettingsPortal::serve() {
     if (connection_ != nullptr) {
         GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
         static const GDBusInterfaceVTable vtable{onMethodCall, nullptr, nullptr, {}};
-        registration = g_dbus_connection_register_object(connection_, kPath, node->interfaces[0], &vtable, this,
-                                                         nullptr, nullptr);
+        registration = g_dbus_connection_register_object(connection_, kPath, node->interfaces[0],
+                                                         &vtable, this, nullptr, nullptr);
         g_dbus_node_info_unref(node);
-        GVariant* reply = g_dbus_connection_call_sync(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                      "org.freedesktop.DBus", "RequestName",
-                                                      g_variant_new("(su)", kName, 0u), nullptr,
-                                                      G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+        GVariant* reply = g_dbus_connection_call_sync(
+            connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "RequestName", g_variant_new("(su)", kName, 0u), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000,
+            nullptr, nullptr);
         if (reply != nullptr) {
             g_variant_unref(reply);
             serving_ = true;
@@ -73,34 +77,37 @@ void FakeSettingsPortal::serve() {
     g_main_context_pop_thread_default(context_);
 }
 
-void FakeSettingsPortal::change(const std::string& settingsNamespace, const std::string& key, std::uint32_t value) {
+void FakeSettingsPortal::change(const std::string& settingsNamespace, const std::string& key,
+                                std::uint32_t value) {
     if (settingsNamespace == "org.freedesktop.appearance" && key == "color-scheme") {
         colorScheme_ = value;
         hasColorScheme_ = true;
     }
-    g_dbus_connection_emit_signal(connection_, nullptr, kPath, kInterface, "SettingChanged",
-                                  g_variant_new("(ssv)", settingsNamespace.c_str(), key.c_str(),
-                                                g_variant_new_uint32(value)),
-                                  nullptr);
+    g_dbus_connection_emit_signal(
+        connection_, nullptr, kPath, kInterface, "SettingChanged",
+        g_variant_new("(ssv)", settingsNamespace.c_str(), key.c_str(), g_variant_new_uint32(value)),
+        nullptr);
     g_dbus_connection_flush_sync(connection_, nullptr, nullptr);
 }
 
-void FakeSettingsPortal::onMethodCall(GDBusConnection*, const char*, const char*, const char*, const char* method,
-                                      GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self) {
+void FakeSettingsPortal::onMethodCall(GDBusConnection*, const char*, const char*, const char*,
+                                      const char* method, GVariant* parameters,
+                                      GDBusMethodInvocation* invocation, gpointer self) {
     const auto* portal = static_cast<FakeSettingsPortal*>(self);
     const std::string_view name = method;
     if (name == "ReadOne" && portal->version_ < 2) {
-        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.UnknownMethod",
-                                                   "No such method ReadOne");
+        g_dbus_method_invocation_return_dbus_error(
+            invocation, "org.freedesktop.DBus.Error.UnknownMethod", "No such method ReadOne");
         return;
     }
     const char* settingsNamespace = nullptr;
     const char* key = nullptr;
     g_variant_get(parameters, "(&s&s)", &settingsNamespace, &key);
-    if (!portal->hasColorScheme_ || std::string_view(settingsNamespace) != "org.freedesktop.appearance" ||
+    if (!portal->hasColorScheme_ ||
+        std::string_view(settingsNamespace) != "org.freedesktop.appearance" ||
         std::string_view(key) != "color-scheme") {
-        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.portal.Error.NotFound",
-                                                   "Requested setting not found");
+        g_dbus_method_invocation_return_dbus_error(
+            invocation, "org.freedesktop.portal.Error.NotFound", "Requested setting not found");
         return;
     }
     GVariant* value = g_variant_new_uint32(portal->colorScheme_);

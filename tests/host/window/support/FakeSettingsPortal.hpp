@@ -16,10 +16,11 @@
 namespace testing_support {
 
 class FakeSettingsPortal {
-public:
+  public:
     /// Serves on the bus at `address` as a portal of `version`; `colorScheme` nothing: a portal
     /// that has no such setting.
-    FakeSettingsPortal(const std::string& address, int version, std::optional<std::uint32_t> colorScheme);
+    FakeSettingsPortal(const std::string& address, int version,
+                       std::optional<std::uint32_t> colorScheme);
     ~FakeSettingsPortal();
     FakeSettingsPortal(const FakeSettingsPortal&) = delete;
     FakeSettingsPortal& operator=(const FakeSettingsPortal&) = delete;
@@ -30,7 +31,7 @@ public:
     /// signals that one) and emits SettingChanged.
     void change(const std::string& settingsNamespace, const std::string& key, std::uint32_t value);
 
-private:
+  private:
     std::string address_;
     int version_;
     std::atomic<bool> hasColorScheme_;
@@ -43,8 +44,9 @@ private:
     std::thread thread_;
 
     void serve();
-    static void onMethodCall(GDBusConnection*, const char*, const char*, const char*, const char* method,
-                             GVariant* parameters, GDBusMethodInvocation* invocation, gpointer self);
+    static void onMethodCall(GDBusConnection*, const char*, const char*, const char*,
+                             const char* method, GVariant* parameters,
+                             GDBusMethodInvocation* invocation, gpointer self);
 };
 
 }  // namespace testing_support

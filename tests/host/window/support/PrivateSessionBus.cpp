@@ -4,7 +4,8 @@ namespace testing_support {
 
 namespace {
 
-constexpr const char* kConfiguration = R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+constexpr const char* kConfiguration =
+    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>session</type>
@@ -27,7 +28,8 @@ PrivateSessionBus::PrivateSessionBus() {
     const std::string configurationFile = folder_.write("bus.conf", configuration).string();
     daemon_ = std::make_unique<AnnouncingDaemon>(
         "dbus-daemon", "dbus-daemon",
-        std::vector<std::string>{"--nofork", "--config-file=" + configurationFile, "--print-address={fd}"},
+        std::vector<std::string>{"--nofork", "--config-file=" + configurationFile,
+                                 "--print-address={fd}"},
         std::chrono::seconds(10));
 }
 

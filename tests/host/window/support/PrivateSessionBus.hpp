@@ -12,14 +12,14 @@
 namespace testing_support {
 
 class PrivateSessionBus {
-public:
+  public:
     /// Starts the daemon; `address()` is empty (and `problem()` says why) when it cannot run.
     PrivateSessionBus();
 
     [[nodiscard]] const std::string& address() const { return daemon_->announcement(); }
     [[nodiscard]] const std::string& problem() const { return daemon_->problem(); }
 
-private:
+  private:
     TemporaryDirectory folder_;
     std::unique_ptr<AnnouncingDaemon> daemon_;
 };

@@ -9,16 +9,18 @@
 namespace testing_support {
 
 class XvfbDisplay {
-public:
+  public:
     /// Starts Xvfb with one screen of `width` x `height` at 24 bits; `name()` is empty (and
     /// `problem()` says why) when it cannot run.
     XvfbDisplay(int width, int height);
 
     /// ":N", for DISPLAY.
-    [[nodiscard]] std::string name() const { return xvfb_.announcement().empty() ? "" : ":" + xvfb_.announcement(); }
+    [[nodiscard]] std::string name() const {
+        return xvfb_.announcement().empty() ? "" : ":" + xvfb_.announcement();
+    }
     [[nodiscard]] const std::string& problem() const { return xvfb_.problem(); }
 
-private:
+  private:
     AnnouncingDaemon xvfb_;
 };
 

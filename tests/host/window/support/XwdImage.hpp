@@ -13,9 +13,10 @@
 namespace testing_support {
 
 class XwdImage {
-public:
+  public:
     /// The dump of the window `windowId` on `display` taken now; nothing when xwd fails.
-    [[nodiscard]] static std::optional<XwdImage> capture(const std::string& display, const std::string& windowId);
+    [[nodiscard]] static std::optional<XwdImage> capture(const std::string& display,
+                                                         const std::string& windowId);
     /// Reads a dump; nothing when it is not one this reader knows (24 or 32 bits per pixel,
     /// true colour).
     [[nodiscard]] static std::optional<XwdImage> parse(std::string_view dump);
@@ -23,10 +24,11 @@ public:
     [[nodiscard]] int width() const { return width_; }
     [[nodiscard]] int height() const { return height_; }
     [[nodiscard]] const Rgba& pixel(int x, int y) const {
-        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+        return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                       static_cast<std::size_t>(x)];
     }
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::vector<Rgba> pixels_;
 };
