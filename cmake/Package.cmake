@@ -68,9 +68,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Fonts are opened by path, so no binary names them: Inter and the icon font for the widget's
-# texts and symbols, Noto for every other script and for emoji.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-inter, fonts-material-design-icons-iconfont, fonts-noto-core, fonts-noto-cjk, fonts-noto-color-emoji")
+# texts and symbols, Noto for every other script and for emoji. The project's list of Debian
+# packages names them, and what the programs use when it is there.
+quellin_debian_packages(font_packages font)
+list(JOIN font_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+quellin_debian_packages(recommended_packages recommends)
+list(JOIN recommended_packages ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 # One package of every component, the Debian-only documents with the rest.

@@ -10,7 +10,7 @@ find_program(QUELLIN_FC_MATCH fc-match REQUIRED)
 
 # Sets `variable` to the file fontconfig matches `pattern` with; stops the configure when the
 # face it matches is not of `family` (fontconfig always answers with some face).
-function(quellin_find_font_file variable pattern family package)
+function(quellin_find_font_file variable pattern family)
   execute_process(COMMAND ${QUELLIN_FC_MATCH} --format "%{family[0]}|%{file}" "${pattern}"
                   OUTPUT_VARIABLE answer RESULT_VARIABLE status ERROR_QUIET)
   string(FIND "${answer}" "|" bar)
@@ -21,6 +21,7 @@ function(quellin_find_font_file variable pattern family package)
   math(EXPR file_start "${bar} + 1")
   string(SUBSTRING "${answer}" ${file_start} -1 file)
   if(NOT matched_family STREQUAL family OR NOT EXISTS "${file}")
+    quellin_font_package(package "${family}")
     message(FATAL_ERROR "The font '${family}' is not installed (fontconfig offers '${matched_family}' "
                         "for '${pattern}'): install the Debian package ${package}")
   endif()
@@ -30,13 +31,13 @@ endfunction()
 # Inter at every weight, upright: fontconfig's weights 0 to 210 are CSS's 100 to 900.
 set(QUELLIN_INTER_FILES "")
 foreach(weight 0 40 50 80 100 180 200 205 210)
-  quellin_find_font_file(file "Inter:weight=${weight}:slant=0" "Inter" fonts-inter)
+  quellin_find_font_file(file "Inter:weight=${weight}:slant=0" "Inter")
   string(APPEND QUELLIN_INTER_FILES "    \"${file}\",\n")
 endforeach()
-quellin_find_font_file(QUELLIN_SYMBOL_FILE "Material Icons" "Material Icons" fonts-material-design-icons-iconfont)
-quellin_find_font_file(noto_sans "Noto Sans" "Noto Sans" fonts-noto-core)
-quellin_find_font_file(QUELLIN_NOTO_CJK_FILE "Noto Sans CJK SC" "Noto Sans CJK SC" fonts-noto-cjk)
-quellin_find_font_file(QUELLIN_NOTO_EMOJI_FILE "Noto Color Emoji" "Noto Color Emoji" fonts-noto-color-emoji)
+quellin_find_font_file(QUELLIN_SYMBOL_FILE "Material Icons" "Material Icons")
+quellin_find_font_file(noto_sans "Noto Sans" "Noto Sans")
+quellin_find_font_file(QUELLIN_NOTO_CJK_FILE "Noto Sans CJK SC" "Noto Sans CJK SC")
+quellin_find_font_file(QUELLIN_NOTO_EMOJI_FILE "Noto Color Emoji" "Noto Color Emoji")
 # The script faces' folder and the CJK collection's: the fallback faces are read from both.
 get_filename_component(QUELLIN_NOTO_FOLDER "${noto_sans}" DIRECTORY)
 get_filename_component(QUELLIN_NOTO_CJK_FOLDER "${QUELLIN_NOTO_CJK_FILE}" DIRECTORY)
