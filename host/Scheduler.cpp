@@ -6,22 +6,6 @@ namespace host {
 
 using foundation::Date;
 
-std::string_view reasonName(RequestReason reason) {
-    switch (reason) {
-        case RequestReason::start:
-            return "start";
-        case RequestReason::policy:
-            return "policy";
-        case RequestReason::fileChange:
-            return "fileChange";
-        case RequestReason::retry:
-            return "retry";
-        case RequestReason::settings:
-            return "settings";
-    }
-    return "unknown";
-}
-
 namespace {
 
 /// The entry on show at `now`: the one with the latest date not after `now` (the later one of

@@ -13,13 +13,9 @@
 #include "foundation/Date.hpp"
 #include "host/ReloadBudget.hpp"
 #include "host/ReloadPolicy.hpp"
+#include "host/RequestReason.hpp"
 
 namespace host {
-
-/// Why the host asks the extension. A settings change (another family, scheme or mode asked
-/// for by a surface) is the user's own doing and is not counted against the budget.
-enum class RequestReason { start, policy, fileChange, retry, settings };
-[[nodiscard]] std::string_view reasonName(RequestReason reason);
 
 /// The dates of a timeline's entries (in the extension's order) and its reload policy.
 struct TimelineSchedule {
