@@ -98,6 +98,24 @@ SchedulerStep Scheduler::settingsChanged(Date now) {
     return step;
 }
 
+AppReloadStep Scheduler::appReloadAsked(Date now) {
+    AppReloadStep asked;
+    SchedulerStep& step = asked.step;
+    updateShown(now, step, /*newTimeline=*/false);
+    // The extension reads nothing but the snapshot file and the clock, and every write of the
+    // file brings a request of its own: the running request answers the app as well as a second
+    // one would, and spares the budget.
+    if (inFlight_) {
+        asked.outcome = {AppReloadOutcome::Kind::joined, std::nullopt};
+        return asked;
+    }
+    want(now, RequestReason::appReload, /*exempt=*/false, step);
+    asked.outcome = step.deferred
+                        ? AppReloadOutcome{AppReloadOutcome::Kind::deferred, step.deferred->until}
+                        : AppReloadOutcome{AppReloadOutcome::Kind::requestSent, std::nullopt};
+    return asked;
+}
+
 SchedulerStep Scheduler::wake(Date now) {
     SchedulerStep step;
     updateShown(now, step, /*newTimeline=*/false);
