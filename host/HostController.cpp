@@ -192,8 +192,9 @@ void HostController::accept(InFlight request, const RunOutcome& outcome,
 
     // Only a refusal of a file that is there (or of no app group) is news: no file is no fault.
     state_.snapshotProblem.reset();
-    if (answer.snapshotProblem && answer.snapshotProblem->reason != "noFile") {
-        const contract::SnapshotProblem& problem = *answer.snapshotProblem;
+    if (answer.snapshotProblem &&
+        answer.snapshotProblem->reason != foundation::ReadingProblem::Reason::noFile) {
+        const foundation::ReadingProblem& problem = *answer.snapshotProblem;
         emit(events::SnapshotProblem{request.request, problem});
         state_.snapshotProblem = problem;
     }
@@ -243,7 +244,8 @@ void HostController::showEntry(std::size_t entry) {
     for (HostObserver* observer : observers_) observer->picturesChanged(state_);
     events::EntryShown told{timeline.request, entry, shown.date, until, shown.snapshotDocument, {}};
     for (const contract::AnsweredPicture& picture : shown.pictures) {
-        told.pictures.emplace_back(picture.family + "-" + picture.scheme, picture.file);
+        told.pictures.emplace_back(contract::pictureName(picture.family, picture.scheme),
+                                   picture.file);
     }
     emit(std::move(told));
     // Removing a folder of just-written pictures takes longer than putting the new ones in
@@ -259,7 +261,7 @@ void HostController::fileChanged(const FileChange& change) {
     apply(scheduler_.fileChanged(at), at);
 }
 
-void HostController::tap(const std::string& family, const std::string& scheme,
+void HostController::tap(contract::WidgetFamily family, contract::ColorScheme scheme,
                          contract::TapPoint point,
                          std::function<void(std::optional<std::string>)> done) {
     // Answered from the picture on show, which carries its links: no process, and always the
@@ -270,11 +272,8 @@ void HostController::tap(const std::string& family, const std::string& scheme,
         done(std::nullopt);
         return;
     }
-    const std::optional<contract::WidgetFamily> shapeOf =
-        contract::widgetFamilyNames.valueNamed(family);
     const bool onWidget =
-        shapeOf &&
-        contract::widgetShapeContains(*shapeOf, contract::defaultDeviceSizes(), point.x, point.y);
+        contract::widgetShapeContains(family, contract::defaultDeviceSizes(), point.x, point.y);
     const std::optional<std::string> url =
         onWidget ? picture->urlAt(point.x, point.y) : std::nullopt;
     emit(events::Tap{family, scheme, point, *state_.entryOnShow, url});

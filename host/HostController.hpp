@@ -72,7 +72,7 @@ class HostController {
     /// The URL a tap at `point` on the picture on show of `family` in `scheme` opens, from the
     /// links that picture carries; `done` is called at once, with nothing when the point opens
     /// nothing, lies off the widget's shape, or no such picture is on show.
-    void tap(const std::string& family, const std::string& scheme, contract::TapPoint point,
+    void tap(contract::WidgetFamily family, contract::ColorScheme scheme, contract::TapPoint point,
              std::function<void(std::optional<std::string>)> done);
     /// Tells an event of a surface's own, such as an output it could not write, at the clock's
     /// time and the real time.

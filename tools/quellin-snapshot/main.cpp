@@ -11,13 +11,16 @@
 #include <string>
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
+#include "contract/ExitStatus.hpp"
 #include "foundation/DiagnosticRecorder.hpp"
 #include "foundation/ISO8601.hpp"
 
 namespace {
 
+// A file that cannot be found, read or written; the widget's own statuses say the rest.
 constexpr int kFailure = 1;
-constexpr int kBadArgument = 2;
+constexpr int kSuccess = contract::exitCode(contract::ExitStatus::success);
+constexpr int kBadArgument = contract::exitCode(contract::ExitStatus::badArgument);
 
 std::string explain(QuellinWidgetStore::Unavailability reason) {
     using U = QuellinWidgetStore::Unavailability;
@@ -47,7 +50,7 @@ int printLocation() {
     const std::optional<foundation::URL> url = locate(std::cerr);
     if (!url) return kFailure;
     std::cout << url->fileSystemPath() << '\n';
-    return 0;
+    return kSuccess;
 }
 
 /// What the recorder heard, or `fallback` when the base services said nothing.
@@ -65,7 +68,7 @@ int printSnapshot() {
         return kFailure;
     }
     std::cout << foundation::JSONEncoder().encode(*snapshot).value_or("{}") << '\n';
-    return 0;
+    return kSuccess;
 }
 
 struct FieldFlags {
@@ -152,7 +155,7 @@ int writeSnapshot(const FieldFlags& flags) {
                   << '\n';
         return kFailure;
     }
-    return 0;
+    return kSuccess;
 }
 
 }  // namespace
@@ -187,7 +190,7 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         const int status = app.exit(error);
-        return status == 0 ? 0 : kBadArgument;
+        return status == kSuccess ? kSuccess : kBadArgument;
     }
     if (whereCommand->parsed()) return printLocation();
     if (readCommand->parsed()) return printSnapshot();
