@@ -11,20 +11,6 @@ namespace host {
 
 namespace fs = std::filesystem;
 
-std::string_view changeName(FileChange::Kind kind) {
-    switch (kind) {
-        case FileChange::Kind::replaced:
-            return "replaced";
-        case FileChange::Kind::written:
-            return "written";
-        case FileChange::Kind::removed:
-            return "removed";
-        case FileChange::Kind::containerAppeared:
-            return "containerAppeared";
-    }
-    return "changed";
-}
-
 struct ContainerWatch::State {
     fs::path container;
     std::string fileName;

@@ -12,15 +12,9 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+#include "host/FileChange.hpp"
 
-struct FileChange {
-    enum class Kind { replaced, written, removed, containerAppeared };
-    Kind kind = Kind::replaced;
-    /// How many changes the monitor saw that this report stands for.
-    int folded = 1;
-};
-[[nodiscard]] std::string_view changeName(FileChange::Kind kind);
+namespace host {
 
 class ContainerWatch {
   public:

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "contract/WidgetShape.hpp"
-#include "host/HostEventFormat.hpp"
 
 namespace host {
 
@@ -222,7 +221,7 @@ void HostController::requestFailed(InFlight request, const RunOutcome& outcome,
                                        .elapsed = outcome.elapsed,
                                        .standardError = outcome.standardError,
                                        .keptPictures = state_.timeline.has_value()};
-    FailureReport failure{request.request, now(), failureReason(failed), failureDetail(failed)};
+    FailureReport failure{request.request, now(), failed.reason(), failed.detail()};
     emit(failed);
     state_.lastFailure = std::move(failure);
     request.folder.reset();

@@ -20,11 +20,11 @@
 #include "host/ExtensionBundle.hpp"
 #include "host/ExtensionRunner.hpp"
 #include "host/GLibHandles.hpp"
-#include "host/HostEvent.hpp"
 #include "host/HostState.hpp"
 #include "host/PictureFolder.hpp"
 #include "host/PlatformDefaults.hpp"
 #include "host/Scheduler.hpp"
+#include "host/events/HostEvent.hpp"
 
 namespace host {
 

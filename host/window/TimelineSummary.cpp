@@ -23,6 +23,8 @@ std::string reloadWhy(RequestReason reason) {
             return "a retry after the failure";
         case RequestReason::settings:
             return "other pictures asked for";
+        case RequestReason::appReload:
+            return "the app asked for a reload";
     }
     return "";
 }

@@ -161,6 +161,7 @@ RequestAnswer timeline(const ServedRequest& request, const WidgetConfiguration& 
     }();
     const std::vector<WidgetFamily> families = familiesFor(request, widget);
     contract::TimelineAnswer answer;
+    answer.kind = widget.kind;
     for (std::size_t i = 0; i < timeline.entries.size(); ++i) {
         answer.entries.push_back({timeline.entries[i].date, snapshotDocumentOf(timeline.entries[i]),
                                   picturesOf(request, timeline.entries[i], i, families, folder)});
