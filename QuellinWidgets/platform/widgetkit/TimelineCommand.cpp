@@ -94,8 +94,8 @@ std::vector<contract::AnsweredPicture> picturesOf(const ServedRequest& request,
             picture.family = familyName(family);
             picture.scheme = schemeName;
             picture.file = file;
-            picture.width = static_cast<int>(std::ceil(laidOut.canvas.size.width));
-            picture.height = static_cast<int>(std::ceil(laidOut.canvas.size.height));
+            picture.width = static_cast<int>(std::ceil(laidOut.canvas.size().width));
+            picture.height = static_cast<int>(std::ceil(laidOut.canvas.size().height));
             picture.scale = request.scale;
             picture.accessibilityLabel =
                 joined(ui::shownTexts(laidOut.view, laidOut.layout, request.redacted), ", ");
