@@ -77,6 +77,9 @@ struct AnsweredEntry {
 };
 
 struct TimelineAnswer {
+    /// The kind of the widget the timeline is for, as its declaration gives it: what a companion
+    /// app names when it asks the host to reload that widget.
+    std::string kind;
     std::vector<AnsweredEntry> entries;
     ReloadPolicy reloadPolicy;
     /// Why the widget shows the empty snapshot: the base services' reading of the file, as the

@@ -17,7 +17,7 @@ RequestAnswer tap(const ServedRequest& request, const WidgetConfiguration& widge
         std::ostringstream message;
         message << "--at: (" << point.x << ", " << point.y << ") lies outside the "
                 << contract::widgetFamilyNames.nameOf(family) << " widget ("
-                << laidOut.canvas.size.width << " x " << laidOut.canvas.size.height << " pt)";
+                << laidOut.canvas.size().width << " x " << laidOut.canvas.size().height << " pt)";
         throw RequestFailure{contract::ExitStatus::badArgument, message.str()};
     }
     const std::optional<foundation::URL> url = ui::urlAt(laidOut.view, laidOut.layout, point);
