@@ -11,7 +11,7 @@
 #include <new>
 #include <utility>
 
-#include "foundation/DiagnosticRecorder.hpp"
+#include "foundation/DiagnosticReporter.hpp"
 #include "foundation/FileDescriptor.hpp"
 #include "foundation/PathComponent.hpp"
 
@@ -59,16 +59,16 @@ class TemporaryFileGuard {
 
 /// Tells an open diagnostic recorder why the read of `path` failed, `error` being the errno.
 void reportFailedRead(ReadingProblem::Reason reason, const std::string& path, int error = 0) {
-    if (!DiagnosticRecorder::isRecording()) return;
+    if (!DiagnosticReporter::isRecording()) return;
     switch (reason) {
         case ReadingProblem::Reason::noFile:
-            DiagnosticRecorder::report({reason, "there is no file at " + path});
+            DiagnosticReporter::report({reason, "there is no file at " + path});
             break;
         case ReadingProblem::Reason::notRegularFile:
-            DiagnosticRecorder::report({reason, path + " is not a regular file"});
+            DiagnosticReporter::report({reason, path + " is not a regular file"});
             break;
         default:
-            DiagnosticRecorder::report(
+            DiagnosticReporter::report(
                 {ReadingProblem::Reason::unreadable,
                  "cannot read " + path +
                      (error != 0 ? ": " + std::string(std::strerror(error)) : "")});
@@ -77,18 +77,18 @@ void reportFailedRead(ReadingProblem::Reason reason, const std::string& path, in
 }
 
 void reportTooLarge(const std::string& path, std::size_t size, std::size_t byteLimit) {
-    if (!DiagnosticRecorder::isRecording()) return;
+    if (!DiagnosticReporter::isRecording()) return;
     ReadingProblem problem{ReadingProblem::Reason::tooLarge,
                            path + " holds " + std::to_string(size) + " bytes, more than the " +
                                std::to_string(byteLimit) + " that are read"};
     problem.size = size;
-    DiagnosticRecorder::report(std::move(problem));
+    DiagnosticReporter::report(std::move(problem));
 }
 
 }  // namespace
 
 std::optional<Data> Data::contentsOf(const URL& fileURL, std::size_t byteLimit) {
-    DiagnosticRecorder::noteFileRead();
+    DiagnosticReporter::noteFileRead();
     try {
         if (!fileURL.isFileURL()) {
             reportFailedRead(ReadingProblem::Reason::unreadable, fileURL.absoluteString());
