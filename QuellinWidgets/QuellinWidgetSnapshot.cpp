@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "contract/GivenSnapshotDocument.hpp"
 #include "contract/SnapshotLocation.hpp"
 #include "foundation/Bundle.hpp"
 #include "foundation/CanonicalEquivalence.hpp"
@@ -203,12 +204,18 @@ bool QuellinWidgetStore::isAvailable() {
 }
 
 std::optional<QuellinWidgetSnapshot> QuellinWidgetStore::read() {
-    const std::optional<foundation::URL> location = snapshotURL();
-    if (!location) return std::nullopt;
     // The read stops one byte past the limit, so an oversized file is refused without ever
     // being loaded whole.
-    const std::optional<foundation::Data> data =
-        foundation::Data::contentsOf(*location, maximumDocumentSize);
+    std::optional<foundation::Data> data;
+    if (contract::GivenSnapshotDocument* given = contract::GivenSnapshotDocument::current()) {
+        // A document a developer's request names instead of the shared file: read by the same
+        // rules, and the container is never looked up.
+        data = given->contents(maximumDocumentSize);
+    } else {
+        const std::optional<foundation::URL> location = snapshotURL();
+        if (!location) return std::nullopt;
+        data = foundation::Data::contentsOf(*location, maximumDocumentSize);
+    }
     if (!data || data->count() > maximumDocumentSize) return std::nullopt;
     return foundation::JSONDecoder().decode<QuellinWidgetSnapshot>(data->bytes());
 }

@@ -107,7 +107,9 @@ struct QUELLIN_PUBLIC_API QuellinWidgetStore {
     /// True when a file location can be derived; the file itself need not exist yet.
     [[nodiscard]] static bool isAvailable();
     /// The snapshot in the shared file, or nothing when there is no location, no readable
-    /// regular file, more than `maximumDocumentSize` bytes, or no valid document.
+    /// regular file, more than `maximumDocumentSize` bytes, or no valid document. A document
+    /// a request gives in the file's place (`contract::GivenSnapshotDocument`) is read instead,
+    /// by the same rules.
     [[nodiscard]] static std::optional<QuellinWidgetSnapshot> read();
     /// Encodes the snapshot and replaces the shared file atomically; false when there is no
     /// location, the encoding fails or the write fails (the old file then stays as it was).

@@ -17,6 +17,8 @@ inline constexpr double kEarliestAnswerDate = -63'113'904'000;
 inline constexpr double kEndOfAnswerDates = 252'423'993'600;
 /// No PNG of a widget at three pixels per point comes near this.
 inline constexpr std::size_t kPictureByteLimit = std::size_t{16} << 20;
+/// A widget's kind is a short identifier; a longer one is no declaration's.
+inline constexpr std::size_t kKindByteLimit = 256;
 /// A URL longer than this is no link a widget shows.
 inline constexpr std::size_t kURLByteLimit = 2048;
 

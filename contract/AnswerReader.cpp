@@ -320,6 +320,11 @@ TimelineAnswerReading readTimelineAnswer(std::string_view standardOutput,
         if (error) throw Refusal{"the picture folder " + pictureFolder.string() + " is gone"};
 
         TimelineAnswer result;
+        result.kind = text(answer, "kind", "the answer ");
+        if (result.kind.empty() || result.kind.size() > kKindByteLimit) {
+            throw Refusal{"\"kind\" is not a text of 1 to " + std::to_string(kKindByteLimit) +
+                          " bytes"};
+        }
         const Json& entries = member(answer, "entries", "the answer ");
         if (!entries.is_array() || entries.empty())
             throw Refusal{"\"entries\" is not a list of at least one entry"};

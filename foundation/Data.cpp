@@ -1,6 +1,7 @@
 #include "foundation/Data.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,7 +86,65 @@ void reportTooLarge(const std::string& path, std::size_t size, std::size_t byteL
     DiagnosticReporter::report(std::move(problem));
 }
 
+constexpr const char* kStandardInputName = "standard input";
+
+/// Waits until a descriptor that was left non-blocking has something to read, or has ended.
+bool waitUntilReadable(int fd) {
+    pollfd wanted{fd, POLLIN, 0};
+    while (::poll(&wanted, 1, -1) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+std::optional<Data> Data::contentsOfStandardInput(std::size_t byteLimit) {
+    DiagnosticRecorder::noteFileRead();
+    try {
+        const std::size_t capacity =
+            byteLimit == std::numeric_limits<std::size_t>::max() ? byteLimit : byteLimit + 1;
+        std::string bytes;
+        std::size_t filled = 0;
+        while (filled < capacity) {
+            if (filled == bytes.size()) {
+                bytes.resize(std::min(capacity, std::max<std::size_t>(bytes.size() * 2, 4096)));
+            }
+            const ssize_t got = ::read(STDIN_FILENO, bytes.data() + filled, bytes.size() - filled);
+            if (got < 0) {
+                const int error = errno;
+                if (error == EINTR) continue;
+                // A pipe its parent made non-blocking is still a document to wait for.
+                if ((error == EAGAIN || error == EWOULDBLOCK) && waitUntilReadable(STDIN_FILENO))
+                    continue;
+                reportFailedRead(ReadingProblem::Reason::unreadable, kStandardInputName, error);
+                return std::nullopt;
+            }
+            if (got == 0) break;
+            filled += static_cast<std::size_t>(got);
+        }
+        bytes.resize(filled);
+        if (filled > byteLimit && DiagnosticRecorder::isRecording()) {
+            // Only a regular file tells its size; a pipe is not read on to count it.
+            struct stat status {};
+            if (::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) &&
+                status.st_size > 0) {
+                reportTooLarge(kStandardInputName,
+                               std::max(static_cast<std::size_t>(status.st_size), filled),
+                               byteLimit);
+            } else {
+                DiagnosticRecorder::report({ReadingProblem::Reason::tooLarge,
+                                            std::string(kStandardInputName) + " holds more than " +
+                                                std::to_string(byteLimit) +
+                                                " bytes, the most that are read"});
+            }
+        }
+        return Data(std::move(bytes));
+    } catch (const std::bad_alloc&) {
+        reportFailedRead(ReadingProblem::Reason::unreadable, kStandardInputName, ENOMEM);
+        return std::nullopt;
+    }
+}
 
 std::optional<Data> Data::contentsOf(const URL& fileURL, std::size_t byteLimit) {
     DiagnosticReporter::noteFileRead();
