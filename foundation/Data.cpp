@@ -100,7 +100,7 @@ bool waitUntilReadable(int fd) {
 }  // namespace
 
 std::optional<Data> Data::contentsOfStandardInput(std::size_t byteLimit) {
-    DiagnosticRecorder::noteFileRead();
+    DiagnosticReporter::noteFileRead();
     try {
         const std::size_t capacity =
             byteLimit == std::numeric_limits<std::size_t>::max() ? byteLimit : byteLimit + 1;
@@ -124,7 +124,7 @@ std::optional<Data> Data::contentsOfStandardInput(std::size_t byteLimit) {
             filled += static_cast<std::size_t>(got);
         }
         bytes.resize(filled);
-        if (filled > byteLimit && DiagnosticRecorder::isRecording()) {
+        if (filled > byteLimit && DiagnosticReporter::isRecording()) {
             // Only a regular file tells its size; a pipe is not read on to count it.
             struct stat status {};
             if (::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) &&
@@ -133,7 +133,7 @@ std::optional<Data> Data::contentsOfStandardInput(std::size_t byteLimit) {
                                std::max(static_cast<std::size_t>(status.st_size), filled),
                                byteLimit);
             } else {
-                DiagnosticRecorder::report({ReadingProblem::Reason::tooLarge,
+                DiagnosticReporter::report({ReadingProblem::Reason::tooLarge,
                                             std::string(kStandardInputName) + " holds more than " +
                                                 std::to_string(byteLimit) +
                                                 " bytes, the most that are read"});
