@@ -78,6 +78,9 @@ bool HostController::start(events::StartSurface surface) {
             *container, std::string(contract::kSnapshotFileName), configuration_.coalescingWindow,
             [this](const FileChange& change) { fileChanged(change); });
     }
+    extensionWatch_ = std::make_unique<ExtensionWatch>(
+        extension.launcher, [this](const ExtensionChange& change) { extensionChanged(change); },
+        configuration_.extensionSettlingTime);
     const Date at = now();
     apply(scheduler_.start(at), at);
     return true;
@@ -91,6 +94,7 @@ void HostController::stop(const std::string& why) {
     runner_.abandon();
     inFlight_.reset();
     watch_.reset();
+    extensionWatch_.reset();
     wakeTimer_.reset();
     emit(events::Stop{why, killed});
 }
@@ -257,6 +261,14 @@ void HostController::fileChanged(const FileChange& change) {
                              change.kind, change.folded});
     const Date at = now();
     apply(scheduler_.fileChanged(at), at);
+}
+
+void HostController::extensionChanged(const ExtensionChange& change) {
+    if (stopped_) return;
+    emit(events::ExtensionChanged{configuration_.extension.launcher.parent_path(), change.files,
+                                  change.lastChange, change.changes});
+    const Date at = now();
+    apply(scheduler_.extensionChanged(at), at);
 }
 
 void HostController::tap(const std::string& family, const std::string& scheme,

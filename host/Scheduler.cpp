@@ -98,6 +98,13 @@ SchedulerStep Scheduler::settingsChanged(Date now) {
     return step;
 }
 
+SchedulerStep Scheduler::extensionChanged(Date now) {
+    SchedulerStep step;
+    updateShown(now, step, /*newTimeline=*/false);
+    want(now, RequestReason::extensionChanged, /*exempt=*/true, step);
+    return step;
+}
+
 AppReloadStep Scheduler::appReloadAsked(Date now) {
     AppReloadStep asked;
     SchedulerStep& step = asked.step;

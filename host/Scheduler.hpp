@@ -93,6 +93,9 @@ class Scheduler {
     [[nodiscard]] SchedulerStep failed(foundation::Date now);
     [[nodiscard]] SchedulerStep fileChanged(foundation::Date now);
     [[nodiscard]] SchedulerStep settingsChanged(foundation::Date now);
+    /// The extension's code was replaced: a request now (or after the running one, which ran
+    /// the old code), outside the budget.
+    [[nodiscard]] SchedulerStep extensionChanged(foundation::Date now);
     /// The companion app asked for a reload: what the host does now, and what to answer it.
     [[nodiscard]] AppReloadStep appReloadAsked(foundation::Date now);
     /// The timer set for `nextWakeUp()` fired (early or late calls are harmless).

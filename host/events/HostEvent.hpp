@@ -10,6 +10,7 @@
 
 #include "foundation/Date.hpp"
 #include "host/events/EventGroup.hpp"
+#include "host/events/ExtensionEvents.hpp"
 #include "host/events/HostLifeEvents.hpp"
 #include "host/events/OutputEvents.hpp"
 #include "host/events/RequestEvents.hpp"
@@ -21,7 +22,8 @@ namespace host {
 /// Every event the host tells. A new event goes into the group of what it describes.
 using HostEventBody =
     events::JoinedEventGroups<events::HostLifeEvents, events::RequestEvents, events::SnapshotEvents,
-                              events::OutputEvents, events::WindowEvents>::Variant;
+                              events::ExtensionEvents, events::OutputEvents,
+                              events::WindowEvents>::Variant;
 
 /// The request an event is about, for those that are about one.
 [[nodiscard]] std::optional<int> requestOfEvent(const HostEventBody& body);

@@ -25,6 +25,8 @@ std::string reloadWhy(RequestReason reason) {
             return "other pictures asked for";
         case RequestReason::appReload:
             return "the app asked for a reload";
+        case RequestReason::extensionChanged:
+            return "the extension was rebuilt";
     }
     return "";
 }
