@@ -53,10 +53,6 @@ fs::path preparedPicturesFolder(const std::string& given) {
     return folder;
 }
 
-contract::Frame frameOf(const ui::Rect& rect) {
-    return {rect.x, rect.y, rect.width, rect.height};
-}
-
 /// Draws `entry` (the `index`-th) in every asked family and scheme into `folder`, with the
 /// regions a tap on each picture opens, so the host answers taps from the picture on show.
 std::vector<contract::AnsweredPicture> picturesOf(const ServedRequest& request,
@@ -81,11 +77,7 @@ std::vector<contract::AnsweredPicture> picturesOf(const ServedRequest& request,
                 ui::shownTexts(laidOut.view, laidOut.layout, request.redacted), ", ");
             if (const auto& url = laidOut.view.modifiers().widgetURL)
                 picture.widgetURL = url->absoluteString();
-            for (const ui::LinkRegion& region :
-                 ui::linkRegions(laidOut.view, laidOut.layout, request.redacted)) {
-                picture.links.push_back(
-                    {region.label, region.url.absoluteString(), frameOf(region.frame)});
-            }
+            picture.links = ui::linkRegions(laidOut.view, laidOut.layout, request.redacted);
             pictures.push_back(std::move(picture));
         }
     }
