@@ -12,10 +12,11 @@
 #include "foundation/Date.hpp"
 #include "foundation/JSONDecoder.hpp"
 #include "foundation/JSONEncoder.hpp"
+#include "foundation/PublicAPI.hpp"
 #include "foundation/URL.hpp"
 
 /// What the companion app tells the widget: the state of the route and when it last reported.
-struct QuellinWidgetSnapshot {
+struct QUELLIN_PUBLIC_API QuellinWidgetSnapshot {
     foundation::Date updatedAt;
     std::string status;
     std::string routeState;
@@ -56,14 +57,14 @@ struct QuellinWidgetSnapshot {
     /// Writes every member; "remaining" only when present. Non-finite numbers make the
     /// encoder fail as a whole.
     void encode(foundation::KeyedEncodingContainer& container) const;
-
-    /// Equal when all nine fields are; a NaN progress is unequal even to itself. Texts compare
-    /// by canonical equivalence (byte equality for text in normalization form C).
-    friend bool operator==(const QuellinWidgetSnapshot& a, const QuellinWidgetSnapshot& b);
 };
 
+/// Equal when all nine fields are; a NaN progress is unequal even to itself. Texts compare by
+/// canonical equivalence (byte equality for text in normalization form C).
+QUELLIN_PUBLIC_API bool operator==(const QuellinWidgetSnapshot& a, const QuellinWidgetSnapshot& b);
+
 /// A place in the companion app that a tap opens.
-class QuellinWidgetDestination {
+class QUELLIN_PUBLIC_API QuellinWidgetDestination {
   public:
     enum Case { map, routes };
 
@@ -97,7 +98,7 @@ struct std::hash<QuellinWidgetDestination> {
 
 /// The shared snapshot file. The location is derived afresh on every call from the main
 /// bundle's "QuellinAppGroup" value; nothing is cached, nothing is logged.
-struct QuellinWidgetStore {
+struct QUELLIN_PUBLIC_API QuellinWidgetStore {
     QuellinWidgetStore() = delete;
 
     /// The largest file `read` accepts, in bytes.

@@ -88,6 +88,9 @@ struct SnapshotProblem {
 };
 
 struct TimelineAnswer {
+    /// The kind of the widget the timeline is for, as its declaration gives it: what a companion
+    /// app names when it asks the host to reload that widget.
+    std::string kind;
     std::vector<AnsweredEntry> entries;
     ReloadPolicy reloadPolicy;
     std::optional<SnapshotProblem> snapshotProblem;

@@ -24,6 +24,8 @@ inline constexpr std::size_t kAnswerPicturesByteLimit = std::size_t{64} << 20;
 /// A finger needs about 44 x 44 points to hit a target, so even the largest family (338 x
 /// 354) holds fewer than 64 links side by side; a picture with more is no layout anyone taps.
 inline constexpr std::size_t kLinkLimit = 64;
+/// A widget's kind is a short identifier; a longer one is no declaration's.
+inline constexpr std::size_t kKindByteLimit = 256;
 /// A URL longer than this is no link a widget shows.
 inline constexpr std::size_t kURLByteLimit = 2048;
 

@@ -348,6 +348,11 @@ TimelineAnswerReading readTimelineAnswer(std::string_view standardOutput,
         const fs::path folder = (pictureFolder / "picture").lexically_normal().parent_path();
 
         TimelineAnswer result;
+        result.kind = text(answer, "kind", "the answer ");
+        if (result.kind.empty() || result.kind.size() > kKindByteLimit) {
+            throw Refusal{"\"kind\" is not a text of 1 to " + std::to_string(kKindByteLimit) +
+                          " bytes"};
+        }
         const Json& entries = member(answer, "entries", "the answer ");
         if (!entries.is_array() || entries.empty())
             throw Refusal{"\"entries\" is not a list of at least one entry"};

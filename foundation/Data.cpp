@@ -12,7 +12,7 @@
 #include <new>
 #include <utility>
 
-#include "foundation/DiagnosticRecorder.hpp"
+#include "foundation/DiagnosticReporter.hpp"
 #include "foundation/FileDescriptor.hpp"
 #include "foundation/PathComponent.hpp"
 
@@ -60,16 +60,16 @@ class TemporaryFileGuard {
 
 /// Tells an open diagnostic recorder why the read of `path` failed, `error` being the errno.
 void reportFailedRead(ReadingProblem::Reason reason, const std::string& path, int error = 0) {
-    if (!DiagnosticRecorder::isRecording()) return;
+    if (!DiagnosticReporter::isRecording()) return;
     switch (reason) {
         case ReadingProblem::Reason::noFile:
-            DiagnosticRecorder::report({reason, "there is no file at " + path});
+            DiagnosticReporter::report({reason, "there is no file at " + path});
             break;
         case ReadingProblem::Reason::notRegularFile:
-            DiagnosticRecorder::report({reason, path + " is not a regular file"});
+            DiagnosticReporter::report({reason, path + " is not a regular file"});
             break;
         default:
-            DiagnosticRecorder::report(
+            DiagnosticReporter::report(
                 {ReadingProblem::Reason::unreadable,
                  "cannot read " + path +
                      (error != 0 ? ": " + std::string(std::strerror(error)) : "")});
@@ -78,12 +78,12 @@ void reportFailedRead(ReadingProblem::Reason reason, const std::string& path, in
 }
 
 void reportTooLarge(const std::string& path, std::size_t size, std::size_t byteLimit) {
-    if (!DiagnosticRecorder::isRecording()) return;
+    if (!DiagnosticReporter::isRecording()) return;
     ReadingProblem problem{ReadingProblem::Reason::tooLarge,
                            path + " holds " + std::to_string(size) + " bytes, more than the " +
                                std::to_string(byteLimit) + " that are read"};
     problem.size = size;
-    DiagnosticRecorder::report(std::move(problem));
+    DiagnosticReporter::report(std::move(problem));
 }
 
 constexpr const char* kStandardInputName = "standard input";
@@ -100,7 +100,7 @@ bool waitUntilReadable(int fd) {
 }  // namespace
 
 std::optional<Data> Data::contentsOfStandardInput(std::size_t byteLimit) {
-    DiagnosticRecorder::noteFileRead();
+    DiagnosticReporter::noteFileRead();
     try {
         const std::size_t capacity =
             byteLimit == std::numeric_limits<std::size_t>::max() ? byteLimit : byteLimit + 1;
@@ -124,7 +124,7 @@ std::optional<Data> Data::contentsOfStandardInput(std::size_t byteLimit) {
             filled += static_cast<std::size_t>(got);
         }
         bytes.resize(filled);
-        if (filled > byteLimit && DiagnosticRecorder::isRecording()) {
+        if (filled > byteLimit && DiagnosticReporter::isRecording()) {
             // Only a regular file tells its size; a pipe is not read on to count it.
             struct stat status {};
             if (::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) &&
@@ -133,7 +133,7 @@ std::optional<Data> Data::contentsOfStandardInput(std::size_t byteLimit) {
                                std::max(static_cast<std::size_t>(status.st_size), filled),
                                byteLimit);
             } else {
-                DiagnosticRecorder::report({ReadingProblem::Reason::tooLarge,
+                DiagnosticReporter::report({ReadingProblem::Reason::tooLarge,
                                             std::string(kStandardInputName) + " holds more than " +
                                                 std::to_string(byteLimit) +
                                                 " bytes, the most that are read"});
@@ -147,7 +147,7 @@ std::optional<Data> Data::contentsOfStandardInput(std::size_t byteLimit) {
 }
 
 std::optional<Data> Data::contentsOf(const URL& fileURL, std::size_t byteLimit) {
-    DiagnosticRecorder::noteFileRead();
+    DiagnosticReporter::noteFileRead();
     try {
         if (!fileURL.isFileURL()) {
             reportFailedRead(ReadingProblem::Reason::unreadable, fileURL.absoluteString());

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "contract/WidgetShape.hpp"
-#include "host/HostEventFormat.hpp"
 
 namespace host {
 
@@ -79,6 +78,9 @@ bool HostController::start(events::StartSurface surface) {
             *container, std::string(contract::kSnapshotFileName), configuration_.coalescingWindow,
             [this](const FileChange& change) { fileChanged(change); });
     }
+    extensionWatch_ = std::make_unique<ExtensionWatch>(
+        extension.launcher, [this](const ExtensionChange& change) { extensionChanged(change); },
+        configuration_.extensionSettlingTime);
     const Date at = now();
     apply(scheduler_.start(at), at);
     return true;
@@ -92,6 +94,7 @@ void HostController::stop(const std::string& why) {
     runner_.abandon();
     inFlight_.reset();
     watch_.reset();
+    extensionWatch_.reset();
     wakeTimer_.reset();
     emit(events::Stop{why, killed});
 }
@@ -231,7 +234,7 @@ void HostController::requestFailed(InFlight request, const RunOutcome& outcome,
                                        .elapsed = outcome.elapsed,
                                        .standardError = outcome.standardError,
                                        .keptPictures = state_.timeline.has_value()};
-    FailureReport failure{request.request, now(), failureReason(failed), failureDetail(failed)};
+    FailureReport failure{request.request, now(), failed.reason(), failed.detail()};
     emit(failed);
     state_.lastFailure = std::move(failure);
     request.folder.reset();
@@ -267,6 +270,14 @@ void HostController::fileChanged(const FileChange& change) {
                              change.kind, change.folded});
     const Date at = now();
     apply(scheduler_.fileChanged(at), at);
+}
+
+void HostController::extensionChanged(const ExtensionChange& change) {
+    if (stopped_) return;
+    emit(events::ExtensionChanged{configuration_.extension.launcher.parent_path(), change.files,
+                                  change.lastChange, change.changes});
+    const Date at = now();
+    apply(scheduler_.extensionChanged(at), at);
 }
 
 void HostController::tap(const std::string& family, const std::string& scheme,

@@ -13,6 +13,7 @@
 #include "contract/ReloadPolicy.hpp"
 #include "foundation/Date.hpp"
 #include "host/Scheduler.hpp"
+#include "host/events/RequestEvents.hpp"
 
 namespace host {
 
@@ -30,8 +31,7 @@ struct ShownTimeline {
 struct FailureReport {
     int request = 0;
     foundation::Date at;
-    /// exitStatus, signal, memoryCap, timeLimit, badAnswer or cannotStart.
-    std::string reason;
+    events::FailureReason reason = events::FailureReason::badAnswer;
     /// One line for people.
     std::string detail;
 };

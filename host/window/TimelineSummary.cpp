@@ -23,6 +23,10 @@ std::string reloadWhy(RequestReason reason) {
             return "a retry after the failure";
         case RequestReason::settings:
             return "other pictures asked for";
+        case RequestReason::appReload:
+            return "the app asked for a reload";
+        case RequestReason::extensionChanged:
+            return "the extension was rebuilt";
     }
     return "";
 }

@@ -113,7 +113,10 @@ class TimelineAnswerTest : public ::testing::Test {
                                {"snapshot", {{"updatedAt", 787'499'970.5}, {"status", "Spoofing"}}},
                                {"pictures", pictures}});
         }
-        return {{"entries", entries}, {"reloadAfter", 787'500'900.5}, {"snapshotProblem", nullptr}};
+        return {{"kind", "QuellinRouteWidget"},
+                {"entries", entries},
+                {"reloadAfter", 787'500'900.5},
+                {"snapshotProblem", nullptr}};
     }
 
     contract::TimelineAnswerReading read(const Json& answer) const {
@@ -128,6 +131,7 @@ TEST_F(TimelineAnswerTest, ReadsEveryEntryAndPicture) {
     const contract::TimelineAnswerReading reading = read(goodAnswer());
     ASSERT_TRUE(reading.answer) << reading.problem;
     const contract::TimelineAnswer& answer = *reading.answer;
+    EXPECT_EQ(answer.kind, "QuellinRouteWidget");
     ASSERT_EQ(answer.entries.size(), 2u);
     EXPECT_EQ(answer.entries[1].date, foundation::Date{787'500'090.5});
     EXPECT_EQ(Json::parse(answer.entries[0].snapshotDocument)["status"], "Spoofing");
@@ -306,6 +310,11 @@ TEST_F(TimelineAnswerTest, RefusesAnswersTheHostCannotShow) {
         {"no accessibility label",
          [](Json& a) { a["entries"][1]["pictures"][0].erase("accessibilityLabel"); },
          "has no \"accessibilityLabel\""},
+        {"no kind", [](Json& a) { a.erase("kind"); }, "the answer has no \"kind\""},
+        {"an empty kind", [](Json& a) { a["kind"] = ""; }, "\"kind\" is not a text of 1 to"},
+        {"a kind longer than any declaration's", [](Json& a) { a["kind"] = std::string(257, 'K'); },
+         "\"kind\" is not a text of 1 to"},
+        {"a kind as a number", [](Json& a) { a["kind"] = 7; }, "\"kind\" is not a text"},
         {"a reload policy of another kind", [](Json& a) { a["reloadAfter"] = "tomorrow"; },
          "neither a date nor \"atEnd\" nor \"never\""},
         {"a snapshot problem as text", [](Json& a) { a["snapshotProblem"] = "bad"; },

@@ -124,8 +124,8 @@ TEST(LinkRegions, AnswerEveryPointAsTheTreeDoes) {
         const LayoutNode layout = layoutWidget(c.root, c.canvas, testing_support::testTexts());
         const std::vector<LinkRegion> regions = linkRegions(c.root, layout, false);
         int points = 0;
-        for (double y = 0.25; y < c.canvas.size.height; y += 1.5) {
-            for (double x = 0.25; x < c.canvas.size.width; x += 1.5) {
+        for (double y = 0.25; y < c.canvas.size().height; y += 1.5) {
+            for (double x = 0.25; x < c.canvas.size().width; x += 1.5) {
                 const std::optional<foundation::URL> fromTree = urlAt(c.root, layout, {x, y});
                 const std::optional<std::string> expected =
                     fromTree ? std::optional<std::string>(fromTree->absoluteString())

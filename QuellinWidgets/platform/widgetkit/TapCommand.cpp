@@ -16,8 +16,8 @@ RequestAnswer tap(const ServedRequest& request, const WidgetConfiguration& widge
     if (!laidOut.canvas.shapeContains(point)) {
         std::ostringstream message;
         message << "--at: (" << point.x << ", " << point.y << ") lies outside the "
-                << familyName(family) << " widget (" << laidOut.canvas.size.width << " x "
-                << laidOut.canvas.size.height << " pt)";
+                << familyName(family) << " widget (" << laidOut.canvas.size().width << " x "
+                << laidOut.canvas.size().height << " pt)";
         throw RequestFailure{RequestExitStatus::badArgument, message.str()};
     }
     const std::optional<foundation::URL> url = ui::urlAt(laidOut.view, laidOut.layout, point);

@@ -94,8 +94,8 @@ std::vector<contract::AnsweredPicture> picturesOf(const ServedRequest& request,
             picture.family = familyName(family);
             picture.scheme = schemeName;
             picture.file = file;
-            picture.width = static_cast<int>(std::ceil(laidOut.canvas.size.width));
-            picture.height = static_cast<int>(std::ceil(laidOut.canvas.size.height));
+            picture.width = static_cast<int>(std::ceil(laidOut.canvas.size().width));
+            picture.height = static_cast<int>(std::ceil(laidOut.canvas.size().height));
             picture.scale = request.scale;
             picture.accessibilityLabel =
                 joined(ui::shownTexts(laidOut.view, laidOut.layout, request.redacted), ", ");
@@ -161,6 +161,7 @@ RequestAnswer timeline(const ServedRequest& request, const WidgetConfiguration& 
     }();
     const std::vector<WidgetFamily> families = familiesFor(request, widget);
     contract::TimelineAnswer answer;
+    answer.kind = widget.kind;
     for (std::size_t i = 0; i < timeline.entries.size(); ++i) {
         answer.entries.push_back({timeline.entries[i].date, snapshotDocumentOf(timeline.entries[i]),
                                   picturesOf(request, timeline.entries[i], i, families, folder)});

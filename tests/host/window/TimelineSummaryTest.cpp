@@ -98,9 +98,9 @@ TEST(TimelineSummaryTest, TheNextReloadSaysWhenAndWhy) {
 
 TEST(TimelineSummaryTest, TheBudgetTheLastFailureAndTheSnapshotsProblem) {
     HostState state = withTimeline(0);
-    state.lastFailure =
-        host::FailureReport{3, kStart.addingTimeInterval(61), "exitStatus",
-                            "exited with status 127: cannot load libQuellinWidgets.so"};
+    state.lastFailure = host::FailureReport{
+        3, kStart.addingTimeInterval(61), host::events::FailureReason::exitStatus,
+        "exited with status 127: cannot load libQuellinWidgets.so"};
     state.snapshotProblem =
         contract::SnapshotProblem{"notJSON", "not valid JSON at byte 12", 12, {}, {}, {}};
     const host::TimelineSummary summary = summarizeHostState(state, "UTC");

@@ -32,10 +32,10 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
     {
         CairoSurface surface(
             format == ImageFormat::svg
-                ? cairo_svg_surface_create_for_stream(appendToString, &bytes, canvas.size.width,
-                                                      canvas.size.height)
-                : cairo_pdf_surface_create_for_stream(appendToString, &bytes, canvas.size.width,
-                                                      canvas.size.height));
+                ? cairo_svg_surface_create_for_stream(appendToString, &bytes, canvas.size().width,
+                                                      canvas.size().height)
+                : cairo_pdf_surface_create_for_stream(appendToString, &bytes, canvas.size().width,
+                                                      canvas.size().height));
         if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
         if (format == ImageFormat::svg)
             cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PT);
@@ -88,10 +88,10 @@ class BandPixels {
                                                         const WidgetCanvas& canvas,
                                                         const TextResolver& texts,
                                                         const PaintOptions& options) {
-    if (!(options.scale > 0) || !(canvas.size.width > 0) || !(canvas.size.height > 0))
+    if (!(options.scale > 0) || !(canvas.size().width > 0) || !(canvas.size().height > 0))
         return std::nullopt;
-    const int width = static_cast<int>(std::ceil(canvas.size.width * options.scale));
-    const int height = static_cast<int>(std::ceil(canvas.size.height * options.scale));
+    const int width = static_cast<int>(std::ceil(canvas.size().width * options.scale));
+    const int height = static_cast<int>(std::ceil(canvas.size().height * options.scale));
     const int bandRows = std::min(height, kBandRows);
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     if (stride <= 0) return std::nullopt;
@@ -123,9 +123,10 @@ class BandPixels {
 CairoSurface renderWidgetImage(const View& root, const LayoutNode& layout,
                                const WidgetCanvas& canvas, const TextResolver& texts,
                                const PaintOptions& options) {
-    if (!(options.scale > 0) || !(canvas.size.width > 0) || !(canvas.size.height > 0)) return {};
-    const int width = static_cast<int>(std::ceil(canvas.size.width * options.scale));
-    const int height = static_cast<int>(std::ceil(canvas.size.height * options.scale));
+    if (!(options.scale > 0) || !(canvas.size().width > 0) || !(canvas.size().height > 0))
+        return {};
+    const int width = static_cast<int>(std::ceil(canvas.size().width * options.scale));
+    const int height = static_cast<int>(std::ceil(canvas.size().height * options.scale));
     CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
     const CairoContext cr(cairo_create(surface.get()));

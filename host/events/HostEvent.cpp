@@ -1,19 +1,24 @@
-#include "host/HostEvent.hpp"
+#include "host/events/HostEvent.hpp"
 
-#include "host/HostEventFormat.hpp"
+#include <nlohmann/json.hpp>
 
 namespace host {
 
 std::string_view HostEvent::name() const {
-    return eventName(body);
+    return std::visit([](const auto& event) -> std::string_view { return event.name; }, body);
 }
 
 std::string HostEvent::jsonLine() const {
-    return eventJsonLine(*this);
+    return std::visit(
+        [&](const auto& event) {
+            return events::jsonLine(event.name, clock, real, event.fields());
+        },
+        body);
 }
 
 std::string HostEvent::humanLine() const {
-    return eventHumanLine(*this);
+    return std::visit(
+        [&](const auto& event) { return events::humanLine(clock, real, event.sentence()); }, body);
 }
 
 std::optional<int> requestOfEvent(const HostEventBody& body) {

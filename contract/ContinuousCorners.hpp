@@ -7,9 +7,10 @@
 
 #include <array>
 
-#include "QuellinWidgets/platform/ui/Geometry.hpp"
+#include "contract/FamilySizes.hpp"
+#include "contract/Point.hpp"
 
-namespace ui {
+namespace contract {
 
 struct CubicCurve {
     Point start, control1, control2, end;
@@ -19,7 +20,7 @@ struct CubicCurve {
 };
 
 struct ContinuousCorners {
-    Size size;
+    PointSize size;
     double radius = 0;
 
     /// How far past the arc each corner eases into its edges, as a share of the radius: the
@@ -35,4 +36,4 @@ struct ContinuousCorners {
     [[nodiscard]] bool contains(Point point) const;
 };
 
-}  // namespace ui
+}  // namespace contract

@@ -1,11 +1,11 @@
-#include "QuellinWidgets/platform/ui/ContinuousCorners.hpp"
+#include "contract/ContinuousCorners.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-namespace ui {
+namespace contract {
 
 namespace {
 
@@ -62,7 +62,7 @@ struct CornerGeometry {
 
 /// Widget coordinates of a point given in the coordinates of corner `index` (clockwise from
 /// the top-trailing corner).
-[[nodiscard]] Point placedInCorner(int index, Point local, Size size) {
+[[nodiscard]] Point placedInCorner(int index, Point local, PointSize size) {
     switch (index) {
         case 0:
             return {size.width - local.x, local.y};  // top-trailing
@@ -75,7 +75,7 @@ struct CornerGeometry {
     }
 }
 
-[[nodiscard]] CubicCurve placedInCorner(int index, const CubicCurve& curve, Size size) {
+[[nodiscard]] CubicCurve placedInCorner(int index, const CubicCurve& curve, PointSize size) {
     return {placedInCorner(index, curve.start, size), placedInCorner(index, curve.control1, size),
             placedInCorner(index, curve.control2, size), placedInCorner(index, curve.end, size)};
 }
@@ -141,4 +141,4 @@ bool ContinuousCorners::contains(Point point) const {
     return true;
 }
 
-}  // namespace ui
+}  // namespace contract

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "QuellinWidgets/platform/ui/ContinuousCorners.hpp"
+#include "contract/ContinuousCorners.hpp"
 
 namespace {
 
-using namespace ui;
+using namespace contract;
 
 constexpr double kTolerance = 1e-9;
 
@@ -24,7 +24,7 @@ double cross(Point a, Point b, Point c) {
     return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
 }
 
-const Size kMedium{338, 158};
+const PointSize kMedium{338, 158};
 
 TEST(ContinuousCorners, OutlineIsUnbrokenAndSmoothWhereItsPiecesMeet) {
     const auto curves = ContinuousCorners{kMedium, 22}.curves();
@@ -112,7 +112,7 @@ TEST(ContinuousCorners, ContainsOnlyPointsInsideTheOutline) {
 TEST(ContinuousCorners, SmallShapesEaseLessThenRoundLess) {
     struct Case {
         const char* name;
-        Size size;
+        PointSize size;
         double radius;
         double reach;  // how far the corner runs along the shorter edge
     };
