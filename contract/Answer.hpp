@@ -1,9 +1,9 @@
 #pragma once
 // The extension's answer to a timeline request with pictures, as values: each entry's date,
 // its snapshot, and the pictures of every family and scheme asked for (PNG files the extension
-// wrote inside the folder the host named) with the links each picture shows; the reload
-// policy; and why the snapshot was refused if it was. Plain values; `AnswerWriter` and
-// `AnswerReader` turn them into the JSON document and back.
+// wrote inside the folder the host named, and once the host has read them, their bytes) with
+// the links each picture shows; the reload policy; and why the snapshot was refused if it was.
+// Plain values; `AnswerWriter` and `AnswerReader` turn them into the JSON document and back.
 
 #include <filesystem>
 #include <optional>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "contract/ColorScheme.hpp"
+#include "contract/PictureBytes.hpp"
 #include "contract/ReloadPolicy.hpp"
 #include "contract/WidgetFamily.hpp"
 #include "foundation/Date.hpp"
@@ -55,6 +56,8 @@ struct AnsweredPicture {
     WidgetFamily family = WidgetFamily::systemSmall;
     ColorScheme scheme = ColorScheme::light;
     std::filesystem::path file;
+    /// The file's bytes as the reader checked them: what the host shows, never the file again.
+    PictureBytes bytes;
     /// In points; the file has `scale` pixels per point.
     int width = 0, height = 0;
     double scale = 0;
