@@ -37,6 +37,14 @@ struct LinkRegion {
     friend bool operator==(const LinkRegion&, const LinkRegion&) = default;
 };
 
+/// The URL a tap at (x, y) points opens on a picture with these `links` (outermost first) and
+/// this widget URL, the widget's own shape aside: the last region holding the point, which is
+/// the innermost link there, else the widget's URL. The one rule for taps: the extension answers
+/// its `tap` command by it and the host answers clicks on a picture by it.
+[[nodiscard]] std::optional<std::string> urlAt(const std::vector<LinkRegion>& links,
+                                               const std::optional<std::string>& widgetURL,
+                                               double x, double y);
+
 struct AnsweredPicture {
     std::string family, scheme;
     std::filesystem::path file;
@@ -50,8 +58,7 @@ struct AnsweredPicture {
     /// Outermost first: where links nest, the innermost comes last and wins a tap.
     std::vector<LinkRegion> links;
 
-    /// The URL a tap at (x, y) points opens, the widget's own shape aside: the innermost link
-    /// there, else the widget's URL.
+    /// The URL a tap at (x, y) points opens, the widget's own shape aside (`contract::urlAt`).
     [[nodiscard]] std::optional<std::string> urlAt(double x, double y) const;
 
     friend bool operator==(const AnsweredPicture&, const AnsweredPicture&) = default;

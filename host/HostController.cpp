@@ -273,11 +273,13 @@ void HostController::extensionChanged(const ExtensionChange& change) {
 
 void HostController::tap(const std::string& family, const std::string& scheme,
                          contract::TapPoint point,
-                         std::function<void(std::optional<std::string>)> done) {
+                         std::function<void(std::optional<std::string>)> done,
+                         std::optional<std::size_t> entry) {
     // Answered from the picture on show, which carries its links: no process, and always the
     // snapshot that is drawn, even when the file has changed since.
+    if (!entry) entry = state_.entryOnShow;
     const contract::AnsweredPicture* picture =
-        stopped_ ? nullptr : state_.pictureOnShow(family, scheme);
+        stopped_ || !entry ? nullptr : state_.pictureOf(*entry, family, scheme);
     if (picture == nullptr) {
         done(std::nullopt);
         return;
@@ -289,7 +291,7 @@ void HostController::tap(const std::string& family, const std::string& scheme,
         contract::widgetShapeContains(*shapeOf, contract::defaultDeviceSizes(), point.x, point.y);
     const std::optional<std::string> url =
         onWidget ? picture->urlAt(point.x, point.y) : std::nullopt;
-    emit(events::Tap{family, scheme, point, *state_.entryOnShow, url});
+    emit(events::Tap{family, scheme, point, *entry, url});
     done(url);
 }
 

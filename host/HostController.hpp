@@ -75,9 +75,11 @@ class HostController {
     void changeSettings(contract::PictureSettings settings);
     /// The URL a tap at `point` on the picture on show of `family` in `scheme` opens, from the
     /// links that picture carries; `done` is called at once, with nothing when the point opens
-    /// nothing, lies off the widget's shape, or no such picture is on show.
+    /// nothing, lies off the widget's shape, or no such picture is on show. A surface that
+    /// shows another entry of the timeline than the clock's names it as `entry`.
     void tap(const std::string& family, const std::string& scheme, contract::TapPoint point,
-             std::function<void(std::optional<std::string>)> done);
+             std::function<void(std::optional<std::string>)> done,
+             std::optional<std::size_t> entry = std::nullopt);
     /// Tells an event of a surface's own, such as an output it could not write, at the clock's
     /// time and the real time.
     void tell(HostEventBody event);

@@ -61,6 +61,13 @@ struct HostState {
         const contract::AnsweredEntry* entry = shownEntry();
         return entry != nullptr ? entry->picture(family, scheme) : nullptr;
     }
+    /// The picture of `family` in `scheme` of the timeline's `entry`, on show or not.
+    [[nodiscard]] const contract::AnsweredPicture* pictureOf(std::size_t entry,
+                                                             std::string_view family,
+                                                             std::string_view scheme) const {
+        if (!timeline || entry >= timeline->entries.size()) return nullptr;
+        return timeline->entries[entry].picture(family, scheme);
+    }
 };
 
 }  // namespace host

@@ -139,7 +139,8 @@ void DesktopWindow::build() {
         addPicture(parent, std::string(family));
     }
     gtk_box_append(GTK_BOX(content), strip_.widget());
-    strip_.showSummary(summarizeHostState(controller_.state(), base_.timeZone));
+    strip_.onStep([this](TimelineStrip::Step chosen) { step(chosen); });
+    showSummary(controller_.state());
     showVisibility();
 }
 
@@ -228,8 +229,42 @@ GtkWidget* DesktopWindow::pictureOf(const std::string& family) const {
 }
 
 void DesktopWindow::picturesChanged(const HostState& state) {
-    const contract::AnsweredEntry* entry = state.shownEntry();
-    if (entry == nullptr || state.timeline->settings.schemes.empty()) return;
+    showPictures(state);
+    showSummary(state);
+}
+
+void DesktopWindow::step(TimelineStrip::Step chosen) {
+    const HostState& state = controller_.state();
+    switch (chosen) {
+        case TimelineStrip::Step::previous:
+            stepping_.step(state, EntryStepping::Direction::previous);
+            break;
+        case TimelineStrip::Step::next:
+            stepping_.step(state, EntryStepping::Direction::next);
+            break;
+        case TimelineStrip::Step::backToClock:
+            stepping_.backToClock();
+            break;
+    }
+    // The pictures of every entry came with the timeline: stepping asks the extension nothing.
+    showPictures(state);
+    showSummary(state);
+}
+
+void DesktopWindow::showSummary(const HostState& state) {
+    const bool stepping = stepping_.isStepping(state);
+    strip_.showSummary(summarizeHostState(state, base_.timeZone,
+                                          stepping ? stepping_.shownEntry(state) : std::nullopt));
+    strip_.showStepping(stepping_.canStep(state, EntryStepping::Direction::previous),
+                        stepping_.canStep(state, EntryStepping::Direction::next), stepping);
+}
+
+void DesktopWindow::showPictures(const HostState& state) {
+    const std::optional<std::size_t> shown = stepping_.shownEntry(state);
+    if (!shown || !state.timeline || *shown >= state.timeline->entries.size() ||
+        state.timeline->settings.schemes.empty())
+        return;
+    const contract::AnsweredEntry* entry = &state.timeline->entries[*shown];
     const std::string& scheme = state.timeline->settings.schemes.front();
     familiesOnShow_.clear();
     for (const auto& [family, picture] : pictures_) {
@@ -261,12 +296,12 @@ void DesktopWindow::picturesChanged(const HostState& state) {
         schemeOnShow_ = scheme;
     }
     showVisibility();
-    drawnToTell_ = PicturesToTell{state.timeline->request, *state.entryOnShow, scheme};
+    drawnToTell_ = PicturesToTell{state.timeline->request, *shown, scheme};
     gtk_widget_queue_draw(window_);
 }
 
 void DesktopWindow::stateChanged(const HostState& state) {
-    strip_.showSummary(summarizeHostState(state, base_.timeZone));
+    showSummary(state);
 }
 
 void DesktopWindow::showVisibility() {
@@ -311,6 +346,7 @@ void DesktopWindow::afterPaint() {
 
 void DesktopWindow::tap(const std::string& family, contract::TapPoint point) {
     if (schemeOnShow_.empty()) return;
+    const std::optional<std::size_t> shown = stepping_.shownEntry(controller_.state());
     controller_.tap(
         family, schemeOnShow_, point,
         [this, alive = std::weak_ptr<bool>(alive_), family, point](std::optional<std::string> url) {
@@ -324,7 +360,8 @@ void DesktopWindow::tap(const std::string& family, contract::TapPoint point) {
                 gdk_display_get_app_launch_context(gtk_widget_get_display(window_))));
             links_.open(*url, context.get(),
                         [this](const LinkOpening& opening) { tellLinkOpened(opening); });
-        });
+        },
+        shown);
 }
 
 void DesktopWindow::tellLinkOpened(const LinkOpening& opening) {

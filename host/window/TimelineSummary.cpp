@@ -56,13 +56,15 @@ std::string clockText(foundation::Date now, double speed, const std::string& tim
     return text;
 }
 
-TimelineSummary summarizeHostState(const HostState& state, const std::string& timeZone) {
+TimelineSummary summarizeHostState(const HostState& state, const std::string& timeZone,
+                                   std::optional<std::size_t> stepped) {
     TimelineSummary summary;
     const auto at = [&timeZone](foundation::Date date) { return timeOfDayText(date, timeZone); };
     if (state.timeline) {
         const ShownTimeline& timeline = *state.timeline;
         for (std::size_t i = 0; i < timeline.entries.size(); ++i) {
-            summary.entries.push_back({at(timeline.entries[i].date), state.entryOnShow == i});
+            summary.entries.push_back(
+                {at(timeline.entries[i].date), state.entryOnShow == i, stepped == i});
         }
         summary.timeline =
             "request " + std::to_string(timeline.request) + ", asked at " + at(timeline.askedAt);
