@@ -1,9 +1,9 @@
 #pragma once
 // The extension's answer to a timeline request with pictures, as values: each entry's date,
 // its snapshot, and the pictures of every family and scheme asked for (PNG files the extension
-// wrote inside the folder the host named) with the links each picture shows; the reload
-// policy; and why the snapshot was refused if it was. Plain values; `AnswerWriter` and
-// `AnswerReader` turn them into the JSON document and back.
+// wrote inside the folder the host named, and once the host has read them, their bytes) with
+// the links each picture shows; the reload policy; and why the snapshot was refused if it was.
+// Plain values; `AnswerWriter` and `AnswerReader` turn them into the JSON document and back.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "contract/PictureBytes.hpp"
 #include "contract/ReloadPolicy.hpp"
 #include "foundation/Date.hpp"
 
@@ -48,6 +49,8 @@ struct LinkRegion {
 struct AnsweredPicture {
     std::string family, scheme;
     std::filesystem::path file;
+    /// The file's bytes as the reader checked them: what the host shows, never the file again.
+    PictureBytes bytes;
     /// In points; the file has `scale` pixels per point.
     int width = 0, height = 0;
     double scale = 0;
