@@ -176,8 +176,17 @@ void HostController::requestEnded(RunOutcome outcome) {
         requestFailed(std::move(request), outcome, {});
         return;
     }
-    contract::TimelineAnswerReading reading = contract::readTimelineAnswer(
-        outcome.standardOutput, request.settings, request.folder->path());
+    // Pictures are read through the folder the host made, never its path; a folder moved or
+    // replaced while the request ran would give the path to pictures the host never made.
+    if (!request.folder->isInPlace()) {
+        const std::string problem = "the picture folder " + request.folder->path().string() +
+                                    " was moved or replaced while the request ran";
+        requestFailed(std::move(request), outcome, problem);
+        return;
+    }
+    contract::TimelineAnswerReading reading =
+        contract::readTimelineAnswer(outcome.standardOutput, request.settings,
+                                     request.folder->path(), request.folder->descriptor());
     if (!reading.answer) {
         requestFailed(std::move(request), outcome, reading.problem);
         return;

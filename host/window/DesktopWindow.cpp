@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "host/window/KeyboardTaps.hpp"
+#include "host/window/PictureDecoding.hpp"
 #include "host/window/PointSizedPicture.hpp"
 #include "host/window/TimelineSummary.hpp"
 
@@ -269,25 +270,23 @@ void DesktopWindow::showPictures(const HostState& state) {
     familiesOnShow_.clear();
     for (const auto& [family, picture] : pictures_) {
         const contract::AnsweredPicture* answered = entry->picture(family, scheme);
-        if (answered == nullptr) continue;
+        const std::optional<contract::WidgetFamily> shape =
+            contract::widgetFamilyNames.valueNamed(family);
+        if (answered == nullptr || !shape) continue;
         familiesOnShow_.insert(family);
-        GError* error = nullptr;
-        GObjectPtr<GdkTexture> texture(
-            gdk_texture_new_from_filename(answered->file.c_str(), &error));
-        if (!texture) {
-            const GErrorPtr owned(error);
-            // The last picture of this family stays; the controller has checked the file, so
-            // this is a disk fault or a damaged PNG.
+        // From the bytes the controller checked, never the file: the main loop never waits
+        // on what the path holds now, and decodes no more pixels than the widget has.
+        DecodedPicture decoded = decodePicture(*answered, *shape, state.timeline->settings.scale);
+        if (!decoded.texture) {
+            // The last picture of this family stays: its PNG is damaged past its header.
             controller_.tell(events::OutputFailed{events::OutputFailed::Step::showing,
-                                                  answered->file, error->message});
+                                                  answered->file, decoded.problem});
             continue;
         }
-        pointSizedPictureShow(picture, std::move(texture), answered->width, answered->height,
-                              answered->accessibilityLabel, describe(family, scheme));
-        if (const std::optional<contract::WidgetFamily> shape =
-                contract::widgetFamilyNames.valueNamed(family)) {
-            pointSizedPictureShowTargets(picture, keyboardTargets(*answered, *shape));
-        }
+        pointSizedPictureShow(picture, std::move(decoded.texture), answered->width,
+                              answered->height, answered->accessibilityLabel,
+                              describe(family, scheme));
+        pointSizedPictureShowTargets(picture, keyboardTargets(*answered, *shape));
     }
     if (scheme != schemeOnShow_) {
         gtk_widget_remove_css_class(homePage_,

@@ -52,10 +52,6 @@ fs::path preparedPicturesFolder(const std::string& given) {
     return folder;
 }
 
-contract::Frame frameOf(const ui::Rect& rect) {
-    return {rect.x, rect.y, rect.width, rect.height};
-}
-
 std::optional<contract::SnapshotProblem> snapshotProblemOf(
     const std::optional<foundation::ReadingProblem>& problem) {
     if (!problem) return std::nullopt;
@@ -101,11 +97,7 @@ std::vector<contract::AnsweredPicture> picturesOf(const ServedRequest& request,
                 joined(ui::shownTexts(laidOut.view, laidOut.layout, request.redacted), ", ");
             if (const auto& url = laidOut.view.modifiers().widgetURL)
                 picture.widgetURL = url->absoluteString();
-            for (const ui::LinkRegion& region :
-                 ui::linkRegions(laidOut.view, laidOut.layout, request.redacted)) {
-                picture.links.push_back(
-                    {region.label, region.url.absoluteString(), frameOf(region.frame)});
-            }
+            picture.links = ui::linkRegions(laidOut.view, laidOut.layout, request.redacted);
             pictures.push_back(std::move(picture));
         }
     }
