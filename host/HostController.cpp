@@ -205,8 +205,9 @@ void HostController::accept(InFlight request, const RunOutcome& outcome,
 
     // Only a refusal of a file that is there (or of no app group) is news: no file is no fault.
     state_.snapshotProblem.reset();
-    if (answer.snapshotProblem && answer.snapshotProblem->reason != "noFile") {
-        const contract::SnapshotProblem& problem = *answer.snapshotProblem;
+    if (answer.snapshotProblem &&
+        answer.snapshotProblem->reason != foundation::ReadingProblem::Reason::noFile) {
+        const foundation::ReadingProblem& problem = *answer.snapshotProblem;
         emit(events::SnapshotProblem{request.request, problem});
         state_.snapshotProblem = problem;
     }
@@ -256,7 +257,8 @@ void HostController::showEntry(std::size_t entry) {
     for (HostObserver* observer : observers_) observer->picturesChanged(state_);
     events::EntryShown told{timeline.request, entry, shown.date, until, shown.snapshotDocument, {}};
     for (const contract::AnsweredPicture& picture : shown.pictures) {
-        told.pictures.emplace_back(picture.family + "-" + picture.scheme, picture.file);
+        told.pictures.emplace_back(contract::pictureName(picture.family, picture.scheme),
+                                   picture.file);
     }
     emit(std::move(told));
     // Removing a folder of just-written pictures takes longer than putting the new ones in
@@ -280,7 +282,7 @@ void HostController::extensionChanged(const ExtensionChange& change) {
     apply(scheduler_.extensionChanged(at), at);
 }
 
-void HostController::tap(const std::string& family, const std::string& scheme,
+void HostController::tap(contract::WidgetFamily family, contract::ColorScheme scheme,
                          contract::TapPoint point,
                          std::function<void(std::optional<std::string>)> done,
                          std::optional<std::size_t> entry) {
@@ -293,11 +295,8 @@ void HostController::tap(const std::string& family, const std::string& scheme,
         done(std::nullopt);
         return;
     }
-    const std::optional<contract::WidgetFamily> shapeOf =
-        contract::widgetFamilyNames.valueNamed(family);
     const bool onWidget =
-        shapeOf &&
-        contract::widgetShapeContains(*shapeOf, contract::defaultDeviceSizes(), point.x, point.y);
+        contract::widgetShapeContains(family, contract::defaultDeviceSizes(), point.x, point.y);
     const std::optional<std::string> url =
         onWidget ? picture->urlAt(point.x, point.y) : std::nullopt;
     emit(events::Tap{family, scheme, point, *entry, url});

@@ -77,7 +77,7 @@ class HostController {
     /// links that picture carries; `done` is called at once, with nothing when the point opens
     /// nothing, lies off the widget's shape, or no such picture is on show. A surface that
     /// shows another entry of the timeline than the clock's names it as `entry`.
-    void tap(const std::string& family, const std::string& scheme, contract::TapPoint point,
+    void tap(contract::WidgetFamily family, contract::ColorScheme scheme, contract::TapPoint point,
              std::function<void(std::optional<std::string>)> done,
              std::optional<std::size_t> entry = std::nullopt);
     /// Tells an event of a surface's own, such as an output it could not write, at the clock's

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "contract/ReloadPolicy.hpp"
 #include "foundation/Date.hpp"
 #include "host/ReloadBudget.hpp"
-#include "host/ReloadPolicy.hpp"
 #include "host/RequestReason.hpp"
 
 namespace host {
@@ -20,7 +20,7 @@ namespace host {
 /// The dates of a timeline's entries (in the extension's order) and its reload policy.
 struct TimelineSchedule {
     std::vector<foundation::Date> entryDates;
-    ReloadPolicy policy;
+    contract::ReloadPolicy policy;
 };
 
 /// A reload the budget holds back until `until`.
