@@ -25,12 +25,12 @@ std::optional<std::size_t> entryAt(const TimelineSchedule& timeline, Date now) {
 /// The date of the policy's reload; nothing for `never` or an empty timeline.
 std::optional<Date> policyDate(const TimelineSchedule& timeline) {
     switch (timeline.policy.kind) {
-        case contract::ReloadPolicy::Kind::after:
+        case ReloadPolicy::Kind::after:
             return timeline.policy.date;
-        case contract::ReloadPolicy::Kind::atEnd:
+        case ReloadPolicy::Kind::atEnd:
             if (timeline.entryDates.empty()) return std::nullopt;
             return *std::max_element(timeline.entryDates.begin(), timeline.entryDates.end());
-        case contract::ReloadPolicy::Kind::never:
+        case ReloadPolicy::Kind::never:
             return std::nullopt;
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "host/events/HostLifeEvents.hpp"
 
-#include "foundation/NumberText.hpp"
+#include <sstream>
+
 #include "foundation/Overloaded.hpp"
 #include "host/events/EventValues.hpp"
 
@@ -17,10 +18,10 @@ EventFields Start::fields() const {
         {"budget", budget ? EventFields(*budget) : EventFields("unlimited")},
         {"memoryLimitBytes", memoryLimitBytes},
         {"timeLimitSeconds", seconds(timeLimit)},
-        {"families", namesIn(contract::widgetFamilyNames, pictures.families)},
-        {"schemes", namesIn(contract::colorSchemeNames, pictures.schemes)},
+        {"families", pictures.families},
+        {"schemes", pictures.schemes},
         {"scale", pictures.scale},
-        {"renderingMode", nameOrNull(contract::renderingModeNames, pictures.renderingMode)},
+        {"renderingMode", orNull(pictures.renderingMode)},
         {"redacted", pictures.redacted}};
     std::visit(
         Overloaded{[](std::monostate) {},
@@ -36,9 +37,11 @@ EventFields Start::fields() const {
 
 std::string Start::sentence() const {
     std::string told = "host started: " + extension.string();
+    std::ostringstream speed;
+    speed << clockSpeed;
     told += realTime ? ", real time"
                      : ", time-lapse from " + isoWithMilliseconds(clockStart) + " at " +
-                           foundation::shortestNumberText(clockSpeed) + "x";
+                           speed.str() + "x";
     if (!snapshotFile) told += "; no app group, so no snapshot file to watch";
     return told;
 }

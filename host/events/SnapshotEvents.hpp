@@ -11,7 +11,6 @@
 
 #include "contract/Answer.hpp"
 #include "foundation/Date.hpp"
-#include "foundation/ReadingProblem.hpp"
 #include "host/FileChange.hpp"
 #include "host/events/EventGroup.hpp"
 
@@ -31,7 +30,7 @@ struct FileChanged {
 struct SnapshotProblem {
     static constexpr std::string_view name = "snapshotProblem";
     int request = 0;
-    foundation::ReadingProblem problem;
+    contract::SnapshotProblem problem;
 
     [[nodiscard]] EventFields fields() const;
     [[nodiscard]] std::string sentence() const;

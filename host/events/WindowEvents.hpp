@@ -8,30 +8,26 @@
 #include <utility>
 #include <vector>
 
-#include "contract/Answer.hpp"
-#include "contract/ColorScheme.hpp"
-#include "contract/WidgetFamily.hpp"
+#include "contract/Request.hpp"
 #include "host/events/EventGroup.hpp"
 
 namespace host::events {
 
-/// How the desktop's colour scheme stands, as the window tells it: where the preference was read
-/// and what it says, and the menu's choice, by the names of the window's tables; the scheme the
-/// desktop's preference means, and the one asked for.
+/// How the desktop's colour scheme stands, as the window tells it; names from the window's tables.
 struct ColorSchemeState {
     std::string source;
     std::string preference;
-    contract::ColorScheme desktopScheme = contract::ColorScheme::light;
+    std::string desktopScheme;
     std::string choice;
-    contract::ColorScheme scheme = contract::ColorScheme::light;
+    std::string scheme;
 
     [[nodiscard]] EventFields fields() const;
 };
 
 struct Tap {
     static constexpr std::string_view name = "tap";
-    contract::WidgetFamily family = contract::WidgetFamily::systemSmall;
-    contract::ColorScheme scheme = contract::ColorScheme::light;
+    std::string family;
+    std::string scheme;
     contract::TapPoint at;
     std::size_t entry = 0;
     std::optional<std::string> url;
@@ -58,7 +54,7 @@ struct WindowLayout {
     static constexpr std::string_view name = "windowLayout";
     int scale = 1;
     /// By family, in the window's order.
-    std::vector<std::pair<contract::WidgetFamily, WidgetFrame>> frames;
+    std::vector<std::pair<std::string, WidgetFrame>> frames;
 
     [[nodiscard]] EventFields fields() const;
     [[nodiscard]] std::string sentence() const;
@@ -70,8 +66,8 @@ struct WindowDrawn {
     static constexpr std::string_view name = "windowDrawn";
     int request = 0;
     std::size_t entry = 0;
-    contract::ColorScheme scheme = contract::ColorScheme::light;
-    std::vector<contract::WidgetFamily> families;
+    std::string scheme;
+    std::vector<std::string> families;
 
     [[nodiscard]] EventFields fields() const;
     [[nodiscard]] std::string sentence() const;

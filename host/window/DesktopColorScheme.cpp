@@ -40,9 +40,34 @@ std::optional<ColorSchemePreference> readPortal(GDBusProxy* portal) {
 
 }  // namespace
 
-contract::ColorScheme DesktopColorScheme::scheme() const {
-    return preference == ColorSchemePreference::preferDark ? contract::ColorScheme::dark
-                                                           : contract::ColorScheme::light;
+std::string DesktopColorScheme::scheme() const {
+    return preference == ColorSchemePreference::preferDark ? "dark" : "light";
+}
+
+std::string_view sourceName(ColorSchemeSource source) {
+    switch (source) {
+        case ColorSchemeSource::portal:
+            return "portal";
+        case ColorSchemeSource::gsettings:
+            return "gsettings";
+        case ColorSchemeSource::gtkSettings:
+            return "gtkSettings";
+        case ColorSchemeSource::none:
+            return "none";
+    }
+    return "none";
+}
+
+std::string_view preferenceName(ColorSchemePreference preference) {
+    switch (preference) {
+        case ColorSchemePreference::noPreference:
+            return "default";
+        case ColorSchemePreference::preferDark:
+            return "prefer-dark";
+        case ColorSchemePreference::preferLight:
+            return "prefer-light";
+    }
+    return "default";
 }
 
 std::optional<ColorSchemePreference> preferenceFromPortal(GVariant* value) {
@@ -64,7 +89,12 @@ std::optional<ColorSchemePreference> preferenceFromPortal(GVariant* value) {
 }
 
 std::optional<ColorSchemePreference> preferenceFromGSettings(std::string_view value) {
-    return colorSchemePreferenceNames.valueNamed(value);
+    for (const ColorSchemePreference preference :
+         {ColorSchemePreference::noPreference, ColorSchemePreference::preferDark,
+          ColorSchemePreference::preferLight}) {
+        if (preferenceName(preference) == value) return preference;
+    }
+    return std::nullopt;
 }
 
 ColorSchemeWatch::ColorSchemeWatch(GDBusConnection* sessionBus, GtkSettings* gtkSettings,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "contract/Answer.hpp"
+#include "contract/Request.hpp"
 #include "contract/WidgetFamily.hpp"
 
 namespace host {

@@ -12,7 +12,6 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/NameTable.hpp"
 #include "host/GLibHandles.hpp"
 
 namespace host {
@@ -28,12 +27,8 @@ struct LinkOpening {
     std::string error;
 };
 
-inline constexpr foundation::NameTable<LinkOpening::Outcome, 4> linkOutcomeNames{{
-    {LinkOpening::Outcome::opened, "opened"},
-    {LinkOpening::Outcome::noHandler, "noHandler"},
-    {LinkOpening::Outcome::notAppLink, "notAppLink"},
-    {LinkOpening::Outcome::launchFailed, "launchFailed"},
-}};
+/// "opened", "noHandler", "notAppLink", "launchFailed".
+[[nodiscard]] std::string_view outcomeName(LinkOpening::Outcome outcome);
 
 /// True when `url` is a `quellin:` URL (the scheme compared without regard to case).
 [[nodiscard]] bool isAppLink(std::string_view url);

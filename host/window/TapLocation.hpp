@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "contract/Answer.hpp"
+#include "contract/Request.hpp"
 
 namespace host {
 

@@ -23,8 +23,7 @@ std::string summary(const ServedRequest& r) {
     text << widgetkit::requestCommandNames.nameOf(r.command) << " now=";
     if (r.now) text << r.now->timeIntervalSinceReferenceDate;
     text << " families=";
-    for (WidgetFamily family : r.families)
-        text << contract::widgetFamilyNames.nameOf(family) << ',';
+    for (WidgetFamily family : r.families) text << widgetkit::familyName(family) << ',';
     text << " schemes=";
     for (ColorScheme scheme : r.schemes) text << ui::colorSchemeNames.nameOf(scheme) << ',';
     text << " locale=" << r.locale << " zone=" << r.timeZone
@@ -227,7 +226,7 @@ TEST(ServedRequestParsing, HelpListsTheNamesTheParserAccepts) {
     for (const widgetkit::DeviceProfile& profile : widgetkit::DeviceProfile::all())
         devices.push_back(profile.name);
     const Option options[] = {
-        {"--family", contract::widgetFamilyNames.names()},
+        {"--family", widgetkit::widgetFamilyNames.names()},
         {"--scheme", ui::colorSchemeNames.names()},
         {"--format", widgetkit::requestFormatNames.names()},
         {"--rendering-mode", ui::renderingModeNames.names()},

@@ -3,12 +3,12 @@
 #include <type_traits>
 #include <utility>
 
-#include "foundation/Overloaded.hpp"
+#include "QuellinWidgets/platform/ui/Overloaded.hpp"
 
 namespace ui {
 
 const char* elementTypeName(const Element& element) {
-    return std::visit(foundation::Overloaded{
+    return std::visit(Overloaded{
                           [](const GroupElement&) { return "Group"; },
                           [](const VStackElement&) { return "VStack"; },
                           [](const HStackElement&) { return "HStack"; },

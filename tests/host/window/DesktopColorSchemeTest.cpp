@@ -118,13 +118,13 @@ TEST(DesktopColorSchemeTest, PortalValuesAndGSettingsNamesReadAsPreferences) {
 
     EXPECT_EQ(
         (DesktopColorScheme{ColorSchemeSource::portal, ColorSchemePreference::preferDark}.scheme()),
-        contract::ColorScheme::dark);
+        "dark");
     EXPECT_EQ((DesktopColorScheme{ColorSchemeSource::portal, ColorSchemePreference::preferLight}
                    .scheme()),
-              contract::ColorScheme::light);
+              "light");
     EXPECT_EQ((DesktopColorScheme{ColorSchemeSource::portal, ColorSchemePreference::noPreference}
                    .scheme()),
-              contract::ColorScheme::light)
+              "light")
         << "no preference reads as light, as on the desktops that offer the setting";
 }
 

@@ -8,12 +8,10 @@
 
 namespace {
 
-using contract::ColorScheme;
 using contract::PictureSettings;
-using contract::WidgetFamily;
 using host::SchemeChoice;
 using host::WindowChoices;
-using Families = std::vector<WidgetFamily>;
+using Families = std::vector<std::string>;
 
 WindowChoices showing(Families families) {
     WindowChoices choices;
@@ -25,48 +23,36 @@ TEST(WindowChoicesTest, FamiliesKeepTheExtensionsOrderAndOneAlwaysStays) {
     struct Case {
         const char* name;
         Families before;
-        WidgetFamily family;
+        const char* family;
         bool shown;
         Families after;
     };
     const Case cases[] = {
         {"hide one",
-         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::accessoryInline},
-         WidgetFamily::systemMedium,
+         {"systemSmall", "systemMedium", "accessoryInline"},
+         "systemMedium",
          false,
-         {WidgetFamily::systemSmall, WidgetFamily::accessoryInline}},
+         {"systemSmall", "accessoryInline"}},
         {"show one back in its place",
-         {WidgetFamily::systemSmall, WidgetFamily::accessoryInline},
-         WidgetFamily::systemMedium,
+         {"systemSmall", "accessoryInline"},
+         "systemMedium",
          true,
-         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::accessoryInline}},
-        {"show one already shown",
-         {WidgetFamily::systemMedium},
-         WidgetFamily::systemMedium,
-         true,
-         {WidgetFamily::systemMedium}},
-        {"hide one not shown",
-         {WidgetFamily::systemMedium},
-         WidgetFamily::systemSmall,
-         false,
-         {WidgetFamily::systemMedium}},
+         {"systemSmall", "systemMedium", "accessoryInline"}},
+        {"show one already shown", {"systemMedium"}, "systemMedium", true, {"systemMedium"}},
+        {"hide one not shown", {"systemMedium"}, "systemSmall", false, {"systemMedium"}},
         {"hide the last one",
-         {WidgetFamily::accessoryCircular},
-         WidgetFamily::accessoryCircular,
+         {"accessoryCircular"},
+         "accessoryCircular",
          false,
-         {WidgetFamily::accessoryCircular}},
-        {"an undeclared family",
-         {WidgetFamily::systemSmall},
-         WidgetFamily::systemLarge,
-         true,
-         {WidgetFamily::systemSmall}},
+         {"accessoryCircular"}},
+        {"an undeclared family", {"systemSmall"}, "systemLarge", true, {"systemSmall"}},
         {"every family from nothing hidden",
-         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::accessoryInline,
-          WidgetFamily::accessoryCircular, WidgetFamily::accessoryRectangular},
-         WidgetFamily::accessoryRectangular,
+         {"systemSmall", "systemMedium", "accessoryInline", "accessoryCircular",
+          "accessoryRectangular"},
+         "accessoryRectangular",
          true,
-         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::accessoryInline,
-          WidgetFamily::accessoryCircular, WidgetFamily::accessoryRectangular}},
+         {"systemSmall", "systemMedium", "accessoryInline", "accessoryCircular",
+          "accessoryRectangular"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(showing(c.before).withFamily(c.family, c.shown).families, c.after) << c.name;
@@ -76,26 +62,21 @@ TEST(WindowChoicesTest, FamiliesKeepTheExtensionsOrderAndOneAlwaysStays) {
 TEST(WindowChoicesTest, TheSchemeIsTheChosenOneOrTheDesktops) {
     struct Case {
         SchemeChoice choice;
-        ColorScheme desktop;
-        ColorScheme shown;
+        const char* desktop;
+        const char* shown;
     };
     const Case cases[] = {
-        {SchemeChoice::desktop, ColorScheme::light, ColorScheme::light},
-        {SchemeChoice::desktop, ColorScheme::dark, ColorScheme::dark},
-        {SchemeChoice::light, ColorScheme::dark, ColorScheme::light},
-        {SchemeChoice::dark, ColorScheme::light, ColorScheme::dark},
-        {SchemeChoice::dark, ColorScheme::dark, ColorScheme::dark},
+        {SchemeChoice::desktop, "light", "light"}, {SchemeChoice::desktop, "dark", "dark"},
+        {SchemeChoice::light, "dark", "light"},    {SchemeChoice::dark, "light", "dark"},
+        {SchemeChoice::dark, "dark", "dark"},
     };
     for (const Case& c : cases) {
         WindowChoices choices;
         choices.scheme = c.choice;
-        const std::string name = std::string(host::schemeChoiceNames.nameOf(c.choice)) + " on a " +
-                                 std::string(contract::colorSchemeNames.nameOf(c.desktop)) +
-                                 " desktop";
+        const std::string name =
+            std::string(host::schemeChoiceName(c.choice)) + " on a " + c.desktop + " desktop";
         EXPECT_EQ(choices.schemeShown(c.desktop), c.shown) << name;
-        EXPECT_EQ(choices.pictureSettings({}, c.desktop, 2).schemes,
-                  std::vector<ColorScheme>{c.shown})
-            << name;
+        EXPECT_EQ(choices.pictureSettings({}, c.desktop, 2).schemes, Families{c.shown}) << name;
     }
 }
 
@@ -106,8 +87,7 @@ TEST(WindowChoicesTest, PicturesAreAskedAtTheMonitorsScaleWithinOneToThree) {
     } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 3}};
     for (const auto& c : cases) {
         EXPECT_EQ(host::pictureScaleFor(c.monitor), c.pictures) << "monitor scale " << c.monitor;
-        EXPECT_EQ(WindowChoices{}.pictureSettings({}, ColorScheme::light, c.monitor).scale,
-                  c.pictures)
+        EXPECT_EQ(WindowChoices{}.pictureSettings({}, "light", c.monitor).scale, c.pictures)
             << "monitor scale " << c.monitor;
     }
 }
@@ -116,27 +96,26 @@ TEST(WindowChoicesTest, TheOtherChoicesArePassedOnAndTheBaseKept) {
     contract::PictureSettings base;
     base.locale = "de_DE";
     base.timeZone = "Europe/Berlin";
-    base.schemes = {ColorScheme::light, ColorScheme::dark};
-    WindowChoices choices = showing({WidgetFamily::systemMedium, WidgetFamily::accessoryCircular});
-    choices.renderingMode = contract::RenderingMode::accented;
+    base.schemes = {"light", "dark"};
+    WindowChoices choices = showing({"systemMedium", "accessoryCircular"});
+    choices.renderingMode = "accented";
     choices.locked = true;
-    choices.textSize = contract::DynamicTypeSize::accessibility2;
-    choices.layoutDirection = contract::LayoutDirection::rightToLeft;
-    const contract::PictureSettings asked = choices.pictureSettings(base, ColorScheme::dark, 3);
-    EXPECT_EQ(asked.textSize, contract::DynamicTypeSize::accessibility2);
-    EXPECT_EQ(asked.layoutDirection, contract::LayoutDirection::rightToLeft);
-    EXPECT_EQ(asked.families,
-              (Families{WidgetFamily::systemMedium, WidgetFamily::accessoryCircular}));
-    EXPECT_EQ(asked.schemes, std::vector<ColorScheme>{ColorScheme::dark}) << "one scheme at a time";
+    choices.textSize = "accessibility2";
+    choices.layoutDirection = "rightToLeft";
+    const contract::PictureSettings asked = choices.pictureSettings(base, "dark", 3);
+    EXPECT_EQ(asked.textSize, "accessibility2");
+    EXPECT_EQ(asked.layoutDirection, "rightToLeft");
+    EXPECT_EQ(asked.families, (Families{"systemMedium", "accessoryCircular"}));
+    EXPECT_EQ(asked.schemes, Families{"dark"}) << "one scheme at a time";
     EXPECT_EQ(asked.scale, 3);
-    EXPECT_EQ(asked.renderingMode, contract::RenderingMode::accented);
+    EXPECT_EQ(asked.renderingMode, "accented");
     EXPECT_TRUE(asked.redacted);
     EXPECT_EQ(asked.locale, "de_DE");
     EXPECT_EQ(asked.timeZone, "Europe/Berlin");
 
     choices.renderingMode.reset();
     choices.locked = false;
-    const contract::PictureSettings plain = choices.pictureSettings(base, ColorScheme::dark, 3);
+    const contract::PictureSettings plain = choices.pictureSettings(base, "dark", 3);
     EXPECT_FALSE(plain.renderingMode) << "the extension's own mode per family";
     EXPECT_FALSE(plain.redacted);
 }
@@ -144,12 +123,11 @@ TEST(WindowChoicesTest, TheOtherChoicesArePassedOnAndTheBaseKept) {
 TEST(WindowChoicesTest, SchemeChoicesHaveTheNamesTheCommandLineAndMenuUse) {
     for (const SchemeChoice choice :
          {SchemeChoice::desktop, SchemeChoice::light, SchemeChoice::dark}) {
-        EXPECT_EQ(host::schemeChoiceNames.valueNamed(host::schemeChoiceNames.nameOf(choice)),
-                  choice)
-            << host::schemeChoiceNames.nameOf(choice);
+        EXPECT_EQ(host::schemeChoiceNamed(host::schemeChoiceName(choice)), choice)
+            << host::schemeChoiceName(choice);
     }
     for (const char* unknown : {"", "Dark", "system", "sepia"})
-        EXPECT_FALSE(host::schemeChoiceNames.valueNamed(unknown)) << unknown;
+        EXPECT_FALSE(host::schemeChoiceNamed(unknown)) << unknown;
 }
 
 }  // namespace
