@@ -12,10 +12,11 @@
 #include "foundation/Date.hpp"
 #include "foundation/JSONDecoder.hpp"
 #include "foundation/JSONEncoder.hpp"
+#include "foundation/PublicAPI.hpp"
 #include "foundation/URL.hpp"
 
 /// What the companion app tells the widget: the state of the route and when it last reported.
-struct QuellinWidgetSnapshot {
+struct QUELLIN_PUBLIC_API QuellinWidgetSnapshot {
     foundation::Date updatedAt;
     std::string status;
     std::string routeState;
@@ -56,14 +57,14 @@ struct QuellinWidgetSnapshot {
     /// Writes every member; "remaining" only when present. Non-finite numbers make the
     /// encoder fail as a whole.
     void encode(foundation::KeyedEncodingContainer& container) const;
-
-    /// Equal when all nine fields are; a NaN progress is unequal even to itself. Texts compare
-    /// by canonical equivalence (byte equality for text in normalization form C).
-    friend bool operator==(const QuellinWidgetSnapshot& a, const QuellinWidgetSnapshot& b);
 };
 
+/// Equal when all nine fields are; a NaN progress is unequal even to itself. Texts compare by
+/// canonical equivalence (byte equality for text in normalization form C).
+QUELLIN_PUBLIC_API bool operator==(const QuellinWidgetSnapshot& a, const QuellinWidgetSnapshot& b);
+
 /// A place in the companion app that a tap opens.
-class QuellinWidgetDestination {
+class QUELLIN_PUBLIC_API QuellinWidgetDestination {
   public:
     enum Case { map, routes };
 
@@ -96,8 +97,9 @@ struct std::hash<QuellinWidgetDestination> {
 };
 
 /// The shared snapshot file. The location is derived afresh on every call from the main
-/// bundle's "QuellinAppGroup" value; nothing is cached, nothing is logged.
-struct QuellinWidgetStore {
+/// bundle's "QuellinAppGroup" value; nothing is cached, nothing is logged. A
+/// `foundation::DiagnosticRecorder` open around a call hears why it failed.
+struct QUELLIN_PUBLIC_API QuellinWidgetStore {
     QuellinWidgetStore() = delete;
 
     /// The largest file `read` accepts, in bytes.
@@ -112,16 +114,9 @@ struct QuellinWidgetStore {
     /// location, the encoding fails or the write fails (the old file then stays as it was).
     [[nodiscard]] static bool write(const QuellinWidgetSnapshot& snapshot);
 
-    /// Why `snapshotURL` yields no location, for the companion tool's explanations. The
-    /// extension itself never reports it.
-    enum class Unavailability {
-        noAppGroup,
-        appGroupNotText,
-        badPrefix,
-        unexpandedVariable,
-        noContainer
-    };
-    /// The location of the snapshot file, or why there is none.
-    [[nodiscard]] static std::optional<foundation::URL> snapshotURL(
-        Unavailability* reason = nullptr);
+    /// The location of the snapshot file, or nothing: for showing where it is. The main
+    /// bundle's Info.plist names the app group; the file is `WidgetSnapshot.json` in the
+    /// group's container, ${XDG_DATA_HOME:-$HOME/.local/share}/group-containers/<group>/,
+    /// which this call creates when it is missing.
+    [[nodiscard]] static std::optional<foundation::URL> snapshotURL();
 };

@@ -80,9 +80,9 @@ struct Fixture {
         environment.timeZone = "UTC";
         return environment;
     }()};
-    CairoSurface surface{cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                                    static_cast<int>(canvas.size.width* kScale),
-                                                    static_cast<int>(canvas.size.height* kScale))};
+    CairoSurface surface{cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, static_cast<int>(canvas.size().width* kScale),
+        static_cast<int>(canvas.size().height* kScale))};
 
     void clear() const {
         cairo_surface_flush(surface.get());
@@ -109,8 +109,8 @@ BENCHMARK(BM_PaintMediumWidget)->Unit(benchmark::kMicrosecond);
 
 void BM_GradientFillOfTheSameSurface(benchmark::State& state) {
     Fixture fixture;
-    const double width = fixture.canvas.size.width * kScale,
-                 height = fixture.canvas.size.height * kScale;
+    const double width = fixture.canvas.size().width * kScale,
+                 height = fixture.canvas.size().height * kScale;
     for (auto _ : state) {
         const CairoContext cr(cairo_create(fixture.surface.get()));
         const CairoPattern gradient(cairo_pattern_create_linear(0, 0, width, height));

@@ -1,9 +1,9 @@
 #pragma once
 // The extension's answer to a timeline request with pictures, as values: each entry's date,
 // its snapshot, and the pictures of every family and scheme asked for (PNG files the extension
-// wrote inside the folder the host named) with the links each picture shows; the reload
-// policy; and why the snapshot was refused if it was. Plain values; `AnswerWriter` and
-// `AnswerReader` turn them into the JSON document and back.
+// wrote inside the folder the host named, and once the host has read them, their bytes) with
+// the links each picture shows; the reload policy; and why the snapshot was refused if it was.
+// Plain values; `AnswerWriter` and `AnswerReader` turn them into the JSON document and back.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "contract/PictureBytes.hpp"
 #include "contract/ReloadPolicy.hpp"
 #include "foundation/Date.hpp"
 
@@ -37,9 +38,19 @@ struct LinkRegion {
     friend bool operator==(const LinkRegion&, const LinkRegion&) = default;
 };
 
+/// The URL a tap at (x, y) points opens on a picture with these `links` (outermost first) and
+/// this widget URL, the widget's own shape aside: the last region holding the point, which is
+/// the innermost link there, else the widget's URL. The one rule for taps: the extension answers
+/// its `tap` command by it and the host answers clicks on a picture by it.
+[[nodiscard]] std::optional<std::string> urlAt(const std::vector<LinkRegion>& links,
+                                               const std::optional<std::string>& widgetURL,
+                                               double x, double y);
+
 struct AnsweredPicture {
     std::string family, scheme;
     std::filesystem::path file;
+    /// The file's bytes as the reader checked them: what the host shows, never the file again.
+    PictureBytes bytes;
     /// In points; the file has `scale` pixels per point.
     int width = 0, height = 0;
     double scale = 0;
@@ -50,8 +61,7 @@ struct AnsweredPicture {
     /// Outermost first: where links nest, the innermost comes last and wins a tap.
     std::vector<LinkRegion> links;
 
-    /// The URL a tap at (x, y) points opens, the widget's own shape aside: the innermost link
-    /// there, else the widget's URL.
+    /// The URL a tap at (x, y) points opens, the widget's own shape aside (`contract::urlAt`).
     [[nodiscard]] std::optional<std::string> urlAt(double x, double y) const;
 
     friend bool operator==(const AnsweredPicture&, const AnsweredPicture&) = default;
@@ -85,6 +95,9 @@ struct SnapshotProblem {
 };
 
 struct TimelineAnswer {
+    /// The kind of the widget the timeline is for, as its declaration gives it: what a companion
+    /// app names when it asks the host to reload that widget.
+    std::string kind;
     std::vector<AnsweredEntry> entries;
     ReloadPolicy reloadPolicy;
     std::optional<SnapshotProblem> snapshotProblem;

@@ -85,7 +85,8 @@ std::string timelineAnswerDocument(const TimelineAnswer& answer) {
     Json entries = Json::array();
     for (const AnsweredEntry& entry : answer.entries) entries.push_back(entryDocument(entry));
     // Replaced, not thrown: a label cut inside a character must not cost the whole answer.
-    return Json{{"entries", std::move(entries)},
+    return Json{{"kind", answer.kind},
+                {"entries", std::move(entries)},
                 {"reloadAfter", reloadPolicyDocument(answer.reloadPolicy)},
                 {"snapshotProblem", problemDocument(answer.snapshotProblem)}}
         .dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "foundation/Data.hpp"
-#include "foundation/DiagnosticRecorder.hpp"
+#include "foundation/DiagnosticReporter.hpp"
 #include "foundation/URL.hpp"
 #include "foundation/UniqueHandle.hpp"
 
@@ -116,7 +116,7 @@ Bundle Bundle::atPath(const std::filesystem::path& folder) {
         const URL infoURL = URL::fileURL((absoluteFolder / "Info.plist").string());
         // The main bundle is read on first use, which may fall inside a reading being
         // explained; a missing Info.plist shows there as the missing value it leads to.
-        const DiagnosticRecorder::Pause notTheCallersRead;
+        const DiagnosticReporter::Pause notTheCallersRead;
         const std::optional<Data> contents = Data::contentsOf(infoURL, kLargestInfoPlist);
         if (contents && contents->count() <= kLargestInfoPlist) {
             bundle.info_ = readInfoDictionary(contents->bytes());
@@ -143,8 +143,8 @@ std::optional<std::string> Bundle::string(std::string_view forInfoDictionaryKey)
 }
 
 void Bundle::noteLookup(std::string_view key, const PropertyListValue* value) {
-    if (!DiagnosticRecorder::isRecording()) return;
-    DiagnosticRecorder::noteInfoLookup(
+    if (!DiagnosticReporter::isRecording()) return;
+    DiagnosticReporter::noteInfoLookup(
         key, value != nullptr, value != nullptr ? std::get_if<std::string>(value) : nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/Data.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,7 @@
 #include <new>
 #include <utility>
 
-#include "foundation/DiagnosticRecorder.hpp"
+#include "foundation/DiagnosticReporter.hpp"
 #include "foundation/FileDescriptor.hpp"
 #include "foundation/PathComponent.hpp"
 
@@ -59,16 +60,16 @@ class TemporaryFileGuard {
 
 /// Tells an open diagnostic recorder why the read of `path` failed, `error` being the errno.
 void reportFailedRead(ReadingProblem::Reason reason, const std::string& path, int error = 0) {
-    if (!DiagnosticRecorder::isRecording()) return;
+    if (!DiagnosticReporter::isRecording()) return;
     switch (reason) {
         case ReadingProblem::Reason::noFile:
-            DiagnosticRecorder::report({reason, "there is no file at " + path});
+            DiagnosticReporter::report({reason, "there is no file at " + path});
             break;
         case ReadingProblem::Reason::notRegularFile:
-            DiagnosticRecorder::report({reason, path + " is not a regular file"});
+            DiagnosticReporter::report({reason, path + " is not a regular file"});
             break;
         default:
-            DiagnosticRecorder::report(
+            DiagnosticReporter::report(
                 {ReadingProblem::Reason::unreadable,
                  "cannot read " + path +
                      (error != 0 ? ": " + std::string(std::strerror(error)) : "")});
@@ -76,19 +77,84 @@ void reportFailedRead(ReadingProblem::Reason reason, const std::string& path, in
     }
 }
 
+/// Tells an open diagnostic recorder why `path` could not be replaced.
+void reportFailedWrite(const std::string& path, const std::string& why) {
+    if (!DiagnosticReporter::isRecording()) return;
+    DiagnosticReporter::report({ReadingProblem::Reason::notWritten,
+                                "cannot write " + path + ": " + why + "; the file is unchanged"});
+}
+
 void reportTooLarge(const std::string& path, std::size_t size, std::size_t byteLimit) {
-    if (!DiagnosticRecorder::isRecording()) return;
+    if (!DiagnosticReporter::isRecording()) return;
     ReadingProblem problem{ReadingProblem::Reason::tooLarge,
                            path + " holds " + std::to_string(size) + " bytes, more than the " +
                                std::to_string(byteLimit) + " that are read"};
     problem.size = size;
-    DiagnosticRecorder::report(std::move(problem));
+    DiagnosticReporter::report(std::move(problem));
+}
+
+constexpr const char* kStandardInputName = "standard input";
+
+/// Waits until a descriptor that was left non-blocking has something to read, or has ended.
+bool waitUntilReadable(int fd) {
+    pollfd wanted{fd, POLLIN, 0};
+    while (::poll(&wanted, 1, -1) < 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
 }
 
 }  // namespace
 
+std::optional<Data> Data::contentsOfStandardInput(std::size_t byteLimit) {
+    DiagnosticReporter::noteFileRead();
+    try {
+        const std::size_t capacity =
+            byteLimit == std::numeric_limits<std::size_t>::max() ? byteLimit : byteLimit + 1;
+        std::string bytes;
+        std::size_t filled = 0;
+        while (filled < capacity) {
+            if (filled == bytes.size()) {
+                bytes.resize(std::min(capacity, std::max<std::size_t>(bytes.size() * 2, 4096)));
+            }
+            const ssize_t got = ::read(STDIN_FILENO, bytes.data() + filled, bytes.size() - filled);
+            if (got < 0) {
+                const int error = errno;
+                if (error == EINTR) continue;
+                // A pipe its parent made non-blocking is still a document to wait for.
+                if ((error == EAGAIN || error == EWOULDBLOCK) && waitUntilReadable(STDIN_FILENO))
+                    continue;
+                reportFailedRead(ReadingProblem::Reason::unreadable, kStandardInputName, error);
+                return std::nullopt;
+            }
+            if (got == 0) break;
+            filled += static_cast<std::size_t>(got);
+        }
+        bytes.resize(filled);
+        if (filled > byteLimit && DiagnosticReporter::isRecording()) {
+            // Only a regular file tells its size; a pipe is not read on to count it.
+            struct stat status {};
+            if (::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) &&
+                status.st_size > 0) {
+                reportTooLarge(kStandardInputName,
+                               std::max(static_cast<std::size_t>(status.st_size), filled),
+                               byteLimit);
+            } else {
+                DiagnosticReporter::report({ReadingProblem::Reason::tooLarge,
+                                            std::string(kStandardInputName) + " holds more than " +
+                                                std::to_string(byteLimit) +
+                                                " bytes, the most that are read"});
+            }
+        }
+        return Data(std::move(bytes));
+    } catch (const std::bad_alloc&) {
+        reportFailedRead(ReadingProblem::Reason::unreadable, kStandardInputName, ENOMEM);
+        return std::nullopt;
+    }
+}
+
 std::optional<Data> Data::contentsOf(const URL& fileURL, std::size_t byteLimit) {
-    DiagnosticRecorder::noteFileRead();
+    DiagnosticReporter::noteFileRead();
     try {
         if (!fileURL.isFileURL()) {
             reportFailedRead(ReadingProblem::Reason::unreadable, fileURL.absoluteString());
@@ -177,25 +243,36 @@ bool Data::write(const URL& fileURL, WritingOptions options, Durability durabili
     (void)options;  // atomic is the only option, and the only behaviour
     try {
         const std::optional<std::string> target = localPath(fileURL);
-        if (!target) return false;
+        if (!target) {
+            reportFailedWrite(fileURL.absoluteString(), "it names no local file");
+            return false;
+        }
         const std::size_t slash = target->rfind('/');  // found: the path is absolute
         const std::string folder = slash == 0 ? "/" : target->substr(0, slash);
         const std::string name = target->substr(slash + 1);
-        if (!isSafePathComponent(name)) return false;
+        if (!isSafePathComponent(name)) {
+            reportFailedWrite(*target, "its name is not one path component");
+            return false;
+        }
+        // errno of the step that failed, read before the guard removes the temporary file.
+        const auto failed = [&target] {
+            reportFailedWrite(*target, std::strerror(errno));
+            return false;
+        };
 
         // The temporary file sits beside the target, so the rename never crosses file systems.
         std::string temporaryPath = target->substr(0, slash + 1) + "." + name + ".XXXXXX";
         FileDescriptor file(::mkostemp(temporaryPath.data(), O_CLOEXEC));
-        if (!file) return false;
+        if (!file) return failed();
         TemporaryFileGuard guard(temporaryPath);
 
-        if (!writeAll(file.get(), bytes_)) return false;
+        if (!writeAll(file.get(), bytes_)) return failed();
         // Flush before the rename: otherwise a crash could leave the new name on empty data.
         while (durability == Durability::flushed && ::fsync(file.get()) != 0) {
-            if (errno != EINTR) return false;
+            if (errno != EINTR) return failed();
         }
-        if (!file.close()) return false;
-        if (::rename(temporaryPath.c_str(), target->c_str()) != 0) return false;
+        if (!file.close()) return failed();
+        if (::rename(temporaryPath.c_str(), target->c_str()) != 0) return failed();
         guard.release();
         if (durability == Durability::cached) return true;
 
@@ -208,6 +285,7 @@ bool Data::write(const URL& fileURL, WritingOptions options, Durability durabili
         }
         return true;
     } catch (const std::bad_alloc&) {
+        reportFailedWrite(fileURL.absoluteString(), std::strerror(ENOMEM));
         return false;
     }
 }

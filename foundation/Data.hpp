@@ -9,11 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/PublicAPI.hpp"
 #include "foundation/URL.hpp"
 
 namespace foundation {
 
-class Data {
+class QUELLIN_PUBLIC_API Data {
   public:
     Data() = default;
     explicit Data(std::string bytes) : bytes_(std::move(bytes)) {}
@@ -24,6 +25,11 @@ class Data {
     /// error yields nothing; the open never blocks. A `DiagnosticRecorder` open on the thread
     /// hears why nothing was read, or that the file holds more than `byteLimit` bytes.
     [[nodiscard]] static std::optional<Data> contentsOf(const URL& fileURL, std::size_t byteLimit);
+    /// Reads standard input to its end, holding at most `byteLimit + 1` bytes, as `contentsOf`
+    /// reads a file: a pipe or a terminal is read as well as a regular file, and waits for its
+    /// writer. A closed or unreadable standard input yields nothing; a recorder open on the
+    /// thread hears why, or that more than `byteLimit` bytes came.
+    [[nodiscard]] static std::optional<Data> contentsOfStandardInput(std::size_t byteLimit);
 
     enum class WritingOptions { atomic };
     /// Whether a write waits for the disk. Either way a reader sees the old file or the new

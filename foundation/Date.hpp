@@ -5,12 +5,14 @@
 
 #include <compare>
 
+#include "foundation/PublicAPI.hpp"
+
 namespace foundation {
 
 /// Seconds between the Unix epoch (1970-01-01) and the reference date (2001-01-01).
 inline constexpr double kTimeIntervalBetween1970AndReferenceDate = 978307200.0;
 
-struct Date {
+struct QUELLIN_PUBLIC_API Date {
     double timeIntervalSinceReferenceDate = 0;
 
     /// The current time: the system clock, or the moment pinned by `pinNow`.
@@ -37,8 +39,8 @@ struct Date {
 
 /// Pins `Date::now()` to a fixed moment for the rest of the process, so that a host run can be
 /// reproduced. Call before any thread reads the clock.
-void pinNow(Date moment);
+QUELLIN_PUBLIC_API void pinNow(Date moment);
 /// Lets `Date::now()` follow the system clock again.
-void unpinNow();
+QUELLIN_PUBLIC_API void unpinNow();
 
 }  // namespace foundation

@@ -16,11 +16,13 @@
 #include <variant>
 #include <vector>
 
+#include "foundation/PublicAPI.hpp"
+
 namespace foundation {
 
 /// The members of a document's top-level object, by key. When a key repeats, the last member
 /// counts, as in the platform's reader.
-class KeyedDecodingContainer {
+class QUELLIN_PUBLIC_API KeyedDecodingContainer {
   public:
     struct Null {};
     struct NotAScalar {};
@@ -82,7 +84,7 @@ class KeyedDecodingContainer {
     std::vector<std::pair<std::string, Value>> members_;
 };
 
-class JSONDecoder {
+class QUELLIN_PUBLIC_API JSONDecoder {
   public:
     /// Decodes one `T` from `bytes`; nothing when the bytes are not one valid JSON document
     /// whose top-level value is an object, or when `T` refuses the members.

@@ -9,9 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/PublicAPI.hpp"
+
 namespace foundation {
 
-class KeyedEncodingContainer {
+class QUELLIN_PUBLIC_API KeyedEncodingContainer {
   public:
     void encode(std::string_view key, double value);
     void encode(std::string_view key, std::string_view value);
@@ -38,7 +40,7 @@ class KeyedEncodingContainer {
     Storage* storage_;
 };
 
-class JSONEncoder {
+class QUELLIN_PUBLIC_API JSONEncoder {
   public:
     /// The compact JSON document of `value`, or nothing when some value has no JSON form.
     template <class T>

@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/PublicAPI.hpp"
+
 namespace foundation {
 
-class URL {
+class QUELLIN_PUBLIC_API URL {
   public:
     /// Parses `text` as a URI reference; nothing when it is not one.
     [[nodiscard]] static std::optional<URL> fromString(std::string_view text);

@@ -22,29 +22,9 @@
 #include <vector>
 
 #include "host/RunLimits.hpp"
+#include "host/RunOutcome.hpp"
 
 namespace host {
-
-/// How a run ended, with what it printed and how much memory and time it took.
-struct RunOutcome {
-    enum class Ending { exited, signalled, memoryCap, timeLimit, outputTooLarge, cannotStart };
-    Ending ending = Ending::exited;
-    /// For `exited`.
-    int exitStatus = 0;
-    /// For `signalled`.
-    int signal = 0;
-    std::string standardOutput;
-    /// The last few kilobytes of standard error.
-    std::string standardError;
-    /// The largest footprint read while it ran (for `memoryCap`, the one over the cap);
-    /// nothing when it ended before the first reading.
-    std::optional<std::uint64_t> peakFootprintBytes;
-    std::chrono::milliseconds elapsed{0};
-    /// For `cannotStart`: why the program could not be run.
-    std::string startError;
-
-    [[nodiscard]] bool succeeded() const { return ending == Ending::exited && exitStatus == 0; }
-};
 
 class ExtensionRunner {
   public:

@@ -4,7 +4,6 @@
 
 #include <system_error>
 
-#include "contract/AnswerLimits.hpp"
 #include "foundation/Data.hpp"
 #include "foundation/URL.hpp"
 
@@ -43,16 +42,16 @@ void HeadlessSurface::picturesChanged(const HostState& state) {
             const contract::AnsweredPicture* picture = state.pictureOnShow(family, scheme);
             if (picture == nullptr) continue;
             const fs::path target = pictureFile(family, scheme);
-            // Copied, not linked: the request's folder may lie on another file system. The
+            // The bytes the reader checked, never the file again: whatever was done to the
+            // file since, a link or another picture in its place, never reaches --out. The
             // atomic write makes its temporary file beside the target exclusively (never
             // through a link) and renames it over the target, so a reader sees the old file
             // or the new one, never part of one.
-            const std::optional<foundation::Data> bytes = foundation::Data::contentsOf(
-                foundation::URL::fileURL(picture->file.string()), contract::kPictureByteLimit);
-            if (!bytes || bytes->count() > contract::kPictureByteLimit) {
-                onError_(target, "cannot read " + picture->file.string());
-            } else if (!bytes->write(foundation::URL::fileURL(fs::absolute(target).string()),
-                                     foundation::Data::WritingOptions::atomic)) {
+            if (picture->bytes.empty()) {
+                onError_(target, "no checked picture for " + picture->file.string());
+            } else if (!foundation::Data(std::string(picture->bytes.bytes()))
+                            .write(foundation::URL::fileURL(fs::absolute(target).string()),
+                                   foundation::Data::WritingOptions::atomic)) {
                 onError_(target, "cannot replace the file");
             }
         }

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "contract/WidgetShape.hpp"
-#include "host/HostEventFormat.hpp"
 
 namespace host {
 
@@ -79,6 +78,9 @@ bool HostController::start(events::StartSurface surface) {
             *container, std::string(contract::kSnapshotFileName), configuration_.coalescingWindow,
             [this](const FileChange& change) { fileChanged(change); });
     }
+    extensionWatch_ = std::make_unique<ExtensionWatch>(
+        extension.launcher, [this](const ExtensionChange& change) { extensionChanged(change); },
+        configuration_.extensionSettlingTime);
     const Date at = now();
     apply(scheduler_.start(at), at);
     return true;
@@ -92,6 +94,7 @@ void HostController::stop(const std::string& why) {
     runner_.abandon();
     inFlight_.reset();
     watch_.reset();
+    extensionWatch_.reset();
     wakeTimer_.reset();
     emit(events::Stop{why, killed});
 }
@@ -173,8 +176,17 @@ void HostController::requestEnded(RunOutcome outcome) {
         requestFailed(std::move(request), outcome, {});
         return;
     }
-    contract::TimelineAnswerReading reading = contract::readTimelineAnswer(
-        outcome.standardOutput, request.settings, request.folder->path());
+    // Pictures are read through the folder the host made, never its path; a folder moved or
+    // replaced while the request ran would give the path to pictures the host never made.
+    if (!request.folder->isInPlace()) {
+        const std::string problem = "the picture folder " + request.folder->path().string() +
+                                    " was moved or replaced while the request ran";
+        requestFailed(std::move(request), outcome, problem);
+        return;
+    }
+    contract::TimelineAnswerReading reading =
+        contract::readTimelineAnswer(outcome.standardOutput, request.settings,
+                                     request.folder->path(), request.folder->descriptor());
     if (!reading.answer) {
         requestFailed(std::move(request), outcome, reading.problem);
         return;
@@ -222,7 +234,7 @@ void HostController::requestFailed(InFlight request, const RunOutcome& outcome,
                                        .elapsed = outcome.elapsed,
                                        .standardError = outcome.standardError,
                                        .keptPictures = state_.timeline.has_value()};
-    FailureReport failure{request.request, now(), failureReason(failed), failureDetail(failed)};
+    FailureReport failure{request.request, now(), failed.reason(), failed.detail()};
     emit(failed);
     state_.lastFailure = std::move(failure);
     request.folder.reset();
@@ -260,13 +272,23 @@ void HostController::fileChanged(const FileChange& change) {
     apply(scheduler_.fileChanged(at), at);
 }
 
+void HostController::extensionChanged(const ExtensionChange& change) {
+    if (stopped_) return;
+    emit(events::ExtensionChanged{configuration_.extension.launcher.parent_path(), change.files,
+                                  change.lastChange, change.changes});
+    const Date at = now();
+    apply(scheduler_.extensionChanged(at), at);
+}
+
 void HostController::tap(const std::string& family, const std::string& scheme,
                          contract::TapPoint point,
-                         std::function<void(std::optional<std::string>)> done) {
+                         std::function<void(std::optional<std::string>)> done,
+                         std::optional<std::size_t> entry) {
     // Answered from the picture on show, which carries its links: no process, and always the
     // snapshot that is drawn, even when the file has changed since.
+    if (!entry) entry = state_.entryOnShow;
     const contract::AnsweredPicture* picture =
-        stopped_ ? nullptr : state_.pictureOnShow(family, scheme);
+        stopped_ || !entry ? nullptr : state_.pictureOf(*entry, family, scheme);
     if (picture == nullptr) {
         done(std::nullopt);
         return;
@@ -278,7 +300,7 @@ void HostController::tap(const std::string& family, const std::string& scheme,
         contract::widgetShapeContains(*shapeOf, contract::defaultDeviceSizes(), point.x, point.y);
     const std::optional<std::string> url =
         onWidget ? picture->urlAt(point.x, point.y) : std::nullopt;
-    emit(events::Tap{family, scheme, point, *state_.entryOnShow, url});
+    emit(events::Tap{family, scheme, point, *entry, url});
     done(url);
 }
 

@@ -13,6 +13,7 @@
 #include "contract/ReloadPolicy.hpp"
 #include "foundation/Date.hpp"
 #include "host/Scheduler.hpp"
+#include "host/events/RequestEvents.hpp"
 
 namespace host {
 
@@ -30,8 +31,7 @@ struct ShownTimeline {
 struct FailureReport {
     int request = 0;
     foundation::Date at;
-    /// exitStatus, signal, memoryCap, timeLimit, badAnswer or cannotStart.
-    std::string reason;
+    events::FailureReason reason = events::FailureReason::badAnswer;
     /// One line for people.
     std::string detail;
 };
@@ -60,6 +60,13 @@ struct HostState {
                                                                  std::string_view scheme) const {
         const contract::AnsweredEntry* entry = shownEntry();
         return entry != nullptr ? entry->picture(family, scheme) : nullptr;
+    }
+    /// The picture of `family` in `scheme` of the timeline's `entry`, on show or not.
+    [[nodiscard]] const contract::AnsweredPicture* pictureOf(std::size_t entry,
+                                                             std::string_view family,
+                                                             std::string_view scheme) const {
+        if (!timeline || entry >= timeline->entries.size()) return nullptr;
+        return timeline->entries[entry].picture(family, scheme);
     }
 };
 

@@ -6,22 +6,6 @@ namespace host {
 
 using foundation::Date;
 
-std::string_view reasonName(RequestReason reason) {
-    switch (reason) {
-        case RequestReason::start:
-            return "start";
-        case RequestReason::policy:
-            return "policy";
-        case RequestReason::fileChange:
-            return "fileChange";
-        case RequestReason::retry:
-            return "retry";
-        case RequestReason::settings:
-            return "settings";
-    }
-    return "unknown";
-}
-
 namespace {
 
 /// The entry on show at `now`: the one with the latest date not after `now` (the later one of
@@ -112,6 +96,31 @@ SchedulerStep Scheduler::settingsChanged(Date now) {
     updateShown(now, step, /*newTimeline=*/false);
     want(now, RequestReason::settings, /*exempt=*/true, step);
     return step;
+}
+
+SchedulerStep Scheduler::extensionChanged(Date now) {
+    SchedulerStep step;
+    updateShown(now, step, /*newTimeline=*/false);
+    want(now, RequestReason::extensionChanged, /*exempt=*/true, step);
+    return step;
+}
+
+AppReloadStep Scheduler::appReloadAsked(Date now) {
+    AppReloadStep asked;
+    SchedulerStep& step = asked.step;
+    updateShown(now, step, /*newTimeline=*/false);
+    // The extension reads nothing but the snapshot file and the clock, and every write of the
+    // file brings a request of its own: the running request answers the app as well as a second
+    // one would, and spares the budget.
+    if (inFlight_) {
+        asked.outcome = {AppReloadOutcome::Kind::joined, std::nullopt};
+        return asked;
+    }
+    want(now, RequestReason::appReload, /*exempt=*/false, step);
+    asked.outcome = step.deferred
+                        ? AppReloadOutcome{AppReloadOutcome::Kind::deferred, step.deferred->until}
+                        : AppReloadOutcome{AppReloadOutcome::Kind::requestSent, std::nullopt};
+    return asked;
 }
 
 SchedulerStep Scheduler::wake(Date now) {

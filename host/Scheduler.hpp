@@ -13,13 +13,9 @@
 #include "foundation/Date.hpp"
 #include "host/ReloadBudget.hpp"
 #include "host/ReloadPolicy.hpp"
+#include "host/RequestReason.hpp"
 
 namespace host {
-
-/// Why the host asks the extension. A settings change (another family, scheme or mode asked
-/// for by a surface) is the user's own doing and is not counted against the budget.
-enum class RequestReason { start, policy, fileChange, retry, settings };
-[[nodiscard]] std::string_view reasonName(RequestReason reason);
 
 /// The dates of a timeline's entries (in the extension's order) and its reload policy.
 struct TimelineSchedule {
@@ -48,6 +44,18 @@ struct ReloadSpacing {
     [[nodiscard]] double clockSeconds() const;
 };
 
+/// What became of a reload the app asked for: a request sent for it now, joined to the request
+/// already running (whose answer reads the file after the call came or was started by its
+/// change), or held back by the budget until `until`.
+struct AppReloadOutcome {
+    enum class Kind { requestSent, joined, deferred };
+    Kind kind = Kind::requestSent;
+    /// When the budget allows the request; only for `deferred`.
+    std::optional<foundation::Date> until;
+
+    friend bool operator==(const AppReloadOutcome&, const AppReloadOutcome&) = default;
+};
+
 /// What the host must do now, in this order: show an entry, report a deferral, send a request.
 struct SchedulerStep {
     /// Show this entry of the current timeline (also after a new timeline replaced the old one).
@@ -55,6 +63,12 @@ struct SchedulerStep {
     std::optional<Deferral> deferred;
     /// Start a request for this reason now.
     std::optional<RequestReason> send;
+};
+
+/// What the host does when the app asks for a reload, and what it answers the app.
+struct AppReloadStep {
+    SchedulerStep step;
+    AppReloadOutcome outcome;
 };
 
 /// The next request the scheduler plans, for people to see.
@@ -79,6 +93,11 @@ class Scheduler {
     [[nodiscard]] SchedulerStep failed(foundation::Date now);
     [[nodiscard]] SchedulerStep fileChanged(foundation::Date now);
     [[nodiscard]] SchedulerStep settingsChanged(foundation::Date now);
+    /// The extension's code was replaced: a request now (or after the running one, which ran
+    /// the old code), outside the budget.
+    [[nodiscard]] SchedulerStep extensionChanged(foundation::Date now);
+    /// The companion app asked for a reload: what the host does now, and what to answer it.
+    [[nodiscard]] AppReloadStep appReloadAsked(foundation::Date now);
     /// The timer set for `nextWakeUp()` fired (early or late calls are harmless).
     [[nodiscard]] SchedulerStep wake(foundation::Date now);
 

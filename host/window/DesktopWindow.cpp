@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "host/window/KeyboardTaps.hpp"
+#include "host/window/PictureDecoding.hpp"
 #include "host/window/PointSizedPicture.hpp"
 #include "host/window/TimelineSummary.hpp"
 
@@ -139,7 +140,8 @@ void DesktopWindow::build() {
         addPicture(parent, std::string(family));
     }
     gtk_box_append(GTK_BOX(content), strip_.widget());
-    strip_.showSummary(summarizeHostState(controller_.state(), base_.timeZone));
+    strip_.onStep([this](TimelineStrip::Step chosen) { step(chosen); });
+    showSummary(controller_.state());
     showVisibility();
 }
 
@@ -228,31 +230,63 @@ GtkWidget* DesktopWindow::pictureOf(const std::string& family) const {
 }
 
 void DesktopWindow::picturesChanged(const HostState& state) {
-    const contract::AnsweredEntry* entry = state.shownEntry();
-    if (entry == nullptr || state.timeline->settings.schemes.empty()) return;
+    showPictures(state);
+    showSummary(state);
+}
+
+void DesktopWindow::step(TimelineStrip::Step chosen) {
+    const HostState& state = controller_.state();
+    switch (chosen) {
+        case TimelineStrip::Step::previous:
+            stepping_.step(state, EntryStepping::Direction::previous);
+            break;
+        case TimelineStrip::Step::next:
+            stepping_.step(state, EntryStepping::Direction::next);
+            break;
+        case TimelineStrip::Step::backToClock:
+            stepping_.backToClock();
+            break;
+    }
+    // The pictures of every entry came with the timeline: stepping asks the extension nothing.
+    showPictures(state);
+    showSummary(state);
+}
+
+void DesktopWindow::showSummary(const HostState& state) {
+    const bool stepping = stepping_.isStepping(state);
+    strip_.showSummary(summarizeHostState(state, base_.timeZone,
+                                          stepping ? stepping_.shownEntry(state) : std::nullopt));
+    strip_.showStepping(stepping_.canStep(state, EntryStepping::Direction::previous),
+                        stepping_.canStep(state, EntryStepping::Direction::next), stepping);
+}
+
+void DesktopWindow::showPictures(const HostState& state) {
+    const std::optional<std::size_t> shown = stepping_.shownEntry(state);
+    if (!shown || !state.timeline || *shown >= state.timeline->entries.size() ||
+        state.timeline->settings.schemes.empty())
+        return;
+    const contract::AnsweredEntry* entry = &state.timeline->entries[*shown];
     const std::string& scheme = state.timeline->settings.schemes.front();
     familiesOnShow_.clear();
     for (const auto& [family, picture] : pictures_) {
         const contract::AnsweredPicture* answered = entry->picture(family, scheme);
-        if (answered == nullptr) continue;
+        const std::optional<contract::WidgetFamily> shape =
+            contract::widgetFamilyNames.valueNamed(family);
+        if (answered == nullptr || !shape) continue;
         familiesOnShow_.insert(family);
-        GError* error = nullptr;
-        GObjectPtr<GdkTexture> texture(
-            gdk_texture_new_from_filename(answered->file.c_str(), &error));
-        if (!texture) {
-            const GErrorPtr owned(error);
-            // The last picture of this family stays; the controller has checked the file, so
-            // this is a disk fault or a damaged PNG.
+        // From the bytes the controller checked, never the file: the main loop never waits
+        // on what the path holds now, and decodes no more pixels than the widget has.
+        DecodedPicture decoded = decodePicture(*answered, *shape, state.timeline->settings.scale);
+        if (!decoded.texture) {
+            // The last picture of this family stays: its PNG is damaged past its header.
             controller_.tell(events::OutputFailed{events::OutputFailed::Step::showing,
-                                                  answered->file, error->message});
+                                                  answered->file, decoded.problem});
             continue;
         }
-        pointSizedPictureShow(picture, std::move(texture), answered->width, answered->height,
-                              answered->accessibilityLabel, describe(family, scheme));
-        if (const std::optional<contract::WidgetFamily> shape =
-                contract::widgetFamilyNames.valueNamed(family)) {
-            pointSizedPictureShowTargets(picture, keyboardTargets(*answered, *shape));
-        }
+        pointSizedPictureShow(picture, std::move(decoded.texture), answered->width,
+                              answered->height, answered->accessibilityLabel,
+                              describe(family, scheme));
+        pointSizedPictureShowTargets(picture, keyboardTargets(*answered, *shape));
     }
     if (scheme != schemeOnShow_) {
         gtk_widget_remove_css_class(homePage_,
@@ -261,12 +295,12 @@ void DesktopWindow::picturesChanged(const HostState& state) {
         schemeOnShow_ = scheme;
     }
     showVisibility();
-    drawnToTell_ = PicturesToTell{state.timeline->request, *state.entryOnShow, scheme};
+    drawnToTell_ = PicturesToTell{state.timeline->request, *shown, scheme};
     gtk_widget_queue_draw(window_);
 }
 
 void DesktopWindow::stateChanged(const HostState& state) {
-    strip_.showSummary(summarizeHostState(state, base_.timeZone));
+    showSummary(state);
 }
 
 void DesktopWindow::showVisibility() {
@@ -311,6 +345,7 @@ void DesktopWindow::afterPaint() {
 
 void DesktopWindow::tap(const std::string& family, contract::TapPoint point) {
     if (schemeOnShow_.empty()) return;
+    const std::optional<std::size_t> shown = stepping_.shownEntry(controller_.state());
     controller_.tap(
         family, schemeOnShow_, point,
         [this, alive = std::weak_ptr<bool>(alive_), family, point](std::optional<std::string> url) {
@@ -324,7 +359,8 @@ void DesktopWindow::tap(const std::string& family, contract::TapPoint point) {
                 gdk_display_get_app_launch_context(gtk_widget_get_display(window_))));
             links_.open(*url, context.get(),
                         [this](const LinkOpening& opening) { tellLinkOpened(opening); });
-        });
+        },
+        shown);
 }
 
 void DesktopWindow::tellLinkOpened(const LinkOpening& opening) {

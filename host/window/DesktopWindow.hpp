@@ -3,7 +3,8 @@
 // now. The home-screen families stand on a neutral page in the scheme on show, the lock-screen
 // families on a dark backdrop, each at its size in points, drawn at the monitor's scale. A
 // strip below tells the timeline, the next reload, the budget and the last failure; a menu
-// picks families, scheme, rendering mode and a locked view; a click asks the extension which
+// picks families, scheme, rendering mode and a locked view; the strip's buttons step through
+// the timeline's entries and back to the clock's; a click asks the extension which
 // URL that point opens and opens it through the desktop's handler; Enter or Space on a picture
 // or one of its links, or a screen reader's action, taps the same way. A host observer; it
 // tells its own events (colorScheme, windowLayout, windowDrawn, linkOpened) through the
@@ -21,6 +22,7 @@
 
 #include "host/HostController.hpp"
 #include "host/window/DesktopColorScheme.hpp"
+#include "host/window/EntryStepping.hpp"
 #include "host/window/LinkOpener.hpp"
 #include "host/window/SignalConnection.hpp"
 #include "host/window/TimelineStrip.hpp"
@@ -76,6 +78,7 @@ class DesktopWindow : public HostObserver {
     TimelineStrip strip_;
     WindowMenu menu_;
     LinkOpener links_;
+    EntryStepping stepping_;
     GObjectPtr<GtkCssProvider> style_;
     /// Owned: destroyed with this object.
     GtkWidget* window_ = nullptr;
@@ -99,6 +102,10 @@ class DesktopWindow : public HostObserver {
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     void build();
+    /// Shows the pictures of the entry the window shows (the clock's, or one stepped to).
+    void showPictures(const HostState& state);
+    void showSummary(const HostState& state);
+    void step(TimelineStrip::Step step);
     GtkWidget* addPicture(GtkWidget* parent, const std::string& family);
     [[nodiscard]] contract::PictureSettings pictureSettings() const;
     void choicesChanged(const WindowChoices& choices);

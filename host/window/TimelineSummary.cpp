@@ -23,6 +23,10 @@ std::string reloadWhy(RequestReason reason) {
             return "a retry after the failure";
         case RequestReason::settings:
             return "other pictures asked for";
+        case RequestReason::appReload:
+            return "the app asked for a reload";
+        case RequestReason::extensionChanged:
+            return "the extension was rebuilt";
     }
     return "";
 }
@@ -32,8 +36,12 @@ std::string reloadWhy(RequestReason reason) {
 std::string timeOfDayText(foundation::Date date, const std::string& timeZone) {
     GTimeZonePtr zone(timeZone.empty() ? nullptr : g_time_zone_new_identifier(timeZone.c_str()));
     if (!zone) zone.reset(g_time_zone_new_local());
-    // Whole seconds, rounded down as a clock shows them.
-    const auto unixSeconds = static_cast<gint64>(std::floor(date.timeIntervalSince1970()));
+    // Whole seconds, rounded down as a clock shows them; a date no calendar day holds (one an
+    // answer could carry past the years 1 to 9999) has no time of day, and no conversion.
+    const double seconds = std::floor(date.timeIntervalSince1970());
+    constexpr double kYear1 = -62'135'596'800, kYear10000 = 253'402'300'800;
+    if (!(seconds >= kYear1 && seconds < kYear10000)) return "--:--:--";
+    const auto unixSeconds = static_cast<gint64>(seconds);
     const GDateTimePtr utc(g_date_time_new_from_unix_utc(unixSeconds));
     const GDateTimePtr local(utc ? g_date_time_to_timezone(utc.get(), zone.get()) : nullptr);
     if (!local) return "--:--:--";
@@ -52,13 +60,15 @@ std::string clockText(foundation::Date now, double speed, const std::string& tim
     return text;
 }
 
-TimelineSummary summarizeHostState(const HostState& state, const std::string& timeZone) {
+TimelineSummary summarizeHostState(const HostState& state, const std::string& timeZone,
+                                   std::optional<std::size_t> stepped) {
     TimelineSummary summary;
     const auto at = [&timeZone](foundation::Date date) { return timeOfDayText(date, timeZone); };
     if (state.timeline) {
         const ShownTimeline& timeline = *state.timeline;
         for (std::size_t i = 0; i < timeline.entries.size(); ++i) {
-            summary.entries.push_back({at(timeline.entries[i].date), state.entryOnShow == i});
+            summary.entries.push_back(
+                {at(timeline.entries[i].date), state.entryOnShow == i, stepped == i});
         }
         summary.timeline =
             "request " + std::to_string(timeline.request) + ", asked at " + at(timeline.askedAt);

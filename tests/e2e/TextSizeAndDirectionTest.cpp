@@ -221,14 +221,19 @@ TEST_F(Mirrored, BackgroundCornersMirrorPixelForPixel) {
     EXPECT_GT(compared, side * side) << "enough of the corner squares lies inside the outline";
 }
 
-TEST_F(Mirrored, ArabicUsersOfABundleWithoutArabicSeeItLeftToRight) {
-    // The extension's own bundle ships no Arabic table, so Arabic users see its development
-    // region, left to right, as the platform shows an app not translated into their language.
+TEST_F(Mirrored, ARightToLeftLanguageTheBundleLacksIsShownLeftToRight) {
+    // The extension's own bundle ships no Persian table, so Persian users see its development
+    // region, left to right, as the platform shows an app not translated into their language;
+    // Arabic, which it ships, is right to left.
     ASSERT_TRUE(write(runningSnapshot()));
-    locale = "ar_EG";
-    const ProcessResult result = host({"render", "--family", "systemSmall", "--format", "tree"});
-    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
-    EXPECT_EQ(json::parse(result.standardOutput).at("layoutDirection"), "leftToRight");
+    for (const auto& [shownIn, direction] :
+         {std::pair{"fa_IR", "leftToRight"}, std::pair{"ar_EG", "rightToLeft"}}) {
+        locale = shownIn;
+        const ProcessResult result =
+            host({"render", "--family", "systemSmall", "--format", "tree"});
+        ASSERT_EQ(result.exitStatus, 0) << shownIn << ": " << result.standardError;
+        EXPECT_EQ(json::parse(result.standardOutput).at("layoutDirection"), direction) << shownIn;
+    }
 }
 
 class Emoji : public DrawnWidget {};

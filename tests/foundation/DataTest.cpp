@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "foundation/Data.hpp"
+#include "foundation/DiagnosticRecorder.hpp"
 #include "foundation/URL.hpp"
 #include "support/TemporaryDirectory.hpp"
 #include "support/UnreadableFiles.hpp"
@@ -156,6 +157,112 @@ const struct {
     const char* name;
     Data::Durability durability;
 } kDurabilities[] = {{"flushed", Data::Durability::flushed}, {"cached", Data::Durability::cached}};
+
+/// Standard input replaced by `fd` while the value lives.
+class StandardInputFrom {
+  public:
+    explicit StandardInputFrom(int fd) : saved_(::dup(STDIN_FILENO)) {
+        if (fd >= 0) {
+            ::dup2(fd, STDIN_FILENO);
+            ::close(fd);
+        } else {
+            ::close(STDIN_FILENO);
+        }
+    }
+    ~StandardInputFrom() {
+        ::dup2(saved_, STDIN_FILENO);
+        ::close(saved_);
+    }
+    StandardInputFrom(const StandardInputFrom&) = delete;
+    StandardInputFrom& operator=(const StandardInputFrom&) = delete;
+
+  private:
+    int saved_;
+};
+
+/// A pipe already holding `bytes` (at most a pipe buffer's worth) with its writing end closed.
+int pipeHolding(const std::string& bytes, bool nonBlocking = false) {
+    int ends[2];
+    if (::pipe2(ends, nonBlocking ? O_NONBLOCK : 0) != 0) return -1;
+    if (::write(ends[1], bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        ::close(ends[0]);
+        ends[0] = -1;
+    }
+    ::close(ends[1]);
+    return ends[0];
+}
+
+TEST(DataReadTest, StandardInputIsReadLikeAFileFromAPipeOrAFile) {
+    TemporaryDirectory folder;
+    const std::string document(100, 'x');
+    const std::string oversized(kLimit + 10, 'y');
+    struct Case {
+        const char* name;
+        int fd;
+        std::optional<std::string> bytes;
+        std::optional<foundation::ReadingProblem::Reason> reason;
+        std::optional<std::size_t> size;
+    };
+    const Case cases[] = {
+        {"a pipe", pipeHolding(document), document, std::nullopt, std::nullopt},
+        {"a non-blocking pipe", pipeHolding(document, true), document, std::nullopt, std::nullopt},
+        {"an empty pipe", pipeHolding(""), std::string(), std::nullopt, std::nullopt},
+        {"a file", ::open(folder.write("in", document).c_str(), O_RDONLY), document, std::nullopt,
+         std::nullopt},
+        {"a file over the limit", ::open(folder.write("big", oversized).c_str(), O_RDONLY),
+         oversized.substr(0, kLimit + 1), foundation::ReadingProblem::Reason::tooLarge,
+         oversized.size()},
+        {"a closed standard input", -1, std::nullopt,
+         foundation::ReadingProblem::Reason::unreadable, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const StandardInputFrom input(c.fd);
+        const foundation::DiagnosticRecorder recorder;
+        const std::optional<Data> data = Data::contentsOfStandardInput(kLimit);
+        ASSERT_EQ(data.has_value(), c.bytes.has_value()) << c.name;
+        if (c.bytes) {
+            EXPECT_EQ(data->bytes(), *c.bytes) << c.name;
+        }
+        const std::optional<foundation::ReadingProblem> problem = recorder.problem();
+        ASSERT_EQ(problem.has_value(), c.reason.has_value()) << c.name;
+        if (!problem) continue;
+        EXPECT_EQ(problem->reason, *c.reason) << c.name;
+        EXPECT_EQ(problem->size, c.size) << c.name;
+        EXPECT_NE(problem->message.find("standard input"), std::string::npos) << c.name;
+    }
+}
+
+TEST(DataReadTest, StandardInputOverTheLimitFromAPipeIsCutThereAndSaysSo) {
+    // More than a pipe holds: a writer keeps it full while the read stops past the limit.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::thread writer([fd = ends[1]] {
+        // The reader closes its end early: the write is to fail, not to kill the test.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        const std::string chunk(4096, 'z');
+        for (int i = 0; i < 64; ++i) {
+            if (::write(fd, chunk.data(), chunk.size()) < 0) break;
+        }
+        ::close(fd);
+    });
+    std::optional<Data> data;
+    std::optional<foundation::ReadingProblem> problem;
+    {
+        const StandardInputFrom input(ends[0]);
+        const foundation::DiagnosticRecorder recorder;
+        data = Data::contentsOfStandardInput(kLimit);
+        problem = recorder.problem();
+    }
+    writer.join();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->count(), kLimit + 1);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->reason, foundation::ReadingProblem::Reason::tooLarge);
+    EXPECT_FALSE(problem->size) << "a pipe's size is not known";
+}
 
 TEST(DataWriteTest, ReplacesTheFileAndLeavesNoTemporaryFile) {
     for (const auto& d : kDurabilities) {

@@ -93,7 +93,7 @@ TEST_F(HostControllerTest, TheLastFailureStaysInTheStateWithTheLastPictures) {
     ASSERT_TRUE(runMainLoopUntil([&] { return controller->state().lastFailure.has_value(); }, 10s));
     const host::FailureReport& failure = *controller->state().lastFailure;
     EXPECT_EQ(failure.request, 2);
-    EXPECT_EQ(failure.reason, "exitStatus");
+    EXPECT_EQ(failure.reason, host::events::FailureReason::exitStatus);
     EXPECT_EQ(failure.detail, "exited with status 3: rigged extension: failing on purpose");
     EXPECT_EQ(controller->state().timeline->request, 1) << "the last good answer stays on show";
     EXPECT_EQ(controller->state().nextReload->reason, host::RequestReason::retry);

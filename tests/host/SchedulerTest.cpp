@@ -1,7 +1,8 @@
 // The scheduler as a unit, driven by a fake clock (plain dates) and a scripted extension (the
 // test answers or fails each request itself): entry switches at their dates, reloads at the
 // policy's date, coalesced file changes, the budget's deferral and its end, failures that keep
-// the entry on show and are retried, and requests that never overlap.
+// the entry on show and are retried, requests that never overlap, and what the app is told when
+// it asks for a reload.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 namespace {
 
 using foundation::Date;
+using host::AppReloadOutcome;
+using host::AppReloadStep;
 using host::ReloadBudget;
 using host::ReloadPolicy;
 using host::RequestReason;
@@ -297,6 +300,21 @@ TEST(SchedulerTest, ASettingsChangeIsNotCountedAgainstTheBudget) {
     EXPECT_FALSE(scheduler.nextReload()->deferred);
 }
 
+TEST(SchedulerTest, ARebuiltExtensionIsAskedAtOnceOutsideTheBudgetAndAfterARunningRequest) {
+    Scheduler scheduler(ReloadBudget(1));
+    (void)scheduler.start(t0);
+    (void)scheduler.answered(at(1), usualAnswer(0, -30));
+    ASSERT_EQ(scheduler.budgetLeft(at(1)), 0);
+    EXPECT_EQ(scheduler.extensionChanged(at(5)).send, RequestReason::extensionChanged)
+        << "a spent budget does not hold the new code back";
+    EXPECT_EQ(scheduler.budgetLeft(at(5)), 0);
+    // Rebuilt again while the new code's request runs: that request ran the code before, so
+    // one more follows it.
+    EXPECT_FALSE(scheduler.extensionChanged(at(6)).send);
+    EXPECT_EQ(scheduler.answered(at(7), usualAnswer(5, -30)).send, RequestReason::extensionChanged);
+    EXPECT_FALSE(scheduler.answered(at(8), usualAnswer(7, -30)).send);
+}
+
 TEST(SchedulerTest, AFailureKeepsTheEntryOnShowAndIsRetriedAtTheNextPolicyDate) {
     Scheduler scheduler = unlimited();
     (void)scheduler.start(t0);
@@ -353,6 +371,63 @@ TEST(SchedulerTest, AChangeDuringAFailedRequestIsAskedForAtOnce) {
     (void)scheduler.start(t0);
     (void)scheduler.fileChanged(at(0.5));
     EXPECT_EQ(scheduler.failed(at(1)).send, RequestReason::fileChange);
+}
+
+TEST(SchedulerTest, AnAppsReloadIsSentAtOnceAndSpendsTheBudget) {
+    Scheduler scheduler(ReloadBudget(3));
+    (void)scheduler.start(t0);
+    (void)scheduler.answered(at(1), usualAnswer(0, -30));
+    const AppReloadStep asked = scheduler.appReloadAsked(at(100));
+    EXPECT_EQ(asked.outcome.kind, AppReloadOutcome::Kind::requestSent);
+    EXPECT_FALSE(asked.outcome.until);
+    EXPECT_EQ(asked.step.send, RequestReason::appReload);
+    EXPECT_FALSE(asked.step.deferred);
+    EXPECT_TRUE(scheduler.isRequestRunning());
+    EXPECT_EQ(scheduler.budgetLeft(at(100)), 1) << "the start and the app's reload";
+}
+
+TEST(SchedulerTest, AppsReloadsWhileARequestRunsJoinItAndAddNoRequest) {
+    Scheduler scheduler(ReloadBudget(2));
+    (void)scheduler.start(t0);
+    for (double second : {0.1, 0.2}) {
+        const AppReloadStep asked = scheduler.appReloadAsked(at(second));
+        EXPECT_EQ(asked.outcome.kind, AppReloadOutcome::Kind::joined) << "asked at " << second;
+        EXPECT_FALSE(asked.step.send) << "asked at " << second;
+    }
+    EXPECT_FALSE(scheduler.answered(at(0.5), usualAnswer(0, -30)).send)
+        << "the running request answered them";
+    EXPECT_EQ(scheduler.budgetLeft(at(0.5)), 1) << "a joined reload spends nothing";
+}
+
+TEST(SchedulerTest, AnAppsReloadOverBudgetSaysUntilWhenAndIsSentThen) {
+    Scheduler scheduler(ReloadBudget(1));
+    (void)scheduler.start(t0);
+    (void)scheduler.answered(at(1), usualAnswer(0, -30));
+    const Date dayAfterStart = at(ReloadBudget::kWindow);
+
+    const AppReloadStep asked = scheduler.appReloadAsked(at(50));
+    EXPECT_EQ(asked.outcome.kind, AppReloadOutcome::Kind::deferred);
+    EXPECT_EQ(asked.outcome.until, dayAfterStart);
+    EXPECT_FALSE(asked.step.send);
+    ASSERT_TRUE(asked.step.deferred);
+    EXPECT_EQ(asked.step.deferred->reason, RequestReason::appReload);
+
+    const AppReloadStep again = scheduler.appReloadAsked(at(60));
+    EXPECT_EQ(again.outcome, asked.outcome) << "a second call waits for the same place";
+    EXPECT_EQ(scheduler.wake(dayAfterStart).send, RequestReason::appReload)
+        << "one request for both calls, when the budget allows it";
+}
+
+TEST(SchedulerTest, AnAppsReloadWithNoBudgetIsAlwaysSent) {
+    Scheduler scheduler = unlimited();
+    (void)scheduler.start(t0);
+    for (int round = 1; round <= 100; ++round) {
+        const double second = 100.0 * round;
+        (void)scheduler.answered(at(second - 50), usualAnswer(second - 51, -30));
+        EXPECT_EQ(scheduler.appReloadAsked(at(second)).outcome.kind,
+                  AppReloadOutcome::Kind::requestSent)
+            << "round " << round;
+    }
 }
 
 }  // namespace

@@ -508,12 +508,12 @@ TEST(LayoutCanvas, EachFamilyGetsItsSizeShapeAndMargins) {
         const auto profile = widgetkit::DeviceProfile::named(c.profile);
         ASSERT_TRUE(profile) << c.name;
         const WidgetCanvas canvas = widgetkit::canvasFor(c.family, *profile);
-        EXPECT_EQ(canvas.size, c.size) << c.name;
-        EXPECT_EQ(canvas.shape, c.shape) << c.name;
+        EXPECT_EQ(canvas.size(), c.size) << c.name;
+        EXPECT_EQ(canvas.outline.kind, c.shape) << c.name;
         EXPECT_EQ(canvas.contentMargin, c.margin) << c.name;
         EXPECT_EQ(canvas.isSingleLine, c.singleLine) << c.name;
         if (c.shape == Shape::roundedRectangle) {
-            EXPECT_GT(canvas.cornerRadius, 15) << c.name;
+            EXPECT_GT(canvas.outline.cornerRadius, 15) << c.name;
         }
     }
     EXPECT_EQ(widgetkit::DeviceProfile::defaultProfile().name, "6.1-inch");
@@ -522,10 +522,10 @@ TEST(LayoutCanvas, EachFamilyGetsItsSizeShapeAndMargins) {
 
 TEST(LayoutCanvas, OutlineContainsOnlyPointsInsideTheShape) {
     WidgetCanvas circle = plainCanvas(72, 72);
-    circle.shape = WidgetCanvas::Shape::circle;
+    circle.outline.kind = WidgetCanvas::Shape::circle;
     WidgetCanvas rounded = plainCanvas(158, 158);
-    rounded.shape = WidgetCanvas::Shape::roundedRectangle;
-    rounded.cornerRadius = 22;
+    rounded.outline.kind = WidgetCanvas::Shape::roundedRectangle;
+    rounded.outline.cornerRadius = 22;
     struct Case {
         const char* name;
         const WidgetCanvas& canvas;

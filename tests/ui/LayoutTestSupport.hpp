@@ -34,7 +34,7 @@ inline const ui::TextResolver& testTexts() {
 /// A plain rectangular canvas without margins.
 inline ui::WidgetCanvas plainCanvas(double width, double height, double margin = 0) {
     ui::WidgetCanvas canvas;
-    canvas.size = {width, height};
+    canvas.outline.size = {width, height};
     canvas.contentMargin = margin;
     return canvas;
 }

@@ -142,6 +142,32 @@ TEST(TextResolverBundle, WithoutDevelopmentRegionOrTablesKeysShowAsWritten) {
         "Walk \u00B7 2.40 km");
 }
 
+TEST(TextResolverBundle, ChineseLocalesFindTheTableOfTheirScript) {
+    LocalizedTestBundle folder;
+    folder.writeTable("zh-Hans", R"t("Map" = "地图";)t");
+    const foundation::Bundle bundle = folder.bundle();
+    struct Case {
+        const char* locale;
+        const char* shown;
+        const char* localization;
+    };
+    const Case cases[] = {
+        {"zh_CN", "地图", "zh-Hans"},
+        {"zh", "地图", "zh-Hans"},
+        {"zh_Hans", "地图", "zh-Hans"},
+        {"zh_SG", "地图", "zh-Hans"},
+        {"zh-Hans-CN", "地图", "zh-Hans"},
+        // Traditional Chinese is another script: without its table the key shows as written.
+        {"zh_TW", "Map", "en"},
+        {"zh_Hant_HK", "Map", "en"},
+    };
+    for (const Case& c : cases) {
+        const ui::TextResolver texts(environmentFor(&bundle, c.locale));
+        EXPECT_EQ(texts.resolve(ui::LocalizedStringKey("Map")), c.shown) << c.locale;
+        EXPECT_EQ(texts.chosenLocalization(), c.localization) << c.locale;
+    }
+}
+
 TEST(TextResolverBundle, UnreadableTablesAreSkipped) {
     LocalizedTestBundle folder;
     folder.writeTable("en", R"t("Start" = "Start (en)";)t");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "QuellinWidgets/platform/widgetkit/ServedRequest.hpp"
@@ -39,7 +40,8 @@ std::string summary(const ServedRequest& r) {
          << " redacted=" << r.redacted
          << " textSize=" << ui::dynamicTypeSizeNames.nameOf(r.textSize) << " direction="
          << (r.layoutDirection ? ui::layoutDirectionNames.nameOf(*r.layoutDirection) : "-")
-         << " at=" << r.tapPoint.x << ',' << r.tapPoint.y;
+         << " at=" << r.tapPoint.x << ',' << r.tapPoint.y
+         << " snapshot=" << r.snapshotDocument.value_or("-");
     return text.str();
 }
 
@@ -128,6 +130,22 @@ TEST(ServedRequestParsing, OptionsFillTheRequest) {
         {"the gallery page",
          {"preview", "--out", "gallery"},
          {.command = Command::preview, .outputPath = "gallery"}},
+        {"a document on standard input",
+         {"timeline", "--snapshot", "-"},
+         {.command = Command::timeline, .snapshotDocument = "-"}},
+        {"a document by an absolute path, made plain",
+         {"tap", "--family", "systemSmall", "--at", "1,1", "--snapshot", "/tmp/a/../s.json"},
+         {.command = Command::tap,
+          .families = {WidgetFamily::systemSmall},
+          .snapshotDocument = "/tmp/s.json",
+          .tapPoint = {1, 1}}},
+        {"a document by a path from the working folder",
+         {"render", "--snapshot", "documents/s.json"},
+         {.command = Command::render,
+          .snapshotDocument = (std::filesystem::current_path() / "documents/s.json").string()}},
+        {"a gallery of a document",
+         {"preview", "--out", "gallery", "--snapshot", "/s.json"},
+         {.command = Command::preview, .outputPath = "gallery", .snapshotDocument = "/s.json"}},
         {"timeline pictures in both schemes",
          {"timeline", "--pictures", "pictures", "--scheme", "dark,light", "--scale", "2",
           "--rendering-mode", "vibrant"},
@@ -185,6 +203,9 @@ TEST(ServedRequestParsing, RefusalsNameTheOptionAtFault) {
          {"timeline", "--text-size", "large"},
          "--pictures"},
         {"an unknown direction", {"render", "--layout-direction", "up"}, "--layout-direction"},
+        {"a document for the declaration", {"describe", "--snapshot", "/s.json"}, "--snapshot"},
+        {"a document for the placeholder", {"placeholder", "--snapshot", "/s.json"}, "--snapshot"},
+        {"an empty document path", {"render", "--snapshot", ""}, "--snapshot"},
     };
     for (const Case& c : cases) {
         const widgetkit::ServedRequestParse parsed = parse(c.arguments);

@@ -19,41 +19,22 @@ namespace {
 constexpr int kFailure = 1;
 constexpr int kBadArgument = 2;
 
-std::string explain(QuellinWidgetStore::Unavailability reason) {
-    using U = QuellinWidgetStore::Unavailability;
-    switch (reason) {
-        case U::noAppGroup:
-            return "no usable app group: Info.plist has no QuellinAppGroup value";
-        case U::appGroupNotText:
-            return "no usable app group: QuellinAppGroup in Info.plist is not a text";
-        case U::badPrefix:
-            return "no usable app group: QuellinAppGroup does not begin with \"group.\"";
-        case U::unexpandedVariable:
-            return "no usable app group: QuellinAppGroup holds an unexpanded \"$(\" variable";
-        case U::noContainer:
-            return "no shared container for the app group (check XDG_DATA_HOME or HOME)";
-    }
-    return "no location";
-}
-
-std::optional<foundation::URL> locate(std::ostream& err) {
-    QuellinWidgetStore::Unavailability reason{};
-    std::optional<foundation::URL> url = QuellinWidgetStore::snapshotURL(&reason);
-    if (!url) err << "quellin-snapshot: " << explain(reason) << '\n';
-    return url;
-}
-
-int printLocation() {
-    const std::optional<foundation::URL> url = locate(std::cerr);
-    if (!url) return kFailure;
-    std::cout << url->fileSystemPath() << '\n';
-    return 0;
-}
-
 /// What the recorder heard, or `fallback` when the base services said nothing.
 std::string explanation(const foundation::DiagnosticRecorder& recorder, const char* fallback) {
     const std::optional<foundation::ReadingProblem> problem = recorder.problem();
     return problem ? problem->message : fallback;
+}
+
+int printLocation() {
+    const foundation::DiagnosticRecorder recorder;
+    const std::optional<foundation::URL> url = QuellinWidgetStore::snapshotURL();
+    if (!url) {
+        std::cerr << "quellin-snapshot: "
+                  << explanation(recorder, "the snapshot file has no location") << '\n';
+        return kFailure;
+    }
+    std::cout << url->fileSystemPath() << '\n';
+    return 0;
 }
 
 int printSnapshot() {
@@ -130,11 +111,16 @@ int writeSnapshot(const FieldFlags& flags) {
             return kBadArgument;
         }
     }
-    const std::optional<std::string> encoded = foundation::JSONEncoder().encode(*snapshot);
-    if (!encoded) {
-        std::cerr << "quellin-snapshot: the snapshot has a number JSON cannot hold (NaN or "
-                     "infinite); nothing written\n";
-        return kBadArgument;
+    std::optional<std::string> encoded;
+    {
+        const foundation::DiagnosticRecorder recorder;
+        encoded = foundation::JSONEncoder().encode(*snapshot);
+        if (!encoded) {
+            std::cerr << "quellin-snapshot: "
+                      << explanation(recorder, "the snapshot has no JSON form")
+                      << "; nothing written\n";
+            return kBadArgument;
+        }
     }
     // The widget refuses a file over its limit and would show the empty snapshot instead, so a
     // document that long is no snapshot the companion app may hand it.

@@ -22,19 +22,25 @@ std::string joined(const std::vector<std::string>& texts) {
     return text;
 }
 
+contract::Frame frameOf(const Rect& rect) {
+    return {rect.x, rect.y, rect.width, rect.height};
+}
+
 struct Collected {
-    std::vector<LinkRegion> widgetURLs;
-    std::vector<LinkRegion> links;
+    std::vector<contract::LinkRegion> widgetURLs;
+    std::vector<contract::LinkRegion> links;
 };
 
 void collect(const View& view, const LayoutNode& node, const Rect& visible, bool isRoot,
              bool redacted, Collected& found) {
     const Rect frame = clipped(node.frame, visible);
     if (const auto& url = view.modifiers().widgetURL; url && !isRoot) {
-        found.widgetURLs.push_back({joined(shownTexts(view, node, redacted)), *url, frame});
+        found.widgetURLs.push_back(
+            {joined(shownTexts(view, node, redacted)), url->absoluteString(), frameOf(frame)});
     }
     if (const auto* link = std::get_if<LinkElement>(&view.element())) {
-        found.links.push_back({joined(shownTexts(view, node, redacted)), link->destination, frame});
+        found.links.push_back({joined(shownTexts(view, node, redacted)),
+                               link->destination.absoluteString(), frameOf(frame)});
     }
     const std::size_t count = std::min(view.children().size(), node.children.size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -44,12 +50,20 @@ void collect(const View& view, const LayoutNode& node, const Rect& visible, bool
 
 }  // namespace
 
-std::vector<LinkRegion> linkRegions(const View& root, const LayoutNode& layout, bool redacted) {
+std::vector<contract::LinkRegion> linkRegions(const View& root, const LayoutNode& layout,
+                                              bool redacted) {
     Collected found;
     collect(root, layout, layout.frame, true, redacted, found);
-    std::vector<LinkRegion> regions = std::move(found.widgetURLs);
+    std::vector<contract::LinkRegion> regions = std::move(found.widgetURLs);
     regions.insert(regions.end(), found.links.begin(), found.links.end());
     return regions;
+}
+
+std::optional<std::string> urlAt(const View& root, const LayoutNode& layout, Point point) {
+    std::optional<std::string> widgetURL;
+    // The root's widget URL answers for the whole widget, margins included.
+    if (const auto& url = root.modifiers().widgetURL) widgetURL = url->absoluteString();
+    return contract::urlAt(linkRegions(root, layout, false), widgetURL, point.x, point.y);
 }
 
 }  // namespace ui

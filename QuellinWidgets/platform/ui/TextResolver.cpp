@@ -43,6 +43,10 @@ constexpr std::size_t kStringsTableByteLimit = 8 * 1024 * 1024;
     };
     add(identifier);
     add(hyphenated);  // newer bundles name regional folders "pt-BR.lproj"
+    // Chinese localizations are named by script ("zh-Hans.lproj"), which a locale such as
+    // "zh_CN" implies without naming it.
+    if (const std::string script = foundation::likelyScriptOf(identifier); !script.empty())
+        add(language + "-" + script);
     add(language);
     if (developmentRegion) add(*developmentRegion);
     return names;

@@ -1,7 +1,8 @@
 #pragma once
 // Turns the texts of a view tree into the strings that are shown, for one environment:
 // localizable keys are looked up in `<language>.lproj/Localizable.strings` of the bundle (the
-// full locale first, then its language, then the bundle's development region) and shown as
+// full locale first, then its language and script such as "zh-Hans", then its language, then
+// the bundle's development region) and shown as
 // written without an entry; interpolated values replace "%@" in order, or "%1$@"-style
 // positions in a translation; verbatim texts are never looked up; times use the locale's short
 // time style in the environment's time zone. The localization chosen that way also decides the

@@ -35,10 +35,9 @@ struct DeviceProfile {
     [[nodiscard]] static std::optional<DeviceProfile> named(std::string_view name);
 };
 
-/// The canvas `family` is drawn on: home-screen families are rectangles with continuous
-/// rounded corners and 16 pt content margins, on a tinted backdrop when accented; the circular
-/// family is a circle, the rectangular and inline families plain rectangles, all without
-/// margins; the inline family shows one line.
+/// The canvas `family` is drawn on, in the contract's outline of the family on this phone:
+/// home-screen families have 16 pt content margins and stand on a tinted backdrop when
+/// accented; lock-screen families have no margins; the inline family shows one line.
 [[nodiscard]] ui::WidgetCanvas canvasFor(WidgetFamily family, const DeviceProfile& profile);
 
 }  // namespace widgetkit

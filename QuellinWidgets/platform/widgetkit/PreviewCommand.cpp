@@ -78,7 +78,7 @@ RequestAnswer preview(const ServedRequest& request, const WidgetConfiguration& w
                                          std::string(familyName(family)) + "-" +
                                          std::string(ui::colorSchemeNames.nameOf(scheme)) + ".png";
                 laidOut.writePicture(request, ui::ImageFormat::png, folder / file, "--out");
-                section.figures.push_back({file, laidOut.canvas.size, family, scheme});
+                section.figures.push_back({file, laidOut.canvas.size(), family, scheme});
                 ++done;
                 if (showProgress)
                     err << "\rRendering previews: " << done << " of " << total << std::flush;
@@ -104,7 +104,7 @@ RequestAnswer preview(const ServedRequest& request, const WidgetConfiguration& w
                                      std::string(familyName(family)) + ".png";
             laidOut.writePicture(sized, ui::ImageFormat::png, folder / file, "--out");
             sizes.figures.push_back(
-                {file, laidOut.canvas.size, family, request.scheme(), textSize});
+                {file, laidOut.canvas.size(), family, request.scheme(), textSize});
             ++done;
             if (showProgress)
                 err << "\rRendering previews: " << done << " of " << total << std::flush;

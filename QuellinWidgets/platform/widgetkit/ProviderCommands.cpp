@@ -5,6 +5,9 @@
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
+#include "contract/GivenSnapshotDocument.hpp"
+#include "contract/SnapshotProblemReason.hpp"
+#include "foundation/DiagnosticRecorder.hpp"
 
 namespace widgetkit::detail {
 
@@ -31,9 +34,31 @@ ui::EnvironmentValues environmentFor(const ServedRequest& request, WidgetFamily 
     return values;
 }
 
+namespace {
+
+/// Asks the provider with `call`. A document the request gave with --snapshot must be read: a
+/// developer who names one wants to see it drawn, so a refusal fails the request with the
+/// reason the host would give for the shared file, where the widget would show the empty
+/// snapshot.
+template <class Call>
+auto askProvider(Call call) {
+    if (contract::GivenSnapshotDocument::current() == nullptr) return call();
+    const foundation::DiagnosticRecorder recorder;
+    auto answer = call();
+    if (const std::optional<foundation::ReadingProblem> problem = recorder.problem()) {
+        throw RequestFailure{
+            RequestExitStatus::badArgument,
+            "--snapshot: " + problem->message + " (" +
+                std::string(contract::snapshotProblemReasonNames.nameOf(problem->reason)) + ")"};
+    }
+    return answer;
+}
+
+}  // namespace
+
 AnyTimeline requireTimeline(const WidgetConfiguration& widget,
                             const TimelineProviderContext& context) {
-    std::optional<AnyTimeline> timeline = widget.timeline(context);
+    std::optional<AnyTimeline> timeline = askProvider([&] { return widget.timeline(context); });
     if (!timeline)
         throw RequestFailure{RequestExitStatus::requestFault,
                              "the provider never answered the timeline request"};
@@ -42,7 +67,7 @@ AnyTimeline requireTimeline(const WidgetConfiguration& widget,
 
 AnyTimelineEntry requireSnapshot(const WidgetConfiguration& widget,
                                  const TimelineProviderContext& context) {
-    std::optional<AnyTimelineEntry> entry = widget.snapshot(context);
+    std::optional<AnyTimelineEntry> entry = askProvider([&] { return widget.snapshot(context); });
     if (!entry)
         throw RequestFailure{RequestExitStatus::requestFault,
                              "the provider never answered the snapshot request"};

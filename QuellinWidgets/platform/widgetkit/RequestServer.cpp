@@ -1,11 +1,13 @@
 #include "QuellinWidgets/platform/widgetkit/RequestServer.hpp"
 
+#include <optional>
 #include <ostream>
 
 #include "QuellinWidgets/platform/widgetkit/MachineOutput.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestExitStatus.hpp"
 #include "QuellinWidgets/platform/widgetkit/ServedRequest.hpp"
+#include "contract/GivenSnapshotDocument.hpp"
 #include "foundation/Internationalization.hpp"
 
 namespace widgetkit {
@@ -67,6 +69,9 @@ int serveRequest(const WidgetConfiguration& widget, const std::vector<std::strin
     if (parsed.request->now) foundation::pinNow(*parsed.request->now);
     try {
         const ServedRequest request = withDeviceDefaults(*parsed.request);
+        // For the whole request, so that every provider call reads the one document.
+        std::optional<contract::GivenSnapshotDocument> given;
+        if (request.snapshotDocument) given.emplace(*request.snapshotDocument);
         writeAnswer(answer(request, widget, err), request, out);
         return exitCode(RequestExitStatus::success);
     } catch (const RequestFailure& failure) {

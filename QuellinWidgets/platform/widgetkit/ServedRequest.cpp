@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
+#include "contract/GivenSnapshotDocument.hpp"
 #include "foundation/ISO8601.hpp"
 #include "foundation/Internationalization.hpp"
 
@@ -177,6 +179,24 @@ void addSharedOptions(CLI::App& command, ServedRequest& request) {
         ->type_name("PATH");
 }
 
+/// `--snapshot`: the document to read in place of the shared file.
+void addSnapshotOption(CLI::App& command, ServedRequest& request) {
+    command
+        .add_option_function<std::string>(
+            "--snapshot",
+            [&request](const std::string& source) {
+                std::error_code error;
+                request.snapshotDocument =
+                    source == contract::GivenSnapshotDocument::kStandardInput
+                        ? source
+                        : std::filesystem::absolute(source, error).lexically_normal().string();
+            },
+            "Read this snapshot document (- for standard input) instead of the shared file; "
+            "the shared container is not touched")
+        ->check(nonEmptyPath())
+        ->type_name("FILE|-");
+}
+
 /// The drawing options; on `timeline` they mean something only with `needed` (--pictures).
 void addDrawingOptions(CLI::App& command, ServedRequest& request, CLI::Option* needed = nullptr) {
     std::vector<CLI::Option*> options;
@@ -283,6 +303,8 @@ struct CommandLine {
                 ->check(nonEmptyPath())
                 ->type_name("DIR");
         addDrawingOptions(timeline, request, pictures);
+        for (CLI::App* reading : {&timeline, &render, &tap, &gallery})
+            addSnapshotOption(*reading, request);
         snapshot.add_flag("--preview", request.preview, "Ask as the widget gallery does");
         for (CLI::App* drawing : {&render, &tap}) {
             addDrawingOptions(*drawing, request);

@@ -8,7 +8,7 @@
 //   preview --out DIR [drawing options]
 // Shared: --now, --family, --scheme, --locale, --time-zone, --out. Drawing: --device, --scale,
 // --rendering-mode, --redacted, --text-size, --layout-direction (on timeline only with
-// --pictures).
+// --pictures). timeline, render, tap and preview also take --snapshot FILE|-.
 
 #include <optional>
 #include <string>
@@ -45,6 +45,9 @@ struct ServedRequest {
     /// `timeline`: the folder that receives a picture of every entry.
     std::optional<std::string> picturesFolder{};
     bool preview = false;
+    /// `--snapshot`: the document the provider reads instead of the shared file, as an
+    /// absolute path or "-" for standard input.
+    std::optional<std::string> snapshotDocument{};
     EntrySource entrySource = EntrySource::current;
     std::size_t timelineIndex = 0;
 

@@ -52,10 +52,6 @@ fs::path preparedPicturesFolder(const std::string& given) {
     return folder;
 }
 
-contract::Frame frameOf(const ui::Rect& rect) {
-    return {rect.x, rect.y, rect.width, rect.height};
-}
-
 std::optional<contract::SnapshotProblem> snapshotProblemOf(
     const std::optional<foundation::ReadingProblem>& problem) {
     if (!problem) return std::nullopt;
@@ -94,18 +90,14 @@ std::vector<contract::AnsweredPicture> picturesOf(const ServedRequest& request,
             picture.family = familyName(family);
             picture.scheme = schemeName;
             picture.file = file;
-            picture.width = static_cast<int>(std::ceil(laidOut.canvas.size.width));
-            picture.height = static_cast<int>(std::ceil(laidOut.canvas.size.height));
+            picture.width = static_cast<int>(std::ceil(laidOut.canvas.size().width));
+            picture.height = static_cast<int>(std::ceil(laidOut.canvas.size().height));
             picture.scale = request.scale;
             picture.accessibilityLabel =
                 joined(ui::shownTexts(laidOut.view, laidOut.layout, request.redacted), ", ");
             if (const auto& url = laidOut.view.modifiers().widgetURL)
                 picture.widgetURL = url->absoluteString();
-            for (const ui::LinkRegion& region :
-                 ui::linkRegions(laidOut.view, laidOut.layout, request.redacted)) {
-                picture.links.push_back(
-                    {region.label, region.url.absoluteString(), frameOf(region.frame)});
-            }
+            picture.links = ui::linkRegions(laidOut.view, laidOut.layout, request.redacted);
             pictures.push_back(std::move(picture));
         }
     }
@@ -161,6 +153,7 @@ RequestAnswer timeline(const ServedRequest& request, const WidgetConfiguration& 
     }();
     const std::vector<WidgetFamily> families = familiesFor(request, widget);
     contract::TimelineAnswer answer;
+    answer.kind = widget.kind;
     for (std::size_t i = 0; i < timeline.entries.size(); ++i) {
         answer.entries.push_back({timeline.entries[i].date, snapshotDocumentOf(timeline.entries[i]),
                                   picturesOf(request, timeline.entries[i], i, families, folder)});

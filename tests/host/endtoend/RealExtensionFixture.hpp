@@ -35,6 +35,8 @@ class RealExtensionFixture : public ::testing::Test {
     std::filesystem::path dataHome = scratch.path() / "data";
     std::filesystem::path temporary = scratch.path() / "tmp";
     std::filesystem::path out = scratch.path() / "out";
+    /// The extension the host runs: the build's bundle, or a test's copy of it.
+    std::filesystem::path extension = QUELLIN_APPEX_DIR;
 
     void SetUp() override { std::filesystem::create_directories(temporary); }
 
@@ -71,7 +73,7 @@ class RealExtensionFixture : public ::testing::Test {
                                            "--out",
                                            out.string(),
                                            "--extension",
-                                           QUELLIN_APPEX_DIR,
+                                           extension.string(),
                                            "--family",
                                            commaSeparated(kFamilies),
                                            "--scheme",

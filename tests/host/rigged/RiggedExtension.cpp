@@ -8,7 +8,8 @@
 // "garbage" | "missingPicture" | "outsidePicture" | "damagedPicture" | "foreignFamily" |
 // "foreignScheme" | "wrongPictureSize" | "deepNesting" | "oversized" | "farDate" | "exit" |
 // "floodOutput", "family": "..." (for foreignFamily), "exitStatus": N, "delayMs": N,
-// "allocateBytes": N, "reloadAfter": seconds after now | "atEnd" | "never",
+// "allocateBytes": N, "reloadAfter": seconds after now | "atEnd" | "never", "kind": "..."
+// (the widget's kind in the answer; QuellinRouteWidget without it),
 // "snapshotProblem": {...}, "tapURL": "..." | null, "widgetURL": "...", "linkURL": "..."}.
 // Every picture's left half is a link (linkURL), the rest opens widgetURL. Every run appends its
 // process id and arguments as a JSON line to `requests.log` in its folder.
@@ -132,6 +133,7 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
     if (updatedAt + 120 > now) dates.push_back(updatedAt + 120);
     fs::create_directories(folder);
     contract::TimelineAnswer answer;
+    answer.kind = behaviour.value("kind", "QuellinRouteWidget");
     for (std::size_t i = 0; i < dates.size(); ++i) {
         contract::AnsweredEntry entry{foundation::Date{dates[i]}, snapshot.dump(), {}};
         for (const std::string& family : families) {

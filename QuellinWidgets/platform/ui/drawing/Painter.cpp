@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <numbers>
 
-#include "QuellinWidgets/platform/ui/ContinuousCorners.hpp"
 #include "QuellinWidgets/platform/ui/Overloaded.hpp"
 #include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
@@ -17,6 +16,7 @@
 #include "QuellinWidgets/platform/ui/drawing/SymbolGlyphs.hpp"
 #include "QuellinWidgets/platform/ui/drawing/TextFitting.hpp"
 #include "QuellinWidgets/platform/ui/drawing/TextLayout.hpp"
+#include "contract/WidgetShape.hpp"
 
 namespace ui {
 
@@ -27,23 +27,24 @@ constexpr double kProgressTrackOpacity = 0.2;
 // only left unclipped by the outline when it stays inside with this much room to spare.
 constexpr double kInkOverhang = 2;
 
-void addOutlinePath(cairo_t* cr, const WidgetCanvas& canvas) {
-    const double width = canvas.size.width, height = canvas.size.height;
+// The contract's outline of the widget, so that what is drawn is where the host takes clicks.
+void addOutlinePath(cairo_t* cr, const contract::WidgetShape& outline) {
+    const double width = outline.size.width, height = outline.size.height;
     cairo_new_path(cr);
-    switch (canvas.shape) {
-        case WidgetCanvas::Shape::rectangle:
+    switch (outline.kind) {
+        case contract::WidgetShape::Kind::rectangle:
             cairo_rectangle(cr, 0, 0, width, height);
             break;
-        case WidgetCanvas::Shape::circle:
+        case contract::WidgetShape::Kind::circle:
             cairo_arc(cr, width / 2, height / 2, std::min(width, height) / 2, 0,
                       2 * std::numbers::pi);
             break;
-        case WidgetCanvas::Shape::roundedRectangle: {
-            if (canvas.cornerStyle == WidgetCanvas::CornerStyle::continuous) {
-                const std::array<CubicCurve, 12> curves =
-                    ContinuousCorners{canvas.size, canvas.cornerRadius}.curves();
+        case contract::WidgetShape::Kind::roundedRectangle: {
+            if (outline.cornerStyle == contract::WidgetShape::CornerStyle::continuous) {
+                const std::array<contract::CubicCurve, 12> curves =
+                    outline.continuousCorners().curves();
                 cairo_move_to(cr, curves.front().start.x, curves.front().start.y);
-                for (const CubicCurve& curve : curves) {
+                for (const contract::CubicCurve& curve : curves) {
                     cairo_line_to(cr, curve.start.x,
                                   curve.start.y);  // an edge, or nothing within a corner
                     cairo_curve_to(cr, curve.control1.x, curve.control1.y, curve.control2.x,
@@ -52,7 +53,7 @@ void addOutlinePath(cairo_t* cr, const WidgetCanvas& canvas) {
                 cairo_close_path(cr);
                 break;
             }
-            const double r = std::min({canvas.cornerRadius, width / 2, height / 2});
+            const double r = outline.circularCornerRadius();
             const double pi = std::numbers::pi;
             cairo_arc(cr, width - r, r, r, -pi / 2, 0);
             cairo_arc(cr, width - r, height - r, r, 0, pi / 2);
@@ -143,7 +144,7 @@ class Painter {
         if (background && background->content && !node.background.empty() &&
             options_.renderingMode == RenderingMode::fullColor) {
             const CairoStateSaver saved(cr_);
-            addOutlinePath(cr_, canvas_);
+            addOutlinePath(cr_, canvas_.outline);
             cairo_clip(cr_);
             // The background is scenery, not content: redaction leaves it as it is.
             InheritedStyle backgroundStyle = style;
@@ -344,7 +345,7 @@ void paintWidget(cairo_t* cr, const View& root, const LayoutNode& layout,
         // it the white content would stand on nothing.
         const Color backdrop = tintedBackdropColor(options.accentTint);
         cairo_set_source_rgb(cr, backdrop.red, backdrop.green, backdrop.blue);
-        addOutlinePath(cr, canvas);
+        addOutlinePath(cr, canvas.outline);
         cairo_fill(cr);
     }
     Painter painter(cr, fonts, texts, options, canvas);
@@ -354,9 +355,9 @@ void paintWidget(cairo_t* cr, const View& root, const LayoutNode& layout,
     // that stays well inside the outline is only clipped to the widget's rectangle.
     const Rect content = unionOfFrames(layout).insetBy(-kInkOverhang, -kInkOverhang);
     if (canvas.shapeContains(content)) {
-        cairo_rectangle(cr, 0, 0, canvas.size.width, canvas.size.height);
+        cairo_rectangle(cr, 0, 0, canvas.size().width, canvas.size().height);
     } else {
-        addOutlinePath(cr, canvas);
+        addOutlinePath(cr, canvas.outline);
     }
     cairo_clip(cr);
     painter.paint(root, layout, base);

@@ -27,8 +27,9 @@ void layOutBackgrounds(LayoutEngine& engine, const View& view, LayoutNode& node,
     if (const auto& background = view.modifiers().containerBackground;
         background && background->content) {
         node.background.clear();
-        node.background.push_back(engine.layout(
-            *background->content, {canvas.size.width, canvas.size.height}, style, std::nullopt));
+        node.background.push_back(engine.layout(*background->content,
+                                                {canvas.size().width, canvas.size().height}, style,
+                                                std::nullopt));
     }
     const std::size_t count = std::min(view.children().size(), node.children.size());
     for (std::size_t i = 0; i < count; ++i) {
@@ -59,7 +60,7 @@ LayoutNode layoutWidget(const View& root, const WidgetCanvas& canvas, const Text
     // so every frame takes its mirror place. Doing it here, not when painting, keeps taps,
     // frames and pictures in agreement.
     if (texts.layoutDirection() == LayoutDirection::rightToLeft)
-        mirrorHorizontally(node, canvas.size.width);
+        mirrorHorizontally(node, canvas.size().width);
     clipFrames(node, canvas.bounds());
     return node;
 }

@@ -1,0 +1,67 @@
+#include "host/events/HostLifeEvents.hpp"
+
+#include <sstream>
+
+#include "foundation/Overloaded.hpp"
+#include "host/events/EventValues.hpp"
+
+namespace host::events {
+
+using foundation::Overloaded;
+
+EventFields Start::fields() const {
+    EventFields told{
+        {"extension", extension.string()},
+        {"appGroup", orNull(appGroup)},
+        {"snapshotFile", snapshotFile ? EventFields(snapshotFile->string()) : EventFields(nullptr)},
+        {"clockSpeed", clockSpeed},
+        {"budget", budget ? EventFields(*budget) : EventFields("unlimited")},
+        {"memoryLimitBytes", memoryLimitBytes},
+        {"timeLimitSeconds", seconds(timeLimit)},
+        {"families", pictures.families},
+        {"schemes", pictures.schemes},
+        {"scale", pictures.scale},
+        {"renderingMode", orNull(pictures.renderingMode)},
+        {"redacted", pictures.redacted}};
+    std::visit(
+        Overloaded{[](std::monostate) {},
+                   [&](const HeadlessStart& headless) { told["out"] = headless.out.string(); },
+                   [&](const WindowStart& window) {
+                       told["surface"] = "window";
+                       told["monitorScale"] = window.monitorScale;
+                       told["colorScheme"] = window.colorScheme.fields();
+                   }},
+        surface);
+    return told;
+}
+
+std::string Start::sentence() const {
+    std::string told = "host started: " + extension.string();
+    std::ostringstream speed;
+    speed << clockSpeed;
+    told += realTime ? ", real time"
+                     : ", time-lapse from " + isoWithMilliseconds(clockStart) + " at " +
+                           speed.str() + "x";
+    if (!snapshotFile) told += "; no app group, so no snapshot file to watch";
+    return told;
+}
+
+EventFields NoScratchFolder::fields() const {
+    return EventFields{{"reason", "no scratch folder"}, {"folder", folder.string()}};
+}
+
+std::string NoScratchFolder::sentence() const {
+    return "cannot make a folder for pictures in " + folder.string();
+}
+
+EventFields Stop::fields() const {
+    return EventFields{{"reason", reason}, {"killedRequest", orNull(killedRequest)}};
+}
+
+std::string Stop::sentence() const {
+    std::string told = "host stopped (" + reason + ")";
+    if (killedRequest) told += "; request " + std::to_string(*killedRequest) + " killed";
+    return told;
+}
+
+}  // namespace host::events

@@ -1,0 +1,59 @@
+#include "host/events/SnapshotEvents.hpp"
+
+#include "host/events/EventValues.hpp"
+
+namespace host::events {
+
+EventFields FileChanged::fields() const {
+    return EventFields{
+        {"file", file.string()}, {"change", fileChangeNames.nameOf(change)}, {"folded", folded}};
+}
+
+std::string FileChanged::sentence() const {
+    return "snapshot file " + std::string(fileChangeNames.nameOf(change)) +
+           (folded > 1 ? " (" + std::to_string(folded) + " changes)" : "");
+}
+
+EventFields SnapshotProblem::fields() const {
+    EventFields told{
+        {"request", request}, {"reason", problem.reason}, {"message", problem.message}};
+    if (problem.byte) told["byte"] = *problem.byte;
+    if (problem.member) told["member"] = *problem.member;
+    if (problem.expected) told["expected"] = *problem.expected;
+    if (problem.size) told["size"] = *problem.size;
+    return told;
+}
+
+std::string SnapshotProblem::sentence() const {
+    return "the widget shows the empty snapshot: " + problem.message;
+}
+
+namespace {
+
+/// A document that is not JSON is written as null: a parser's placeholder for it would make the
+/// line no JSON at all.
+EventFields documentOrNull(const std::string& document) {
+    EventFields parsed = EventFields::parse(document, nullptr, /*allow_exceptions=*/false);
+    return parsed.is_discarded() ? EventFields(nullptr) : parsed;
+}
+
+}  // namespace
+
+EventFields EntryShown::fields() const {
+    EventFields files = EventFields::object();
+    for (const auto& [key, file] : pictures) files[key] = file.string();
+    return EventFields{{"request", request},
+                       {"entry", entry},
+                       {"date", isoWithMilliseconds(date)},
+                       {"until", dateOrNull(until)},
+                       // Which report is on show: the snapshot as the extension read it.
+                       {"snapshot", documentOrNull(snapshotDocument)},
+                       {"pictures", std::move(files)}};
+}
+
+std::string EntryShown::sentence() const {
+    return "entry " + std::to_string(entry) + " of request " + std::to_string(request) +
+           " on show" + (until ? " until " + timeOfDay(*until) : "");
+}
+
+}  // namespace host::events

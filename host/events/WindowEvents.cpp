@@ -1,0 +1,70 @@
+#include "host/events/WindowEvents.hpp"
+
+#include "host/events/EventValues.hpp"
+
+namespace host::events {
+
+EventFields ColorSchemeState::fields() const {
+    return EventFields{{"source", source},
+                       {"preference", preference},
+                       {"desktopScheme", desktopScheme},
+                       {"choice", choice},
+                       {"scheme", scheme}};
+}
+
+EventFields Tap::fields() const {
+    return EventFields{{"family", family},
+                       {"scheme", scheme},
+                       {"at", EventFields::array({at.x, at.y})},
+                       {"entry", entry},
+                       {"url", orNull(url)}};
+}
+
+std::string Tap::sentence() const {
+    return "tap on " + family + ": " + (url ? "opens " + *url : "opens nothing");
+}
+
+EventFields ColorScheme::fields() const {
+    return state.fields();
+}
+
+std::string ColorScheme::sentence() const {
+    return "the desktop prefers " + state.preference + " (" + state.source + "); showing " +
+           state.scheme;
+}
+
+EventFields WindowLayout::fields() const {
+    EventFields placed = EventFields::object();
+    for (const auto& [family, frame] : frames) {
+        placed[family] = EventFields{
+            {"x", frame.x}, {"y", frame.y}, {"width", frame.width}, {"height", frame.height}};
+    }
+    return EventFields{{"scale", scale}, {"frames", std::move(placed)}};
+}
+
+std::string WindowLayout::sentence() const {
+    return "window laid out: " + std::to_string(frames.size()) + " widgets at scale " +
+           std::to_string(scale);
+}
+
+EventFields WindowDrawn::fields() const {
+    return EventFields{
+        {"request", request}, {"entry", entry}, {"scheme", scheme}, {"families", families}};
+}
+
+std::string WindowDrawn::sentence() const {
+    return "window shows entry " + std::to_string(entry) + " of request " +
+           std::to_string(request) + " (" + scheme + ")";
+}
+
+EventFields LinkOpened::fields() const {
+    EventFields told{{"url", url}, {"outcome", outcome}, {"handler", orNull(handler)}};
+    if (error) told["error"] = *error;
+    return told;
+}
+
+std::string LinkOpened::sentence() const {
+    return "link " + description;
+}
+
+}  // namespace host::events
