@@ -90,8 +90,8 @@ void BM_WidgetWithStatus(benchmark::State& state) {
         widgetkit::canvasFor(family, widgetkit::DeviceProfile::defaultProfile());
     constexpr double kHostScale = 2;
     const ui::CairoSurface surface(cairo_image_surface_create(
-        CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(canvas.size.width * kHostScale)),
-        static_cast<int>(std::ceil(canvas.size.height * kHostScale))));
+        CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(canvas.size().width * kHostScale)),
+        static_cast<int>(std::ceil(canvas.size().height * kHostScale))));
     int request = 0;
     for (auto _ : state) {
         // A status of its own in every run, as every request reads the file anew: the font

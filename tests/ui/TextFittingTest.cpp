@@ -210,7 +210,7 @@ TEST(TextFitting, AWidgetWithATextLongerThanItLaysOutAsWhenEveryTextIsShapedWhol
                     if (canvas.isSingleLine) base.lineLimit = 1;
                     const ProposedSize proposal{canvas.contentRect().width,
                                                 canvas.contentRect().height};
-                    LayoutEngine bounded(fonts, texts, canvas.size);
+                    LayoutEngine bounded(fonts, texts, canvas.size());
                     LayoutEngine whole(fonts, texts);
                     expectSameLayout(bounded.layout(root, proposal, base, std::nullopt),
                                      whole.layout(root, proposal, base, std::nullopt), name);

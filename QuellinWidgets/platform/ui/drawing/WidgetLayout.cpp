@@ -43,7 +43,7 @@ LayoutNode layoutWidget(const View& root, const WidgetCanvas& canvas, const Text
     FontSession fonts = FontLibrary::shared().session(texts.locale());
     // Nothing is offered more room than the widget has: its background is laid out on the
     // whole canvas, its content inside the margins.
-    LayoutEngine engine(fonts, texts, canvas.size);
+    LayoutEngine engine(fonts, texts, canvas.size());
     InheritedStyle base;
     base.textSize = texts.textSize();
     // A one-line family keeps every text to one line unless the text itself says otherwise.
