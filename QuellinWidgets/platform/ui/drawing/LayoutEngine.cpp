@@ -87,7 +87,7 @@ TextFit LayoutEngine::fit(const std::string& text, const InheritedStyle& style,
     // The height counts as well as the lines: a stack short of room offers a one-line text
     // less than its line, and the text then shrinks within its minimum scale factor.
     TextFit result = fitText(fonts_, text, style.textAttributes(), width, maxLines,
-                             style.resolvedMinimumScale(), height);
+                             style.resolvedMinimumScale(), height, mostRoom_);
     fits_.emplace(std::move(key), result);
     return result;
 }
