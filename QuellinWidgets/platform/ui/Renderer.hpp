@@ -33,13 +33,13 @@ class Renderer {
   public:
     virtual ~Renderer() = default;
 
-    /// The tree laid out on `canvas`, parallel to `root`, frames in points.
+    /// The tree of `root` resolved and laid out on `canvas`, frames in points.
     [[nodiscard]] virtual LayoutNode layout(const View& root, const WidgetCanvas& canvas,
                                             const TextResolver& texts) const = 0;
     /// Paints the laid-out widget and writes it to `path`; false, with no file left, on failure.
     [[nodiscard]] virtual bool writeImage(ImageFormat format, const std::filesystem::path& path,
-                                          const View& root, const LayoutNode& layout,
-                                          const WidgetCanvas& canvas, const TextResolver& texts,
+                                          const LayoutNode& layout, const WidgetCanvas& canvas,
+                                          const TextResolver& texts,
                                           const PaintOptions& options) const = 0;
     /// Custom fonts asked for so far that were missing and drawn in the system face instead.
     [[nodiscard]] virtual std::vector<std::string> missingCustomFonts() const = 0;

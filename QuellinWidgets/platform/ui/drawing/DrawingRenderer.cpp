@@ -20,10 +20,10 @@ class DrawingRenderer final : public Renderer {
         return layoutWidget(root, canvas, texts);
     }
 
-    bool writeImage(ImageFormat format, const std::filesystem::path& path, const View& root,
-                    const LayoutNode& layout, const WidgetCanvas& canvas, const TextResolver& texts,
+    bool writeImage(ImageFormat format, const std::filesystem::path& path, const LayoutNode& layout,
+                    const WidgetCanvas& canvas, const TextResolver& texts,
                     const PaintOptions& options) const override {
-        return writeWidgetImage(format, path, root, layout, canvas, texts, options);
+        return writeWidgetImage(format, path, layout, canvas, texts, options);
     }
 
     std::vector<std::string> missingCustomFonts() const override {

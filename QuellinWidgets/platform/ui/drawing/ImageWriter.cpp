@@ -23,8 +23,7 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
 }
 
 // Vector pages are made in memory first, so that the file is written in one atomic step.
-[[nodiscard]] std::optional<std::string> vectorBytes(ImageFormat format, const View& root,
-                                                     const LayoutNode& layout,
+[[nodiscard]] std::optional<std::string> vectorBytes(ImageFormat format, const LayoutNode& layout,
                                                      const WidgetCanvas& canvas,
                                                      const TextResolver& texts,
                                                      const PaintOptions& options) {
@@ -43,7 +42,7 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
             const CairoContext cr(cairo_create(surface.get()));
             PaintOptions inPoints = options;
             inPoints.scale = 1;
-            paintWidget(cr.get(), root, layout, canvas, texts, inPoints);
+            paintWidget(cr.get(), layout, canvas, texts, inPoints);
             if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
         }
         cairo_surface_finish(surface.get());
@@ -84,7 +83,7 @@ class BandPixels {
     void* data_;
 };
 
-[[nodiscard]] std::optional<std::string> bandedPNGBytes(const View& root, const LayoutNode& layout,
+[[nodiscard]] std::optional<std::string> bandedPNGBytes(const LayoutNode& layout,
                                                         const WidgetCanvas& canvas,
                                                         const TextResolver& texts,
                                                         const PaintOptions& options) {
@@ -110,7 +109,7 @@ class BandPixels {
             cairo_paint(cr.get());
             cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
             cairo_translate(cr.get(), 0, -top);
-            paintWidget(cr.get(), root, layout, canvas, texts, options);
+            paintWidget(cr.get(), layout, canvas, texts, options);
             if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
         }
         if (!encoder.appendRows(band.get(), rows)) return std::nullopt;
@@ -120,9 +119,8 @@ class BandPixels {
 
 }  // namespace
 
-CairoSurface renderWidgetImage(const View& root, const LayoutNode& layout,
-                               const WidgetCanvas& canvas, const TextResolver& texts,
-                               const PaintOptions& options) {
+CairoSurface renderWidgetImage(const LayoutNode& layout, const WidgetCanvas& canvas,
+                               const TextResolver& texts, const PaintOptions& options) {
     if (!(options.scale > 0) || !(canvas.size().width > 0) || !(canvas.size().height > 0))
         return {};
     const int width = static_cast<int>(std::ceil(canvas.size().width * options.scale));
@@ -130,20 +128,20 @@ CairoSurface renderWidgetImage(const View& root, const LayoutNode& layout,
     CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
     const CairoContext cr(cairo_create(surface.get()));
-    paintWidget(cr.get(), root, layout, canvas, texts, options);
+    paintWidget(cr.get(), layout, canvas, texts, options);
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return {};
     cairo_surface_flush(surface.get());
     return surface;
 }
 
-bool writeWidgetImage(ImageFormat format, const std::filesystem::path& path, const View& root,
+bool writeWidgetImage(ImageFormat format, const std::filesystem::path& path,
                       const LayoutNode& layout, const WidgetCanvas& canvas,
                       const TextResolver& texts, const PaintOptions& options) {
     std::optional<std::string> bytes;
     if (format == ImageFormat::png) {
-        bytes = bandedPNGBytes(root, layout, canvas, texts, options);
+        bytes = bandedPNGBytes(layout, canvas, texts, options);
     } else {
-        bytes = vectorBytes(format, root, layout, canvas, texts, options);
+        bytes = vectorBytes(format, layout, canvas, texts, options);
     }
     if (!bytes) return false;
     std::error_code error;

@@ -16,15 +16,14 @@ namespace ui {
 
 /// A new image surface of the canvas at `options.scale` with the widget painted on it; null
 /// (an empty handle) when the surface cannot be made.
-[[nodiscard]] CairoSurface renderWidgetImage(const View& root, const LayoutNode& layout,
-                                             const WidgetCanvas& canvas, const TextResolver& texts,
+[[nodiscard]] CairoSurface renderWidgetImage(const LayoutNode& layout, const WidgetCanvas& canvas,
+                                             const TextResolver& texts,
                                              const PaintOptions& options);
 
 /// Paints the widget and writes it to `path` in `format`. A PNG has `options.scale` pixels per
 /// point; SVG and PDF are drawn in points (the scale is not used). False when anything fails.
 [[nodiscard]] bool writeWidgetImage(ImageFormat format, const std::filesystem::path& path,
-                                    const View& root, const LayoutNode& layout,
-                                    const WidgetCanvas& canvas, const TextResolver& texts,
-                                    const PaintOptions& options);
+                                    const LayoutNode& layout, const WidgetCanvas& canvas,
+                                    const TextResolver& texts, const PaintOptions& options);
 
 }  // namespace ui
