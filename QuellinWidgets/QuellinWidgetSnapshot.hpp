@@ -97,7 +97,8 @@ struct std::hash<QuellinWidgetDestination> {
 };
 
 /// The shared snapshot file. The location is derived afresh on every call from the main
-/// bundle's "QuellinAppGroup" value; nothing is cached, nothing is logged.
+/// bundle's "QuellinAppGroup" value; nothing is cached, nothing is logged. A
+/// `foundation::DiagnosticRecorder` open around a call hears why it failed.
 struct QUELLIN_PUBLIC_API QuellinWidgetStore {
     QuellinWidgetStore() = delete;
 
@@ -107,24 +108,15 @@ struct QUELLIN_PUBLIC_API QuellinWidgetStore {
     /// True when a file location can be derived; the file itself need not exist yet.
     [[nodiscard]] static bool isAvailable();
     /// The snapshot in the shared file, or nothing when there is no location, no readable
-    /// regular file, more than `maximumDocumentSize` bytes, or no valid document. A document
-    /// a request gives in the file's place (`contract::GivenSnapshotDocument`) is read instead,
-    /// by the same rules.
+    /// regular file, more than `maximumDocumentSize` bytes, or no valid document.
     [[nodiscard]] static std::optional<QuellinWidgetSnapshot> read();
     /// Encodes the snapshot and replaces the shared file atomically; false when there is no
     /// location, the encoding fails or the write fails (the old file then stays as it was).
     [[nodiscard]] static bool write(const QuellinWidgetSnapshot& snapshot);
 
-    /// Why `snapshotURL` yields no location, for the companion tool's explanations. The
-    /// extension itself never reports it.
-    enum class Unavailability {
-        noAppGroup,
-        appGroupNotText,
-        badPrefix,
-        unexpandedVariable,
-        noContainer
-    };
-    /// The location of the snapshot file, or why there is none.
-    [[nodiscard]] static std::optional<foundation::URL> snapshotURL(
-        Unavailability* reason = nullptr);
+    /// The location of the snapshot file, or nothing: for showing where it is. The main
+    /// bundle's Info.plist names the app group; the file is `WidgetSnapshot.json` in the
+    /// group's container, ${XDG_DATA_HOME:-$HOME/.local/share}/group-containers/<group>/,
+    /// which this call creates when it is missing.
+    [[nodiscard]] static std::optional<foundation::URL> snapshotURL();
 };

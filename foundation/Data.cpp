@@ -77,6 +77,13 @@ void reportFailedRead(ReadingProblem::Reason reason, const std::string& path, in
     }
 }
 
+/// Tells an open diagnostic recorder why `path` could not be replaced.
+void reportFailedWrite(const std::string& path, const std::string& why) {
+    if (!DiagnosticReporter::isRecording()) return;
+    DiagnosticReporter::report({ReadingProblem::Reason::notWritten,
+                                "cannot write " + path + ": " + why + "; the file is unchanged"});
+}
+
 void reportTooLarge(const std::string& path, std::size_t size, std::size_t byteLimit) {
     if (!DiagnosticReporter::isRecording()) return;
     ReadingProblem problem{ReadingProblem::Reason::tooLarge,
@@ -236,25 +243,36 @@ bool Data::write(const URL& fileURL, WritingOptions options, Durability durabili
     (void)options;  // atomic is the only option, and the only behaviour
     try {
         const std::optional<std::string> target = localPath(fileURL);
-        if (!target) return false;
+        if (!target) {
+            reportFailedWrite(fileURL.absoluteString(), "it names no local file");
+            return false;
+        }
         const std::size_t slash = target->rfind('/');  // found: the path is absolute
         const std::string folder = slash == 0 ? "/" : target->substr(0, slash);
         const std::string name = target->substr(slash + 1);
-        if (!isSafePathComponent(name)) return false;
+        if (!isSafePathComponent(name)) {
+            reportFailedWrite(*target, "its name is not one path component");
+            return false;
+        }
+        // errno of the step that failed, read before the guard removes the temporary file.
+        const auto failed = [&target] {
+            reportFailedWrite(*target, std::strerror(errno));
+            return false;
+        };
 
         // The temporary file sits beside the target, so the rename never crosses file systems.
         std::string temporaryPath = target->substr(0, slash + 1) + "." + name + ".XXXXXX";
         FileDescriptor file(::mkostemp(temporaryPath.data(), O_CLOEXEC));
-        if (!file) return false;
+        if (!file) return failed();
         TemporaryFileGuard guard(temporaryPath);
 
-        if (!writeAll(file.get(), bytes_)) return false;
+        if (!writeAll(file.get(), bytes_)) return failed();
         // Flush before the rename: otherwise a crash could leave the new name on empty data.
         while (durability == Durability::flushed && ::fsync(file.get()) != 0) {
-            if (errno != EINTR) return false;
+            if (errno != EINTR) return failed();
         }
-        if (!file.close()) return false;
-        if (::rename(temporaryPath.c_str(), target->c_str()) != 0) return false;
+        if (!file.close()) return failed();
+        if (::rename(temporaryPath.c_str(), target->c_str()) != 0) return failed();
         guard.release();
         if (durability == Durability::cached) return true;
 
@@ -267,6 +285,7 @@ bool Data::write(const URL& fileURL, WritingOptions options, Durability durabili
         }
         return true;
     } catch (const std::bad_alloc&) {
+        reportFailedWrite(fileURL.absoluteString(), std::strerror(ENOMEM));
         return false;
     }
 }

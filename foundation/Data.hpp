@@ -9,11 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/PublicAPI.hpp"
 #include "foundation/URL.hpp"
 
 namespace foundation {
 
-class Data {
+class QUELLIN_PUBLIC_API Data {
   public:
     Data() = default;
     explicit Data(std::string bytes) : bytes_(std::move(bytes)) {}

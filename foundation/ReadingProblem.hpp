@@ -1,7 +1,8 @@
 #pragma once
 // Why the base services could not read a configured file: no usable app group, no shared
 // container, no regular file to read, a file over the read limit, or a document the JSON
-// decoder refused (where, which member, what type it wanted). A plain value; the message is
+// decoder refused (where, which member, what type it wanted); and, for a writer, a value the
+// JSON encoder cannot write or a file that could not be replaced. A plain value; the message is
 // one line for people, the other fields are for machines and are set only where they apply.
 
 #include <cstddef>
@@ -25,6 +26,9 @@ struct ReadingProblem {
         missingMember,
         nullMember,
         wrongType,
+        // Only writing meets these two.
+        notEncodable,
+        notWritten,
     };
 
     Reason reason = Reason::noFile;
@@ -32,7 +36,7 @@ struct ReadingProblem {
     /// notJSON: the offset (from 0) of the byte at which the document stops being JSON; the
     /// document's length when it ends too early.
     std::optional<std::size_t> byte{};
-    /// missingMember, nullMember, wrongType: the member's key.
+    /// missingMember, nullMember, wrongType, notEncodable: the member's key.
     std::optional<std::string> member{};
     /// nullMember, wrongType: "number", "string", "boolean" or "number or null".
     std::optional<std::string> expected{};
@@ -42,7 +46,7 @@ struct ReadingProblem {
     friend bool operator==(const ReadingProblem&, const ReadingProblem&) = default;
 };
 
-inline constexpr NameTable<ReadingProblem::Reason, 11> readingProblemReasonNames{{
+inline constexpr NameTable<ReadingProblem::Reason, 13> readingProblemReasonNames{{
     {ReadingProblem::Reason::noAppGroup, "noAppGroup"},
     {ReadingProblem::Reason::noContainer, "noContainer"},
     {ReadingProblem::Reason::noFile, "noFile"},
@@ -54,6 +58,8 @@ inline constexpr NameTable<ReadingProblem::Reason, 11> readingProblemReasonNames
     {ReadingProblem::Reason::missingMember, "missingMember"},
     {ReadingProblem::Reason::nullMember, "nullMember"},
     {ReadingProblem::Reason::wrongType, "wrongType"},
+    {ReadingProblem::Reason::notEncodable, "notEncodable"},
+    {ReadingProblem::Reason::notWritten, "notWritten"},
 }};
 
 }  // namespace foundation

@@ -159,11 +159,18 @@ TEST_F(InstalledAppLibrary, FailuresSayWhy) {
     EXPECT_EQ(unread.standardOutput.rfind("not read: noFile: there is no file at ", 0), 0u)
         << unread.standardOutput;
 
+    // The app learns which Info.plist to mend, or that its program has none beside it.
+    const fs::path info = bundle / "Info.plist";
     scratch.write("Consumer.app/Info.plist", infoPlist(""));
-    const ProcessResult unwritten = run({"write"});
-    EXPECT_EQ(unwritten.exitStatus, 1);
-    EXPECT_EQ(unwritten.standardOutput.rfind("not written: noAppGroup: ", 0), 0u)
-        << unwritten.standardOutput;
+    const ProcessResult withoutGroup = run({"write"});
+    EXPECT_EQ(withoutGroup.exitStatus, 1);
+    EXPECT_EQ(withoutGroup.standardOutput, "not written: noAppGroup: no usable app group: " +
+                                               info.string() + " has no QuellinAppGroup value\n");
+    fs::remove(info);
+    const ProcessResult withoutInfo = run({"write"});
+    EXPECT_EQ(withoutInfo.standardOutput,
+              "not written: noAppGroup: no usable app group: there is no Info.plist in " +
+                  bundle.string() + ", the folder of the running program\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "QuellinWidgets/platform/ui/ShownTexts.hpp"
+#include "foundation/JoinedText.hpp"
 
 namespace ui {
 
@@ -16,15 +17,10 @@ Rect clipped(const Rect& inner, const Rect& outer) {
     return {x, y, std::max(0.0, maxX - x), std::max(0.0, maxY - y)};
 }
 
-std::string joined(const std::vector<std::string>& texts) {
-    std::string text;
-    for (const std::string& piece : texts) text += (text.empty() ? "" : ", ") + piece;
-    return text;
-}
-
 contract::LinkRegion regionOf(const LayoutNode& node, const foundation::URL& url, const Rect& frame,
                               Redaction redaction) {
-    return {joined(shownTexts(node, redaction)),
+    // The texts the region shows, as a screen reader reads them.
+    return {foundation::joined(shownTexts(node, redaction), ", "),
             url.absoluteString(),
             {frame.x, frame.y, frame.width, frame.height}};
 }

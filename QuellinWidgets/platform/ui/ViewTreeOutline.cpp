@@ -2,8 +2,6 @@
 // shared walk.
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -13,6 +11,7 @@
 #include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
 #include "QuellinWidgets/platform/ui/ViewTreeWalk.hpp"
 #include "foundation/HexDigits.hpp"
+#include "foundation/NumberText.hpp"
 #include "foundation/Overloaded.hpp"
 
 namespace ui {
@@ -21,17 +20,10 @@ namespace {
 
 using detail::Place;
 
-/// A number in its shortest round-trip form: "6", "-0.6", "0.85".
-[[nodiscard]] std::string numberText(double value) {
-    if (value == 0) value = 0;  // no "-0"
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-
 /// A frame coordinate for people: to a tenth of a point, which is finer than anyone reads.
 [[nodiscard]] std::string roundedText(double value) {
-    return numberText(std::isfinite(value) ? std::round(value * 10) / 10 : value);
+    return foundation::shortestNumberText(std::isfinite(value) ? std::round(value * 10) / 10
+                                                               : value);
 }
 
 [[nodiscard]] std::string colorHex(const Color& color) {
@@ -102,7 +94,8 @@ using detail::Place;
 [[nodiscard]] std::string fontText(const Font& font) {
     std::string text;
     if (font.customName) {
-        text = "custom(" + *font.customName + ", " + numberText(font.customSize.value_or(0)) +
+        text = "custom(" + *font.customName + ", " +
+               foundation::shortestNumberText(font.customSize.value_or(0)) +
                ", relativeTo: " + std::string(textStyleNames.nameOf(font.style)) + ")";
     } else {
         text = textStyleNames.nameOf(font.style);
@@ -170,12 +163,13 @@ class OutlineWriter {
                 },
                 [](const SpacerElement& spacer) {
                     return spacer.minLength
-                               ? "Spacer(minLength: " + numberText(*spacer.minLength) + ")"
+                               ? "Spacer(minLength: " +
+                                     foundation::shortestNumberText(*spacer.minLength) + ")"
                                : std::string("Spacer");
                 },
                 [](const ProgressViewElement& progress) {
-                    return "ProgressView(value: " + numberText(progress.value) +
-                           ", total: " + numberText(progress.total) + ")";
+                    return "ProgressView(value: " + foundation::shortestNumberText(progress.value) +
+                           ", total: " + foundation::shortestNumberText(progress.total) + ")";
                 },
                 [](const LinkElement& link) {
                     return "Link(destination: " + link.destination.absoluteString() + ")";
@@ -195,11 +189,12 @@ class OutlineWriter {
     }
 
     [[nodiscard]] static std::string spacingText(const std::optional<double>& spacing) {
-        return spacing ? numberText(*spacing) : std::string("default");
+        return spacing ? foundation::shortestNumberText(*spacing) : std::string("default");
     }
 
     [[nodiscard]] static std::string pointText(UnitPoint point) {
-        return "(" + numberText(point.x) + ", " + numberText(point.y) + ")";
+        return "(" + foundation::shortestNumberText(point.x) + ", " +
+               foundation::shortestNumberText(point.y) + ")";
     }
 
     [[nodiscard]] static std::string modifierText(const LayoutNode& node) {
@@ -214,8 +209,9 @@ class OutlineWriter {
         };
         if (m.font) add("font=" + fontText(*m.font));
         if (m.lineLimit) add("lineLimit=" + std::to_string(*m.lineLimit));
-        if (m.minimumScaleFactor) add("minimumScaleFactor=" + numberText(*m.minimumScaleFactor));
-        if (m.tracking) add("tracking=" + numberText(*m.tracking));
+        if (m.minimumScaleFactor)
+            add("minimumScaleFactor=" + foundation::shortestNumberText(*m.minimumScaleFactor));
+        if (m.tracking) add("tracking=" + foundation::shortestNumberText(*m.tracking));
         if (m.monospacedDigit) add("monospacedDigit");
         if (m.foregroundStyle) add("foregroundStyle=" + colorHex(*m.foregroundStyle));
         if (m.tint) add("tint=" + colorHex(*m.tint));
@@ -236,7 +232,8 @@ class OutlineWriter {
         if (detail::showsText(layout.view.element())) {
             if (layout.drawnText && *layout.drawnText != layout.shownText)
                 text += " drawn=" + quotedText(*layout.drawnText);
-            if (layout.scale && *layout.scale != 1) text += " scale=" + numberText(*layout.scale);
+            if (layout.scale && *layout.scale != 1)
+                text += " scale=" + foundation::shortestNumberText(*layout.scale);
             if (layout.pointSize) text += " pt=" + roundedText(*layout.pointSize);
             if (layout.missingGlyphs > 0)
                 text += " missingGlyphs=" + std::to_string(layout.missingGlyphs);

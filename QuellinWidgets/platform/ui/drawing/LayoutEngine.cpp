@@ -83,7 +83,7 @@ FittedText LayoutEngine::fit(const std::string& text, const ResolvedStyle& style
     // The height counts as well as the lines: a stack short of room offers a one-line text
     // less than its line, and the text then shrinks within its minimum scale factor.
     FittedText result{fitText(fonts_, text, style.textAttributes(), width, maxLines,
-                              style.resolvedMinimumScale(), height)};
+                              style.resolvedMinimumScale(), height, mostRoom_)};
     // Fitting first keeps the lines the limit allows, then may cut the last of them: the text
     // is cut when either took something away that shows.
     const LinesKept kept =

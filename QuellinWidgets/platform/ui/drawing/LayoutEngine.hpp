@@ -48,8 +48,11 @@ struct FittedText {
 
 class LayoutEngine {
   public:
-    LayoutEngine(const FontSession& fonts, const TextResolver& texts)
-        : fonts_(fonts), texts_(texts) {}
+    /// `mostRoom` is the most room any view of the tree is offered (the widget's size): a text
+    /// longer than that along a side left open is shaped only until that is plain.
+    LayoutEngine(const FontSession& fonts, const TextResolver& texts,
+                 std::optional<Size> mostRoom = std::nullopt)
+        : fonts_(fonts), texts_(texts), mostRoom_(mostRoom) {}
 
     /// Lays out `view` (whose parent's style is `parent`) in `proposal`: its node resolved
     /// (`resolvedNode`), sized and fitted, with its children placed inside it. `stackAxis` is
@@ -68,6 +71,7 @@ class LayoutEngine {
 
     const FontSession& fonts_;
     const TextResolver& texts_;
+    std::optional<Size> mostRoom_;
     // The same text is often fitted more than once (its ideal first, then its share), so
     // fits are remembered for the life of the engine.
     std::map<std::string, FittedText, std::less<>> fits_;

@@ -46,7 +46,9 @@ void layOutBackgrounds(LayoutEngine& engine, LayoutNode& node, const WidgetCanva
 
 LayoutNode layoutWidget(const View& root, const WidgetCanvas& canvas, const TextResolver& texts) {
     FontSession fonts = FontLibrary::shared().session(texts.locale());
-    LayoutEngine engine(fonts, texts);
+    // Nothing is offered more room than the widget has: its background is laid out on the
+    // whole canvas, its content inside the margins.
+    LayoutEngine engine(fonts, texts, canvas.size());
     const ResolvedStyle base = rootStyle(texts, canvas.isSingleLine);
 
     const Rect content = canvas.contentRect();
