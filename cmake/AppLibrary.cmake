@@ -91,6 +91,7 @@ function(quellin_install_app_package)
   install(EXPORT QuellinWidgetsTargets NAMESPACE QuellinWidgets::
           DESTINATION ${QUELLIN_INSTALL_CMAKEDIR} COMPONENT Development)
   install(FILES ${stage}/QuellinWidgetsConfig.cmake ${stage}/QuellinWidgetsConfigVersion.cmake
+                ${PROJECT_SOURCE_DIR}/cmake/package/QuellinWidgetsBundle.cmake
           DESTINATION ${QUELLIN_INSTALL_CMAKEDIR} COMPONENT Development)
 
   if(CMAKE_BUILD_TYPE)
@@ -99,7 +100,7 @@ function(quellin_install_app_package)
     set(configuration noconfig)
   endif()
   set(installed)
-  foreach(file IN ITEMS Config ConfigVersion Targets Targets-${configuration})
+  foreach(file IN ITEMS Config ConfigVersion Bundle Targets Targets-${configuration})
     list(APPEND installed ${QUELLIN_INSTALL_CMAKEDIR}/QuellinWidgets${file}.cmake)
   endforeach()
   set_property(GLOBAL APPEND PROPERTY QUELLIN_APP_LIBRARY_INSTALLED_FILES ${installed})
