@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "host/GLibHandles.hpp"
-#include "host/window/SignalConnection.hpp"
+#include "host/SignalConnection.hpp"
 
 namespace host {
 

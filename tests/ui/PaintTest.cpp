@@ -13,6 +13,7 @@
 #include <string>
 
 #include "QuellinWidgets/platform/ui/drawing/ImageWriter.hpp"
+#include "QuellinWidgets/platform/ui/drawing/PNGDecoder.hpp"
 #include "QuellinWidgets/platform/ui/drawing/PNGEncoder.hpp"
 #include "QuellinWidgets/platform/widgetkit/DeviceProfile.hpp"
 #include "contract/WidgetShape.hpp"
@@ -670,6 +671,48 @@ TEST(PaintFiles, PNGEncodingRoundTripsTranslucentPixels) {
         EXPECT_NEAR(a.blue, b.blue, 1) << "column " << x;
     }
     EXPECT_FALSE(encodePNG(nullptr));
+}
+
+TEST(PaintFiles, APaintedPictureIsThePNGsPixelsAndEncodesToItsBytes) {
+    // Taller than one band of rows, so the bands' seams are in it, at each scale.
+    const testing_support::TemporaryDirectory folder;
+    const View root = colourfulWidget();
+    const WidgetCanvas canvas = roundedCanvas(338, 158);
+    const LayoutNode layout = layoutWidget(root, canvas, testTexts());
+    for (double scale : {1.0, 2.0, 3.0}) {
+        const PaintOptions options{.scale = scale};
+        const auto path = folder.path() / ("w" + std::to_string(static_cast<int>(scale)) + ".png");
+        ASSERT_TRUE(
+            writeWidgetImage(ImageFormat::png, path, root, layout, canvas, testTexts(), options));
+        const std::string written = testing_support::readFile(path);
+        const std::optional<Picture> painted =
+            paintWidgetPicture(root, layout, canvas, testTexts(), options);
+        ASSERT_TRUE(painted) << scale;
+        EXPECT_EQ(painted->width, static_cast<int>(std::ceil(338 * scale))) << scale;
+        EXPECT_EQ(painted->height, static_cast<int>(std::ceil(158 * scale))) << scale;
+        const std::optional<Picture> decoded = decodePNGPicture(written);
+        ASSERT_TRUE(decoded) << scale;
+        EXPECT_TRUE(*decoded == *painted) << "the file holds the painted pixels at " << scale;
+        PNGEncoder encoder(painted->width, painted->height);
+        ASSERT_TRUE(encoder.appendStraightRows(painted->rgba.data(), painted->height));
+        EXPECT_EQ(encoder.finish(), written) << "the same bytes at " << scale;
+    }
+}
+
+TEST(PaintFiles, OnlyWholePNGFilesDecode) {
+    const View root = Text(Verbatim{"x"});
+    const WidgetCanvas canvas = plainCanvas(40, 20);
+    const LayoutNode layout = layoutWidget(root, canvas, testTexts());
+    const testing_support::TemporaryDirectory folder;
+    const auto path = folder.path() / "x.png";
+    ASSERT_TRUE(
+        writeWidgetImage(ImageFormat::png, path, root, layout, canvas, testTexts(), {.scale = 1}));
+    const std::string whole = testing_support::readFile(path);
+    ASSERT_TRUE(decodePNGPicture(whole));
+    EXPECT_FALSE(decodePNGPicture(whole.substr(0, whole.size() / 2))) << "cut short";
+    EXPECT_FALSE(decodePNGPicture("")) << "empty";
+    EXPECT_FALSE(decodePNGPicture("GIF89a")) << "not a PNG";
+    EXPECT_FALSE(decodePNGPicture(whole, 10)) << "wider than allowed";
 }
 
 TEST(PaintModes, ModeNamesRoundTrip) {

@@ -1,0 +1,32 @@
+#include "host/WidgetsOnShow.hpp"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+bool contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+std::vector<WidgetOnShow> widgetsOnShow(const HostState& state) {
+    std::vector<WidgetOnShow> shown;
+    const contract::AnsweredEntry* entry = state.shownEntry();
+    if (entry == nullptr) return shown;
+    const ShownTimeline& timeline = *state.timeline;
+    for (const contract::AnsweredPicture& picture : entry->pictures) {
+        // A family or scheme the surface stopped asking for leaves the screen at once, before
+        // the next answer replaces the pictures.
+        if (!contains(state.settings.families, picture.family) ||
+            !contains(state.settings.schemes, picture.scheme))
+            continue;
+        shown.push_back({timeline.kind, picture.family, picture.scheme, timeline.settings.textSize,
+                         timeline.request, *state.entryOnShow, entry->date});
+    }
+    return shown;
+}
+
+}  // namespace host
