@@ -12,7 +12,6 @@
 #include "contract/ColorScheme.hpp"
 #include "contract/FamilySizes.hpp"
 #include "contract/PictureFileReader.hpp"
-#include "contract/SnapshotProblemReason.hpp"
 #include "foundation/URL.hpp"
 
 namespace contract {
@@ -194,8 +193,17 @@ PictureBytes checkedBytes(const AnsweredPicture& picture, const fs::path& folder
     return std::get<PictureBytes>(std::move(read));
 }
 
-bool contains(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
+template <typename Value>
+bool contains(const std::vector<Value>& values, Value value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+/// The names refusals give.
+std::string familyName(WidgetFamily family) {
+    return std::string(widgetFamilyNames.nameOf(family));
+}
+std::string schemeName(ColorScheme scheme) {
+    return std::string(colorSchemeNames.nameOf(scheme));
 }
 
 AnsweredPicture readPicture(const Json& document, const PictureSettings& asked,
@@ -203,23 +211,26 @@ AnsweredPicture readPicture(const Json& document, const PictureSettings& asked,
                             const std::string& where) {
     if (!document.is_object()) throw Refusal{where + "has a picture that is not an object"};
     AnsweredPicture picture;
-    picture.family = text(document, "family", where + "picture: ");
-    picture.scheme = text(document, "scheme", where + "picture: ");
-    // Only names the host asked for go on: they become file names in the output folder.
-    if (!contains(asked.families, picture.family)) {
+    const std::optional<WidgetFamily> family =
+        widgetFamilyNames.valueNamed(text(document, "family", where + "picture: "));
+    const std::optional<ColorScheme> scheme =
+        colorSchemeNames.valueNamed(text(document, "scheme", where + "picture: "));
+    // Only what the host asked for goes on: the names become file names in the output folder.
+    if (!family || !contains(asked.families, *family)) {
         throw Refusal{where + "has a picture of a family that was not asked for"};
     }
-    if (!contains(asked.schemes, picture.scheme)) {
+    if (!scheme || !contains(asked.schemes, *scheme)) {
         throw Refusal{where + "has a picture in a scheme that was not asked for"};
     }
-    const std::string here = where + "picture " + picture.family + "/" + picture.scheme + ": ";
+    picture.family = *family;
+    picture.scheme = *scheme;
+    const std::string here =
+        where + "picture " + familyName(picture.family) + "/" + schemeName(picture.scheme) + ": ";
     picture.file = text(document, "file", here);
     picture.width = wholePoints(document, "width", here);
     picture.height = wholePoints(document, "height", here);
     picture.scale = finiteNumber(member(document, "scale", here), here + "\"scale\"");
-    const std::optional<WidgetFamily> family = widgetFamilyNames.valueNamed(picture.family);
-    if (!family) throw Refusal{here + "is of no family the widget has"};
-    const PointSize size = defaultDeviceSizes().widgetSize(*family);
+    const PointSize size = defaultDeviceSizes().widgetSize(picture.family);
     if (picture.width != size.width || picture.height != size.height ||
         picture.scale != asked.scale) {
         throw Refusal{here + "is not the size of the family at the scale asked for"};
@@ -246,14 +257,16 @@ AnsweredEntry readEntry(const Json& document, std::size_t index, const PictureSe
     for (const Json& picture : pictures) {
         AnsweredPicture read = readPicture(picture, asked, folder, files, where);
         if (entry.picture(read.family, read.scheme) != nullptr) {
-            throw Refusal{where + "has two pictures of " + read.family + " in " + read.scheme};
+            throw Refusal{where + "has two pictures of " + familyName(read.family) + " in " +
+                          schemeName(read.scheme)};
         }
         entry.pictures.push_back(std::move(read));
     }
-    for (const std::string& family : asked.families) {
-        for (const std::string& scheme : asked.schemes) {
+    for (const WidgetFamily family : asked.families) {
+        for (const ColorScheme scheme : asked.schemes) {
             if (entry.picture(family, scheme) == nullptr) {
-                throw Refusal{where + "has no picture of " + family + " in " + scheme};
+                throw Refusal{where + "has no picture of " + familyName(family) + " in " +
+                              schemeName(scheme)};
             }
         }
     }
@@ -267,13 +280,14 @@ ReloadPolicy readPolicy(const Json& value) {
     throw Refusal{"\"reloadAfter\" is neither a date nor \"atEnd\" nor \"never\""};
 }
 
-std::optional<std::int64_t> optionalInteger(const Json& object, const char* name) {
+std::optional<std::size_t> optionalCount(const Json& object, const char* name) {
     const auto found = object.find(name);
     if (found == object.end() || found->is_null()) return std::nullopt;
     const std::optional<std::int64_t> value = wholeNumber(*found);
-    if (!value)
-        throw Refusal{std::string("snapshotProblem: \"") + name + "\" is not a whole number"};
-    return value;
+    if (!value || *value < 0)
+        throw Refusal{std::string("snapshotProblem: \"") + name +
+                      "\" is not a whole number of at least 0"};
+    return static_cast<std::size_t>(*value);
 }
 
 std::optional<std::string> optionalText(const Json& object, const char* name) {
@@ -284,19 +298,21 @@ std::optional<std::string> optionalText(const Json& object, const char* name) {
     return found->get<std::string>();
 }
 
-std::optional<SnapshotProblem> readSnapshotProblem(const Json& answer) {
+std::optional<foundation::ReadingProblem> readSnapshotProblem(const Json& answer) {
     const auto found = answer.find("snapshotProblem");
     if (found == answer.end() || found->is_null()) return std::nullopt;
     if (!found->is_object()) throw Refusal{"\"snapshotProblem\" is neither null nor an object"};
-    SnapshotProblem problem;
-    problem.reason = text(*found, "reason", "snapshotProblem: ");
-    if (!snapshotProblemReasonNames.valueNamed(problem.reason))
-        throw Refusal{"snapshotProblem: unknown \"reason\""};
+    const std::optional<foundation::ReadingProblem::Reason> reason =
+        foundation::readingProblemReasonNames.valueNamed(
+            text(*found, "reason", "snapshotProblem: "));
+    if (!reason) throw Refusal{"snapshotProblem: unknown \"reason\""};
+    foundation::ReadingProblem problem;
+    problem.reason = *reason;
     problem.message = text(*found, "message", "snapshotProblem: ");
-    problem.byte = optionalInteger(*found, "byte");
+    problem.byte = optionalCount(*found, "byte");
     problem.member = optionalText(*found, "member");
     problem.expected = optionalText(*found, "expected");
-    problem.size = optionalInteger(*found, "size");
+    problem.size = optionalCount(*found, "size");
     return problem;
 }
 

@@ -31,8 +31,8 @@ Json pictureDocument(const AnsweredPicture& picture) {
             Json{{"label", link.label}, {"url", link.url}, {"frame", frameDocument(link.frame)}});
     }
     return Json{
-        {"family", picture.family},
-        {"scheme", picture.scheme},
+        {"family", widgetFamilyNames.nameOf(picture.family)},
+        {"scheme", colorSchemeNames.nameOf(picture.scheme)},
         {"file", picture.file.string()},
         {"width", picture.width},
         {"height", picture.height},
@@ -69,17 +69,21 @@ Json reloadPolicyDocument(const ReloadPolicy& policy) {
     return "never";
 }
 
-Json problemDocument(const std::optional<SnapshotProblem>& problem) {
-    if (!problem) return nullptr;
-    Json document{{"reason", problem->reason}, {"message", problem->message}};
-    if (problem->byte) document["byte"] = *problem->byte;
-    if (problem->member) document["member"] = *problem->member;
-    if (problem->expected) document["expected"] = *problem->expected;
-    if (problem->size) document["size"] = *problem->size;
-    return document;
+Json problemDocument(const std::optional<foundation::ReadingProblem>& problem) {
+    return problem ? snapshotProblemDocument(*problem) : Json(nullptr);
 }
 
 }  // namespace
+
+Json snapshotProblemDocument(const foundation::ReadingProblem& problem) {
+    Json document{{"reason", foundation::readingProblemReasonNames.nameOf(problem.reason)},
+                  {"message", problem.message}};
+    if (problem.byte) document["byte"] = *problem.byte;
+    if (problem.member) document["member"] = *problem.member;
+    if (problem.expected) document["expected"] = *problem.expected;
+    if (problem.size) document["size"] = *problem.size;
+    return document;
+}
 
 std::string timelineAnswerDocument(const TimelineAnswer& answer) {
     Json entries = Json::array();

@@ -1,5 +1,6 @@
 #include "host/events/SnapshotEvents.hpp"
 
+#include "contract/AnswerWriter.hpp"
 #include "host/events/EventValues.hpp"
 
 namespace host::events {
@@ -15,12 +16,9 @@ std::string FileChanged::sentence() const {
 }
 
 EventFields SnapshotProblem::fields() const {
-    EventFields told{
-        {"request", request}, {"reason", problem.reason}, {"message", problem.message}};
-    if (problem.byte) told["byte"] = *problem.byte;
-    if (problem.member) told["member"] = *problem.member;
-    if (problem.expected) told["expected"] = *problem.expected;
-    if (problem.size) told["size"] = *problem.size;
+    EventFields told{{"request", request}};
+    const EventFields document = contract::snapshotProblemDocument(problem);
+    for (const auto& [key, value] : document.items()) told[key] = value;
     return told;
 }
 

@@ -11,6 +11,7 @@
 
 #include "contract/Answer.hpp"
 #include "foundation/Date.hpp"
+#include "foundation/ReadingProblem.hpp"
 #include "host/FileChange.hpp"
 #include "host/events/EventGroup.hpp"
 
@@ -30,7 +31,7 @@ struct FileChanged {
 struct SnapshotProblem {
     static constexpr std::string_view name = "snapshotProblem";
     int request = 0;
-    contract::SnapshotProblem problem;
+    foundation::ReadingProblem problem;
 
     [[nodiscard]] EventFields fields() const;
     [[nodiscard]] std::string sentence() const;

@@ -29,20 +29,6 @@ void launched(GObject* source, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-std::string_view outcomeName(LinkOpening::Outcome outcome) {
-    switch (outcome) {
-        case LinkOpening::Outcome::opened:
-            return "opened";
-        case LinkOpening::Outcome::noHandler:
-            return "noHandler";
-        case LinkOpening::Outcome::notAppLink:
-            return "notAppLink";
-        case LinkOpening::Outcome::launchFailed:
-            return "launchFailed";
-    }
-    return "noHandler";
-}
-
 bool isAppLink(std::string_view url) {
     const GMallocPtr<> scheme(g_uri_parse_scheme(std::string(url).c_str()));
     return scheme && g_ascii_strcasecmp(scheme.get(), LinkOpener::kScheme) == 0;

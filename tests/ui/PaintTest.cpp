@@ -185,7 +185,7 @@ TEST(PaintBackground, PixelsAreDrawnExactlyWhereTheHostTakesClicks) {
     for (const widgetkit::DeviceProfile& profile : widgetkit::DeviceProfile::all()) {
         for (const widgetkit::WidgetFamily family : widgetkit::allFamilies()) {
             const std::string name =
-                profile.name + " " + std::string(widgetkit::familyName(family));
+                profile.name + " " + std::string(contract::widgetFamilyNames.nameOf(family));
             const WidgetCanvas canvas = widgetkit::canvasFor(family, profile);
             const Render r = render(filled, canvas, {.scale = kScale});
             const auto hostTakes = [&](double x, double y) {

@@ -43,7 +43,7 @@ constexpr std::string_view kStyle =
 
 /// The backdrop class of a figure: where the platform would show that picture.
 std::string_view backdropOf(const GalleryPage::Figure& figure) {
-    if (isAccessory(figure.family)) return "lock";
+    if (contract::isAccessory(figure.family)) return "lock";
     return ui::colorSchemeNames.nameOf(figure.scheme);
 }
 
@@ -61,7 +61,7 @@ std::string GalleryPage::html() const {
         page << "<section>\n<h2>" << htmlEscaped(section.title) << "</h2>\n<p class=\"meta\">"
              << when << "</p>\n<div class=\"grid\">\n";
         for (const Figure& figure : section.figures) {
-            const std::string_view family = familyName(figure.family);
+            const std::string_view family = contract::widgetFamilyNames.nameOf(figure.family);
             std::string scheme(ui::colorSchemeNames.nameOf(figure.scheme));
             if (figure.textSize)
                 scheme += " · " + std::string(ui::dynamicTypeSizeNames.nameOf(*figure.textSize));

@@ -54,7 +54,7 @@ RequestAnswer preview(const ServedRequest& request, const WidgetConfiguration& w
     std::error_code error;
     fs::create_directories(folder, error);
     if (error)
-        throw RequestFailure{RequestExitStatus::badArgument,
+        throw RequestFailure{contract::ExitStatus::badArgument,
                              "--out: cannot create the folder '" + folder.string() + "'"};
 
     const std::vector<WidgetFamily> families = familiesFor(request, widget);
@@ -75,8 +75,9 @@ RequestAnswer preview(const ServedRequest& request, const WidgetConfiguration& w
             for (ui::ColorScheme scheme : schemes) {
                 const LaidOutWidget laidOut(request, source.entry, family, scheme);
                 const std::string file = "entry" + std::to_string(sourceIndex + 1) + "-" +
-                                         std::string(familyName(family)) + "-" +
-                                         std::string(ui::colorSchemeNames.nameOf(scheme)) + ".png";
+                                         std::string(contract::widgetFamilyNames.nameOf(family)) +
+                                         "-" + std::string(ui::colorSchemeNames.nameOf(scheme)) +
+                                         ".png";
                 laidOut.writePicture(request, ui::ImageFormat::png, folder / file, "--out");
                 section.figures.push_back({file, laidOut.canvas.size(), family, scheme});
                 ++done;
@@ -99,9 +100,9 @@ RequestAnswer preview(const ServedRequest& request, const WidgetConfiguration& w
         sized.textSize = textSize;
         for (WidgetFamily family : families) {
             const LaidOutWidget laidOut(sized, current.entry, family, request.scheme());
-            const std::string file = "size-" +
-                                     std::string(ui::dynamicTypeSizeNames.nameOf(textSize)) + "-" +
-                                     std::string(familyName(family)) + ".png";
+            const std::string file =
+                "size-" + std::string(ui::dynamicTypeSizeNames.nameOf(textSize)) + "-" +
+                std::string(contract::widgetFamilyNames.nameOf(family)) + ".png";
             laidOut.writePicture(sized, ui::ImageFormat::png, folder / file, "--out");
             sizes.figures.push_back(
                 {file, laidOut.canvas.size(), family, request.scheme(), textSize});

@@ -7,14 +7,14 @@
 #include <iosfwd>
 #include <string>
 
-#include "QuellinWidgets/platform/widgetkit/RequestExitStatus.hpp"
 #include "QuellinWidgets/platform/widgetkit/ServedRequest.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetConfiguration.hpp"
+#include "contract/ExitStatus.hpp"
 
 namespace widgetkit::detail {
 
 struct RequestFailure {
-    RequestExitStatus status;
+    contract::ExitStatus status;
     std::string message;
 };
 

@@ -17,8 +17,9 @@
 #include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "contract/AnswerWriter.hpp"
-#include "contract/SnapshotProblemReason.hpp"
+#include "contract/PictureSettings.hpp"
 #include "foundation/DiagnosticRecorder.hpp"
+#include "foundation/JoinedText.hpp"
 
 namespace widgetkit::detail {
 
@@ -34,41 +35,22 @@ fs::path preparedPicturesFolder(const std::string& given) {
     std::error_code error;
     const fs::path folder = fs::absolute(given, error).lexically_normal();
     if (error)
-        throw RequestFailure{RequestExitStatus::badArgument,
+        throw RequestFailure{contract::ExitStatus::badArgument,
                              "--pictures: cannot find the folder '" + given + "'"};
     fs::path partial;
     for (const fs::path& component : folder) {
         partial /= component;
         if (::mkdir(partial.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
-            throw RequestFailure{RequestExitStatus::badArgument,
+            throw RequestFailure{contract::ExitStatus::badArgument,
                                  "--pictures: cannot create the folder '" + partial.string() +
                                      "': " + std::strerror(errno)};
         }
     }
     if (!fs::is_directory(folder, error)) {
-        throw RequestFailure{RequestExitStatus::badArgument,
+        throw RequestFailure{contract::ExitStatus::badArgument,
                              "--pictures: '" + given + "' is not a folder"};
     }
     return folder;
-}
-
-std::optional<contract::SnapshotProblem> snapshotProblemOf(
-    const std::optional<foundation::ReadingProblem>& problem) {
-    if (!problem) return std::nullopt;
-    return contract::SnapshotProblem{
-        std::string(contract::snapshotProblemReasonNames.nameOf(problem->reason)),
-        problem->message,
-        problem->byte ? std::optional<std::int64_t>(*problem->byte) : std::nullopt,
-        problem->member,
-        problem->expected,
-        problem->size ? std::optional<std::int64_t>(*problem->size) : std::nullopt};
-}
-
-std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
-    std::string text;
-    for (const std::string& piece : texts)
-        text += (text.empty() ? "" : std::string(separator)) + piece;
-    return text;
 }
 
 /// Draws `entry` (the `index`-th) in every asked family and scheme into `folder`, with the
@@ -81,20 +63,18 @@ std::vector<contract::AnsweredPicture> picturesOf(const ServedRequest& request,
     for (WidgetFamily family : families) {
         for (ui::ColorScheme scheme : request.schemes) {
             const LaidOutWidget laidOut(request, entry, family, scheme);
-            const std::string_view schemeName = ui::colorSchemeNames.nameOf(scheme);
-            const fs::path file =
-                folder / ("entry" + std::to_string(index) + "-" + std::string(familyName(family)) +
-                          "-" + std::string(schemeName) + ".png");
+            const fs::path file = folder / ("entry" + std::to_string(index) + "-" +
+                                            contract::pictureName(family, scheme) + ".png");
             laidOut.writePicture(request, ui::ImageFormat::png, file, "--pictures");
             contract::AnsweredPicture picture;
-            picture.family = familyName(family);
-            picture.scheme = schemeName;
+            picture.family = family;
+            picture.scheme = scheme;
             picture.file = file;
             picture.width = static_cast<int>(std::ceil(laidOut.canvas.size().width));
             picture.height = static_cast<int>(std::ceil(laidOut.canvas.size().height));
             picture.scale = request.scale;
-            picture.accessibilityLabel =
-                joined(ui::shownTexts(laidOut.view, laidOut.layout, request.redacted), ", ");
+            picture.accessibilityLabel = foundation::joined(
+                ui::shownTexts(laidOut.view, laidOut.layout, request.redacted), ", ");
             if (const auto& url = laidOut.view.modifiers().widgetURL)
                 picture.widgetURL = url->absoluteString();
             picture.links = ui::linkRegions(laidOut.view, laidOut.layout, request.redacted);
@@ -159,7 +139,7 @@ RequestAnswer timeline(const ServedRequest& request, const WidgetConfiguration& 
                                   picturesOf(request, timeline.entries[i], i, families, folder)});
     }
     answer.reloadPolicy = policyOf(timeline.policy);
-    answer.snapshotProblem = snapshotProblemOf(problem);
+    answer.snapshotProblem = problem;
     reportMissingFonts(err);
     return {contract::timelineAnswerDocument(answer) + "\n"};
 }

@@ -150,8 +150,8 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
                     return 70;
                 }
                 contract::AnsweredPicture answered;
-                answered.family = family;
-                answered.scheme = scheme;
+                answered.family = *contract::widgetFamilyNames.valueNamed(family);
+                answered.scheme = *contract::colorSchemeNames.valueNamed(scheme);
                 answered.file = picture;
                 answered.width = width;
                 answered.height = height;
@@ -177,20 +177,21 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
         if (given == "never") answer.reloadPolicy = {contract::ReloadPolicy::Kind::never, {}};
     }
     if (!problem.is_null()) {
-        answer.snapshotProblem = contract::SnapshotProblem{problem.value("reason", std::string()),
-                                                           problem.value("message", std::string()),
-                                                           std::nullopt,
-                                                           std::nullopt,
-                                                           std::nullopt,
-                                                           std::nullopt};
+        answer.snapshotProblem = foundation::ReadingProblem{
+            *foundation::readingProblemReasonNames.valueNamed(problem.value("reason", "noFile")),
+            problem.value("message", std::string()),
+            std::nullopt,
+            std::nullopt,
+            std::nullopt,
+            std::nullopt};
         if (problem.contains("byte"))
-            answer.snapshotProblem->byte = problem["byte"].get<std::int64_t>();
+            answer.snapshotProblem->byte = problem["byte"].get<std::size_t>();
         if (problem.contains("member"))
             answer.snapshotProblem->member = problem["member"].get<std::string>();
         if (problem.contains("expected"))
             answer.snapshotProblem->expected = problem["expected"].get<std::string>();
         if (problem.contains("size"))
-            answer.snapshotProblem->size = problem["size"].get<std::int64_t>();
+            answer.snapshotProblem->size = problem["size"].get<std::size_t>();
     }
 
     contract::AnsweredPicture& first = answer.entries[0].pictures[0];
@@ -203,13 +204,18 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
         std::ofstream(first.file, std::ios::binary | std::ios::trunc)
             << header << std::string(68, 'x');
     }
-    // A name the host did not ask for, such as a path out of its folder.
-    if (mode == "foreignFamily")
-        first.family = behaviour.value("family", std::string("accessoryCircular"));
-    if (mode == "foreignScheme") first.scheme = "sepia";
     if (mode == "farDate") answer.entries[0].date = foundation::Date{1e13};
 
     std::string document = contract::timelineAnswerDocument(answer);
+    // A name the host did not ask for, such as a path out of its folder, in the first picture.
+    const auto rename = [&document](const std::string& member, const std::string& name) {
+        const std::string key = "\"" + member + "\":\"";
+        const std::size_t start = document.find(key) + key.size();
+        document.replace(start, document.find('"', start) - start, name);
+    };
+    if (mode == "foreignFamily")
+        rename("family", behaviour.value("family", std::string("accessoryCircular")));
+    if (mode == "foreignScheme") rename("scheme", "sepia");
     // Lists 400,000 deep in the snapshot, which the writer would never write.
     if (mode == "deepNesting") {
         const std::string marker = "\"snapshot\":{";
