@@ -79,7 +79,7 @@ void BM_WidgetWithStatus(benchmark::State& state) {
     const widgetkit::WidgetFamily family = kFamilies[static_cast<std::size_t>(state.range(0))];
     const ui::DynamicTypeSize textSize = kTextSizes[static_cast<std::size_t>(state.range(1))];
     const StatusSample& sample = statusSamples()[static_cast<std::size_t>(state.range(2))];
-    state.SetLabel(std::string(widgetkit::familyName(family)) + "/" +
+    state.SetLabel(std::string(contract::widgetFamilyNames.nameOf(family)) + "/" +
                    std::string(ui::dynamicTypeSizeNames.nameOf(textSize)) + "/" + sample.label);
     ui::EnvironmentValues environment;
     environment.widgetFamily = family;

@@ -42,8 +42,10 @@ function(quellin_app_library target)
   if(NOT (QUELLIN_SANITIZE OR QUELLIN_BUILD_FUZZERS))
     target_link_options(${target} PRIVATE "LINKER:-z,defs")
   endif()
+  # Relative to the tree's root, whichever folder declares the library.
+  list(TRANSFORM arg_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE header_files)
   target_sources(${target} PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}
-                 FILES ${arg_HEADERS})
+                 FILES ${header_files})
   add_library(QuellinWidgets::${arg_EXPORT_NAME} ALIAS ${target})
 
   string(TOLOWER "lib${arg_OUTPUT_NAME}${PROJECT_VERSION_MAJOR}" package)

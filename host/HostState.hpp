@@ -19,6 +19,8 @@ namespace host {
 /// The last good answer, whose pictures are on show.
 struct ShownTimeline {
     int request = 0;
+    /// The widget's kind, as the answer named it.
+    std::string kind;
     /// The clock time the request passed as --now.
     foundation::Date askedAt;
     /// The pictures it asked for.

@@ -20,6 +20,7 @@
 #include "host/HeadlessSurface.hpp"
 #include "host/HostController.hpp"
 #include "host/HostOptions.hpp"
+#include "host/WidgetCenter.hpp"
 #ifdef QUELLIN_HOST_WITH_WINDOW
 #include "host/window/DesktopWindow.hpp"
 #endif
@@ -117,6 +118,8 @@ int serve(host::HostController& controller, GMainLoop* loop, host::events::Start
 
     int status = 0;
     if (controller.start(std::move(surface))) {
+        // Apps reach the host from its first request on; it lets go of the name as it ends.
+        const host::WidgetCenter center(controller);
         g_main_loop_run(loop);
     } else {
         status = 1;

@@ -16,7 +16,7 @@
 #include "contract/ColorScheme.hpp"
 #include "foundation/NameTable.hpp"
 #include "host/GLibHandles.hpp"
-#include "host/window/SignalConnection.hpp"
+#include "host/SignalConnection.hpp"
 
 namespace host {
 

@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "host/HostController.hpp"
+#include "host/SignalConnection.hpp"
 #include "host/window/DesktopColorScheme.hpp"
 #include "host/window/EntryStepping.hpp"
 #include "host/window/LinkOpener.hpp"
-#include "host/window/SignalConnection.hpp"
 #include "host/window/TimelineStrip.hpp"
 #include "host/window/WindowChoices.hpp"
 #include "host/window/WindowMenu.hpp"

@@ -201,9 +201,10 @@ TEST(TextFitting, AWidgetWithATextLongerThanItLaysOutAsWhenEveryTextIsShapedWhol
                 }
                 roots.emplace_back("a note without a line limit", noteStack);
                 for (const auto& [what, root] : roots) {
-                    const std::string name = std::string(t.name) + ", " + what + ", " +
-                                             std::string(widgetkit::familyName(family)) + ", " +
-                                             std::string(dynamicTypeSizeNames.nameOf(size));
+                    const std::string name =
+                        std::string(t.name) + ", " + what + ", " +
+                        std::string(contract::widgetFamilyNames.nameOf(family)) + ", " +
+                        std::string(dynamicTypeSizeNames.nameOf(size));
                     const FontSession fonts = FontLibrary::shared().session(t.locale);
                     InheritedStyle base;
                     base.textSize = size;

@@ -1,8 +1,9 @@
 // The companion app's side of the shared snapshot file, as a command-line tool: writes a
-// snapshot through the same store the widget reads, reads it back, and says where it lives.
-// Unlike the extension, which stays silent, this tool explains every failure: it listens to
-// the base services through a diagnostic recorder, as the widget host does for the live host,
-// so both give the same reason for one file.
+// snapshot through the same store the widget reads, reads it back, and says where it lives;
+// and, as apps do through the widget center, asks the live host for a reload
+// (WidgetCenterCommands). Unlike the extension, which stays silent, this tool explains every
+// failure: it listens to the base services through a diagnostic recorder, as the widget host does
+// for the live host, so both give the same reason for one file.
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
+#include "WidgetCenterCommands.hpp"
 #include "contract/ExitStatus.hpp"
 #include "foundation/DiagnosticRecorder.hpp"
 #include "foundation/ISO8601.hpp"
@@ -147,8 +149,10 @@ int writeSnapshot(const FieldFlags& flags) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Writes, reads and locates the widget's shared snapshot file.",
-                 "quellin-snapshot"};
+    CLI::App app{
+        "Writes, reads and locates the widget's shared snapshot file, and asks the live "
+        "host for reloads.",
+        "quellin-snapshot"};
     app.require_subcommand(1);
     CLI::App* whereCommand =
         app.add_subcommand("where", "Print the path of the shared snapshot file");
@@ -172,6 +176,15 @@ int main(int argc, char** argv) {
     writeCommand->add_option("--remaining", flags.remaining, "Seconds left");
     writeCommand->add_option("--appearance", flags.appearance,
                              "dark, system, or anything else for light");
+    std::optional<std::string> reloadKind;
+    CLI::App* reloadCommand = app.add_subcommand(
+        "reload",
+        "Ask the live host (quellin-host) for new timelines of the widget, through the widget "
+        "center on the session bus, and print what it did");
+    reloadCommand->add_option("--kind", reloadKind,
+                              "Only the widgets of this kind (QuellinRouteWidget); default: all");
+    CLI::App* configurationsCommand =
+        app.add_subcommand("configurations", "List the widgets the live host shows, as JSON");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -180,5 +193,7 @@ int main(int argc, char** argv) {
     }
     if (whereCommand->parsed()) return printLocation();
     if (readCommand->parsed()) return printSnapshot();
+    if (reloadCommand->parsed()) return tool::reloadTimelines(reloadKind);
+    if (configurationsCommand->parsed()) return tool::printCurrentConfigurations();
     return writeSnapshot(flags);
 }
