@@ -8,8 +8,8 @@
 # What CI runs besides (.ci/run):
 #   make test-sanitize  the sanitizer build (clang, ASan and UBSan): the same tests, then each
 #                       fuzzer for a short, bounded time (FUZZ_SECONDS)
-#   make bench          builds the benchmarks into the default build and runs them; the default
-#                       build's cache is left as it was (benchmarks off)
+#   make bench          builds the benchmarks with the bench preset, which shares the default
+#                       build's folder, and runs them; the default preset switches them off
 #   make package        builds the Debian package into build/package/ (a build for /usr,
 #                       without tests); scripts/test-package.sh builds, installs, runs and
 #                       removes it
@@ -49,7 +49,7 @@ test-sanitize: build-sanitize
 	./scripts/run-fuzzers.sh build/sanitize $(FUZZ_SECONDS)
 
 bench: configure
-	./scripts/build-and-run-benchmarks.sh build/default $(JOBS)
+	./scripts/build-and-run-benchmarks.sh $(JOBS)
 
 # Optimized with debug information, with the hardening flags Debian builds its packages with
 # (dpkg-buildflags: stack protector, fortified functions, read-only relocations bound at

@@ -1,11 +1,12 @@
 #pragma once
-// The extension's answer to a timeline request with pictures, as values: each entry's date,
-// its snapshot, and the pictures of every family and scheme asked for (PNG files the extension
+// The extension's answer to a timeline request, as values: each entry's date and snapshot, and
+// with pictures, the pictures of every family and scheme asked for (PNG files the extension
 // wrote inside the folder the host named, and once the host has read them, their bytes) with
 // the links each picture shows; the reload policy; and why the snapshot was refused if it was.
 // Plain values; `AnswerWriter` and `AnswerReader` turn them into the JSON document and back.
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,8 +77,11 @@ struct AnsweredPicture {
 
 struct AnsweredEntry {
     foundation::Date date;
-    /// The entry's snapshot as the extension wrote it: a JSON object.
-    std::string snapshotDocument;
+    /// The entry's snapshot as the extension read it, in the snapshot file's format: a JSON
+    /// object, parsed once with the answer and written out as it is; null when the entry has no
+    /// JSON form.
+    nlohmann::ordered_json snapshot;
+    /// Empty in the answer to a request without pictures.
     std::vector<AnsweredPicture> pictures;
 
     /// The picture of `family` in `scheme`; nothing when the entry has none.

@@ -17,7 +17,8 @@
 namespace contract {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+// In the order the extension wrote it: the snapshot goes on to the host's events as it came.
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -68,7 +69,9 @@ class NestingCounter : public nlohmann::json_sax<Json> {
     bool failed_ = false;
 };
 
-const Json& member(const Json& object, const char* name, const std::string& where) {
+/// The member `name` of `object`; a mutable one for what is taken out of the answer's tree.
+template <class Object>
+auto& member(Object& object, const char* name, const std::string& where) {
     const auto found = object.find(name);
     if (found == object.end()) throw Refusal{where + "has no \"" + name + "\""};
     return *found;
@@ -243,15 +246,16 @@ AnsweredPicture readPicture(const Json& document, const PictureSettings& asked,
     return picture;
 }
 
-AnsweredEntry readEntry(const Json& document, std::size_t index, const PictureSettings& asked,
+AnsweredEntry readEntry(Json& document, std::size_t index, const PictureSettings& asked,
                         const fs::path& folder, PictureFileReader& files) {
     const std::string where = "entry " + std::to_string(index) + ": ";
     if (!document.is_object()) throw Refusal{where + "is not an object"};
     AnsweredEntry entry;
     entry.date = answerDate(member(document, "date", where), where + "\"date\"");
-    const Json& snapshot = member(document, "snapshot", where);
+    Json& snapshot = member(document, "snapshot", where);
     if (!snapshot.is_object()) throw Refusal{where + "\"snapshot\" is not an object"};
-    entry.snapshotDocument = snapshot.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // Taken out of the answer's tree as it is: the snapshot is parsed once, with the answer.
+    entry.snapshot = std::move(snapshot);
     const Json& pictures = member(document, "pictures", where);
     if (!pictures.is_array()) throw Refusal{where + "\"pictures\" is not a list"};
     for (const Json& picture : pictures) {
@@ -274,9 +278,13 @@ AnsweredEntry readEntry(const Json& document, std::size_t index, const PictureSe
 }
 
 ReloadPolicy readPolicy(const Json& value) {
-    if (value == "atEnd") return {ReloadPolicy::Kind::atEnd, {}};
-    if (value == "never") return {ReloadPolicy::Kind::never, {}};
-    if (value.is_number()) return {ReloadPolicy::Kind::after, answerDate(value, "\"reloadAfter\"")};
+    if (value.is_number()) return ReloadPolicy::after(answerDate(value, "\"reloadAfter\""));
+    if (value.is_string()) {
+        if (const std::optional<ReloadPolicy::Kind> kind =
+                reloadPolicyNames.valueNamed(value.get<std::string>())) {
+            return {*kind, {}};
+        }
+    }
     throw Refusal{"\"reloadAfter\" is neither a date nor \"atEnd\" nor \"never\""};
 }
 
@@ -369,7 +377,7 @@ TimelineAnswerReading readTimelineAnswer(std::string_view standardOutput,
             throw Refusal{"\"kind\" is not a text of 1 to " + std::to_string(kKindByteLimit) +
                           " bytes"};
         }
-        const Json& entries = member(answer, "entries", "the answer ");
+        Json& entries = member(answer, "entries", "the answer ");
         if (!entries.is_array() || entries.empty())
             throw Refusal{"\"entries\" is not a list of at least one entry"};
         for (std::size_t i = 0; i < entries.size(); ++i)

@@ -295,7 +295,7 @@ void HostController::showEntry(std::size_t entry) {
     // The surfaces put the pictures in place first, so that whoever reads "entryShown" finds
     // them there.
     for (HostObserver* observer : observers_) observer->picturesChanged(state_);
-    events::EntryShown told{timeline.request, entry, shown.date, until, shown.snapshotDocument, {}};
+    events::EntryShown told{timeline.request, entry, shown.date, until, shown.snapshot, {}};
     for (const contract::AnsweredPicture& picture : shown.pictures) {
         told.pictures.emplace_back(contract::pictureName(picture.family, picture.scheme),
                                    picture.file);

@@ -26,17 +26,6 @@ std::string SnapshotProblem::sentence() const {
     return "the widget shows the empty snapshot: " + problem.message;
 }
 
-namespace {
-
-/// A document that is not JSON is written as null: a parser's placeholder for it would make the
-/// line no JSON at all.
-EventFields documentOrNull(const std::string& document) {
-    EventFields parsed = EventFields::parse(document, nullptr, /*allow_exceptions=*/false);
-    return parsed.is_discarded() ? EventFields(nullptr) : parsed;
-}
-
-}  // namespace
-
 EventFields EntryShown::fields() const {
     EventFields files = EventFields::object();
     for (const auto& [key, file] : pictures) files[key] = file.string();
@@ -45,7 +34,7 @@ EventFields EntryShown::fields() const {
                        {"date", isoWithMilliseconds(date)},
                        {"until", dateOrNull(until)},
                        // Which report is on show: the snapshot as the extension read it.
-                       {"snapshot", documentOrNull(snapshotDocument)},
+                       {"snapshot", snapshot},
                        {"pictures", std::move(files)}};
 }
 

@@ -139,7 +139,7 @@ TEST_F(TimelineAnswerTest, ReadsEveryEntryAndPicture) {
     EXPECT_EQ(answer.kind, "QuellinRouteWidget");
     ASSERT_EQ(answer.entries.size(), 2u);
     EXPECT_EQ(answer.entries[1].date, foundation::Date{787'500'090.5});
-    EXPECT_EQ(Json::parse(answer.entries[0].snapshotDocument)["status"], "Spoofing");
+    EXPECT_EQ(answer.entries[0].snapshot["status"], "Spoofing");
     const contract::AnsweredPicture* picture =
         answer.entries[1].picture(WidgetFamily::accessoryInline, ColorScheme::dark);
     ASSERT_NE(picture, nullptr);
@@ -154,6 +154,19 @@ TEST_F(TimelineAnswerTest, ReadsEveryEntryAndPicture) {
     EXPECT_EQ(answer.reloadPolicy, (contract::ReloadPolicy{contract::ReloadPolicy::Kind::after,
                                                            foundation::Date{787'500'900.5}}));
     EXPECT_FALSE(answer.snapshotProblem);
+}
+
+TEST_F(TimelineAnswerTest, KeepsEachSnapshotAsTheExtensionWroteIt) {
+    // Members out of their names' order, as the snapshot file's format writes them.
+    const std::string written = R"({"updatedAt":787499970.5,"status":"Spoofing"})";
+    std::string answer = goodAnswer().dump();
+    const std::string sorted = Json::parse(written).dump();
+    for (std::size_t at = answer.find(sorted); at != std::string::npos; at = answer.find(sorted))
+        answer.replace(at, sorted.size(), written);
+    const contract::TimelineAnswerReading reading = readText(answer);
+    ASSERT_TRUE(reading.answer) << reading.problem;
+    for (const contract::AnsweredEntry& entry : reading.answer->entries)
+        EXPECT_EQ(entry.snapshot.dump(), written);
 }
 
 TEST_F(TimelineAnswerTest, ReadsEveryReloadPolicyAndTheSnapshotProblem) {

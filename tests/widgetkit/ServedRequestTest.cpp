@@ -36,7 +36,7 @@ std::string summary(const ServedRequest& r) {
     } else {
         text << widgetkit::entrySourceNames.nameOf(r.entrySource);
     }
-    text << " device=" << r.device.name << " scale=" << r.scale
+    text << " device=" << r.device.name() << " scale=" << r.scale
          << " mode=" << (r.renderingMode ? ui::renderingModeNames.nameOf(*r.renderingMode) : "-")
          << " redacted=" << r.redacted
          << " textSize=" << ui::dynamicTypeSizeNames.nameOf(r.textSize) << " direction="
@@ -225,7 +225,7 @@ TEST(ServedRequestParsing, HelpListsTheNamesTheParserAccepts) {
     };
     std::vector<std::string> devices;
     for (const widgetkit::DeviceProfile& profile : widgetkit::DeviceProfile::all())
-        devices.push_back(profile.name);
+        devices.emplace_back(profile.name());
     const Option options[] = {
         {"--family", contract::widgetFamilyNames.names()},
         {"--scheme", ui::colorSchemeNames.names()},

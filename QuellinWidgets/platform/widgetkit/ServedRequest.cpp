@@ -41,7 +41,7 @@ std::vector<Value> distinctValuesNamed(const foundation::NameTable<Value, Count>
 
 std::vector<std::string> deviceNames() {
     std::vector<std::string> names;
-    for (const DeviceProfile& profile : DeviceProfile::all()) names.push_back(profile.name);
+    for (const DeviceProfile& profile : DeviceProfile::all()) names.emplace_back(profile.name());
     return names;
 }
 
@@ -202,7 +202,7 @@ void addDrawingOptions(CLI::App& command, ServedRequest& request, CLI::Option* n
                                   request.device = *DeviceProfile::named(name);
                               },
                               "Phone whose widget sizes to use (default " +
-                                  DeviceProfile::defaultProfile().name + ")")
+                                  std::string(DeviceProfile::defaultProfile().name()) + ")")
                           ->check(CLI::IsMember(deviceNames()))
                           ->type_name("NAME"));
     options.push_back(

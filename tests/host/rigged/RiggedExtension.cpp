@@ -138,7 +138,8 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
     contract::TimelineAnswer answer;
     answer.kind = behaviour.value("kind", "QuellinRouteWidget");
     for (std::size_t i = 0; i < dates.size(); ++i) {
-        contract::AnsweredEntry entry{foundation::Date{dates[i]}, snapshot.dump(), {}};
+        contract::AnsweredEntry entry{
+            foundation::Date{dates[i]}, nlohmann::ordered_json(snapshot), {}};
         for (const std::string& family : families) {
             for (const std::string& scheme : schemes) {
                 const auto [width, height] = kFamilySizes.at(family);
