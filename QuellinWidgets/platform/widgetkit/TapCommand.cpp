@@ -21,7 +21,7 @@ RequestAnswer tap(const ServedRequest& request, const WidgetConfiguration& widge
         throw RequestFailure{RequestExitStatus::badArgument, message.str()};
     }
     const std::optional<std::string> url = ui::urlAt(laidOut.view, laidOut.layout, point);
-    if (!url) throw RequestFailure{RequestExitStatus::tapOpensNothing, "a tap there opens nothing"};
+    if (!url) throw RequestFailure{RequestExitStatus::negativeAnswer, "a tap there opens nothing"};
     return {*url + "\n"};
 }
 
