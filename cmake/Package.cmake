@@ -79,6 +79,6 @@ set(CPACK_STRIP_FILES ON)
 # One package of every component, the Debian-only documents with the rest.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-set(CPACK_COMPONENTS_ALL Unspecified DebianPackage QuellinWidgetsAppRuntime)
+set(CPACK_COMPONENTS_ALL Unspecified DebianPackage QuellinWidgetsAppRuntime QuellinWidgetCenterRuntime)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
 include(CPack)

@@ -14,8 +14,7 @@ std::optional<std::string> AnsweredPicture::urlAt(double x, double y) const {
     return contract::urlAt(links, widgetURL, x, y);
 }
 
-const AnsweredPicture* AnsweredEntry::picture(std::string_view family,
-                                              std::string_view scheme) const {
+const AnsweredPicture* AnsweredEntry::picture(WidgetFamily family, ColorScheme scheme) const {
     for (const AnsweredPicture& candidate : pictures) {
         if (candidate.family == family && candidate.scheme == scheme) return &candidate;
     }

@@ -1,22 +1,29 @@
 #pragma once
-// The extension's answer to a timeline request with pictures, as values: each entry's date,
-// its snapshot, and the pictures of every family and scheme asked for (PNG files the extension
+// The extension's answer to a timeline request, as values: each entry's date and snapshot, and
+// with pictures, the pictures of every family and scheme asked for (PNG files the extension
 // wrote inside the folder the host named, and once the host has read them, their bytes) with
 // the links each picture shows; the reload policy; and why the snapshot was refused if it was.
 // Plain values; `AnswerWriter` and `AnswerReader` turn them into the JSON document and back.
 
-#include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "contract/ColorScheme.hpp"
 #include "contract/PictureBytes.hpp"
 #include "contract/ReloadPolicy.hpp"
+#include "contract/WidgetFamily.hpp"
 #include "foundation/Date.hpp"
+#include "foundation/ReadingProblem.hpp"
 
 namespace contract {
+
+/// A point on a widget, in points from its top-leading corner.
+struct TapPoint {
+    double x = 0, y = 0;
+};
 
 /// A rectangle in points from the widget's top-leading corner.
 struct Frame {
@@ -47,7 +54,8 @@ struct LinkRegion {
                                                double x, double y);
 
 struct AnsweredPicture {
-    std::string family, scheme;
+    WidgetFamily family = WidgetFamily::systemSmall;
+    ColorScheme scheme = ColorScheme::light;
     std::filesystem::path file;
     /// The file's bytes as the reader checked them: what the host shows, never the file again.
     PictureBytes bytes;
@@ -69,29 +77,17 @@ struct AnsweredPicture {
 
 struct AnsweredEntry {
     foundation::Date date;
-    /// The entry's snapshot as the extension wrote it: a JSON object.
-    std::string snapshotDocument;
+    /// The entry's snapshot as the extension read it, in the snapshot file's format: a JSON
+    /// object, parsed once with the answer and written out as it is; null when the entry has no
+    /// JSON form.
+    nlohmann::ordered_json snapshot;
+    /// Empty in the answer to a request without pictures.
     std::vector<AnsweredPicture> pictures;
 
     /// The picture of `family` in `scheme`; nothing when the entry has none.
-    [[nodiscard]] const AnsweredPicture* picture(std::string_view family,
-                                                 std::string_view scheme) const;
+    [[nodiscard]] const AnsweredPicture* picture(WidgetFamily family, ColorScheme scheme) const;
 
     friend bool operator==(const AnsweredEntry&, const AnsweredEntry&) = default;
-};
-
-/// Why the widget shows the empty snapshot: the extension's diagnostic reading of the file.
-struct SnapshotProblem {
-    /// A name from `snapshotProblemReasonNames`.
-    std::string reason;
-    /// One line for people.
-    std::string message;
-    std::optional<std::int64_t> byte;
-    std::optional<std::string> member;
-    std::optional<std::string> expected;
-    std::optional<std::int64_t> size;
-
-    friend bool operator==(const SnapshotProblem&, const SnapshotProblem&) = default;
 };
 
 struct TimelineAnswer {
@@ -100,7 +96,9 @@ struct TimelineAnswer {
     std::string kind;
     std::vector<AnsweredEntry> entries;
     ReloadPolicy reloadPolicy;
-    std::optional<SnapshotProblem> snapshotProblem;
+    /// Why the widget shows the empty snapshot: the base services' reading of the file, as the
+    /// extension saw it; nothing when the snapshot was read.
+    std::optional<foundation::ReadingProblem> snapshotProblem;
 
     friend bool operator==(const TimelineAnswer&, const TimelineAnswer&) = default;
 };

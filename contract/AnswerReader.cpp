@@ -12,13 +12,13 @@
 #include "contract/ColorScheme.hpp"
 #include "contract/FamilySizes.hpp"
 #include "contract/PictureFileReader.hpp"
-#include "contract/SnapshotProblemReason.hpp"
 #include "foundation/URL.hpp"
 
 namespace contract {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+// In the order the extension wrote it: the snapshot goes on to the host's events as it came.
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -69,7 +69,9 @@ class NestingCounter : public nlohmann::json_sax<Json> {
     bool failed_ = false;
 };
 
-const Json& member(const Json& object, const char* name, const std::string& where) {
+/// The member `name` of `object`; a mutable one for what is taken out of the answer's tree.
+template <class Object>
+auto& member(Object& object, const char* name, const std::string& where) {
     const auto found = object.find(name);
     if (found == object.end()) throw Refusal{where + "has no \"" + name + "\""};
     return *found;
@@ -194,8 +196,17 @@ PictureBytes checkedBytes(const AnsweredPicture& picture, const fs::path& folder
     return std::get<PictureBytes>(std::move(read));
 }
 
-bool contains(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
+template <typename Value>
+bool contains(const std::vector<Value>& values, Value value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+/// The names refusals give.
+std::string familyName(WidgetFamily family) {
+    return std::string(widgetFamilyNames.nameOf(family));
+}
+std::string schemeName(ColorScheme scheme) {
+    return std::string(colorSchemeNames.nameOf(scheme));
 }
 
 AnsweredPicture readPicture(const Json& document, const PictureSettings& asked,
@@ -203,23 +214,26 @@ AnsweredPicture readPicture(const Json& document, const PictureSettings& asked,
                             const std::string& where) {
     if (!document.is_object()) throw Refusal{where + "has a picture that is not an object"};
     AnsweredPicture picture;
-    picture.family = text(document, "family", where + "picture: ");
-    picture.scheme = text(document, "scheme", where + "picture: ");
-    // Only names the host asked for go on: they become file names in the output folder.
-    if (!contains(asked.families, picture.family)) {
+    const std::optional<WidgetFamily> family =
+        widgetFamilyNames.valueNamed(text(document, "family", where + "picture: "));
+    const std::optional<ColorScheme> scheme =
+        colorSchemeNames.valueNamed(text(document, "scheme", where + "picture: "));
+    // Only what the host asked for goes on: the names become file names in the output folder.
+    if (!family || !contains(asked.families, *family)) {
         throw Refusal{where + "has a picture of a family that was not asked for"};
     }
-    if (!contains(asked.schemes, picture.scheme)) {
+    if (!scheme || !contains(asked.schemes, *scheme)) {
         throw Refusal{where + "has a picture in a scheme that was not asked for"};
     }
-    const std::string here = where + "picture " + picture.family + "/" + picture.scheme + ": ";
+    picture.family = *family;
+    picture.scheme = *scheme;
+    const std::string here =
+        where + "picture " + familyName(picture.family) + "/" + schemeName(picture.scheme) + ": ";
     picture.file = text(document, "file", here);
     picture.width = wholePoints(document, "width", here);
     picture.height = wholePoints(document, "height", here);
     picture.scale = finiteNumber(member(document, "scale", here), here + "\"scale\"");
-    const std::optional<WidgetFamily> family = widgetFamilyNames.valueNamed(picture.family);
-    if (!family) throw Refusal{here + "is of no family the widget has"};
-    const PointSize size = defaultDeviceSizes().widgetSize(*family);
+    const PointSize size = defaultDeviceSizes().widgetSize(picture.family);
     if (picture.width != size.width || picture.height != size.height ||
         picture.scale != asked.scale) {
         throw Refusal{here + "is not the size of the family at the scale asked for"};
@@ -232,28 +246,31 @@ AnsweredPicture readPicture(const Json& document, const PictureSettings& asked,
     return picture;
 }
 
-AnsweredEntry readEntry(const Json& document, std::size_t index, const PictureSettings& asked,
+AnsweredEntry readEntry(Json& document, std::size_t index, const PictureSettings& asked,
                         const fs::path& folder, PictureFileReader& files) {
     const std::string where = "entry " + std::to_string(index) + ": ";
     if (!document.is_object()) throw Refusal{where + "is not an object"};
     AnsweredEntry entry;
     entry.date = answerDate(member(document, "date", where), where + "\"date\"");
-    const Json& snapshot = member(document, "snapshot", where);
+    Json& snapshot = member(document, "snapshot", where);
     if (!snapshot.is_object()) throw Refusal{where + "\"snapshot\" is not an object"};
-    entry.snapshotDocument = snapshot.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // Taken out of the answer's tree as it is: the snapshot is parsed once, with the answer.
+    entry.snapshot = std::move(snapshot);
     const Json& pictures = member(document, "pictures", where);
     if (!pictures.is_array()) throw Refusal{where + "\"pictures\" is not a list"};
     for (const Json& picture : pictures) {
         AnsweredPicture read = readPicture(picture, asked, folder, files, where);
         if (entry.picture(read.family, read.scheme) != nullptr) {
-            throw Refusal{where + "has two pictures of " + read.family + " in " + read.scheme};
+            throw Refusal{where + "has two pictures of " + familyName(read.family) + " in " +
+                          schemeName(read.scheme)};
         }
         entry.pictures.push_back(std::move(read));
     }
-    for (const std::string& family : asked.families) {
-        for (const std::string& scheme : asked.schemes) {
+    for (const WidgetFamily family : asked.families) {
+        for (const ColorScheme scheme : asked.schemes) {
             if (entry.picture(family, scheme) == nullptr) {
-                throw Refusal{where + "has no picture of " + family + " in " + scheme};
+                throw Refusal{where + "has no picture of " + familyName(family) + " in " +
+                              schemeName(scheme)};
             }
         }
     }
@@ -261,19 +278,24 @@ AnsweredEntry readEntry(const Json& document, std::size_t index, const PictureSe
 }
 
 ReloadPolicy readPolicy(const Json& value) {
-    if (value == "atEnd") return {ReloadPolicy::Kind::atEnd, {}};
-    if (value == "never") return {ReloadPolicy::Kind::never, {}};
-    if (value.is_number()) return {ReloadPolicy::Kind::after, answerDate(value, "\"reloadAfter\"")};
+    if (value.is_number()) return ReloadPolicy::after(answerDate(value, "\"reloadAfter\""));
+    if (value.is_string()) {
+        if (const std::optional<ReloadPolicy::Kind> kind =
+                reloadPolicyNames.valueNamed(value.get<std::string>())) {
+            return {*kind, {}};
+        }
+    }
     throw Refusal{"\"reloadAfter\" is neither a date nor \"atEnd\" nor \"never\""};
 }
 
-std::optional<std::int64_t> optionalInteger(const Json& object, const char* name) {
+std::optional<std::size_t> optionalCount(const Json& object, const char* name) {
     const auto found = object.find(name);
     if (found == object.end() || found->is_null()) return std::nullopt;
     const std::optional<std::int64_t> value = wholeNumber(*found);
-    if (!value)
-        throw Refusal{std::string("snapshotProblem: \"") + name + "\" is not a whole number"};
-    return value;
+    if (!value || *value < 0)
+        throw Refusal{std::string("snapshotProblem: \"") + name +
+                      "\" is not a whole number of at least 0"};
+    return static_cast<std::size_t>(*value);
 }
 
 std::optional<std::string> optionalText(const Json& object, const char* name) {
@@ -284,19 +306,21 @@ std::optional<std::string> optionalText(const Json& object, const char* name) {
     return found->get<std::string>();
 }
 
-std::optional<SnapshotProblem> readSnapshotProblem(const Json& answer) {
+std::optional<foundation::ReadingProblem> readSnapshotProblem(const Json& answer) {
     const auto found = answer.find("snapshotProblem");
     if (found == answer.end() || found->is_null()) return std::nullopt;
     if (!found->is_object()) throw Refusal{"\"snapshotProblem\" is neither null nor an object"};
-    SnapshotProblem problem;
-    problem.reason = text(*found, "reason", "snapshotProblem: ");
-    if (!snapshotProblemReasonNames.valueNamed(problem.reason))
-        throw Refusal{"snapshotProblem: unknown \"reason\""};
+    const std::optional<foundation::ReadingProblem::Reason> reason =
+        foundation::readingProblemReasonNames.valueNamed(
+            text(*found, "reason", "snapshotProblem: "));
+    if (!reason) throw Refusal{"snapshotProblem: unknown \"reason\""};
+    foundation::ReadingProblem problem;
+    problem.reason = *reason;
     problem.message = text(*found, "message", "snapshotProblem: ");
-    problem.byte = optionalInteger(*found, "byte");
+    problem.byte = optionalCount(*found, "byte");
     problem.member = optionalText(*found, "member");
     problem.expected = optionalText(*found, "expected");
-    problem.size = optionalInteger(*found, "size");
+    problem.size = optionalCount(*found, "size");
     return problem;
 }
 
@@ -353,7 +377,7 @@ TimelineAnswerReading readTimelineAnswer(std::string_view standardOutput,
             throw Refusal{"\"kind\" is not a text of 1 to " + std::to_string(kKindByteLimit) +
                           " bytes"};
         }
-        const Json& entries = member(answer, "entries", "the answer ");
+        Json& entries = member(answer, "entries", "the answer ");
         if (!entries.is_array() || entries.empty())
             throw Refusal{"\"entries\" is not a list of at least one entry"};
         for (std::size_t i = 0; i < entries.size(); ++i)

@@ -9,6 +9,7 @@
 
 #include "foundation/Data.hpp"
 #include "foundation/DiagnosticReporter.hpp"
+#include "foundation/PropertyListBounds.hpp"
 #include "foundation/URL.hpp"
 #include "foundation/UniqueHandle.hpp"
 
@@ -61,6 +62,9 @@ PropertyListValue typedValue(plist_t node) {
 std::map<std::string, PropertyListValue, std::less<>> readInfoDictionary(std::string_view bytes) {
     std::map<std::string, PropertyListValue, std::less<>> info;
     if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) return info;
+    // Checked before libplist sees it: libplist recurses into every level and expands every
+    // shared value, so a list past the bounds would end the process instead of being refused.
+    if (!isWithinPropertyListBounds(bytes)) return info;
     plist_t rootNode = nullptr;
     // Looks at the "bplist00" magic and reads binary or XML accordingly.
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &rootNode);

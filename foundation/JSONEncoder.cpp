@@ -6,22 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/DiagnosticReporter.hpp"
+#include "foundation/WholeNumber.hpp"
 
 namespace foundation {
 namespace {
 
 using ordered_json = nlohmann::ordered_json;
 
-// Doubles below this magnitude are exact integers, and JSON readers that read integers into
-// 64-bit integers or into doubles agree on them.
-constexpr double kLargestExactInteger = 9007199254740992.0;  // 2^53
-
 ordered_json numberValue(double value) {
-    if (std::trunc(value) == value && std::fabs(value) < kLargestExactInteger &&
-        !(value == 0 && std::signbit(value))) {
-        // Written without a fraction: 787500000.0 as `787500000`, as the platform writes it.
-        return static_cast<std::int64_t>(value);
-    }
+    // Written without a fraction: 787500000.0 as `787500000`, as the platform writes it.
+    if (const std::optional<std::int64_t> whole = exactWholeNumber(value)) return *whole;
     return value;  // nlohmann writes the shortest text that reads back to the same double
 }
 

@@ -44,20 +44,20 @@ struct Setting {
     foundation::FileDescriptor descriptor;
 
     Setting() {
-        asked.families = {"systemSmall", "accessoryCircular"};
-        asked.schemes = {"light", "dark"};
+        asked.families = {contract::WidgetFamily::systemSmall,
+                          contract::WidgetFamily::accessoryCircular};
+        asked.schemes = {contract::ColorScheme::light, contract::ColorScheme::dark};
         asked.scale = 1;
         folder =
             fs::temp_directory_path() / ("quellin-answer-fuzzer-" + std::to_string(::getpid()));
         fs::create_directories(folder);
         folder = fs::canonical(folder);
-        for (const std::string& family : asked.families) {
-            const contract::PointSize size = contract::defaultDeviceSizes().widgetSize(
-                *contract::widgetFamilyNames.valueNamed(family));
-            for (const std::string& scheme : asked.schemes) {
+        for (const contract::WidgetFamily family : asked.families) {
+            const contract::PointSize size = contract::defaultDeviceSizes().widgetSize(family);
+            for (const contract::ColorScheme scheme : asked.schemes) {
                 for (int entry = 0; entry < 4; ++entry) {
-                    std::ofstream(folder / ("entry" + std::to_string(entry) + "-" + family + "-" +
-                                            scheme + ".png"),
+                    std::ofstream(folder / ("entry" + std::to_string(entry) + "-" +
+                                            contract::pictureName(family, scheme) + ".png"),
                                   std::ios::binary)
                         << pngDeclaring(static_cast<std::uint32_t>(size.width),
                                         static_cast<std::uint32_t>(size.height));
@@ -75,8 +75,9 @@ struct Setting {
     Setting& operator=(const Setting&) = delete;
 };
 
-bool holds(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
+template <class Value>
+bool holds(const std::vector<Value>& values, Value value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
 }
 
 }  // namespace

@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 HeadlessSurface::HeadlessSurface(fs::path folder, ErrorHandler onError)
     : folder_(std::move(folder)), onError_(std::move(onError)) {}
 
-fs::path HeadlessSurface::pictureFile(const std::string& family, const std::string& scheme) const {
-    return folder_ / (family + "-" + scheme + ".png");
+fs::path HeadlessSurface::pictureFile(contract::WidgetFamily family,
+                                      contract::ColorScheme scheme) const {
+    return folder_ / (contract::pictureName(family, scheme) + ".png");
 }
 
 std::optional<std::string> HeadlessSurface::prepare(
@@ -25,8 +26,8 @@ std::optional<std::string> HeadlessSurface::prepare(
     if (error || !fs::is_directory(folder_, error))
         return "cannot make the folder " + folder_.string();
     if (::access(folder_.c_str(), W_OK) != 0) return "cannot write into " + folder_.string();
-    for (const std::string& family : settings.families) {
-        for (const std::string& scheme : settings.schemes)
+    for (const contract::WidgetFamily family : settings.families) {
+        for (const contract::ColorScheme scheme : settings.schemes)
             fs::remove(pictureFile(family, scheme), error);
     }
     return std::nullopt;
@@ -37,8 +38,8 @@ void HeadlessSurface::picturesChanged(const HostState& state) {
     // The file names come from what the timeline on show asked for, never from the answer:
     // the asked names are the host's own, and the reader refused any other.
     const contract::PictureSettings& asked = state.timeline->settings;
-    for (const std::string& family : asked.families) {
-        for (const std::string& scheme : asked.schemes) {
+    for (const contract::WidgetFamily family : asked.families) {
+        for (const contract::ColorScheme scheme : asked.schemes) {
             const contract::AnsweredPicture* picture = state.pictureOnShow(family, scheme);
             if (picture == nullptr) continue;
             const fs::path target = pictureFile(family, scheme);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "contract/AnswerLimits.hpp"
 #include "contract/WidgetShape.hpp"
 
 namespace host {
@@ -15,6 +16,14 @@ namespace {
 
 Date realNow() {
     return dateOf(std::chrono::system_clock::now());
+}
+
+/// `text` cut to at most `limit` bytes at a character's start, with "…" where it was cut.
+std::string boundedText(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
+    return text.substr(0, end) + "\u2026";
 }
 
 }  // namespace
@@ -105,6 +114,36 @@ void HostController::changeSettings(contract::PictureSettings settings) {
     if (!started_) return;
     const Date at = now();
     apply(scheduler_.settingsChanged(at), at);
+}
+
+void HostController::reloadAsked(const std::optional<std::string>& kind, const std::string& caller,
+                                 const std::function<void(const AppReloadReply&)>& reply) {
+    if (stopped_ || !started_) {
+        reply(HostStopping{});
+        return;
+    }
+    const Date at = now();
+    // The kind comes from the caller: what the events and the refusal repeat of it is bounded.
+    const std::optional<std::string> told =
+        kind ? std::optional<std::string>(boundedText(*kind, contract::kKindByteLimit))
+             : std::nullopt;
+    if (kind && state_.timeline && *kind != state_.timeline->kind) {
+        emit(events::ReloadAsked{caller, told, widgetcenter::ReloadOutcome::unknownKind,
+                                 std::nullopt, std::nullopt, scheduler_.budgetLeft(at)});
+        reply(UnknownKind{*told, state_.timeline->kind});
+        return;
+    }
+    const AppReloadStep asked = scheduler_.appReloadAsked(at);
+    AppReloadAnswer answer{asked.outcome.kind, std::nullopt, asked.outcome.until,
+                           scheduler_.budgetLeft(at)};
+    using Outcome = widgetcenter::ReloadOutcome;
+    if (answer.outcome == Outcome::requestSent) answer.request = nextRequest_;
+    if (answer.outcome == Outcome::joined && inFlight_) answer.request = inFlight_->request;
+    emit(events::ReloadAsked{caller, told, answer.outcome, answer.request, answer.until,
+                             answer.budgetLeft});
+    // Answered before the request starts, which takes a process of its own.
+    reply(answer);
+    apply(asked.step, at);
 }
 
 void HostController::apply(const SchedulerStep& step, Date at) {
@@ -205,16 +244,18 @@ void HostController::accept(InFlight request, const RunOutcome& outcome,
 
     // Only a refusal of a file that is there (or of no app group) is news: no file is no fault.
     state_.snapshotProblem.reset();
-    if (answer.snapshotProblem && answer.snapshotProblem->reason != "noFile") {
-        const contract::SnapshotProblem& problem = *answer.snapshotProblem;
+    if (answer.snapshotProblem &&
+        answer.snapshotProblem->reason != foundation::ReadingProblem::Reason::noFile) {
+        const foundation::ReadingProblem& problem = *answer.snapshotProblem;
         emit(events::SnapshotProblem{request.request, problem});
         state_.snapshotProblem = problem;
     }
 
     // The old pictures go only after every surface has taken the new ones (in showEntry).
     retiredFolder_ = std::exchange(shownFolder_, std::move(request.folder));
-    state_.timeline = ShownTimeline{request.request, request.askedAt, request.settings,
-                                    std::move(answer.entries), answer.reloadPolicy};
+    state_.timeline =
+        ShownTimeline{request.request,  std::move(answer.kind),    request.askedAt,
+                      request.settings, std::move(answer.entries), answer.reloadPolicy};
     const Date at = now();
     apply(scheduler_.answered(at, schedule), at);
 }
@@ -254,9 +295,10 @@ void HostController::showEntry(std::size_t entry) {
     // The surfaces put the pictures in place first, so that whoever reads "entryShown" finds
     // them there.
     for (HostObserver* observer : observers_) observer->picturesChanged(state_);
-    events::EntryShown told{timeline.request, entry, shown.date, until, shown.snapshotDocument, {}};
+    events::EntryShown told{timeline.request, entry, shown.date, until, shown.snapshot, {}};
     for (const contract::AnsweredPicture& picture : shown.pictures) {
-        told.pictures.emplace_back(picture.family + "-" + picture.scheme, picture.file);
+        told.pictures.emplace_back(contract::pictureName(picture.family, picture.scheme),
+                                   picture.file);
     }
     emit(std::move(told));
     // Removing a folder of just-written pictures takes longer than putting the new ones in
@@ -280,7 +322,7 @@ void HostController::extensionChanged(const ExtensionChange& change) {
     apply(scheduler_.extensionChanged(at), at);
 }
 
-void HostController::tap(const std::string& family, const std::string& scheme,
+void HostController::tap(contract::WidgetFamily family, contract::ColorScheme scheme,
                          contract::TapPoint point,
                          std::function<void(std::optional<std::string>)> done,
                          std::optional<std::size_t> entry) {
@@ -293,11 +335,8 @@ void HostController::tap(const std::string& family, const std::string& scheme,
         done(std::nullopt);
         return;
     }
-    const std::optional<contract::WidgetFamily> shapeOf =
-        contract::widgetFamilyNames.valueNamed(family);
     const bool onWidget =
-        shapeOf &&
-        contract::widgetShapeContains(*shapeOf, contract::defaultDeviceSizes(), point.x, point.y);
+        contract::widgetShapeContains(family, contract::defaultDeviceSizes(), point.x, point.y);
     const std::optional<std::string> url =
         onWidget ? picture->urlAt(point.x, point.y) : std::nullopt;
     emit(events::Tap{family, scheme, point, *entry, url});

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "contract/Request.hpp"
+#include "host/AppReload.hpp"
 #include "host/Clock.hpp"
 #include "host/ContainerWatch.hpp"
 #include "host/ExtensionBundle.hpp"
@@ -77,9 +78,17 @@ class HostController {
     /// links that picture carries; `done` is called at once, with nothing when the point opens
     /// nothing, lies off the widget's shape, or no such picture is on show. A surface that
     /// shows another entry of the timeline than the clock's names it as `entry`.
-    void tap(const std::string& family, const std::string& scheme, contract::TapPoint point,
+    void tap(contract::WidgetFamily family, contract::ColorScheme scheme, contract::TapPoint point,
              std::function<void(std::optional<std::string>)> done,
              std::optional<std::size_t> entry = std::nullopt);
+    /// A reload that a companion app asked for through the widget center, of the widgets of
+    /// `kind` (nothing: of every kind), from the bus name `caller`. Told as "reloadAsked"; a
+    /// request it sends counts against the budget. Refused for a kind the host does not show
+    /// once an answer has named the widget's kind; before that, any kind is taken for it.
+    /// `reply` is called once, with what the host does, before it starts a request: the app
+    /// never waits for a process to start.
+    void reloadAsked(const std::optional<std::string>& kind, const std::string& caller,
+                     const std::function<void(const AppReloadReply&)>& reply);
     /// Tells an event of a surface's own, such as an output it could not write, at the clock's
     /// time and the real time.
     void tell(HostEventBody event);

@@ -6,7 +6,6 @@
 #include <array>
 #include <charconv>
 #include <string>
-#include <utility>
 
 namespace host {
 
@@ -18,18 +17,18 @@ std::optional<std::uint64_t> sum(std::optional<std::uint64_t> a, std::optional<s
 }
 
 /// Reads a small /proc file relative to the process's folder; nothing once the process is gone.
-std::optional<std::string> readProcFile(int procFolder, const char* name) {
-    if (procFolder < 0) return std::nullopt;
-    const int fd = ::openat(procFolder, name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+std::optional<std::string> readProcFile(const foundation::FileDescriptor& procFolder,
+                                        const char* name) {
+    if (!procFolder) return std::nullopt;
+    const foundation::FileDescriptor file(::openat(procFolder.get(), name, O_RDONLY | O_CLOEXEC));
+    if (!file) return std::nullopt;
     std::string contents;
     std::array<char, 4096> buffer{};
     for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        const ssize_t got = ::read(file.get(), buffer.data(), buffer.size());
         if (got <= 0) break;
         contents.append(buffer.data(), static_cast<std::size_t>(got));
     }
-    ::close(fd);
     if (contents.empty()) return std::nullopt;  // a process that has ended reads as empty
     return contents;
 }
@@ -64,25 +63,9 @@ std::optional<std::uint64_t> anonymousMemoryFromStatus(std::string_view text) {
     return sum(procKilobytesField(text, "RssAnon"), procKilobytesField(text, "VmSwap"));
 }
 
-ProcessFootprint::ProcessFootprint(int pid) {
-    const std::string folder = "/proc/" + std::to_string(pid);
-    procFolder_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-}
-
-ProcessFootprint::~ProcessFootprint() {
-    if (procFolder_ >= 0) ::close(procFolder_);
-}
-
-ProcessFootprint::ProcessFootprint(ProcessFootprint&& other) noexcept
-    : procFolder_(std::exchange(other.procFolder_, -1)) {}
-
-ProcessFootprint& ProcessFootprint::operator=(ProcessFootprint&& other) noexcept {
-    if (this != &other) {
-        if (procFolder_ >= 0) ::close(procFolder_);
-        procFolder_ = std::exchange(other.procFolder_, -1);
-    }
-    return *this;
-}
+ProcessFootprint::ProcessFootprint(int pid)
+    : procFolder_(
+          ::open(("/proc/" + std::to_string(pid)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
 
 std::optional<int> processGroupFromStat(std::string_view text) {
     // "pid (comm) state ppid pgrp ...": the command may hold spaces and parentheses, so the

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+#include "foundation/FileDescriptor.hpp"
+
 namespace host {
 
 /// The value of the line "<name>:   <value> kB" of a /proc text, in bytes; nothing when the
@@ -27,11 +29,6 @@ class ProcessFootprint {
   public:
     /// Opens /proc/<pid>; a process already gone gives a reader that reads nothing.
     explicit ProcessFootprint(int pid);
-    ~ProcessFootprint();
-    ProcessFootprint(ProcessFootprint&& other) noexcept;
-    ProcessFootprint& operator=(ProcessFootprint&& other) noexcept;
-    ProcessFootprint(const ProcessFootprint&) = delete;
-    ProcessFootprint& operator=(const ProcessFootprint&) = delete;
 
     /// The precise footprint now; nothing once the process has ended.
     [[nodiscard]] std::optional<std::uint64_t> footprint() const;
@@ -41,7 +38,7 @@ class ProcessFootprint {
     [[nodiscard]] std::optional<int> processGroup() const;
 
   private:
-    int procFolder_ = -1;
+    foundation::FileDescriptor procFolder_;
 };
 
 }  // namespace host

@@ -1,7 +1,6 @@
 #include "host/events/HostLifeEvents.hpp"
 
-#include <sstream>
-
+#include "foundation/NumberText.hpp"
 #include "foundation/Overloaded.hpp"
 #include "host/events/EventValues.hpp"
 
@@ -18,10 +17,10 @@ EventFields Start::fields() const {
         {"budget", budget ? EventFields(*budget) : EventFields("unlimited")},
         {"memoryLimitBytes", memoryLimitBytes},
         {"timeLimitSeconds", seconds(timeLimit)},
-        {"families", pictures.families},
-        {"schemes", pictures.schemes},
+        {"families", namesIn(contract::widgetFamilyNames, pictures.families)},
+        {"schemes", namesIn(contract::colorSchemeNames, pictures.schemes)},
         {"scale", pictures.scale},
-        {"renderingMode", orNull(pictures.renderingMode)},
+        {"renderingMode", nameOrNull(contract::renderingModeNames, pictures.renderingMode)},
         {"redacted", pictures.redacted}};
     std::visit(
         Overloaded{[](std::monostate) {},
@@ -37,11 +36,9 @@ EventFields Start::fields() const {
 
 std::string Start::sentence() const {
     std::string told = "host started: " + extension.string();
-    std::ostringstream speed;
-    speed << clockSpeed;
     told += realTime ? ", real time"
                      : ", time-lapse from " + isoWithMilliseconds(clockStart) + " at " +
-                           speed.str() + "x";
+                           foundation::shortestNumberText(clockSpeed) + "x";
     if (!snapshotFile) told += "; no app group, so no snapshot file to watch";
     return told;
 }

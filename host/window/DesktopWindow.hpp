@@ -14,17 +14,18 @@
 #include <gtk/gtk.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/HostController.hpp"
+#include "host/SignalConnection.hpp"
 #include "host/window/DesktopColorScheme.hpp"
 #include "host/window/EntryStepping.hpp"
 #include "host/window/LinkOpener.hpp"
-#include "host/window/SignalConnection.hpp"
 #include "host/window/TimelineStrip.hpp"
 #include "host/window/WindowChoices.hpp"
 #include "host/window/WindowMenu.hpp"
@@ -53,24 +54,26 @@ class DesktopWindow : public HostObserver {
 
     /// Asks which URL a tap at `point` on the picture of `family` opens, and opens it: what a
     /// click there does.
-    void tap(const std::string& family, contract::TapPoint point);
+    void tap(contract::WidgetFamily family, contract::TapPoint point);
 
     void picturesChanged(const HostState& state) override;
     void stateChanged(const HostState& state) override;
 
     [[nodiscard]] GtkWindow* window() const { return GTK_WINDOW(window_); }
     /// The picture widget of `family`; null for a family the extension does not declare.
-    [[nodiscard]] GtkWidget* pictureOf(const std::string& family) const;
+    [[nodiscard]] GtkWidget* pictureOf(contract::WidgetFamily family) const;
     [[nodiscard]] const TimelineStrip& strip() const { return strip_; }
     [[nodiscard]] const WindowChoices& choices() const { return menu_.choices(); }
-    /// The scheme of the pictures on show; empty before the first.
-    [[nodiscard]] const std::string& schemeOnShow() const { return schemeOnShow_; }
+    /// The scheme of the pictures on show; nothing before the first.
+    [[nodiscard]] std::optional<contract::ColorScheme> schemeOnShow() const {
+        return schemeOnShow_;
+    }
 
   private:
     struct PicturesToTell {
         int request = 0;
         std::size_t entry = 0;
-        std::string scheme;
+        contract::ColorScheme scheme = contract::ColorScheme::light;
     };
 
     HostController& controller_;
@@ -84,12 +87,13 @@ class DesktopWindow : public HostObserver {
     GtkWidget* window_ = nullptr;
     GtkWidget* homePage_ = nullptr;
     GtkWidget* lockBackdrop_ = nullptr;
-    std::map<std::string, GtkWidget*, std::less<>> pictures_;
+    /// In the order the extension declares the families.
+    std::vector<std::pair<contract::WidgetFamily, GtkWidget*>> pictures_;
     std::unique_ptr<ColorSchemeWatch> colorScheme_;
-    std::string schemeOnShow_;
+    std::optional<contract::ColorScheme> schemeOnShow_;
     /// The families the pictures on show include: a family the user shows again stays hidden
     /// until the pictures asked for it come, rather than show an old picture.
-    std::set<std::string, std::less<>> familiesOnShow_;
+    std::set<contract::WidgetFamily> familiesOnShow_;
     int scale_ = 1;
     std::optional<PicturesToTell> drawnToTell_;
     std::optional<events::WindowLayout> toldLayout_;
@@ -106,7 +110,7 @@ class DesktopWindow : public HostObserver {
     void showPictures(const HostState& state);
     void showSummary(const HostState& state);
     void step(TimelineStrip::Step step);
-    GtkWidget* addPicture(GtkWidget* parent, const std::string& family);
+    GtkWidget* addPicture(GtkWidget* parent, contract::WidgetFamily family);
     [[nodiscard]] contract::PictureSettings pictureSettings() const;
     void choicesChanged(const WindowChoices& choices);
     void desktopSchemeChanged(const DesktopColorScheme& scheme);

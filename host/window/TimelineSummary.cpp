@@ -3,8 +3,8 @@
 #include <glib.h>
 
 #include <cmath>
-#include <sstream>
 
+#include "foundation/NumberText.hpp"
 #include "host/GLibHandles.hpp"
 
 namespace host {
@@ -52,10 +52,7 @@ std::string timeOfDayText(foundation::Date date, const std::string& timeZone) {
 std::string clockText(foundation::Date now, double speed, const std::string& timeZone) {
     std::string text = timeOfDayText(now, timeZone);
     if (speed != 1) {
-        std::ostringstream pace;
-        pace.imbue(std::locale::classic());
-        pace << speed;
-        text += " (time-lapse, " + pace.str() + "\u00d7)";
+        text += " (time-lapse, " + foundation::shortestNumberText(speed) + "\u00d7)";
     }
     return text;
 }

@@ -28,6 +28,8 @@ namespace fs = std::filesystem;
 using contract::PictureSettings;
 using contract::ReloadPolicy;
 using Json = nlohmann::json;
+using contract::ColorScheme;
+using contract::WidgetFamily;
 
 /// The start of a PNG file that declares `width` x `height` pixels: all the reader looks at.
 std::string pngDeclaring(std::uint32_t width, std::uint32_t height) {
@@ -55,9 +57,13 @@ fs::path sparsePicture(const fs::path& file, std::uint32_t width, std::uint32_t 
 }
 
 /// The size of `family` in points on the phone a request draws for by default.
-contract::PointSize pointsOf(const std::string& family) {
-    return contract::defaultDeviceSizes().widgetSize(
-        *contract::widgetFamilyNames.valueNamed(family));
+contract::PointSize pointsOf(WidgetFamily family) {
+    return contract::defaultDeviceSizes().widgetSize(family);
+}
+
+/// "entry0-systemSmall-light.png", as the extension names its pictures.
+std::string pictureFileName(int entry, WidgetFamily family, ColorScheme scheme) {
+    return "entry" + std::to_string(entry) + "-" + contract::pictureName(family, scheme) + ".png";
 }
 
 class TimelineAnswerTest : public ::testing::Test {
@@ -66,8 +72,8 @@ class TimelineAnswerTest : public ::testing::Test {
     fs::path folder = fs::canonical(scratch.path()) / "request-1";
     contract::PictureSettings asked = [] {
         contract::PictureSettings settings;
-        settings.families = {"systemSmall", "accessoryInline"};
-        settings.schemes = {"light", "dark"};
+        settings.families = {WidgetFamily::systemSmall, WidgetFamily::accessoryInline};
+        settings.schemes = {ColorScheme::light, ColorScheme::dark};
         return settings;
     }();
 
@@ -83,18 +89,17 @@ class TimelineAnswerTest : public ::testing::Test {
         Json entries = Json::array();
         for (int entry = 0; entry < 2; ++entry) {
             Json pictures = Json::array();
-            for (const std::string& family : asked.families) {
-                for (const std::string& scheme : asked.schemes) {
-                    const std::string name =
-                        "entry" + std::to_string(entry) + "-" + family + "-" + scheme + ".png";
+            for (const WidgetFamily family : asked.families) {
+                for (const ColorScheme scheme : asked.schemes) {
+                    const std::string name = pictureFileName(entry, family, scheme);
                     const contract::PointSize points = pointsOf(family);
                     const auto width = static_cast<std::uint32_t>(points.width),
                                height = static_cast<std::uint32_t>(points.height);
                     const fs::path file = scratch.write(fs::path("request-1") / name,
                                                         pngDeclaring(width * 2, height * 2));
                     pictures.push_back(
-                        {{"family", family},
-                         {"scheme", scheme},
+                        {{"family", contract::widgetFamilyNames.nameOf(family)},
+                         {"scheme", contract::colorSchemeNames.nameOf(scheme)},
                          {"file", file.string()},
                          {"width", width},
                          {"height", height},
@@ -134,8 +139,9 @@ TEST_F(TimelineAnswerTest, ReadsEveryEntryAndPicture) {
     EXPECT_EQ(answer.kind, "QuellinRouteWidget");
     ASSERT_EQ(answer.entries.size(), 2u);
     EXPECT_EQ(answer.entries[1].date, foundation::Date{787'500'090.5});
-    EXPECT_EQ(Json::parse(answer.entries[0].snapshotDocument)["status"], "Spoofing");
-    const contract::AnsweredPicture* picture = answer.entries[1].picture("accessoryInline", "dark");
+    EXPECT_EQ(answer.entries[0].snapshot["status"], "Spoofing");
+    const contract::AnsweredPicture* picture =
+        answer.entries[1].picture(WidgetFamily::accessoryInline, ColorScheme::dark);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->file, folder / "entry1-accessoryInline-dark.png");
     EXPECT_EQ(picture->width, 234);
@@ -143,10 +149,24 @@ TEST_F(TimelineAnswerTest, ReadsEveryEntryAndPicture) {
     EXPECT_EQ(picture->widgetURL, "quellin://routes");
     ASSERT_EQ(picture->links.size(), 1u);
     EXPECT_EQ(picture->links[0], (contract::LinkRegion{"Map", "quellin://map", {10, 3, 40, 20}}));
-    EXPECT_EQ(answer.entries[1].picture("systemMedium", "dark"), nullptr) << "not asked for";
+    EXPECT_EQ(answer.entries[1].picture(WidgetFamily::systemMedium, ColorScheme::dark), nullptr)
+        << "not asked for";
     EXPECT_EQ(answer.reloadPolicy, (contract::ReloadPolicy{contract::ReloadPolicy::Kind::after,
                                                            foundation::Date{787'500'900.5}}));
     EXPECT_FALSE(answer.snapshotProblem);
+}
+
+TEST_F(TimelineAnswerTest, KeepsEachSnapshotAsTheExtensionWroteIt) {
+    // Members out of their names' order, as the snapshot file's format writes them.
+    const std::string written = R"({"updatedAt":787499970.5,"status":"Spoofing"})";
+    std::string answer = goodAnswer().dump();
+    const std::string sorted = Json::parse(written).dump();
+    for (std::size_t at = answer.find(sorted); at != std::string::npos; at = answer.find(sorted))
+        answer.replace(at, sorted.size(), written);
+    const contract::TimelineAnswerReading reading = readText(answer);
+    ASSERT_TRUE(reading.answer) << reading.problem;
+    for (const contract::AnsweredEntry& entry : reading.answer->entries)
+        EXPECT_EQ(entry.snapshot.dump(), written);
 }
 
 TEST_F(TimelineAnswerTest, ReadsEveryReloadPolicyAndTheSnapshotProblem) {
@@ -161,8 +181,9 @@ TEST_F(TimelineAnswerTest, ReadsEveryReloadPolicyAndTheSnapshotProblem) {
     EXPECT_EQ(reading.answer->reloadPolicy.kind, contract::ReloadPolicy::Kind::atEnd);
     ASSERT_TRUE(reading.answer->snapshotProblem);
     EXPECT_EQ(*reading.answer->snapshotProblem,
-              (contract::SnapshotProblem{"wrongType", "progress is a text", std::nullopt,
-                                         "progress", "number", std::nullopt}));
+              (foundation::ReadingProblem{foundation::ReadingProblem::Reason::wrongType,
+                                          "progress is a text", std::nullopt, "progress", "number",
+                                          std::nullopt}));
 
     answer["reloadAfter"] = "never";
     answer["snapshotProblem"] = {
@@ -250,6 +271,11 @@ TEST_F(TimelineAnswerTest, RefusesAnswersTheHostCannotShow) {
                                      {"byte", std::numeric_limits<std::uint64_t>::max()}};
          },
          "\"byte\" is not a whole number"},
+        {"a problem's size below 0",
+         [](Json& a) {
+             a["snapshotProblem"] = {{"reason", "tooLarge"}, {"message", "x"}, {"size", -1}};
+         },
+         "\"size\" is not a whole number of at least 0"},
         {"a picture outside the folder",
          [&](Json& a) { a["entries"][0]["pictures"][2]["file"] = outside.string(); },
          "outside the picture folder"},
@@ -347,7 +373,7 @@ TEST_F(TimelineAnswerTest, EachPictureIsReadOnceThroughTheFolderOpened) {
     const contract::TimelineAnswerReading reading = read(answer);
     ASSERT_TRUE(reading.answer) << reading.problem;
     const contract::AnsweredPicture* picture =
-        reading.answer->entries[0].picture("systemSmall", "light");
+        reading.answer->entries[0].picture(WidgetFamily::systemSmall, ColorScheme::light);
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->bytes.bytes(), drawn);
     EXPECT_EQ(picture->bytes.pixels(), (contract::PixelSize{316, 316}));
@@ -363,7 +389,8 @@ TEST_F(TimelineAnswerTest, ThePicturesOfOneAnswerStayWithinItsLimit) {
     // Pictures of 15 MiB that hold no disk: a file named by several pictures counts once.
     constexpr off_t kLarge = off_t{15} << 20;
     const auto largePicture = [&](const Json& picture, const std::string& name) {
-        const contract::PointSize points = pointsOf(picture["family"].get<std::string>());
+        const contract::PointSize points =
+            pointsOf(*contract::widgetFamilyNames.valueNamed(picture["family"].get<std::string>()));
         return sparsePicture(folder / name, static_cast<std::uint32_t>(points.width * 2),
                              static_cast<std::uint32_t>(points.height * 2), kLarge)
             .string();
@@ -375,7 +402,10 @@ TEST_F(TimelineAnswerTest, ThePicturesOfOneAnswerStayWithinItsLimit) {
     }
     const contract::TimelineAnswerReading once = read(answer);
     ASSERT_TRUE(once.answer) << once.problem;
-    EXPECT_EQ(once.answer->entries[1].picture("systemSmall", "dark")->bytes.bytes().size(),
+    EXPECT_EQ(once.answer->entries[1]
+                  .picture(WidgetFamily::systemSmall, ColorScheme::dark)
+                  ->bytes.bytes()
+                  .size(),
               static_cast<std::size_t>(kLarge));
 
     int count = 0;
@@ -477,8 +507,13 @@ TEST_F(TimelineAnswerTest, ReadsBackWhatTheWriterWrites) {
     const contract::TimelineAnswer written = *read(goodAnswer()).answer;
     contract::TimelineAnswer variant = written;
     variant.reloadPolicy = {contract::ReloadPolicy::Kind::atEnd, {}};
-    variant.snapshotProblem = contract::SnapshotProblem{"notJSON",    "not JSON at byte 7", 7,
-                                                        std::nullopt, std::nullopt,         12};
+    variant.snapshotProblem =
+        foundation::ReadingProblem{foundation::ReadingProblem::Reason::notJSON,
+                                   "not JSON at byte 7",
+                                   7,
+                                   std::nullopt,
+                                   std::nullopt,
+                                   12};
     variant.entries[0].pictures[0].widgetURL.reset();
     variant.entries[0].pictures[0].links.clear();
     contract::TimelineAnswer never = written;
@@ -497,17 +532,16 @@ TEST(AnswerCorpusTest, EveryRealAnswerInTheFuzzersSeedsIsAccepted) {
     testing_support::TemporaryDirectory scratch;
     const fs::path folder = fs::canonical(scratch.path());
     contract::PictureSettings asked;
-    asked.families = {"systemSmall", "accessoryCircular"};
-    asked.schemes = {"light", "dark"};
+    asked.families = {WidgetFamily::systemSmall, WidgetFamily::accessoryCircular};
+    asked.schemes = {ColorScheme::light, ColorScheme::dark};
     asked.scale = 1;
-    for (const std::string& family : asked.families) {
+    for (const WidgetFamily family : asked.families) {
         const contract::PointSize points = pointsOf(family);
-        for (const std::string& scheme : asked.schemes) {
+        for (const ColorScheme scheme : asked.schemes) {
             for (int entry = 0; entry < 4; ++entry) {
-                scratch.write(
-                    "entry" + std::to_string(entry) + "-" + family + "-" + scheme + ".png",
-                    pngDeclaring(static_cast<std::uint32_t>(points.width),
-                                 static_cast<std::uint32_t>(points.height)));
+                scratch.write(pictureFileName(entry, family, scheme),
+                              pngDeclaring(static_cast<std::uint32_t>(points.width),
+                                           static_cast<std::uint32_t>(points.height)));
             }
         }
     }
@@ -546,10 +580,10 @@ TEST(AnsweredPictureTest, ATapOpensTheLastLinkThereElseTheWidgetsURL) {
 
 TEST(RequestArgumentsTest, AsksForTheTimelineWithPicturesAsTheExtensionTakesIt) {
     contract::PictureSettings settings;
-    settings.families = {"systemSmall", "systemMedium"};
-    settings.schemes = {"light", "dark"};
+    settings.families = {WidgetFamily::systemSmall, WidgetFamily::systemMedium};
+    settings.schemes = {ColorScheme::light, ColorScheme::dark};
     settings.scale = 3;
-    settings.renderingMode = "accented";
+    settings.renderingMode = contract::RenderingMode::accented;
     settings.redacted = true;
     settings.locale = "en_US";
     settings.timeZone = "UTC";
@@ -580,16 +614,6 @@ TEST(RequestArgumentsTest, AsksForTheTimelineWithPicturesAsTheExtensionTakesIt) 
     EXPECT_EQ(std::count(plain.begin(), plain.end(), "--rendering-mode"), 0);
     EXPECT_EQ(std::count(plain.begin(), plain.end(), "--redacted"), 0);
     EXPECT_EQ(std::count(plain.begin(), plain.end(), "--locale"), 0);
-}
-
-TEST(RequestArgumentsTest, AsksWhatATapOpensOnTheEntryOnShow) {
-    const auto arguments =
-        contract::tapArguments(contract::PictureSettings{}, "systemMedium", "dark", {300, 140.5}, 1,
-                               foundation::Date{787'500'000});
-    const std::vector<std::string> expected{
-        "tap", "--family", "systemMedium", "--at",  "300,140.5",           "--entry",
-        "1",   "--scheme", "dark",         "--now", "2025-12-15T14:00:00Z"};
-    EXPECT_EQ(arguments, expected);
 }
 
 }  // namespace

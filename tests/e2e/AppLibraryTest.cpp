@@ -153,6 +153,35 @@ TEST_F(InstalledAppLibrary, WritesReadsAndOpensLinks) {
     }
 }
 
+TEST_F(InstalledAppLibrary, TheBundleIsWhereTheProgramIsThroughItsLinks) {
+    // Installed the Debian way, the program is on bin/ as a link into its bundle; a link to
+    // that link is followed as well. A copy of the program is a program without a bundle.
+    const fs::path bin = scratch.path() / "usr/bin";
+    fs::create_directories(bin);
+    fs::create_symlink(fs::relative(consumer, bin), bin / "consumer");
+    fs::create_symlink("consumer", bin / "consumer-alias");
+    fs::copy_file(consumer, bin / "consumer-copy");
+    const std::string written =
+        "written to " +
+        (scratch.path() / "data/group-containers" / kAppGroup / "WidgetSnapshot.json").string() +
+        "\n";
+    struct Case {
+        const char* program;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"consumer", written},
+        {"consumer-alias", written},
+        {"consumer-copy",
+         "not written: noAppGroup: no usable app group: there is no Info.plist in " + bin.string() +
+             ", the folder of the running program\n"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result = runProcess({(bin / c.program).string(), "write"}, environment);
+        EXPECT_EQ(result.standardOutput, c.said) << c.program;
+    }
+}
+
 TEST_F(InstalledAppLibrary, FailuresSayWhy) {
     const ProcessResult unread = run({"read"});
     EXPECT_EQ(unread.exitStatus, 1);

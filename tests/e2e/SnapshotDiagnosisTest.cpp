@@ -88,7 +88,7 @@ TEST_F(SnapshotDiagnosis, HostAndToolGiveTheSameReason) {
         // Writing checks the document (or finds the location) the same way before it writes.
         const bool writeChecks =
             (d.setup == Setup::document && std::string(d.reason) != "tooLarge") ||
-            d.setup == Setup::infoPlist;
+            d.setup == Setup::infoPlist || d.setup == Setup::infoPlistFile;
         if (writeChecks) {
             const std::string input = d.setup == Setup::document ? d.content : kRunning;
             const ProcessResult write = runProcess({tool.string(), "write"}, env, input);

@@ -13,11 +13,11 @@
 
 namespace {
 
+using contract::ReloadPolicy;
 using foundation::Date;
 using host::AppReloadOutcome;
 using host::AppReloadStep;
 using host::ReloadBudget;
-using host::ReloadPolicy;
 using host::RequestReason;
 using host::Scheduler;
 using host::SchedulerStep;

@@ -516,7 +516,7 @@ TEST(LayoutCanvas, EachFamilyGetsItsSizeShapeAndMargins) {
             EXPECT_GT(canvas.outline.cornerRadius, 15) << c.name;
         }
     }
-    EXPECT_EQ(widgetkit::DeviceProfile::defaultProfile().name, "6.1-inch");
+    EXPECT_EQ(widgetkit::DeviceProfile::defaultProfile().name(), "6.1-inch");
     EXPECT_FALSE(widgetkit::DeviceProfile::named("5.4-inch"));
 }
 

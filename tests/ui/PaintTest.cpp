@@ -184,8 +184,8 @@ TEST(PaintBackground, PixelsAreDrawnExactlyWhereTheHostTakesClicks) {
     const View filled = withBackground(Group({}), ColorView(kRed));
     for (const widgetkit::DeviceProfile& profile : widgetkit::DeviceProfile::all()) {
         for (const widgetkit::WidgetFamily family : widgetkit::allFamilies()) {
-            const std::string name =
-                profile.name + " " + std::string(widgetkit::familyName(family));
+            const std::string name = std::string(profile.name()) + " " +
+                                     std::string(contract::widgetFamilyNames.nameOf(family));
             const WidgetCanvas canvas = widgetkit::canvasFor(family, profile);
             const Render r = render(filled, canvas, {.scale = kScale});
             const auto hostTakes = [&](double x, double y) {

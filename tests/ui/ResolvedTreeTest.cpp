@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "QuellinWidgets/platform/ui/DynamicTypeSize.hpp"
 #include "QuellinWidgets/platform/ui/drawing/InheritedStyle.hpp"
 #include "QuellinWidgets/platform/widgetkit/DeviceProfile.hpp"
 #include "QuellinWidgets/view/QuellinWidgetView.hpp"

@@ -23,7 +23,8 @@ std::string summary(const ServedRequest& r) {
     text << widgetkit::requestCommandNames.nameOf(r.command) << " now=";
     if (r.now) text << r.now->timeIntervalSinceReferenceDate;
     text << " families=";
-    for (WidgetFamily family : r.families) text << widgetkit::familyName(family) << ',';
+    for (WidgetFamily family : r.families)
+        text << contract::widgetFamilyNames.nameOf(family) << ',';
     text << " schemes=";
     for (ColorScheme scheme : r.schemes) text << ui::colorSchemeNames.nameOf(scheme) << ',';
     text << " locale=" << r.locale << " zone=" << r.timeZone
@@ -35,7 +36,7 @@ std::string summary(const ServedRequest& r) {
     } else {
         text << widgetkit::entrySourceNames.nameOf(r.entrySource);
     }
-    text << " device=" << r.device.name << " scale=" << r.scale
+    text << " device=" << r.device.name() << " scale=" << r.scale
          << " mode=" << (r.renderingMode ? ui::renderingModeNames.nameOf(*r.renderingMode) : "-")
          << " redacted=" << r.redacted
          << " textSize=" << ui::dynamicTypeSizeNames.nameOf(r.textSize) << " direction="
@@ -263,9 +264,9 @@ TEST(ServedRequestParsing, HelpListsTheNamesTheParserAccepts) {
     };
     std::vector<std::string> devices;
     for (const widgetkit::DeviceProfile& profile : widgetkit::DeviceProfile::all())
-        devices.push_back(profile.name);
+        devices.emplace_back(profile.name());
     const Option options[] = {
-        {"--family", widgetkit::widgetFamilyNames.names()},
+        {"--family", contract::widgetFamilyNames.names()},
         {"--scheme", ui::colorSchemeNames.names()},
         {"--format", widgetkit::requestFormatNames.names()},
         {"--rendering-mode", ui::renderingModeNames.names()},

@@ -1,8 +1,9 @@
 // The companion app's side of the shared snapshot file, as a command-line tool: writes a
-// snapshot through the same store the widget reads, reads it back, and says where it lives.
-// Unlike the extension, which stays silent, this tool explains every failure: it listens to
-// the base services through a diagnostic recorder, as the widget host does for the live host,
-// so both give the same reason for one file.
+// snapshot through the same store the widget reads, reads it back, and says where it lives;
+// and, as apps do through the widget center, asks the live host for a reload
+// (WidgetCenterCommands). Unlike the extension, which stays silent, this tool explains every
+// failure: it listens to the base services through a diagnostic recorder, as the widget host does
+// for the live host, so both give the same reason for one file.
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -11,13 +12,17 @@
 #include <string>
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
+#include "WidgetCenterCommands.hpp"
+#include "contract/ExitStatus.hpp"
 #include "foundation/DiagnosticRecorder.hpp"
 #include "foundation/ISO8601.hpp"
 
 namespace {
 
+// A file that cannot be found, read or written; the widget's own statuses say the rest.
 constexpr int kFailure = 1;
-constexpr int kBadArgument = 2;
+constexpr int kSuccess = contract::exitCode(contract::ExitStatus::success);
+constexpr int kBadArgument = contract::exitCode(contract::ExitStatus::badArgument);
 
 /// What the recorder heard, or `fallback` when the base services said nothing.
 std::string explanation(const foundation::DiagnosticRecorder& recorder, const char* fallback) {
@@ -34,7 +39,7 @@ int printLocation() {
         return kFailure;
     }
     std::cout << url->fileSystemPath() << '\n';
-    return 0;
+    return kSuccess;
 }
 
 int printSnapshot() {
@@ -46,7 +51,7 @@ int printSnapshot() {
         return kFailure;
     }
     std::cout << foundation::JSONEncoder().encode(*snapshot).value_or("{}") << '\n';
-    return 0;
+    return kSuccess;
 }
 
 struct FieldFlags {
@@ -138,14 +143,16 @@ int writeSnapshot(const FieldFlags& flags) {
                   << '\n';
         return kFailure;
     }
-    return 0;
+    return kSuccess;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Writes, reads and locates the widget's shared snapshot file.",
-                 "quellin-snapshot"};
+    CLI::App app{
+        "Writes, reads and locates the widget's shared snapshot file, and asks the live "
+        "host for reloads.",
+        "quellin-snapshot"};
     app.require_subcommand(1);
     CLI::App* whereCommand =
         app.add_subcommand("where", "Print the path of the shared snapshot file");
@@ -169,13 +176,24 @@ int main(int argc, char** argv) {
     writeCommand->add_option("--remaining", flags.remaining, "Seconds left");
     writeCommand->add_option("--appearance", flags.appearance,
                              "dark, system, or anything else for light");
+    std::optional<std::string> reloadKind;
+    CLI::App* reloadCommand = app.add_subcommand(
+        "reload",
+        "Ask the live host (quellin-host) for new timelines of the widget, through the widget "
+        "center on the session bus, and print what it did");
+    reloadCommand->add_option("--kind", reloadKind,
+                              "Only the widgets of this kind (QuellinRouteWidget); default: all");
+    CLI::App* configurationsCommand =
+        app.add_subcommand("configurations", "List the widgets the live host shows, as JSON");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         const int status = app.exit(error);
-        return status == 0 ? 0 : kBadArgument;
+        return status == kSuccess ? kSuccess : kBadArgument;
     }
     if (whereCommand->parsed()) return printLocation();
     if (readCommand->parsed()) return printSnapshot();
+    if (reloadCommand->parsed()) return tool::reloadTimelines(reloadKind);
+    if (configurationsCommand->parsed()) return tool::printCurrentConfigurations();
     return writeSnapshot(flags);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "QuellinWidgets/platform/ui/ShownTexts.hpp"
+#include "foundation/JoinedText.hpp"
 
 namespace ui {
 
@@ -16,10 +17,9 @@ Rect clipped(const Rect& inner, const Rect& outer) {
     return {x, y, std::max(0.0, maxX - x), std::max(0.0, maxY - y)};
 }
 
-std::string joined(const std::vector<std::string>& texts) {
-    std::string text;
-    for (const std::string& piece : texts) text += (text.empty() ? "" : ", ") + piece;
-    return text;
+/// The texts a region shows, as a screen reader reads them.
+std::string labelOf(const std::vector<std::string>& texts) {
+    return foundation::joined(texts, ", ");
 }
 
 contract::Frame frameOf(const Rect& rect) {
@@ -36,10 +36,10 @@ void collect(const View& view, const LayoutNode& node, const Rect& visible, bool
     const Rect frame = clipped(node.frame, visible);
     if (const auto& url = view.modifiers().widgetURL; url && !isRoot) {
         found.widgetURLs.push_back(
-            {joined(shownTexts(view, node, redacted)), url->absoluteString(), frameOf(frame)});
+            {labelOf(shownTexts(view, node, redacted)), url->absoluteString(), frameOf(frame)});
     }
     if (const auto* link = std::get_if<LinkElement>(&view.element())) {
-        found.links.push_back({joined(shownTexts(view, node, redacted)),
+        found.links.push_back({labelOf(shownTexts(view, node, redacted)),
                                link->destination.absoluteString(), frameOf(frame)});
     }
     const std::size_t count = std::min(view.children().size(), node.children.size());

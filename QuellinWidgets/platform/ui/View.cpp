@@ -3,12 +3,12 @@
 #include <type_traits>
 #include <utility>
 
-#include "QuellinWidgets/platform/ui/Overloaded.hpp"
+#include "foundation/Overloaded.hpp"
 
 namespace ui {
 
 const char* elementTypeName(const Element& element) {
-    return std::visit(Overloaded{
+    return std::visit(foundation::Overloaded{
                           [](const GroupElement&) { return "Group"; },
                           [](const VStackElement&) { return "VStack"; },
                           [](const HStackElement&) { return "HStack"; },

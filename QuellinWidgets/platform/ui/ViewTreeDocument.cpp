@@ -10,8 +10,9 @@
 #include <variant>
 #include <vector>
 
-#include "QuellinWidgets/platform/ui/Overloaded.hpp"
 #include "foundation/HexDigits.hpp"
+#include "foundation/NumberText.hpp"
+#include "foundation/Overloaded.hpp"
 
 namespace ui {
 
@@ -47,17 +48,10 @@ using Json = nlohmann::ordered_json;
     return std::string(containerBackgroundPlacementNames.nameOf(placement));
 }
 
-/// A number in its shortest round-trip form: "6", "-0.6", "0.85".
-[[nodiscard]] std::string numberText(double value) {
-    if (value == 0) value = 0;  // no "-0"
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
-}
-
 /// A frame coordinate for people: to a tenth of a point, which is finer than anyone reads.
 [[nodiscard]] std::string roundedText(double value) {
-    return numberText(std::isfinite(value) ? std::round(value * 10) / 10 : value);
+    return foundation::shortestNumberText(std::isfinite(value) ? std::round(value * 10) / 10
+                                                               : value);
 }
 
 [[nodiscard]] std::string colorHex(const Color& color) {
@@ -128,7 +122,8 @@ using Json = nlohmann::ordered_json;
 [[nodiscard]] std::string fontText(const Font& font) {
     std::string text;
     if (font.customName) {
-        text = "custom(" + *font.customName + ", " + numberText(font.customSize.value_or(0)) +
+        text = "custom(" + *font.customName + ", " +
+               foundation::shortestNumberText(font.customSize.value_or(0)) +
                ", relativeTo: " + std::string(textStyleNames.nameOf(font.style)) + ")";
     } else {
         text = textStyleNames.nameOf(font.style);
@@ -146,7 +141,7 @@ struct ShownText {
 };
 
 [[nodiscard]] ShownText shownText(const TextContent& content, const TextResolver& texts) {
-    return std::visit(Overloaded{
+    return std::visit(foundation::Overloaded{
                           [&](const LocalizedStringKey& key) {
                               return ShownText{texts.resolve(key), "localized", &key.key()};
                           },
@@ -267,7 +262,7 @@ class JSONWriter {
   private:
     void addElementFields(Json& json, const Element& element) const {
         std::visit(
-            Overloaded{
+            foundation::Overloaded{
                 [](const GroupElement&) {},
                 [&](const VStackElement& stack) {
                     json["alignment"] = horizontalAlignmentName(stack.alignment);
@@ -377,7 +372,7 @@ class OutlineWriter {
   private:
     [[nodiscard]] std::string elementText(const Element& element, std::string& shown) const {
         return std::visit(
-            Overloaded{
+            foundation::Overloaded{
                 [](const GroupElement&) { return std::string("Group"); },
                 [](const VStackElement& stack) {
                     return "VStack(alignment: " + horizontalAlignmentName(stack.alignment) +
@@ -401,12 +396,13 @@ class OutlineWriter {
                 },
                 [](const SpacerElement& spacer) {
                     return spacer.minLength
-                               ? "Spacer(minLength: " + numberText(*spacer.minLength) + ")"
+                               ? "Spacer(minLength: " +
+                                     foundation::shortestNumberText(*spacer.minLength) + ")"
                                : std::string("Spacer");
                 },
                 [](const ProgressViewElement& progress) {
-                    return "ProgressView(value: " + numberText(progress.value) +
-                           ", total: " + numberText(progress.total) + ")";
+                    return "ProgressView(value: " + foundation::shortestNumberText(progress.value) +
+                           ", total: " + foundation::shortestNumberText(progress.total) + ")";
                 },
                 [](const LinkElement& link) {
                     return "Link(destination: " + link.destination.absoluteString() + ")";
@@ -426,11 +422,12 @@ class OutlineWriter {
     }
 
     [[nodiscard]] static std::string spacingText(const std::optional<double>& spacing) {
-        return spacing ? numberText(*spacing) : std::string("default");
+        return spacing ? foundation::shortestNumberText(*spacing) : std::string("default");
     }
 
     [[nodiscard]] static std::string pointText(UnitPoint point) {
-        return "(" + numberText(point.x) + ", " + numberText(point.y) + ")";
+        return "(" + foundation::shortestNumberText(point.x) + ", " +
+               foundation::shortestNumberText(point.y) + ")";
     }
 
     [[nodiscard]] std::string modifierText(const Modifiers& m) const {
@@ -444,8 +441,9 @@ class OutlineWriter {
         };
         if (m.font) add("font=" + fontText(*m.font));
         if (m.lineLimit) add("lineLimit=" + std::to_string(*m.lineLimit));
-        if (m.minimumScaleFactor) add("minimumScaleFactor=" + numberText(*m.minimumScaleFactor));
-        if (m.tracking) add("tracking=" + numberText(*m.tracking));
+        if (m.minimumScaleFactor)
+            add("minimumScaleFactor=" + foundation::shortestNumberText(*m.minimumScaleFactor));
+        if (m.tracking) add("tracking=" + foundation::shortestNumberText(*m.tracking));
         if (m.monospacedDigit) add("monospacedDigit");
         if (m.foregroundStyle) add("foregroundStyle=" + colorHex(*m.foregroundStyle));
         if (m.tint) add("tint=" + colorHex(*m.tint));
@@ -467,7 +465,8 @@ class OutlineWriter {
         if (showsText(element)) {
             if (layout.drawnText && *layout.drawnText != shown)
                 text += " drawn=" + quotedText(*layout.drawnText);
-            if (layout.scale && *layout.scale != 1) text += " scale=" + numberText(*layout.scale);
+            if (layout.scale && *layout.scale != 1)
+                text += " scale=" + foundation::shortestNumberText(*layout.scale);
             if (layout.pointSize) text += " pt=" + roundedText(*layout.pointSize);
             if (layout.missingGlyphs > 0)
                 text += " missingGlyphs=" + std::to_string(layout.missingGlyphs);

@@ -41,7 +41,7 @@ void ContactSheet::add(const DrawnVariant& drawn) {
         const std::optional<std::string> png =
             requireRenderer().encodePNG(drawn.picture, compression_);
         if (!png) {
-            throw RequestFailure{RequestExitStatus::requestFault,
+            throw RequestFailure{contract::ExitStatus::requestFault,
                                  "cannot encode " + drawn.variant.file};
         }
         replaceFile(folder_ / drawn.variant.file, *png, option_,
@@ -144,7 +144,7 @@ std::string ContactSheet::listing() const {
                      {"file", variant->file}});
             }
             figures.push_back({{"file", figure.shown.file},
-                               {"family", familyName(figure.shown.family)},
+                               {"family", contract::widgetFamilyNames.nameOf(figure.shown.family)},
                                {"width", figure.shown.size.width},
                                {"height", figure.shown.size.height},
                                {"timeOfDay", figure.shown.timeOfDay},

@@ -22,8 +22,7 @@ const std::vector<DeviceProfile>& DeviceProfile::all() {
     static const std::vector<DeviceProfile> profiles = [] {
         std::vector<DeviceProfile> made;
         for (const contract::DeviceSizes& row : contract::deviceSizes) {
-            made.push_back({std::string(row.device), ui::Size{row.screen.width, row.screen.height},
-                            row.homeCornerRadius, row});
+            made.push_back({row});
         }
         return made;
     }();
@@ -36,7 +35,7 @@ const DeviceProfile& DeviceProfile::defaultProfile() {
 
 std::optional<DeviceProfile> DeviceProfile::named(std::string_view name) {
     for (const DeviceProfile& profile : all()) {
-        if (profile.name == name) return profile;
+        if (profile.name() == name) return profile;
     }
     return std::nullopt;
 }

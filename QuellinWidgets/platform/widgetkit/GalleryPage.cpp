@@ -77,7 +77,7 @@ std::string number(double value) {
 }
 
 void writeFigure(std::ostringstream& page, const GalleryPage::Figure& figure) {
-    const std::string family(familyName(figure.family));
+    const std::string family(contract::widgetFamilyNames.nameOf(figure.family));
     std::string alt = family;
     for (const std::string& variant : figure.variants) alt += ", " + variant;
     page << "<figure id=\"" << htmlEscaped(figure.id) << "\" class=\"" << backdropOf(figure)

@@ -19,7 +19,7 @@ const ui::Renderer& requireRenderer() {
     std::string error;
     const ui::Renderer* shared = ui::Renderer::shared(&error);
     if (shared == nullptr) {
-        throw RequestFailure{RequestExitStatus::drawingUnavailable,
+        throw RequestFailure{contract::ExitStatus::drawingUnavailable,
                              "cannot load the drawing library: " + error};
     }
     return *shared;
@@ -39,7 +39,7 @@ ui::PaintOptions LaidOutWidget::paintOptions(const ServedRequest& request) const
     ui::PaintOptions options;
     options.scale = request.scale;
     options.renderingMode = request.renderingMode.value_or(
-        isAccessory(family) ? ui::RenderingMode::vibrant : ui::RenderingMode::fullColor);
+        contract::isAccessory(family) ? ui::RenderingMode::vibrant : ui::RenderingMode::fullColor);
     options.redacted = request.redacted;
     // As the platform's host does, a placeholder is always drawn redacted, all of it, whether
     // or not the request asks for redaction and whatever the view marks as private.
@@ -55,7 +55,7 @@ void LaidOutWidget::writePicture(const ServedRequest& request, ui::ImageFormat f
                                  const std::filesystem::path& path, std::string_view option) const {
     if (!requireRenderer().writeImage(format, path, view, layout, canvas, texts,
                                       paintOptions(request))) {
-        throw RequestFailure{RequestExitStatus::badArgument,
+        throw RequestFailure{contract::ExitStatus::badArgument,
                              std::string(option) + ": cannot write '" + path.string() + "'"};
     }
 }

@@ -13,7 +13,7 @@ void replaceFile(const std::filesystem::path& path, const std::string& bytes,
     const foundation::URL target = foundation::URL::fileURL(absolute.string());
     if (error || !foundation::Data(bytes).write(target, foundation::Data::WritingOptions::atomic,
                                                 durability)) {
-        throw RequestFailure{RequestExitStatus::badArgument,
+        throw RequestFailure{contract::ExitStatus::badArgument,
                              std::string(option) + ": cannot write '" + path.string() + "'"};
     }
 }

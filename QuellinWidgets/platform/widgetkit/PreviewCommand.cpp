@@ -28,7 +28,7 @@ fs::path preparedSheetFolder(const std::string& given, std::string_view option) 
     std::error_code error;
     fs::create_directories(given, error);
     if (error || !fs::is_directory(given, error)) {
-        throw RequestFailure{RequestExitStatus::badArgument,
+        throw RequestFailure{contract::ExitStatus::badArgument,
                              std::string(option) + ": cannot create the folder '" + given + "'"};
     }
     return fs::absolute(given, error);
@@ -44,7 +44,7 @@ std::vector<std::string> sheetFacts(const ServedRequest& request, const SheetPla
         "clock " + (request.now ? foundation::iso8601String(*request.now) : std::string("now")),
         request.locale,
         request.timeZone,
-        request.device.name + " at " + scaleText(request.scale),
+        std::string(request.device.name()) + " at " + scaleText(request.scale),
         schemeList,
         std::to_string(plan.variantCount()) + " variants in " +
             std::to_string(sheet.pictureCount()) + " pictures",

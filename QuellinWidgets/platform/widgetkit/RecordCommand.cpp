@@ -25,7 +25,7 @@ constexpr std::size_t kDocumentCopyLimit = 1024 * 1024;
 std::map<std::string, std::string> variantFields(const SheetVariant& variant) {
     return {{"row", variant.row},
             {"state", variant.state},
-            {"family", std::string(familyName(variant.family))},
+            {"family", std::string(contract::widgetFamilyNames.nameOf(variant.family))},
             {"scheme", std::string(ui::colorSchemeNames.nameOf(variant.scheme))},
             {"textSize", std::string(ui::dynamicTypeSizeNames.nameOf(variant.textSize))},
             {"layoutDirection",
@@ -74,7 +74,7 @@ RequestAnswer recordReferences(const ServedRequest& request, const WidgetConfigu
     if (contract::GivenSnapshotDocument* given = contract::GivenSnapshotDocument::current()) {
         const std::optional<foundation::Data> document = given->contents(kDocumentCopyLimit);
         if (!document) {
-            throw RequestFailure{RequestExitStatus::badArgument,
+            throw RequestFailure{contract::ExitStatus::badArgument,
                                  "--snapshot: the document could not be read again to keep it"};
         }
         replaceFile(folder / ReferenceManifest::kSnapshotFileName, std::string(document->bytes()),

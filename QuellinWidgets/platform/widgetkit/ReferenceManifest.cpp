@@ -48,7 +48,7 @@ std::optional<ServedRequest> settingsFrom(const Json& settings, std::string& pro
     const Json families = settings.value("families", Json());
     if (!families.is_array() || families.empty()) return fail("families");
     for (const Json& family : families) {
-        const std::optional<WidgetFamily> value = named(widgetFamilyNames, family);
+        const std::optional<WidgetFamily> value = named(contract::widgetFamilyNames, family);
         if (!value) return fail("families");
         request.families.push_back(*value);
     }
@@ -85,7 +85,8 @@ std::optional<ServedRequest> settingsFrom(const Json& settings, std::string& pro
 std::string ReferenceManifest::json() const {
     const ServedRequest& s = settings;
     Json families = Json::array(), schemes = Json::array();
-    for (WidgetFamily family : s.families) families.push_back(familyName(family));
+    for (WidgetFamily family : s.families)
+        families.push_back(contract::widgetFamilyNames.nameOf(family));
     for (ui::ColorScheme scheme : s.schemes) schemes.push_back(ui::colorSchemeNames.nameOf(scheme));
     Json document{
         {"manifest", kManifestVersion},
@@ -95,7 +96,7 @@ std::string ReferenceManifest::json() const {
           {"nowText", s.now ? foundation::iso8601String(*s.now) : std::string()},
           {"locale", s.locale},
           {"timeZone", s.timeZone},
-          {"device", s.device.name},
+          {"device", std::string(s.device.name())},
           {"scale", s.scale},
           {"families", families},
           {"schemes", schemes},

@@ -7,14 +7,14 @@
 #include <iosfwd>
 #include <string>
 
-#include "QuellinWidgets/platform/widgetkit/RequestExitStatus.hpp"
 #include "QuellinWidgets/platform/widgetkit/ServedRequest.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetConfiguration.hpp"
+#include "contract/ExitStatus.hpp"
 
 namespace widgetkit::detail {
 
 struct RequestFailure {
-    RequestExitStatus status;
+    contract::ExitStatus status;
     std::string message;
 };
 
@@ -26,7 +26,7 @@ struct RequestAnswer {
     bool outWasPictures = false;
     /// A check that ran and found something (a mismatch, a problem) answers, and says so in its
     /// exit status too.
-    RequestExitStatus status = RequestExitStatus::success;
+    contract::ExitStatus status = contract::ExitStatus::success;
 };
 
 [[nodiscard]] RequestAnswer describe(const ServedRequest& request,

@@ -10,6 +10,7 @@
 #include "contract/GivenSnapshotDocument.hpp"
 #include "foundation/ISO8601.hpp"
 #include "foundation/Internationalization.hpp"
+#include "foundation/JoinedText.hpp"
 
 namespace widgetkit {
 
@@ -18,17 +19,11 @@ namespace {
 using Command = ServedRequest::Command;
 using Format = ServedRequest::Format;
 
-std::string joined(const std::vector<std::string>& names, const char* separator = ", ") {
-    std::string text;
-    for (const std::string& name : names) text += (text.empty() ? "" : separator) + name;
-    return text;
-}
-
 constexpr std::string_view kAllFamilies = "all";
 
 std::vector<std::string> familyChoices() {
     std::vector<std::string> choices{std::string(kAllFamilies)};
-    for (const std::string& name : widgetFamilyNames.names()) choices.push_back(name);
+    for (const std::string& name : contract::widgetFamilyNames.names()) choices.push_back(name);
     return choices;
 }
 
@@ -46,7 +41,7 @@ std::vector<Value> distinctValuesNamed(const foundation::NameTable<Value, Count>
 
 std::vector<std::string> deviceNames() {
     std::vector<std::string> names;
-    for (const DeviceProfile& profile : DeviceProfile::all()) names.push_back(profile.name);
+    for (const DeviceProfile& profile : DeviceProfile::all()) names.emplace_back(profile.name());
     return names;
 }
 
@@ -105,7 +100,7 @@ CLI::Validator entrySource() {
             return entrySourceNames.valueNamed(text) || timelineIndexFrom(text);
         },
         [](const std::string& text) {
-            return "'" + text + "' is not " + joined(entrySourceNames.names()) +
+            return "'" + text + "' is not " + foundation::joined(entrySourceNames.names(), ", ") +
                    " or an index into the timeline";
         });
 }
@@ -140,7 +135,7 @@ void addSharedOptions(CLI::App& command, ServedRequest& request) {
             [&request](const std::vector<std::string>& names) {
                 const bool all = std::find(names.begin(), names.end(), kAllFamilies) != names.end();
                 request.families = all ? std::vector<WidgetFamily>{}
-                                       : distinctValuesNamed(widgetFamilyNames, names);
+                                       : distinctValuesNamed(contract::widgetFamilyNames, names);
             },
             "Widget families, comma-separated, or all (the default: every family the widget "
             "supports)")
@@ -207,7 +202,7 @@ void addDrawingOptions(CLI::App& command, ServedRequest& request, CLI::Option* n
                                   request.device = *DeviceProfile::named(name);
                               },
                               "Phone whose widget sizes to use (default " +
-                                  DeviceProfile::defaultProfile().name + ")")
+                                  std::string(DeviceProfile::defaultProfile().name()) + ")")
                           ->check(CLI::IsMember(deviceNames()))
                           ->type_name("NAME"));
     options.push_back(
@@ -402,7 +397,7 @@ ServedRequestParse parseServedRequest(const std::vector<std::string>& arguments)
     if (!rest.empty() && !rest.front().starts_with("-") &&
         !requestCommandNames.valueNamed(rest.front())) {
         result.error = "unknown command '" + rest.front() + "' (expected " +
-                       joined(requestCommandNames.names()) + ")";
+                       foundation::joined(requestCommandNames.names(), ", ") + ")";
         return result;
     }
     std::reverse(rest.begin(), rest.end());  // CLI11 takes a reversed argument vector

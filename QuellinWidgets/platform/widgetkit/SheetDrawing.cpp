@@ -22,7 +22,7 @@ void drawSheet(const ServedRequest& request, const SheetPlan& plan, const char* 
                 renderer.paint(laidOut.view, laidOut.layout, laidOut.canvas, laidOut.texts,
                                laidOut.paintOptions(drawn));
             if (!picture) {
-                throw RequestFailure{RequestExitStatus::requestFault,
+                throw RequestFailure{contract::ExitStatus::requestFault,
                                      "cannot paint " + variant.file + " (" + variant.key() + ")"};
             }
             take(DrawnVariant{variant, section, laidOut, drawn, *picture});

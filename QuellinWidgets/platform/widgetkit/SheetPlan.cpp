@@ -76,7 +76,8 @@ SheetVariant baseVariant(const ServedRequest& request, const State& state, Widge
 }
 
 std::string fileName(const std::string& stem, WidgetFamily family, ui::ColorScheme scheme) {
-    return stem + "-" + std::string(familyName(family)) + "-" + schemeName(scheme) + ".png";
+    return stem + "-" + std::string(contract::widgetFamilyNames.nameOf(family)) + "-" +
+           schemeName(scheme) + ".png";
 }
 
 /// The ICU locale of a localization folder's name: "zh-Hans" is "zh_Hans".
@@ -98,7 +99,8 @@ ServedRequest SheetVariant::requestFrom(const ServedRequest& base) const {
 }
 
 std::string SheetVariant::key() const {
-    return "row=" + row + "|state=" + state + "|family=" + std::string(familyName(family)) +
+    return "row=" + row + "|state=" + state +
+           "|family=" + std::string(contract::widgetFamilyNames.nameOf(family)) +
            "|scheme=" + schemeName(scheme) +
            "|textSize=" + std::string(ui::dynamicTypeSizeNames.nameOf(textSize)) +
            "|layoutDirection=" +

@@ -16,12 +16,13 @@ RequestAnswer tap(const ServedRequest& request, const WidgetConfiguration& widge
     if (!laidOut.canvas.shapeContains(point)) {
         std::ostringstream message;
         message << "--at: (" << point.x << ", " << point.y << ") lies outside the "
-                << familyName(family) << " widget (" << laidOut.canvas.size().width << " x "
-                << laidOut.canvas.size().height << " pt)";
-        throw RequestFailure{RequestExitStatus::badArgument, message.str()};
+                << contract::widgetFamilyNames.nameOf(family) << " widget ("
+                << laidOut.canvas.size().width << " x " << laidOut.canvas.size().height << " pt)";
+        throw RequestFailure{contract::ExitStatus::badArgument, message.str()};
     }
     const std::optional<std::string> url = ui::urlAt(laidOut.view, laidOut.layout, point);
-    if (!url) throw RequestFailure{RequestExitStatus::negativeAnswer, "a tap there opens nothing"};
+    if (!url)
+        throw RequestFailure{contract::ExitStatus::negativeAnswer, "a tap there opens nothing"};
     return {*url + "\n"};
 }
 

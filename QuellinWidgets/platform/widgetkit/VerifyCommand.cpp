@@ -43,7 +43,7 @@ class ReportFolder {
         std::string pattern = (temporary != nullptr && temporary[0] == '/' ? temporary : "/tmp");
         pattern += "/quellin-verify-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) {
-            throw RequestFailure{RequestExitStatus::badArgument,
+            throw RequestFailure{contract::ExitStatus::badArgument,
                                  "cannot make a folder for the report in " + pattern};
         }
         path_ = pattern;
@@ -55,7 +55,7 @@ class ReportFolder {
     std::string write(const std::string& name, const ui::Picture& picture) {
         const std::optional<std::string> png =
             requireRenderer().encodePNG(picture, ui::PNGCompression::fast);
-        if (!png) throw RequestFailure{RequestExitStatus::requestFault, "cannot encode " + name};
+        if (!png) throw RequestFailure{contract::ExitStatus::requestFault, "cannot encode " + name};
         replaceFile(path() / name, *png, "--out", foundation::Data::Durability::cached);
         return name;
     }
@@ -110,10 +110,10 @@ RequestAnswer verifyReferences(const ServedRequest& request, const WidgetConfigu
     const fs::path folder = fs::absolute(*request.verifyFolder, error);
     const ReferenceManifestReading reading = readReferenceManifest(folder);
     if (!reading.manifest)
-        throw RequestFailure{RequestExitStatus::badArgument, "--verify: " + reading.problem};
+        throw RequestFailure{contract::ExitStatus::badArgument, "--verify: " + reading.problem};
     const ReferenceManifest& manifest = *reading.manifest;
     if (manifest.kind != widget.kind) {
-        throw RequestFailure{RequestExitStatus::badArgument,
+        throw RequestFailure{contract::ExitStatus::badArgument,
                              "--verify: the references are of the widget \"" + manifest.kind +
                                  "\", not of \"" + widget.kind + "\""};
     }
@@ -143,9 +143,10 @@ RequestAnswer verifyReferences(const ServedRequest& request, const WidgetConfigu
         VerifyReport::Picture result;
         const auto reference = recorded.find(key);
         if (reference == recorded.end()) {
-            result.variant = {{"state", drawn.variant.state},
-                              {"family", std::string(familyName(drawn.variant.family))},
-                              {"file", drawn.variant.file}};
+            result.variant = {
+                {"state", drawn.variant.state},
+                {"family", std::string(contract::widgetFamilyNames.nameOf(drawn.variant.family))},
+                {"file", drawn.variant.file}};
             result.status = Status::unrecorded;
             result.actual = report.write(stem + ".actual.png", drawn.picture);
             found.pictures.push_back(std::move(result));
@@ -198,7 +199,7 @@ RequestAnswer verifyReferences(const ServedRequest& request, const WidgetConfigu
         err << "quellin-widgets: all " << found.pictures.size()
             << " pictures match the references in " << folder.string() << '\n';
     } else {
-        answer.status = RequestExitStatus::negativeAnswer;
+        answer.status = contract::ExitStatus::negativeAnswer;
         err << "quellin-widgets: " << found.mismatches() << " of " << found.pictures.size()
             << " pictures differ from the references in " << folder.string() << "; the report is "
             << (report.path() / "index.html").string() << '\n';

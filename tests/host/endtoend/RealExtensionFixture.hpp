@@ -64,9 +64,11 @@ class RealExtensionFixture : public ::testing::Test {
     }
 
     /// quellin-host run on the build's extension bundle with the fixture's families, both
-    /// schemes, scale 1, the pinned locale and time zone, and `extra` arguments (a clock).
+    /// schemes, scale 1, the pinned locale and time zone, `extra` arguments (a clock) and
+    /// `limits` on each request (the tests' own unless given).
     [[nodiscard]] std::unique_ptr<RunningHost> startHost(
-        const std::vector<std::string>& extra = {}) const {
+        const std::vector<std::string>& extra = {},
+        const std::vector<std::string>& limits = requestLimits()) const {
         std::vector<std::string> arguments{"run",
                                            "--out",
                                            out.string(),
@@ -82,7 +84,6 @@ class RealExtensionFixture : public ::testing::Test {
                                            "en_US",
                                            "--time-zone",
                                            "UTC"};
-        const std::vector<std::string> limits = requestLimits();
         arguments.insert(arguments.end(), limits.begin(), limits.end());
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         return std::make_unique<RunningHost>(arguments, environment());

@@ -1,8 +1,9 @@
 // The real quellin-host with the real extension and the real companion tool, in time-lapse: a
 // fresh report is shown as the extension draws it, its stale picture follows 120 clock seconds
 // after the report without another request, the extension is asked again at the policy's date,
-// a replaced file brings the new report's pictures, a burst of writes brings few reloads
-// with the last report on show, and a rebuilt extension is asked again at once.
+// a replaced file brings the new report's pictures, a burst of writes brings few reloads with
+// the last report on show, a rebuilt extension is asked again at once, and the longest status
+// a snapshot holds is drawn at the largest text size within the host's own time limit.
 
 #include <csignal>
 #include <nlohmann/json.hpp>
@@ -212,6 +213,22 @@ TEST_F(RealExtension, AReplacedLibraryBringsOneRequestOutsideTheBudget) {
     EXPECT_EQ(host->eventsNamed("requestSent").size(), 2u) << "one request for one library\n"
                                                            << told(*host);
     EXPECT_EQ(host->eventsNamed("extensionChanged").size(), 1u);
+    EXPECT_EQ(host->stop(SIGTERM), 0);
+}
+
+TEST_F(RealExtension, TheLongestStatusAtTheLargestTextSizeIsDrawnWithinTheHostsTimeLimit) {
+    // As much as the snapshot file holds, with nowhere to break a line; the lock-screen
+    // rectangle wraps it, and it once took 17 seconds a request there.
+    const json longest = report(kStartSeconds, std::string(16000, 'x'), 0.35);
+    ASSERT_TRUE(writeWithTool(longest));
+    // The host's own time limit (10 seconds), not the tests' generous one.
+    const auto host = startHost(
+        {"--start", kStart, "--text-size", "accessibility5"},
+        {"--memory-limit", std::to_string(testing_support::kRealExtensionFootprintBytes)});
+    const auto shown = host->waitFor("entryShown", {{"request", 1}, {"entry", 0}}, kWait);
+    ASSERT_TRUE(shown) << told(*host);
+    EXPECT_EQ((*shown)["snapshot"], longest);
+    EXPECT_TRUE(host->eventsNamed("requestFailed").empty()) << told(*host);
     EXPECT_EQ(host->stop(SIGTERM), 0);
 }
 

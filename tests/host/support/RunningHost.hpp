@@ -19,7 +19,7 @@ class RunningHost {
     using Predicate = std::function<bool(const Event&)>;
 
     /// Starts quellin-host with `arguments` (after the program's path) and `environment` added
-    /// to the test's own.
+    /// to the test's own; without a session bus unless `environment` names one.
     RunningHost(const std::vector<std::string>& arguments,
                 const std::map<std::string, std::string>& environment);
     ~RunningHost();

@@ -20,7 +20,7 @@ AnsweredPicture pictureOf(WidgetFamily family, std::vector<LinkRegion> links,
                           std::optional<std::string> widgetURL = "quellin://routes") {
     const contract::PointSize size = contract::defaultDeviceSizes().widgetSize(family);
     AnsweredPicture picture;
-    picture.family = std::string(contract::widgetFamilyNames.nameOf(family));
+    picture.family = family;
     picture.width = static_cast<int>(size.width);
     picture.height = static_cast<int>(size.height);
     picture.widgetURL = std::move(widgetURL);

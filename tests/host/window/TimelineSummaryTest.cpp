@@ -101,8 +101,8 @@ TEST(TimelineSummaryTest, TheBudgetTheLastFailureAndTheSnapshotsProblem) {
     state.lastFailure = host::FailureReport{
         3, kStart.addingTimeInterval(61), host::events::FailureReason::exitStatus,
         "exited with status 127: cannot load libQuellinWidgets.so"};
-    state.snapshotProblem =
-        contract::SnapshotProblem{"notJSON", "not valid JSON at byte 12", 12, {}, {}, {}};
+    state.snapshotProblem = foundation::ReadingProblem{
+        foundation::ReadingProblem::Reason::notJSON, "not valid JSON at byte 12", 12, {}, {}, {}};
     const host::TimelineSummary summary = summarizeHostState(state, "UTC");
     EXPECT_EQ(summary.budget, "68 of 72 reloads left in the last 24 hours");
     EXPECT_EQ(summary.failure,

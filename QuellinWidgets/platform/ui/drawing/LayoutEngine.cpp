@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <type_traits>
 
-#include "QuellinWidgets/platform/ui/Overloaded.hpp"
 #include "QuellinWidgets/platform/ui/drawing/LabelGeometry.hpp"
 #include "QuellinWidgets/platform/ui/drawing/SymbolGlyphs.hpp"
+#include "foundation/Overloaded.hpp"
 
 namespace ui {
 
@@ -54,7 +54,7 @@ bool expands(const View& view, Axis axis, std::optional<Axis> stackAxis) {
         return std::any_of(view.children().begin(), view.children().end(),
                            [&](const View& child) { return expands(child, axis, childStackAxis); });
     };
-    return std::visit(Overloaded{
+    return std::visit(foundation::Overloaded{
                           [&](const SpacerElement&) { return stackAxis == axis; },
                           [&](const ColorElement&) { return true; },
                           [&](const LinearGradientElement&) { return true; },
@@ -87,7 +87,7 @@ TextFit LayoutEngine::fit(const std::string& text, const InheritedStyle& style,
     // The height counts as well as the lines: a stack short of room offers a one-line text
     // less than its line, and the text then shrinks within its minimum scale factor.
     TextFit result = fitText(fonts_, text, style.textAttributes(), width, maxLines,
-                             style.resolvedMinimumScale(), height);
+                             style.resolvedMinimumScale(), height, mostRoom_);
     fits_.emplace(std::move(key), result);
     return result;
 }
@@ -102,7 +102,7 @@ LayoutNode LayoutEngine::layout(const View& view, ProposedSize proposal,
         return node;
     };
     return std::visit(
-        Overloaded{
+        foundation::Overloaded{
             [&](const GroupElement&) {
                 if (view.children().empty()) return sized({});
                 // A group adds no layout of its own; several children stand one above the other,

@@ -42,8 +42,11 @@ inline constexpr double defaultSpacerMinLength = 8;
 
 class LayoutEngine {
   public:
-    LayoutEngine(const FontSession& fonts, const TextResolver& texts)
-        : fonts_(fonts), texts_(texts) {}
+    /// `mostRoom` is the most room any view of the tree is offered (the widget's size): a text
+    /// longer than that along a side left open is shaped only until that is plain.
+    LayoutEngine(const FontSession& fonts, const TextResolver& texts,
+                 std::optional<Size> mostRoom = std::nullopt)
+        : fonts_(fonts), texts_(texts), mostRoom_(mostRoom) {}
 
     /// Lays out `view` (whose parent's style is `parent`) in `proposal`. `stackAxis` is the
     /// axis of the stack holding the view, which decides the direction a spacer grows in.
@@ -59,6 +62,7 @@ class LayoutEngine {
 
     const FontSession& fonts_;
     const TextResolver& texts_;
+    std::optional<Size> mostRoom_;
     // The same text is often fitted more than once (its ideal first, then its share), so
     // fits are remembered for the life of the engine.
     std::map<std::string, TextFit, std::less<>> fits_;

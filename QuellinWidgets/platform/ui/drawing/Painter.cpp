@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <numbers>
 
-#include "QuellinWidgets/platform/ui/Overloaded.hpp"
 #include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/drawing/InheritedStyle.hpp"
@@ -17,6 +16,7 @@
 #include "QuellinWidgets/platform/ui/drawing/TextFitting.hpp"
 #include "QuellinWidgets/platform/ui/drawing/TextLayout.hpp"
 #include "contract/WidgetShape.hpp"
+#include "foundation/Overloaded.hpp"
 
 namespace ui {
 
@@ -163,7 +163,7 @@ class Painter {
         // outside, but a label's symbol, sized by its font and centred on the empty frame,
         // would stand over the rows above.
         if (node.frame.height <= 0) return;
-        std::visit(Overloaded{
+        std::visit(foundation::Overloaded{
                        [&](const TextElement& text) { paintText(text, node, style); },
                        [&](const ImageElement& image) {
                            paintSymbol(image.systemName, node.frame, style);

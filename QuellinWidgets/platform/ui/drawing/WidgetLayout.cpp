@@ -41,7 +41,9 @@ void layOutBackgrounds(LayoutEngine& engine, const View& view, LayoutNode& node,
 
 LayoutNode layoutWidget(const View& root, const WidgetCanvas& canvas, const TextResolver& texts) {
     FontSession fonts = FontLibrary::shared().session(texts.locale());
-    LayoutEngine engine(fonts, texts);
+    // Nothing is offered more room than the widget has: its background is laid out on the
+    // whole canvas, its content inside the margins.
+    LayoutEngine engine(fonts, texts, canvas.size());
     InheritedStyle base;
     base.textSize = texts.textSize();
     // A one-line family keeps every text to one line unless the text itself says otherwise.
