@@ -10,9 +10,9 @@
 #                       fuzzer for a short, bounded time (FUZZ_SECONDS)
 #   make bench          builds the benchmarks with the bench preset, which shares the default
 #                       build's folder, and runs them; the default preset switches them off
-#   make package        builds the Debian package into build/package/ (a build for /usr,
+#   make package        builds the Debian packages into build/package/ (a build for /usr,
 #                       without tests); scripts/test-package.sh builds, installs, runs and
-#                       removes it
+#                       removes them
 
 JOBS ?= 2
 PACKAGE_DIR ?= build/package
