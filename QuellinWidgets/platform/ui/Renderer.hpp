@@ -54,9 +54,10 @@ class Renderer {
                                                        const WidgetCanvas& canvas,
                                                        const TextResolver& texts,
                                                        const PaintOptions& options) const = 0;
-    /// `picture` as a PNG file, encoded as `writeImage` encodes one (the same bytes for the
+    /// `picture` as a PNG file: `fast` encodes it as `writeImage` does (the same bytes for the
     /// same pixels); nothing for a picture that is not well formed.
-    [[nodiscard]] virtual std::optional<std::string> encodePNG(const Picture& picture) const = 0;
+    [[nodiscard]] virtual std::optional<std::string> encodePNG(
+        const Picture& picture, PNGCompression compression) const = 0;
     /// The pixels of a PNG file, whatever its colour type, as RGBA; nothing when the bytes are
     /// not a PNG file libpng reads whole.
     [[nodiscard]] virtual std::optional<Picture> decodePNG(std::string_view bytes) const = 0;

@@ -22,7 +22,7 @@ RequestAnswer tap(const ServedRequest& request, const WidgetConfiguration& widge
     }
     const std::optional<std::string> url = ui::urlAt(laidOut.view, laidOut.layout, point);
     if (!url)
-        throw RequestFailure{contract::ExitStatus::tapOpensNothing, "a tap there opens nothing"};
+        throw RequestFailure{contract::ExitStatus::negativeAnswer, "a tap there opens nothing"};
     return {*url + "\n"};
 }
 

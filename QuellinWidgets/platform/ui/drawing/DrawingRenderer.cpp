@@ -40,9 +40,12 @@ class DrawingRenderer final : public Renderer {
         return paintWidgetPicture(root, layout, canvas, texts, options);
     }
 
-    std::optional<std::string> encodePNG(const Picture& picture) const override {
+    std::optional<std::string> encodePNG(const Picture& picture,
+                                         PNGCompression compression) const override {
         if (!picture.isWellFormed()) return std::nullopt;
-        PNGEncoder encoder(picture.width, picture.height);
+        PNGEncoder encoder(picture.width, picture.height,
+                           compression == PNGCompression::fast ? fastPNGCompressionLevel
+                                                               : smallestPNGCompressionLevel);
         if (!encoder.appendStraightRows(picture.rgba.data(), picture.height)) return std::nullopt;
         return encoder.finish();
     }
