@@ -16,15 +16,26 @@
 #include "foundation/URL.hpp"
 
 /// What the companion app tells the widget: the state of the route and when it last reported.
+/// A plain value of nine fields, built from them in this order and never checked or adjusted;
+/// the document format writes each under its own name (see quellin-widget-snapshot(5)).
 struct QUELLIN_PUBLIC_API QuellinWidgetSnapshot {
+    /// The moment of the app's last report; `Date::distantPast()` means it has not reported.
     foundation::Date updatedAt;
+    /// Activity text from the app; while a route runs, also the route's title.
     std::string status;
+    /// "running", "paused" or "finished"; every other text is treated like "ready".
     std::string routeState;
+    /// Whether a route is planned.
     bool hasRoute = false;
+    /// The route's distance, formatted for display by the app ("2.40 km"), shown unchanged.
     std::string distance;
+    /// The travel mode as a short display word ("Walk"), shown unchanged.
     std::string mode;
+    /// Fraction of the route done, 0 to 1; kept as written, clamped for display.
     double progress = 0;
+    /// Seconds left on the route, or nothing when the app gives none.
     std::optional<double> remaining;
+    /// "dark" for the dark palette, "system" to follow the device, anything else for light.
     std::string appearance;
 
     /// The widget's kind identifier, "QuellinRouteWidget".
@@ -66,8 +77,10 @@ QUELLIN_PUBLIC_API bool operator==(const QuellinWidgetSnapshot& a, const Quellin
 /// A place in the companion app that a tap opens.
 class QUELLIN_PUBLIC_API QuellinWidgetDestination {
   public:
+    /// The places: the app's map, and its list of routes.
     enum Case { map, routes };
 
+    /// The destination of `value`; converts implicitly, as an enumeration's case would.
     constexpr QuellinWidgetDestination(Case value) : value_(value) {}  // NOLINT: like an enum
 
     /// The case whose raw value is exactly `rawValue` ("map" or "routes"), case-sensitive.
@@ -78,23 +91,30 @@ class QUELLIN_PUBLIC_API QuellinWidgetDestination {
     [[nodiscard]] static std::optional<QuellinWidgetDestination> fromURL(
         const foundation::URL& url);
 
+    /// "map" or "routes".
     [[nodiscard]] std::string_view rawValue() const;
     /// "quellin://map" or "quellin://routes".
     [[nodiscard]] foundation::URL url() const;
 
+    /// The case, for a `switch`.
     [[nodiscard]] Case value() const { return value_; }
+    /// Equal when they are the same case.
     friend bool operator==(QuellinWidgetDestination, QuellinWidgetDestination) = default;
 
   private:
     Case value_;
 };
 
+namespace std {
+/// Hashes a destination by its raw value.
 template <>
-struct std::hash<QuellinWidgetDestination> {
+struct hash<QuellinWidgetDestination> {
+    /// The hash of the raw value.
     std::size_t operator()(QuellinWidgetDestination destination) const noexcept {
         return std::hash<std::string_view>{}(destination.rawValue());
     }
 };
+}  // namespace std
 
 /// The shared snapshot file. The location is derived afresh on every call from the main
 /// bundle's "QuellinAppGroup" value; nothing is cached, nothing is logged. A
@@ -116,7 +136,7 @@ struct QUELLIN_PUBLIC_API QuellinWidgetStore {
 
     /// The location of the snapshot file, or nothing: for showing where it is. The main
     /// bundle's Info.plist names the app group; the file is `WidgetSnapshot.json` in the
-    /// group's container, ${XDG_DATA_HOME:-$HOME/.local/share}/group-containers/<group>/,
+    /// group's container, `${XDG_DATA_HOME:-$HOME/.local/share}/group-containers/<group>/`,
     /// which this call creates when it is missing.
     [[nodiscard]] static std::optional<foundation::URL> snapshotURL();
 };

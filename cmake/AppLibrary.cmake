@@ -54,7 +54,8 @@ function(quellin_app_library target)
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component}
                   NAMELINK_COMPONENT Development
           FILE_SET HEADERS DESTINATION ${QUELLIN_INSTALL_INCLUDEDIR} COMPONENT Development)
-  set_property(GLOBAL APPEND PROPERTY QUELLIN_APP_LIBRARY_PACKAGES "${component}=${package}")
+  set_target_properties(${target} PROPERTIES QUELLIN_RUNTIME_COMPONENT ${component}
+    QUELLIN_DEBIAN_PACKAGE ${package} QUELLIN_DESCRIPTION "${arg_DESCRIPTION}")
 
   # The pkg-config file finds its prefix from where it lies, so it holds for a staged install,
   # an install into another prefix and a moved one as the CMake package does.
@@ -82,9 +83,46 @@ function(quellin_app_library target)
   set_property(GLOBAL APPEND PROPERTY QUELLIN_APP_LIBRARY_INSTALLED_FILES ${installed})
 endfunction()
 
+# The reference documentation of every app library declared before, from their public headers,
+# with doxygen (warnings fail the build); installed with the development package. Without
+# doxygen the build goes on without it and says so.
+set(QUELLIN_INSTALL_DOCSDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/libquellin-widgets-dev/html)
+function(quellin_app_library_documentation)
+  find_program(QUELLIN_DOXYGEN doxygen)
+  if(NOT QUELLIN_DOXYGEN)
+    message(STATUS "doxygen not found (Debian: doxygen): the app libraries' reference is not built")
+    return()
+  endif()
+  get_property(targets GLOBAL PROPERTY QUELLIN_APP_LIBRARY_TARGETS)
+  set(headers)
+  foreach(target IN LISTS targets)
+    get_target_property(target_headers ${target} QUELLIN_PUBLIC_HEADERS)
+    list(TRANSFORM target_headers PREPEND ${PROJECT_SOURCE_DIR}/)
+    list(APPEND headers ${target_headers})
+  endforeach()
+  set(QUELLIN_DOCS_DIR ${CMAKE_BINARY_DIR}/app-library-docs)
+  set(QUELLIN_DOCS_MAINPAGE ${PROJECT_SOURCE_DIR}/cmake/package/AppLibraries.md)
+  list(JOIN headers " " QUELLIN_DOCS_INPUT)
+  string(APPEND QUELLIN_DOCS_INPUT " ${QUELLIN_DOCS_MAINPAGE}")
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/package/Doxyfile.in ${QUELLIN_DOCS_DIR}/Doxyfile @ONLY)
+  # Written anew each time, so that a page of a removed declaration never lingers.
+  add_custom_command(
+    OUTPUT ${QUELLIN_DOCS_DIR}/html/index.html
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${QUELLIN_DOCS_DIR}/html
+    COMMAND ${QUELLIN_DOXYGEN} ${QUELLIN_DOCS_DIR}/Doxyfile
+    DEPENDS ${headers} ${QUELLIN_DOCS_MAINPAGE} ${QUELLIN_DOCS_DIR}/Doxyfile
+    COMMENT "Writing the app libraries' reference documentation"
+    VERBATIM)
+  add_custom_target(quellin-app-library-docs ALL DEPENDS ${QUELLIN_DOCS_DIR}/html/index.html)
+  install(DIRECTORY ${QUELLIN_DOCS_DIR}/html/ DESTINATION ${QUELLIN_INSTALL_DOCSDIR}
+          COMPONENT Development)
+  set_property(GLOBAL APPEND PROPERTY QUELLIN_APP_LIBRARY_INSTALLED_FILES ${QUELLIN_INSTALL_DOCSDIR}/)
+endfunction()
+
 # The CMake package of every app library declared before: its imported targets, its version
 # (an app built against 1.x takes any 1.y) and the function that lays out an app's bundle.
 function(quellin_install_app_package)
+  quellin_app_library_documentation()
   set(stage ${CMAKE_BINARY_DIR}/cmake-package)
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/package/QuellinWidgetsConfig.cmake.in
     ${stage}/QuellinWidgetsConfig.cmake INSTALL_DESTINATION ${QUELLIN_INSTALL_CMAKEDIR})
@@ -93,6 +131,7 @@ function(quellin_install_app_package)
   install(EXPORT QuellinWidgetsTargets NAMESPACE QuellinWidgets::
           DESTINATION ${QUELLIN_INSTALL_CMAKEDIR} COMPONENT Development)
   install(FILES ${stage}/QuellinWidgetsConfig.cmake ${stage}/QuellinWidgetsConfigVersion.cmake
+                ${PROJECT_SOURCE_DIR}/cmake/package/QuellinWidgetsBundle.cmake
           DESTINATION ${QUELLIN_INSTALL_CMAKEDIR} COMPONENT Development)
 
   if(CMAKE_BUILD_TYPE)
@@ -101,7 +140,7 @@ function(quellin_install_app_package)
     set(configuration noconfig)
   endif()
   set(installed)
-  foreach(file IN ITEMS Config ConfigVersion Targets Targets-${configuration})
+  foreach(file IN ITEMS Config ConfigVersion Bundle Targets Targets-${configuration})
     list(APPEND installed ${QUELLIN_INSTALL_CMAKEDIR}/QuellinWidgets${file}.cmake)
   endforeach()
   set_property(GLOBAL APPEND PROPERTY QUELLIN_APP_LIBRARY_INSTALLED_FILES ${installed})

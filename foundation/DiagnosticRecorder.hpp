@@ -19,10 +19,12 @@
 
 namespace foundation {
 
+/// Hears, while it lives, why an operation of the base services failed on its thread.
 class QUELLIN_PUBLIC_API DiagnosticRecorder {
   public:
     /// Opens the recorder: what fails on this thread is told to it until it is destroyed.
     DiagnosticRecorder();
+    /// Closes the recorder; the one open around it, if any, hears again.
     ~DiagnosticRecorder();
     DiagnosticRecorder(const DiagnosticRecorder&) = delete;
     DiagnosticRecorder& operator=(const DiagnosticRecorder&) = delete;

@@ -24,8 +24,11 @@ namespace foundation {
 /// counts, as in the platform's reader.
 class QUELLIN_PUBLIC_API KeyedDecodingContainer {
   public:
+    /// A member whose value is null.
     struct Null {};
+    /// A member whose value is an object or an array.
     struct NotAScalar {};
+    /// A member's value, as far as a flat record reads it.
     using Value = std::variant<Null, bool, double, std::string, NotAScalar>;
 
     /// The value under `key` as a `T` (`double`, `bool` or `std::string`); nothing when the
@@ -53,8 +56,10 @@ class QUELLIN_PUBLIC_API KeyedDecodingContainer {
         return std::nullopt;
     }
 
+    /// Whether a member with that key exists, whatever its value.
     [[nodiscard]] bool contains(std::string_view key) const { return find(key) != nullptr; }
 
+    /// Adds a member, as the reader does for each member it reads.
     void add(std::string key, Value value) {
         members_.emplace_back(std::move(key), std::move(value));
     }
@@ -84,6 +89,7 @@ class QUELLIN_PUBLIC_API KeyedDecodingContainer {
     std::vector<std::pair<std::string, Value>> members_;
 };
 
+/// Reads one record from a JSON document, as the platform's decoder does.
 class QUELLIN_PUBLIC_API JSONDecoder {
   public:
     /// Decodes one `T` from `bytes`; nothing when the bytes are not one valid JSON document

@@ -13,25 +13,28 @@
 
 namespace foundation {
 
+/// Why a read or a write of the base services failed.
 struct ReadingProblem {
+    /// What went wrong, by the names `readingProblemReasonNames` gives them.
     enum class Reason {
-        noAppGroup,
-        noContainer,
-        noFile,
-        notRegularFile,
-        unreadable,
-        tooLarge,
-        notJSON,
-        notAnObject,
-        missingMember,
-        nullMember,
-        wrongType,
-        // Only writing meets these two.
-        notEncodable,
-        notWritten,
+        noAppGroup,      ///< the Info dictionary names no usable app group
+        noContainer,     ///< the app group has no shared container
+        noFile,          ///< there is no file
+        notRegularFile,  ///< a folder, FIFO, device or socket is where the file should be
+        unreadable,      ///< the file cannot be read (permissions, an I/O error)
+        tooLarge,        ///< the file holds more bytes than are read
+        notJSON,         ///< the document is not valid JSON
+        notAnObject,     ///< the document's top level is not an object
+        missingMember,   ///< a required member is missing
+        nullMember,      ///< a required member is null
+        wrongType,       ///< a member has the wrong JSON type
+        notEncodable,    ///< writing: a value has no JSON form (NaN, infinite, not UTF-8)
+        notWritten,      ///< writing: the file could not be replaced; it is unchanged
     };
 
+    /// What went wrong.
     Reason reason = Reason::noFile;
+    /// One line for people, naming the file, the member or the value.
     std::string message{};
     /// notJSON: the offset (from 0) of the byte at which the document stops being JSON; the
     /// document's length when it ends too early.
@@ -43,9 +46,11 @@ struct ReadingProblem {
     /// tooLarge: the file's size in bytes.
     std::optional<std::size_t> size{};
 
+    /// Equal when every field is.
     friend bool operator==(const ReadingProblem&, const ReadingProblem&) = default;
 };
 
+/// The names of the reasons, as documents and messages for machines give them.
 inline constexpr NameTable<ReadingProblem::Reason, 13> readingProblemReasonNames{{
     {ReadingProblem::Reason::noAppGroup, "noAppGroup"},
     {ReadingProblem::Reason::noContainer, "noContainer"},

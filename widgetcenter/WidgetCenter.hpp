@@ -29,6 +29,7 @@ namespace widgetcenter {
 
 /// What became of a reload.
 struct ReloadResult {
+    /// What the host did, or why nothing was done.
     ReloadOutcome outcome = ReloadOutcome::failed;
     /// The host's request that was sent or joined (as its events number them).
     std::optional<int> request;
@@ -48,21 +49,28 @@ struct ReloadResult {
 
 /// One widget on show: a family in a colour scheme, with what it shows now.
 struct WidgetInfo {
+    /// The widget's kind, as its declaration gives it ("QuellinRouteWidget").
     std::string kind;
+    /// The family it is shown in.
     contract::WidgetFamily family = contract::WidgetFamily::systemSmall;
+    /// The colour scheme it is drawn in.
     contract::ColorScheme scheme = contract::ColorScheme::light;
     /// The user's text-size setting it is drawn for.
     contract::DynamicTypeSize textSize = contract::kDefaultDynamicTypeSize;
-    /// The host's request whose timeline is on show, and the entry of it on show (from 0).
+    /// The host's request whose timeline is on show.
     int request = 0;
+    /// The entry of that timeline on show, counted from 0.
     std::size_t entry = 0;
+    /// That entry's date, on the host's clock.
     foundation::Date entryDate;
 
+    /// Equal when every field is.
     friend bool operator==(const WidgetInfo&, const WidgetInfo&) = default;
 };
 
 /// The widgets on show, or why they are not known.
 struct CurrentConfigurations {
+    /// Whether the host answered.
     enum class Status {
         /// `widgets` holds every widget on show; empty when none is.
         answered,
@@ -71,12 +79,15 @@ struct CurrentConfigurations {
         /// The host did not answer in time, or answered what this library cannot read.
         failed,
     };
+    /// Whether the host answered.
     Status status = Status::failed;
+    /// The widgets on show, when the host answered.
     std::vector<WidgetInfo> widgets;
     /// For people, when the status is not `answered`: why.
     std::string message;
 };
 
+/// The live host's widget center, as an app calls it.
 class QUELLIN_PUBLIC_API WidgetCenter {
   public:
     /// The longest a call waits for the bus and the host.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 #include "contract/FamilySizes.hpp"
 #include "contract/WidgetShape.hpp"
@@ -77,6 +79,15 @@ class PointGrid {
         return std::nullopt;
     }
 
+    /// How many points each of `links` links is on top at.
+    [[nodiscard]] std::vector<std::size_t> pointsOnTop(std::size_t links) const {
+        std::vector<std::size_t> counts(links, 0);
+        for (const int owner : owners_) {
+            if (owner != kNoLink) ++counts[static_cast<std::size_t>(owner)];
+        }
+        return counts;
+    }
+
     [[nodiscard]] static contract::TapPoint pointAt(int column, int row) {
         return {column + 0.5, row + 0.5};
     }
@@ -108,8 +119,16 @@ KeyboardTargets keyboardTargets(const contract::AnsweredPicture& picture,
                                              point.y);
     };
 
+    // A link on top nowhere, with no later link of its URL, is hidden everywhere: known at
+    // once, without a search of its frame.
+    const std::vector<std::size_t> onTop = grid.pointsOnTop(picture.links.size());
+    std::unordered_map<std::string_view, std::size_t> lastOfURL;
+    for (std::size_t i = 0; i < picture.links.size(); ++i) lastOfURL[picture.links[i].url] = i;
+
     KeyboardTargets targets;
-    for (const contract::LinkRegion& link : picture.links) {
+    for (std::size_t i = 0; i < picture.links.size(); ++i) {
+        const contract::LinkRegion& link = picture.links[i];
+        if (onTop[i] == 0 && lastOfURL[link.url] == i) continue;
         // A point where a click opens this link: the link on top there has its URL.
         const std::optional<contract::TapPoint> point =
             grid.firstPoint(link.frame, [&](int column, int row, int owner) {

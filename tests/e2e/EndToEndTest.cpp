@@ -125,6 +125,61 @@ TEST_F(EndToEnd, ToolRefusesADocumentTheWidgetWouldRefuseToRead) {
     EXPECT_EQ(written.exitStatus, 0) << written.standardError;
 }
 
+TEST_F(EndToEnd, ToolReadsNoMoreOfStandardInputThanTheLimitAndOneByte) {
+    ASSERT_EQ(tool({"write"}, kRunning).exitStatus, 0);
+    // A gigabyte of zeros, sparse, as standard input: the shell that gives it to the tool keeps
+    // the same open file, so its offset afterwards tells how much the tool read.
+    const fs::path endless = scratch.path() / "zeros";
+    scratch.write("zeros", "");
+    fs::resize_file(endless, 1ull << 30);
+    const ProcessResult fromFile =
+        runProcess({"/bin/sh", "-c",
+                    "exec 3< \"$1\"; \"$0\" write <&3; status=$?; "
+                    "sed -n 's/^pos:[[:space:]]*//p' /proc/$$/fdinfo/3; exit $status",
+                    (kToolBundle / "quellin-snapshot").string(), endless.string()},
+                   environment());
+    EXPECT_EQ(fromFile.exitStatus, 2) << fromFile.standardError;
+    EXPECT_NE(fromFile.standardError.find("standard input holds more than the widget's limit of "
+                                          "16384 bytes"),
+              std::string::npos)
+        << fromFile.standardError;
+    // The limit and one byte, give or take the stream's read-ahead.
+    EXPECT_LE(std::stoull(fromFile.standardOutput), 16385u + 65536u) << fromFile.standardOutput;
+
+    const ProcessResult fromDevice = runProcess({"/bin/sh", "-c", "exec \"$0\" write < /dev/zero",
+                                                 (kToolBundle / "quellin-snapshot").string()},
+                                                environment());
+    EXPECT_EQ(fromDevice.exitStatus, 2)
+        << "an endless device ends too: " << fromDevice.standardError;
+    EXPECT_EQ(json::parse(tool({"read"}).standardOutput), json::parse(kRunning))
+        << "the old file stays";
+
+    // A document padded to exactly the limit is taken; one more byte is not.
+    std::string atLimit = kRunning;
+    atLimit.resize(16384, ' ');
+    EXPECT_EQ(tool({"write"}, atLimit).exitStatus, 0) << "exactly the limit";
+    const ProcessResult over = tool({"write"}, atLimit + " ");
+    EXPECT_EQ(over.exitStatus, 2);
+    EXPECT_NE(over.standardError.find("more than the widget's limit"), std::string::npos)
+        << over.standardError;
+}
+
+TEST_F(EndToEnd, ToolSaysWhichTextIsNotUTF8) {
+    ASSERT_EQ(tool({"write"}, kRunning).exitStatus, 0);
+    for (const char* flag : {"--status", "--route-state", "--distance", "--mode", "--appearance"}) {
+        const ProcessResult result = tool({"write", flag, "\xff\xfe"});
+        EXPECT_EQ(result.exitStatus, 2) << flag;
+        const std::string member = flag == std::string("--route-state") ? "routeState" : flag + 2;
+        EXPECT_NE(result.standardError.find("\"" + member + "\" is not UTF-8 text"),
+                  std::string::npos)
+            << flag << ": " << result.standardError;
+        EXPECT_EQ(result.standardError.find("number"), std::string::npos)
+            << flag << ": " << result.standardError;
+    }
+    EXPECT_EQ(json::parse(tool({"read"}).standardOutput), json::parse(kRunning))
+        << "the old file stays";
+}
+
 TEST_F(EndToEnd, ToolWritesFromFlags) {
     const ProcessResult written =
         tool({"write", "--updated-at", "2025-12-15T14:00:00Z", "--status", "Driving",

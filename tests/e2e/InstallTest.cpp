@@ -46,8 +46,9 @@ const std::pair<fs::path, const char*> kDesktopFiles[] = {
     {QUELLIN_MAN_STAGE_DIR, QUELLIN_INSTALL_MANDIR},
 };
 
-/// What the app libraries install (their libraries, headers, pkg-config files and CMake
-/// package), relative to the prefix.
+/// What the app libraries install (their libraries, headers, pkg-config files, CMake package
+/// and reference documentation), relative to the prefix; a path that ends in "/" stands for
+/// every file below that folder.
 std::vector<fs::path> appLibraryFiles() {
     std::vector<fs::path> files;
     std::string_view list = QUELLIN_APP_LIBRARY_INSTALLED_FILES;
@@ -120,7 +121,14 @@ TEST_F(Installed, OnlyTheProgramsAndTheirBundles) {
     expected.insert((bundles / kHostProgram).lexically_relative(prefix));
     const std::vector<fs::path> libraryFiles = appLibraryFiles();
     EXPECT_FALSE(libraryFiles.empty());
-    expected.insert(libraryFiles.begin(), libraryFiles.end());
+    for (const fs::path& file : libraryFiles) {
+        if (!file.has_filename()) {
+            ASSERT_TRUE(fs::exists(prefix / file / "index.html")) << file;
+            for (const fs::path& below : filesBelow(prefix / file)) expected.insert(file / below);
+        } else {
+            expected.insert(file);
+        }
+    }
     // The desktop's files, as the build stages them: desktop entry, icons, metainfo, manual pages.
     for (const auto& [staged, installed] : kDesktopFiles) {
         for (const fs::path& file : filesBelow(staged)) expected.insert(fs::path(installed) / file);

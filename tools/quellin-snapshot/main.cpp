@@ -6,8 +6,8 @@
 // for the live host, so both give the same reason for one file.
 
 #include <CLI/CLI.hpp>
+#include <cstddef>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -106,8 +106,21 @@ int writeSnapshot(const FieldFlags& flags) {
             return kBadArgument;
         }
     } else {
-        const std::string document{std::istreambuf_iterator<char>(std::cin),
-                                   std::istreambuf_iterator<char>()};
+        // One byte past the limit tells a longer input from one of the limit's length, and
+        // nothing more is read: an endless input (a device, a pipe that keeps writing) ends here.
+        const std::size_t limit = QuellinWidgetStore::maximumDocumentSize;
+        std::string document(limit + 1, '\0');
+        std::cin.read(document.data(), static_cast<std::streamsize>(document.size()));
+        document.resize(static_cast<std::size_t>(std::cin.gcount()));
+        if (std::cin.bad()) {
+            std::cerr << "quellin-snapshot: standard input cannot be read; nothing written\n";
+            return kFailure;
+        }
+        if (document.size() > limit) {
+            std::cerr << "quellin-snapshot: standard input holds more than the widget's limit of "
+                      << limit << " bytes for a snapshot document; nothing written\n";
+            return kBadArgument;
+        }
         const foundation::DiagnosticRecorder recorder;
         snapshot = foundation::JSONDecoder().decode<QuellinWidgetSnapshot>(document);
         if (!snapshot) {
