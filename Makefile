@@ -10,9 +10,11 @@
 #                       fuzzer for a short, bounded time (FUZZ_SECONDS)
 #   make bench          builds the benchmarks with the bench preset, which shares the default
 #                       build's folder, and runs them; the default preset switches them off
-#   make package        builds the Debian package into build/package/ (a build for /usr,
+#   make golden         records the project's reference pictures (tests/golden) again, which
+#                       make test verifies
+#   make package        builds the Debian packages into build/package/ (a build for /usr,
 #                       without tests); scripts/test-package.sh builds, installs, runs and
-#                       removes it
+#                       removes them
 
 JOBS ?= 2
 PACKAGE_DIR ?= build/package
@@ -20,7 +22,7 @@ FUZZ_SECONDS ?= 30
 # The programs `make demo` runs, with the libraries the extension loads.
 DEMO_TARGETS = quellin-widgets QuellinWidgets QuellinWidgetsDrawing quellin-snapshot quellin-host
 
-.PHONY: demo test test-sanitize setup configure build build-sanitize bench package format clean
+.PHONY: demo test test-sanitize setup configure build build-sanitize bench package format golden clean
 
 setup:
 	./scripts/install-deps.sh
@@ -65,6 +67,11 @@ package: setup
 	  -DCMAKE_SHARED_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	cd $(PACKAGE_DIR) && cpack -G DEB
+
+# Records the project's reference pictures again (tests/golden), after a change that moves
+# pixels on purpose; make test verifies them.
+golden: build
+	./scripts/record-golden-pictures.sh build/default
 
 # Formats the tree's C++ with its .clang-format; make test checks it.
 format:

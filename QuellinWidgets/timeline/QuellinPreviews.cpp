@@ -37,7 +37,8 @@ QuellinWidgetSnapshot reported(foundation::Date at, const Route& route) {
 std::vector<widgetkit::PreviewEntry<QuellinEntry>> QuellinPreviews::states() {
     const foundation::Date now = foundation::Date::now();
     std::vector<widgetkit::PreviewEntry<QuellinEntry>> states;
-    states.push_back({"no update", QuellinEntry{now, QuellinWidgetSnapshot::empty()}});
+    // A route running while spoofing comes first: it shows every part of every layout, so a
+    // preview that shows one state shows this one.
     for (const Route& route : kRoutes) {
         for (const auto& [age, freshness] :
              {std::pair{kFreshAge, "fresh"}, std::pair{kStaleAge, "stale"}}) {
@@ -64,5 +65,7 @@ std::vector<widgetkit::PreviewEntry<QuellinEntry>> QuellinPreviews::states() {
     emptyTexts.mode.clear();
     emptyTexts.distance.clear();
     states.push_back({"empty mode and distance", QuellinEntry{now, emptyTexts}});
+
+    states.push_back({"no update", QuellinEntry{now, QuellinWidgetSnapshot::empty()}});
     return states;
 }

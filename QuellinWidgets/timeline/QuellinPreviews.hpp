@@ -1,6 +1,6 @@
 #pragma once
-// The widget's previews: one entry for each state its layouts tell apart, from an app that has
-// not reported to each route state, fresh and stale, and the texts that stretch a layout. Each
+// The widget's previews: one entry for each state its layouts tell apart: each route state,
+// fresh and stale, the texts that stretch a layout, and an app that has not reported. Each
 // entry is dated now, so a pinned clock pins the previews too.
 
 #include <vector>
@@ -11,6 +11,7 @@
 struct QuellinPreviews {
     QuellinPreviews() = delete;
 
-    /// The states, named for people ("paused · stale"), in the order a sheet shows them.
+    /// The states, named for people ("paused · stale"), in the order a sheet shows them; the
+    /// first shows every part of every layout.
     [[nodiscard]] static std::vector<widgetkit::PreviewEntry<QuellinEntry>> states();
 };

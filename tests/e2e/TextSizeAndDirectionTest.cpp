@@ -136,9 +136,21 @@ TEST_F(TextSizes, EveryDrawingCommandTakesTheSizeAndDirection) {
         const ProcessResult result = host(arguments);
         EXPECT_EQ(result.exitStatus, 0) << c.name << ": " << result.standardError;
     }
-    // The preview adds its row of text sizes beside the families.
-    for (const char* size : {"large", "xxxLarge", "accessibility3", "accessibility5"}) {
-        EXPECT_TRUE(fs::exists(gallery / ("size-" + std::string(size) + "-systemSmall.png")))
+    // The preview draws its states at the size and in the direction asked for, and adds its
+    // row of text sizes; the row's accessibility3 repeats the first state, shown once.
+    const json sheet = json::parse(testing_support::readFile(gallery / "sheet.json"));
+    for (const json& section : sheet.at("sections")) {
+        if (section.at("title") != "States") continue;
+        for (const json& figure : section.at("figures")) {
+            for (const json& variant : figure.at("variants")) {
+                if (variant.at("section") != "States") continue;
+                EXPECT_EQ(variant.at("textSize"), "accessibility3") << variant.dump();
+                EXPECT_EQ(variant.at("layoutDirection"), "rightToLeft") << variant.dump();
+            }
+        }
+    }
+    for (const char* size : {"large", "xxxLarge", "accessibility5"}) {
+        EXPECT_TRUE(fs::exists(gallery / ("size-" + std::string(size) + "-systemSmall-light.png")))
             << size;
     }
 }

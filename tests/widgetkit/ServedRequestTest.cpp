@@ -42,7 +42,9 @@ std::string summary(const ServedRequest& r) {
          << " textSize=" << ui::dynamicTypeSizeNames.nameOf(r.textSize) << " direction="
          << (r.layoutDirection ? ui::layoutDirectionNames.nameOf(*r.layoutDirection) : "-")
          << " at=" << r.tapPoint.x << ',' << r.tapPoint.y
-         << " snapshot=" << r.snapshotDocument.value_or("-");
+         << " snapshot=" << r.snapshotDocument.value_or("-")
+         << " record=" << r.recordFolder.value_or("-") << " verify=" << r.verifyFolder.value_or("-")
+         << " tolerance=" << r.tolerance;
     return text.str();
 }
 
@@ -118,6 +120,7 @@ TEST(ServedRequestParsing, OptionsFillTheRequest) {
         {"the gallery mirrored",
          {"preview", "--out", "gallery", "--layout-direction", "leftToRight"},
          {.command = Command::preview,
+          .schemes = {ColorScheme::light, ColorScheme::dark},
           .outputPath = "gallery",
           .layoutDirection = ui::LayoutDirection::leftToRight}},
         {"a tap",
@@ -128,9 +131,27 @@ TEST(ServedRequestParsing, OptionsFillTheRequest) {
         {"the gallery's entry",
          {"snapshot", "--preview"},
          {.command = Command::snapshot, .preview = true}},
-        {"the gallery page",
+        {"the gallery page, in both schemes unless told",
          {"preview", "--out", "gallery"},
-         {.command = Command::preview, .outputPath = "gallery"}},
+         {.command = Command::preview,
+          .schemes = {ColorScheme::light, ColorScheme::dark},
+          .outputPath = "gallery"}},
+        {"the gallery in one scheme",
+         {"preview", "--out", "gallery", "--scheme", "dark"},
+         {.command = Command::preview, .schemes = {ColorScheme::dark}, .outputPath = "gallery"}},
+        {"references recorded",
+         {"preview", "--record", "refs", "--scale", "1"},
+         {.command = Command::preview,
+          .schemes = {ColorScheme::light, ColorScheme::dark},
+          .recordFolder = "refs",
+          .scale = 1}},
+        {"references verified with a report and a tolerance",
+         {"preview", "--verify", "refs", "--out", "report", "--tolerance", "0"},
+         {.command = Command::preview,
+          .schemes = {ColorScheme::light, ColorScheme::dark},
+          .outputPath = "report",
+          .verifyFolder = "refs",
+          .tolerance = 0}},
         {"a document on standard input",
          {"timeline", "--snapshot", "-"},
          {.command = Command::timeline, .snapshotDocument = "-"}},
@@ -146,7 +167,10 @@ TEST(ServedRequestParsing, OptionsFillTheRequest) {
           .snapshotDocument = (std::filesystem::current_path() / "documents/s.json").string()}},
         {"a gallery of a document",
          {"preview", "--out", "gallery", "--snapshot", "/s.json"},
-         {.command = Command::preview, .outputPath = "gallery", .snapshotDocument = "/s.json"}},
+         {.command = Command::preview,
+          .schemes = {ColorScheme::light, ColorScheme::dark},
+          .outputPath = "gallery",
+          .snapshotDocument = "/s.json"}},
         {"timeline pictures in both schemes",
          {"timeline", "--pictures", "pictures", "--scheme", "dark,light", "--scale", "2",
           "--rendering-mode", "vibrant"},
@@ -207,6 +231,21 @@ TEST(ServedRequestParsing, RefusalsNameTheOptionAtFault) {
         {"a document for the declaration", {"describe", "--snapshot", "/s.json"}, "--snapshot"},
         {"a document for the placeholder", {"placeholder", "--snapshot", "/s.json"}, "--snapshot"},
         {"an empty document path", {"render", "--snapshot", ""}, "--snapshot"},
+        {"a record with a sheet folder too", {"preview", "--record", "r", "--out", "o"}, "--out"},
+        {"a record and a verification", {"preview", "--record", "r", "--verify", "v"}, "--verify"},
+        {"a verification that would draw something else",
+         {"preview", "--verify", "v", "--scale", "2"},
+         "--scale"},
+        {"a verification of a document",
+         {"preview", "--verify", "v", "--snapshot", "/s"},
+         "--snapshot"},
+        {"a tolerance without a verification",
+         {"preview", "--out", "o", "--tolerance", "3"},
+         "--tolerance"},
+        {"a tolerance past a channel's range",
+         {"preview", "--verify", "v", "--tolerance", "256"},
+         "--tolerance"},
+        {"a record on another command", {"render", "--record", "r"}, "--record"},
     };
     for (const Case& c : cases) {
         const widgetkit::ServedRequestParse parsed = parse(c.arguments);

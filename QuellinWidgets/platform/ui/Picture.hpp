@@ -9,6 +9,10 @@
 
 namespace ui {
 
+/// How hard a PNG encoder works: `fast`, as every picture a host asks for is written, or
+/// `smallest`, for files that are kept (references in a repository).
+enum class PNGCompression { fast, smallest };
+
 struct Picture {
     int width = 0;
     int height = 0;

@@ -37,26 +37,27 @@ class Renderer {
   public:
     virtual ~Renderer() = default;
 
-    /// The tree laid out on `canvas`, parallel to `root`, frames in points.
+    /// The tree of `root` resolved and laid out on `canvas`, frames in points.
     [[nodiscard]] virtual LayoutNode layout(const View& root, const WidgetCanvas& canvas,
                                             const TextResolver& texts) const = 0;
     /// Paints the laid-out widget and writes it to `path`; false, with no file left, on failure.
     [[nodiscard]] virtual bool writeImage(ImageFormat format, const std::filesystem::path& path,
-                                          const View& root, const LayoutNode& layout,
-                                          const WidgetCanvas& canvas, const TextResolver& texts,
+                                          const LayoutNode& layout, const WidgetCanvas& canvas,
+                                          const TextResolver& texts,
                                           const PaintOptions& options) const = 0;
     /// Custom fonts asked for so far that were missing and drawn in the system face instead.
     [[nodiscard]] virtual std::vector<std::string> missingCustomFonts() const = 0;
 
     /// The laid-out widget's pixels at `options.scale`, painted exactly as `writeImage` paints
     /// a PNG, so that both agree pixel for pixel; nothing when it cannot be painted.
-    [[nodiscard]] virtual std::optional<Picture> paint(const View& root, const LayoutNode& layout,
+    [[nodiscard]] virtual std::optional<Picture> paint(const LayoutNode& layout,
                                                        const WidgetCanvas& canvas,
                                                        const TextResolver& texts,
                                                        const PaintOptions& options) const = 0;
-    /// `picture` as a PNG file, encoded as `writeImage` encodes one (the same bytes for the
+    /// `picture` as a PNG file: `fast` encodes it as `writeImage` does (the same bytes for the
     /// same pixels); nothing for a picture that is not well formed.
-    [[nodiscard]] virtual std::optional<std::string> encodePNG(const Picture& picture) const = 0;
+    [[nodiscard]] virtual std::optional<std::string> encodePNG(
+        const Picture& picture, PNGCompression compression) const = 0;
     /// The pixels of a PNG file, whatever its colour type, as RGBA; nothing when the bytes are
     /// not a PNG file libpng reads whole.
     [[nodiscard]] virtual std::optional<Picture> decodePNG(std::string_view bytes) const = 0;

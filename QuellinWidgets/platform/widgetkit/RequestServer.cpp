@@ -72,8 +72,9 @@ int serveRequest(const WidgetConfiguration& widget, const std::vector<std::strin
         // For the whole request, so that every provider call reads the one document.
         std::optional<contract::GivenSnapshotDocument> given;
         if (request.snapshotDocument) given.emplace(*request.snapshotDocument);
-        writeAnswer(answer(request, widget, err), request, out);
-        return contract::exitCode(contract::ExitStatus::success);
+        const RequestAnswer answered = answer(request, widget, err);
+        writeAnswer(answered, request, out);
+        return contract::exitCode(answered.status);
     } catch (const RequestFailure& failure) {
         err << program << ": " << failure.message << '\n';
         return contract::exitCode(failure.status);

@@ -249,6 +249,10 @@ void addDrawingOptions(CLI::App& command, ServedRequest& request, CLI::Option* n
 
 /// Rules that tie options together, each naming the option it refuses; empty when all hold.
 std::string crossOptionProblem(const ServedRequest& request) {
+    if (request.command == Command::preview && !request.outputPath && !request.recordFolder &&
+        !request.verifyFolder) {
+        return "--out: the sheet needs a folder to go to (or use --record or --verify)";
+    }
     const bool picture = request.format == Format::png || request.format == Format::svg ||
                          request.format == Format::pdf;
     if (request.command == Command::render && picture && !request.outputPath) {
@@ -256,9 +260,9 @@ std::string crossOptionProblem(const ServedRequest& request) {
     }
     if (request.command == Command::tap && request.families.size() != 1)
         return "--family: a tap needs one family";
-    if (request.schemes.size() > 1 &&
+    if (request.schemes.size() > 1 && request.command != Command::preview &&
         !(request.command == Command::timeline && request.picturesFolder)) {
-        return "--scheme: only timeline --pictures draws several schemes; " +
+        return "--scheme: only timeline --pictures and preview draw several schemes; " +
                std::string(requestCommandNames.nameOf(request.command)) + " draws one";
     }
     return {};
@@ -334,8 +338,46 @@ struct CommandLine {
             ->required()
             ->type_name("X,Y");
         addDrawingOptions(gallery, request);
-        gallery.get_option("--out")->required()->description(
-            "The folder for the pictures and index.html");
+        addPreviewModes(gallery);
+    }
+
+    /// `preview`: a sheet into --out, references recorded into a folder, or the pictures
+    /// verified against them; a verification draws what its manifest names, so it takes no
+    /// option that would draw something else.
+    void addPreviewModes(CLI::App& preview) {
+        CLI::Option* out = preview.get_option("--out");
+        out->description(
+            "The folder for the pictures and index.html; with --verify, for the report");
+        CLI::Option* record =
+            preview
+                .add_option_function<std::string>(
+                    "--record",
+                    [this](const std::string& folder) { request.recordFolder = folder; },
+                    "Write reference pictures and their manifest (manifest.json) into this folder")
+                ->check(nonEmptyPath())
+                ->type_name("DIR");
+        CLI::Option* verify =
+            preview
+                .add_option_function<std::string>(
+                    "--verify",
+                    [this](const std::string& folder) { request.verifyFolder = folder; },
+                    "Draw the pictures a reference folder's manifest names and compare them with "
+                    "its references; exit status 1 on any mismatch, with a report")
+                ->check(nonEmptyPath())
+                ->type_name("DIR");
+        preview
+            .add_option("--tolerance", request.tolerance,
+                        "How far each channel of a pixel may be from the reference's (0 to "
+                        "255, default 2)")
+            ->check(CLI::Range(0, 255))
+            ->needs(verify)
+            ->type_name("N");
+        record->excludes(verify)->excludes(out);
+        for (const char* drawsSomethingElse :
+             {"--now", "--family", "--scheme", "--locale", "--time-zone", "--snapshot", "--device",
+              "--scale", "--rendering-mode", "--redacted", "--text-size", "--layout-direction"}) {
+            verify->excludes(preview.get_option(drawsSomethingElse));
+        }
     }
 
     CLI::App& command(Command which, const std::string& description) {
@@ -368,8 +410,11 @@ ServedRequestParse parseServedRequest(const std::vector<std::string>& arguments)
         result.error = error.what();
         return result;
     }
-    line.request.command =
-        *requestCommandNames.valueNamed(line.app.get_subcommands().front()->get_name());
+    const CLI::App* chosen = line.app.get_subcommands().front();
+    line.request.command = *requestCommandNames.valueNamed(chosen->get_name());
+    // A sheet shows both schemes unless it is asked for some.
+    if (line.request.command == Command::preview && chosen->get_option("--scheme")->count() == 0)
+        line.request.schemes = {ui::ColorScheme::light, ui::ColorScheme::dark};
     result.error = crossOptionProblem(line.request);
     if (result.error.empty()) result.request = std::move(line.request);
     return result;

@@ -20,9 +20,9 @@ RequestAnswer tap(const ServedRequest& request, const WidgetConfiguration& widge
                 << laidOut.canvas.size().width << " x " << laidOut.canvas.size().height << " pt)";
         throw RequestFailure{contract::ExitStatus::badArgument, message.str()};
     }
-    const std::optional<std::string> url = ui::urlAt(laidOut.view, laidOut.layout, point);
+    const std::optional<std::string> url = ui::urlAt(laidOut.layout, point);
     if (!url)
-        throw RequestFailure{contract::ExitStatus::tapOpensNothing, "a tap there opens nothing"};
+        throw RequestFailure{contract::ExitStatus::negativeAnswer, "a tap there opens nothing"};
     return {*url + "\n"};
 }
 

@@ -14,6 +14,8 @@ namespace ui {
 
 /// zlib's level 1: the fastest that still compresses.
 inline constexpr int fastPNGCompressionLevel = 1;
+/// zlib's level 9: a third smaller than level 1 on widget pictures, for files that are kept.
+inline constexpr int smallestPNGCompressionLevel = 9;
 
 class PNGEncoder {
   public:
