@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
+#include "SnapshotWarnings.hpp"
 #include "WidgetCenterCommands.hpp"
 #include "contract/ExitStatus.hpp"
 #include "foundation/Data.hpp"
@@ -155,6 +156,12 @@ int writeSnapshot(const FieldFlags& flags) {
                   << QuellinWidgetStore::maximumDocumentSize << " bytes; nothing written\n";
         return kBadArgument;
     }
+    // Legal values that are almost surely mistakes are written, as the store writes them, and
+    // named, so that the app's developer learns of them before a user does.
+    for (const snapshot_tool::SnapshotWarning& warning :
+         snapshot_tool::doubtfulValues(*snapshot, foundation::Date::now())) {
+        std::cerr << "quellin-snapshot: warning: " << warning.message << '\n';
+    }
     const foundation::DiagnosticRecorder recorder;
     if (!QuellinWidgetStore::write(*snapshot)) {
         std::cerr << "quellin-snapshot: "
@@ -195,7 +202,7 @@ int main(int argc, char** argv) {
     writeCommand->add_option("--progress", flags.progress, "Fraction done, 0 to 1");
     writeCommand->add_option("--remaining", flags.remaining, "Seconds left");
     writeCommand->add_option("--appearance", flags.appearance,
-                             "dark, system, or anything else for light");
+                             "dark, system or light (another text draws the light palette)");
     std::optional<std::string> reloadKind;
     CLI::App* reloadCommand = app.add_subcommand(
         "reload",
