@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
+#include "SnapshotWarnings.hpp"
 #include "WidgetCenterCommands.hpp"
 #include "contract/ExitStatus.hpp"
 #include "foundation/CommandLineHelp.hpp"
@@ -156,6 +157,12 @@ int writeSnapshot(const FieldFlags& flags) {
                   << QuellinWidgetStore::maximumDocumentSize << " bytes; nothing written\n";
         return kBadArgument;
     }
+    // Legal values that are almost surely mistakes are written, as the store writes them, and
+    // named, so that the app's developer learns of them before a user does.
+    for (const snapshot_tool::SnapshotWarning& warning :
+         snapshot_tool::doubtfulValues(*snapshot, foundation::Date::now())) {
+        std::cerr << "quellin-snapshot: warning: " << warning.message << '\n';
+    }
     const foundation::DiagnosticRecorder recorder;
     if (!QuellinWidgetStore::write(*snapshot)) {
         std::cerr << "quellin-snapshot: "
@@ -206,8 +213,9 @@ int main(int argc, char** argv) {
         {"--mode", "MODE", "Travel mode, e.g. Walk", &flags.mode, nullptr},
         {"--progress", "FRACTION", "Fraction done, 0 to 1", nullptr, &flags.progress},
         {"--remaining", "SECONDS", "Seconds left", nullptr, &flags.remaining},
-        {"--appearance", "APPEARANCE", "dark, system, or anything else for light",
-         &flags.appearance, nullptr},
+        {"--appearance", "APPEARANCE",
+         "dark, system or light (another text draws the light palette)", &flags.appearance,
+         nullptr},
     };
     for (const Field& field : fields) {
         CLI::Option* option =
