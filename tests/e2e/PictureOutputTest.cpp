@@ -61,7 +61,8 @@ TEST_F(PictureOutput, PngHasAPixelPerPointTimesTheScale) {
 
 TEST_F(PictureOutput, AllFamiliesGoToAFolderOneFileEach) {
     for (const char* format : {"png", "svg", "pdf"}) {
-        const fs::path folder = scratch.path() / (std::string("all-") + format) / "nested";
+        const fs::path folder = scratch.path() / (std::string("all-") + format);
+        fs::create_directory(folder);
         const ProcessResult result = render(
             {"--family", "all", "--format", format, "--out", folder.string(), "--scale", "1"});
         ASSERT_EQ(result.exitStatus, 0) << format << ": " << result.standardError;
@@ -156,6 +157,42 @@ TEST_F(PictureOutput, BadOptionsAreRefusedByNameAndWriteNothing) {
             << c.name << ": " << result.standardError;
         EXPECT_TRUE(result.standardOutput.empty()) << c.name;
         EXPECT_FALSE(fs::exists(out)) << c.name;
+    }
+}
+
+TEST_F(PictureOutput, AMissingOrWrongFolderIsNamedAndNothingIsMade) {
+    // Pictures go where --out points; a folder that is not there is told, never made, so a
+    // mistyped path leaves no folder named like a picture behind.
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::string named;
+    };
+    const fs::path missing = scratch.path() / "missing" / "folder";
+    const fs::path file = scratch.write("a-file", "not a folder");
+    const std::string several = "5 families are drawn";
+    const Case cases[] = {
+        {"several families into a missing folder",
+         {"--format", "png", "--out", (missing / "x.png").string()},
+         "the folder '" + (missing / "x.png").string() + "' does not exist (" + several},
+        {"several families into a file",
+         {"--format", "svg", "--out", file.string()},
+         "'" + file.string() + "' is not a folder (" + several},
+        {"one picture into a missing folder",
+         {"--family", "systemSmall", "--format", "png", "--out", (missing / "x.png").string()},
+         "the folder '" + missing.string() + "' does not exist"},
+        {"a tree into a missing folder",
+         {"--family", "systemSmall", "--out", (missing / "tree.json").string()},
+         "the folder '" + missing.string() + "' does not exist"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result = render(c.options);
+        EXPECT_EQ(result.exitStatus, 2) << c.name;
+        EXPECT_NE(result.standardError.find("--out: " + c.named), std::string::npos)
+            << c.name << ": " << result.standardError;
+        EXPECT_TRUE(result.standardOutput.empty()) << c.name;
+        EXPECT_FALSE(fs::exists(scratch.path() / "missing")) << c.name;
+        EXPECT_EQ(testing_support::readFile(file), "not a folder") << c.name;
     }
 }
 
