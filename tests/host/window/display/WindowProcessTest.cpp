@@ -3,6 +3,7 @@
 // after the app writes, clicks that open links through the desktop's handler, and the scheme
 // following the desktop's preference.
 
+#include <csignal>
 #include <thread>
 
 #include "display/RunningWindow.hpp"
@@ -309,6 +310,22 @@ TEST_F(WindowProcess, WithoutDesktopSchemasGtksOwnSettingDecides) {
     const std::optional<json> sent = waitFor("requestSent", {{"request", 1}});
     ASSERT_TRUE(sent);
     EXPECT_TRUE(hasArguments((*sent)["arguments"], {"--scheme", "dark"}));
+}
+
+TEST_F(WindowProcess, WithoutASessionBusItStartsQuietlyAndSaysSoOnce) {
+    // The virtual desktop has no session bus: GTK found no accessibility bus to ask for and
+    // warned on every start, beside the widget center's own word that it is off.
+    ASSERT_EQ(writeSnapshot(runningRoute(), environment()), std::nullopt);
+    start({"--family", "systemSmall"});
+    ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}})) << host->standardError();
+    const std::optional<json> center = waitFor("widgetCenter", {{"state", "off"}});
+    ASSERT_TRUE(center);
+    EXPECT_NE((*center)["reason"].get<std::string>().find("session bus"), std::string::npos);
+    EXPECT_EQ(host->stop(SIGTERM), 0);
+    for (const char* complaint : {"session bus", "accessibility bus", "Gtk-CRITICAL"}) {
+        EXPECT_EQ(host->standardError().find(complaint), std::string::npos)
+            << complaint << " in: " << host->standardError();
+    }
 }
 
 TEST_F(WindowProcess, WithoutADisplayTheWindowSaysSo) {
