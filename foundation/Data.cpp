@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "foundation/AbandonedFiles.hpp"
+#include "foundation/CountedText.hpp"
 #include "foundation/DiagnosticReporter.hpp"
 #include "foundation/FileDescriptor.hpp"
 #include "foundation/OwnerOnlyWrite.hpp"
@@ -136,7 +137,7 @@ void reportFailedWrite(const std::string& path, const std::string& why) {
 void reportTooLarge(const std::string& path, std::size_t size, std::size_t byteLimit) {
     if (!DiagnosticReporter::isRecording()) return;
     ReadingProblem problem{ReadingProblem::Reason::tooLarge,
-                           path + " holds " + std::to_string(size) + " bytes, more than the " +
+                           path + " holds " + counted(size, "byte", "bytes") + ", more than the " +
                                std::to_string(byteLimit) + " that are read"};
     problem.size = size;
     DiagnosticReporter::report(std::move(problem));

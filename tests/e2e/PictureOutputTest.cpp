@@ -61,8 +61,8 @@ TEST_F(PictureOutput, PngHasAPixelPerPointTimesTheScale) {
 
 TEST_F(PictureOutput, AllFamiliesGoToAFolderOneFileEach) {
     for (const char* format : {"png", "svg", "pdf"}) {
+        // A folder is made for them below one that exists.
         const fs::path folder = scratch.path() / (std::string("all-") + format);
-        fs::create_directory(folder);
         const ProcessResult result = render(
             {"--family", "all", "--format", format, "--out", folder.string(), "--scale", "1"});
         ASSERT_EQ(result.exitStatus, 0) << format << ": " << result.standardError;
@@ -161,8 +161,8 @@ TEST_F(PictureOutput, BadOptionsAreRefusedByNameAndWriteNothing) {
 }
 
 TEST_F(PictureOutput, AMissingOrWrongFolderIsNamedAndNothingIsMade) {
-    // Pictures go where --out points; a folder that is not there is told, never made, so a
-    // mistyped path leaves no folder named like a picture behind.
+    // Pictures go where --out points; a folder below one that is not there is told, never made
+    // with every folder above it, and a path named as one picture is not made a folder.
     struct Case {
         const char* name;
         std::vector<std::string> options;
@@ -170,14 +170,20 @@ TEST_F(PictureOutput, AMissingOrWrongFolderIsNamedAndNothingIsMade) {
     };
     const fs::path missing = scratch.path() / "missing" / "folder";
     const fs::path file = scratch.write("a-file", "not a folder");
-    const std::string several = "5 families are drawn";
     const Case cases[] = {
-        {"several families into a missing folder",
+        {"several families into a folder below a missing one",
+         {"--format", "png", "--out", (missing / "pictures").string()},
+         "the folder '" + missing.string() + "' does not exist"},
+        {"several families into a picture in a missing folder",
          {"--format", "png", "--out", (missing / "x.png").string()},
-         "the folder '" + (missing / "x.png").string() + "' does not exist (" + several},
+         "the folder '" + missing.string() + "' does not exist"},
+        {"several families into a path named as one picture",
+         {"--format", "png", "--out", (scratch.path() / "x.png").string()},
+         "'" + (scratch.path() / "x.png").string() +
+             "' names one picture, but 5 families are drawn, a file each"},
         {"several families into a file",
          {"--format", "svg", "--out", file.string()},
-         "'" + file.string() + "' is not a folder (" + several},
+         "'" + file.string() + "' is not a folder"},
         {"one picture into a missing folder",
          {"--family", "systemSmall", "--format", "png", "--out", (missing / "x.png").string()},
          "the folder '" + missing.string() + "' does not exist"},
@@ -192,6 +198,7 @@ TEST_F(PictureOutput, AMissingOrWrongFolderIsNamedAndNothingIsMade) {
             << c.name << ": " << result.standardError;
         EXPECT_TRUE(result.standardOutput.empty()) << c.name;
         EXPECT_FALSE(fs::exists(scratch.path() / "missing")) << c.name;
+        EXPECT_FALSE(fs::exists(scratch.path() / "x.png")) << c.name;
         EXPECT_EQ(testing_support::readFile(file), "not a folder") << c.name;
     }
 }

@@ -24,6 +24,19 @@ void requireOutputFolder(const std::filesystem::path& folder, std::string_view o
     throw RequestFailure{contract::ExitStatus::badArgument, std::string(option) + ": " + problem};
 }
 
+void prepareOutputFolder(const std::filesystem::path& folder, std::string_view option) {
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) return;
+    if (std::filesystem::exists(folder, error)) requireOutputFolder(folder, option);
+    requireOutputFolder(folderOf(folder), option);
+    if (!std::filesystem::create_directory(folder, error) &&
+        !std::filesystem::is_directory(folder)) {
+        throw RequestFailure{contract::ExitStatus::badArgument,
+                             std::string(option) + ": cannot make the folder '" + folder.string() +
+                                 "': " + error.message()};
+    }
+}
+
 void replaceFile(const std::filesystem::path& path, const std::string& bytes,
                  std::string_view option, foundation::Data::Durability durability) {
     requireOutputFolder(folderOf(path), option);

@@ -21,6 +21,11 @@ void writeAnswer(const RequestAnswer& answer, const ServedRequest& request, std:
 void requireOutputFolder(const std::filesystem::path& folder, std::string_view option,
                          std::string_view why = {});
 
+/// Makes `folder` when it is missing and the folder above it exists, as a new folder for the
+/// output: fails the request as a bad `option` when that one is missing too (naming it), or
+/// when `folder` is a file.
+void prepareOutputFolder(const std::filesystem::path& folder, std::string_view option);
+
 /// The folder a file at `path` goes into.
 [[nodiscard]] std::filesystem::path folderOf(const std::filesystem::path& path);
 

@@ -44,11 +44,23 @@ RequestAnswer render(const ServedRequest& request, const WidgetConfiguration& wi
     const std::vector<WidgetFamily> families = familiesFor(request, widget);
     const bool severalFamilies = families.size() != 1;
     const std::optional<ui::ImageFormat> pictureFormat = imageFormatOf(request.format);
-    // Checked before anything is drawn, so a mistyped folder costs nothing and makes nothing.
+    // Checked before anything is drawn, so a mistyped path costs nothing and makes nothing. With
+    // several families --out is a folder, made when missing, but only below one that exists;
+    // one named as a picture is taken for the file it looks like.
     if (pictureFormat && severalFamilies) {
-        requireOutputFolder(*request.outputPath, "--out",
-                            std::to_string(families.size()) +
-                                " families are drawn, a file each, into the folder --out names");
+        const fs::path& folder = *request.outputPath;
+        std::error_code error;
+        const bool made = fs::is_directory(folder, error);
+        if (!made) requireOutputFolder(folderOf(folder), "--out");
+        if (!made &&
+            folder.extension() == "." + std::string(ui::imageFormatNames.nameOf(*pictureFormat))) {
+            throw RequestFailure{contract::ExitStatus::badArgument,
+                                 "--out: '" + folder.string() + "' names one picture, but " +
+                                     std::to_string(families.size()) +
+                                     " families are drawn, a file each: name a folder for them, "
+                                     "or one --family"};
+        }
+        prepareOutputFolder(folder, "--out");
     } else if (pictureFormat) {
         requireOutputFolder(folderOf(*request.outputPath), "--out");
     }
