@@ -117,6 +117,7 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     std::vector<std::string> schemes{"light"};
     std::string renderingMode, out, layoutDirection;
     std::string windowScheme = "desktop";
+    std::string sandboxChoice(sandbox::sandboxChoiceNames.nameOf(options.sandbox));
     auto addHostOptions = [&](CLI::App* command) {
         command->add_option("--extension", extension,
                             "The extension's launcher or bundle folder (default: "
@@ -140,6 +141,12 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
             ->check(CLI::Range(kShortestTimeLimit, kLongestTimeLimit).description("100ms to 10min"))
             ->default_str(withUnit(
                 std::chrono::duration_cast<std::chrono::seconds>(kDefaultTimeLimit).count(), "s"));
+        command
+            ->add_option("--sandbox", sandboxChoice,
+                         "The sandbox each request runs in: auto (bubblewrap where user namespaces "
+                         "work, else Landlock), bubblewrap, landlock, or none (no sandbox at all)")
+            ->check(CLI::IsMember(sandbox::sandboxChoiceNames.names()))
+            ->capture_default_str();
         command->add_option("--start", start, "Start a time-lapse clock at this ISO 8601 date-time")
             ->check(dateValidator());
         command->add_option("--speed", options.speed, "Clock seconds per real second (time-lapse)")
@@ -224,6 +231,7 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     if (!extension.empty()) options.extension = std::filesystem::path(extension);
     options.budget = budget == kUnlimited ? std::nullopt : std::optional<int>(std::stoi(budget));
     options.memoryLimitBytes = memoryLimit;
+    options.sandbox = *sandbox::sandboxChoiceNames.valueNamed(sandboxChoice);
     options.timeLimit =
         std::chrono::milliseconds(static_cast<long long>(timeLimitSeconds * 1000 + 0.5));
     if (!start.empty()) options.start = foundation::dateFromISO8601(start);

@@ -1,9 +1,10 @@
-// A stand-in for the extension's launcher, for testing the live host without the real widget.
-// It answers `timeline --pictures DIR` as the extension does: one reading of the snapshot file,
-// an entry now and one at the stale switch, a reload after 900 s, and a real PNG per entry,
-// family and scheme. Each picture is one solid colour: red is the snapshot's progress, green
-// is 255 on the stale entry, blue is 255 in the dark scheme, so tests can tell them apart.
-// Its answer is written with the contract's writer, then bent as the rig says.
+// A stand-in for the extension's library, for testing the live host without the real widget:
+// the rigged bundle holds the platform's launcher, which enters this library at NSExtensionMain
+// as it enters the real one, in its sandbox. It answers `timeline --pictures DIR` as the extension
+// does: one reading of the snapshot file, an entry now and one at the stale switch, a reload after
+// 900 s, and a real PNG per entry, family and scheme. Each picture is one solid colour: red is the
+// snapshot's progress, green is 255 on the stale entry, blue is 255 in the dark scheme, so tests
+// can tell them apart. Its answer is written with the contract's writer, then bent as the rig says.
 // `behaviour.json` in its folder rigs it: {"mode": "answer" | "crash" | "hang" | "allocate" |
 // "garbage" | "missingPicture" | "outsidePicture" | "damagedPicture" | "foreignFamily" |
 // "foreignScheme" | "wrongPictureSize" | "deepNesting" | "oversized" | "farDate" | "exit" |
@@ -222,7 +223,7 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
 
 }  // namespace
 
-int main(int argc, char** argv) {
+extern "C" [[gnu::visibility("default")]] int NSExtensionMain(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const fs::path bundle = ownFolder();
     {
