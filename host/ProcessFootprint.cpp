@@ -203,6 +203,12 @@ void ProcessFootprint::addSharedMemoryHeld(SharedMemoryFiles& files,
     }
 }
 
+std::optional<FileIdentity> ProcessFootprint::root() const {
+    struct stat status {};
+    if (!procFolder_ || ::fstatat(procFolder_.get(), "root", &status, 0) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
 FileDescriptor ProcessFootprint::openInsideRoot(std::string_view folder) const {
     if (!procFolder_) return {};
     std::string path = "root";

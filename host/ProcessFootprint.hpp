@@ -82,6 +82,8 @@ class ProcessFootprint {
     /// process holds open to `files`, with the bytes it holds, but for files on the devices
     /// in `counted`, whose whole use is counted elsewhere.
     void addSharedMemoryHeld(SharedMemoryFiles& files, const std::set<dev_t>& counted) const;
+    /// Its root folder as it sees it; nothing once it has ended or when it cannot be read.
+    [[nodiscard]] std::optional<FileIdentity> root() const;
     /// A descriptor (O_PATH) of `folder` as the process sees it, inside its own root; nothing
     /// when it cannot be opened.
     [[nodiscard]] foundation::FileDescriptor openInsideRoot(std::string_view folder) const;

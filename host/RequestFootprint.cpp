@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -50,7 +52,15 @@ RequestFootprint::RequestFootprint(RequestMembership membership)
     : membership_(std::move(membership)) {
     members_.emplace(membership_.leader, membership_.leader);
     lastProcessId_ = lastProcessIdHandedOut().value_or(membership_.leader);
-    if (membership_.sandboxNamespace) hostNamespace_ = ProcessFootprint(::getpid()).pidNamespace();
+    if (membership_.sandboxNamespace) {
+        const ProcessFootprint host(::getpid());
+        hostNamespace_ = host.pidNamespace();
+        hostRoot_ = host.root();
+        for (const std::string& folder : membership_.scratchFolders) {
+            struct stat status {};
+            if (::stat(folder.c_str(), &status) == 0) hostScratchDevices_.insert(status.st_dev);
+        }
+    }
 }
 
 bool RequestFootprint::mayBeNew(int pid) const {
@@ -62,25 +72,46 @@ bool RequestFootprint::mayBeNew(int pid) const {
     return pid > membership_.leader || (wrapped_ && pid <= lastProcessId_);
 }
 
-bool RequestFootprint::belongs(const ProcessFootprint& candidate, const ProcessLineage& lineage) {
-    if (lineage.group == membership_.leader) return true;
-    if (!membership_.sandboxNamespace) return false;
-    const std::optional<ino_t> space = candidate.pidNamespace();
-    if (!space) return false;
-    if (!requestNamespace_ && lineage.parent == membership_.leader && space != hostNamespace_) {
-        requestNamespace_ = space;
-        openScratchFolders(candidate);
-    }
-    return space == requestNamespace_;
+void RequestFootprint::noteNamespaceOf(const ProcessFootprint& process,
+                                       const ProcessLineage& lineage) {
+    if (!membership_.sandboxNamespace || requestNamespace_ || lineage.parent != membership_.leader)
+        return;
+    const std::optional<ino_t> space = process.pidNamespace();
+    if (!space || space == hostNamespace_) return;
+    requestNamespace_ = space;
 }
 
-void RequestFootprint::openScratchFolders(const ProcessFootprint& inside) {
-    for (const std::string& folder : membership_.scratchFolders) {
-        foundation::FileDescriptor opened = inside.openInsideRoot(folder);
-        struct stat status {};
-        if (!opened || ::fstat(opened.get(), &status) != 0) continue;
-        if (!scratchDevices_.insert(status.st_dev).second) continue;  // one file system twice
-        scratch_.push_back(std::move(opened));
+bool RequestFootprint::belongs(const ProcessFootprint& candidate, const ProcessLineage& lineage) {
+    // Looked at before the group: the sandbox's first process may still be in the leader's
+    // group when it is found, and put itself in a session of its own a moment later.
+    noteNamespaceOf(candidate, lineage);
+    if (lineage.group == membership_.leader) return true;
+    if (!requestNamespace_) return false;
+    return candidate.pidNamespace() == requestNamespace_;
+}
+
+void RequestFootprint::openScratchFolders() {
+    if (!scratch_.empty() || !requestNamespace_ || membership_.scratchFolders.empty()) return;
+    for (const auto& [pid, member] : members_) {
+        // Until bwrap has made the sandbox's view and moved into it, its root is the host's,
+        // whose /tmp holds what the whole machine keeps there.
+        if (member.pidNamespace() != requestNamespace_ || member.root() == hostRoot_) continue;
+        std::vector<foundation::FileDescriptor> opened;
+        std::set<dev_t> devices;
+        for (const std::string& folder : membership_.scratchFolders) {
+            foundation::FileDescriptor inside = member.openInsideRoot(folder);
+            struct stat status {};
+            struct statfs system {};
+            // The sandbox's own folders are in memory and on devices of their own.
+            if (!inside || ::fstat(inside.get(), &status) != 0 ||
+                ::fstatfs(inside.get(), &system) != 0 || system.f_type != TMPFS_MAGIC ||
+                hostScratchDevices_.contains(status.st_dev))
+                return;
+            if (devices.insert(status.st_dev).second) opened.push_back(std::move(inside));
+        }
+        scratch_ = std::move(opened);
+        scratchDevices_ = std::move(devices);
+        return;
     }
 }
 
@@ -90,6 +121,12 @@ void RequestFootprint::findMembers(std::size_t enough) {
         if (*last < lastProcessId_) wrapped_ = true;
         if (wrapped_ && *last >= membership_.leader) wrappedPastLeader_ = true;
         lastProcessId_ = *last;
+    }
+    if (membership_.sandboxNamespace && !requestNamespace_) {
+        for (const auto& [pid, member] : members_) {
+            if (const std::optional<ProcessLineage> lineage = member.lineage())
+                noteNamespaceOf(member, *lineage);
+        }
     }
     if (const DirectoryHandle proc(::opendir("/proc")); proc) {
         for (const dirent* entry = nullptr;
@@ -104,6 +141,7 @@ void RequestFootprint::findMembers(std::size_t enough) {
             members_.emplace(*pid, std::move(candidate));
         }
     }
+    openScratchFolders();
     heldFiles_.clear();
     for (const auto& [pid, member] : members_)
         member.addSharedMemoryHeld(heldFiles_, scratchDevices_);

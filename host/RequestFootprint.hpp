@@ -66,8 +66,11 @@ class RequestFootprint {
     std::map<int, ProcessFootprint> members_;
     /// The host's own PID namespace, and the request's once found.
     std::optional<ino_t> hostNamespace_, requestNamespace_;
-    /// The sandbox's memory-backed folders, once a member inside it has been found, and the
-    /// devices they are on.
+    /// The host's root folder, and the devices of its own folders of the scratch folders' names.
+    std::optional<FileIdentity> hostRoot_;
+    std::set<dev_t> hostScratchDevices_;
+    /// The sandbox's memory-backed folders, once a member has moved into the sandbox's view, and
+    /// the devices they are on.
     std::vector<foundation::FileDescriptor> scratch_;
     std::set<dev_t> scratchDevices_;
     SharedMemoryFiles heldFiles_;
@@ -80,7 +83,11 @@ class RequestFootprint {
 
     [[nodiscard]] bool mayBeNew(int pid) const;
     [[nodiscard]] bool belongs(const ProcessFootprint& candidate, const ProcessLineage& lineage);
-    void openScratchFolders(const ProcessFootprint& inside);
+    /// Takes the PID namespace of `process` for the request's, when it is the leader's child in
+    /// another namespace than the host's and none is known yet.
+    void noteNamespaceOf(const ProcessFootprint& process, const ProcessLineage& lineage);
+    /// Opens the sandbox's own folders through a member inside its view, once there is one.
+    void openScratchFolders();
     [[nodiscard]] std::uint64_t sharedBytes() const;
 };
 

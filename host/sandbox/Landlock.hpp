@@ -22,6 +22,8 @@ struct LandlockRules {
     /// Folders and files that may be read and written: files and folders made, changed and
     /// removed beneath them, never run.
     std::vector<std::filesystem::path> writable;
+
+    friend bool operator==(const LandlockRules&, const LandlockRules&) = default;
 };
 
 /// Restricts the calling process to `rules` with everything the kernel's ABI offers. Missing

@@ -121,6 +121,19 @@ constexpr std::array<scmp_datum_t, 7> kNamespaceFlags{
 /// no longer read its footprint, and rewriting the process's memory map.
 constexpr std::array<scmp_datum_t, 3> kRefusedPrctl{PR_SET_PDEATHSIG, PR_SET_DUMPABLE, PR_SET_MM};
 
+/// A condition on the system call's argument `index`: `op` with `value`, or, for
+/// SCMP_CMP_MASKED_EQ, the argument masked by `value` equal to `masked`. libseccomp's own
+/// SCMP_A0 ... macros are C99 compound literals.
+scmp_arg_cmp argument(unsigned index, scmp_compare op, scmp_datum_t value,
+                      scmp_datum_t masked = 0) {
+    scmp_arg_cmp condition{};
+    condition.arg = index;
+    condition.op = op;
+    condition.datum_a = value;
+    condition.datum_b = masked;
+    return condition;
+}
+
 std::string failure(const char* step, int result) {
     return std::string("seccomp: ") + step + ": " + std::strerror(-result);
 }
@@ -160,29 +173,30 @@ FilterContext buildFilter(SandboxKind kind, pid_t self, std::string& problem) {
     built = built && refuse(filter, SCMP_SYS(clone3), ENOSYS, problem);
     for (const scmp_datum_t flag : kNamespaceFlags)
         built = built && refuse(filter, SCMP_SYS(clone), EPERM, problem,
-                                {SCMP_A0(SCMP_CMP_MASKED_EQ, flag, flag)});
+                                {argument(0, SCMP_CMP_MASKED_EQ, flag, flag)});
     constexpr scmp_datum_t kSharedAnonymous = MAP_SHARED | MAP_ANONYMOUS;
     built = built && refuse(filter, SCMP_SYS(mmap), EPERM, problem,
-                            {SCMP_A3(SCMP_CMP_MASKED_EQ, kSharedAnonymous, kSharedAnonymous)});
+                            {argument(3, SCMP_CMP_MASKED_EQ, kSharedAnonymous, kSharedAnonymous)});
     for (const scmp_datum_t request : {scmp_datum_t{TIOCSTI}, scmp_datum_t{TIOCLINUX}})
-        built = built &&
-                refuse(filter, SCMP_SYS(ioctl), EPERM, problem, {SCMP_A1(SCMP_CMP_EQ, request)});
+        built = built && refuse(filter, SCMP_SYS(ioctl), EPERM, problem,
+                                {argument(1, SCMP_CMP_EQ, request)});
     for (const scmp_datum_t option : kRefusedPrctl)
         built = built &&
-                refuse(filter, SCMP_SYS(prctl), EPERM, problem, {SCMP_A0(SCMP_CMP_EQ, option)});
+                refuse(filter, SCMP_SYS(prctl), EPERM, problem, {argument(0, SCMP_CMP_EQ, option)});
 
     if (kind == SandboxKind::landlock) {
         for (const int syscall : kRefusedToASingleProcess)
             built = built && refuse(filter, syscall, EPERM, problem);
         // Threads only: a clone without CLONE_THREAD is a new process.
         built = built && refuse(filter, SCMP_SYS(clone), EPERM, problem,
-                                {SCMP_A0(SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0)});
+                                {argument(0, SCMP_CMP_MASKED_EQ, CLONE_THREAD, 0)});
         // Signals to itself alone (raise and abort use tgkill with its own id); the host and
         // every other process are out of reach.
         const auto own = static_cast<scmp_datum_t>(self);
         for (const int syscall : {SCMP_SYS(kill), SCMP_SYS(tgkill), SCMP_SYS(rt_sigqueueinfo),
                                   SCMP_SYS(rt_tgsigqueueinfo)})
-            built = built && refuse(filter, syscall, EPERM, problem, {SCMP_A0(SCMP_CMP_NE, own)});
+            built =
+                built && refuse(filter, syscall, EPERM, problem, {argument(0, SCMP_CMP_NE, own)});
     }
     if (!built) return {};
     return context;

@@ -8,8 +8,8 @@
 // `behaviour.json` in its folder rigs it: {"mode": "answer" | "crash" | "hang" | "allocate" |
 // "garbage" | "missingPicture" | "outsidePicture" | "damagedPicture" | "foreignFamily" |
 // "foreignScheme" | "wrongPictureSize" | "deepNesting" | "oversized" | "farDate" | "exit" |
-// "floodOutput", "family": "..." (for foreignFamily), "exitStatus": N, "delayMs": N,
-// "allocateBytes": N, "reloadAfter": seconds after now | "atEnd" | "never",
+// "floodOutput" | "attack" (see Attacks.hpp), "family": "..." (for foreignFamily), "exitStatus": N,
+// "delayMs": N, "allocateBytes": N, "reloadAfter": seconds after now | "atEnd" | "never",
 // "snapshotProblem": {...}, "tapURL": "..." | null, "widgetURL": "...", "linkURL": "..."}.
 // Every picture's left half is a link (linkURL), the rest opens widgetURL. Every run appends its
 // process id and arguments as a JSON line to `requests.log` in its folder.
@@ -36,6 +36,7 @@
 
 #include "contract/AnswerWriter.hpp"
 #include "foundation/ISO8601.hpp"
+#include "rigged/Attacks.hpp"
 
 namespace {
 
@@ -261,6 +262,7 @@ extern "C" [[gnu::visibility("default")]] int NSExtensionMain(int argc, char** a
         const std::string line(1 << 16, ' ');
         for (;;) std::cout << line;
     }
+    if (mode == "attack") return rigged::runAttack(behaviour);
     if (mode == "exit") {
         std::cerr << "rigged extension: failing on purpose\n";
         return behaviour.value("exitStatus", 3);
