@@ -8,11 +8,13 @@
 # What CI runs besides (.ci/run):
 #   make test-sanitize  the sanitizer build (clang, ASan and UBSan): the same tests, then each
 #                       fuzzer for a short, bounded time (FUZZ_SECONDS)
-#   make bench          builds the benchmarks into the default build and runs them; the default
-#                       build's cache is left as it was (benchmarks off)
-#   make package        builds the Debian package into build/package/ (a build for /usr,
+#   make bench          builds the benchmarks with the bench preset, which shares the default
+#                       build's folder, and runs them; the default preset switches them off
+#   make golden         records the project's reference pictures (tests/golden) again, which
+#                       make test verifies
+#   make package        builds the Debian packages into build/package/ (a build for /usr,
 #                       without tests); scripts/test-package.sh builds, installs, runs and
-#                       removes it
+#                       removes them
 
 JOBS ?= 2
 PACKAGE_DIR ?= build/package
@@ -20,7 +22,7 @@ FUZZ_SECONDS ?= 30
 # The programs `make demo` runs, with the libraries the extension loads.
 DEMO_TARGETS = quellin-widgets QuellinWidgets QuellinWidgetsDrawing quellin-snapshot quellin-host
 
-.PHONY: demo test test-sanitize setup configure build build-sanitize bench package format clean
+.PHONY: demo test test-sanitize setup configure build build-sanitize bench package format golden clean
 
 setup:
 	./scripts/install-deps.sh
@@ -49,7 +51,7 @@ test-sanitize: build-sanitize
 	./scripts/run-fuzzers.sh build/sanitize $(FUZZ_SECONDS)
 
 bench: configure
-	./scripts/build-and-run-benchmarks.sh build/default $(JOBS)
+	./scripts/build-and-run-benchmarks.sh $(JOBS)
 
 # Optimized with debug information, with the hardening flags Debian builds its packages with
 # (dpkg-buildflags: stack protector, fortified functions, read-only relocations bound at
@@ -59,11 +61,17 @@ PACKAGE_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package: setup
 	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_INSTALL_PREFIX=/usr -DQUELLIN_BUILD_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
+	  -DCMAKE_C_FLAGS="$$($(PACKAGE_FLAGS) CPPFLAGS) $$($(PACKAGE_FLAGS) CFLAGS)" \
 	  -DCMAKE_CXX_FLAGS="$$($(PACKAGE_FLAGS) CPPFLAGS) $$($(PACKAGE_FLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)" \
 	  -DCMAKE_SHARED_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE_DIR) -j $(JOBS)
 	cd $(PACKAGE_DIR) && cpack -G DEB
+
+# Records the project's reference pictures again (tests/golden), after a change that moves
+# pixels on purpose; make test verifies them.
+golden: build
+	./scripts/record-golden-pictures.sh build/default
 
 # Formats the tree's C++ with its .clang-format; make test checks it.
 format:

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include "contract/GivenSnapshotDocument.hpp"
 #include "contract/SnapshotLocation.hpp"
 #include "foundation/Bundle.hpp"
 #include "foundation/CanonicalEquivalence.hpp"
 #include "foundation/Data.hpp"
+#include "foundation/DiagnosticReporter.hpp"
 #include "foundation/FileManager.hpp"
 #include "foundation/StringFormat.hpp"
 
@@ -173,29 +176,60 @@ foundation::URL QuellinWidgetDestination::url() const {
 
 // ---- Store ------------------------------------------------------------------------------
 
-std::optional<foundation::URL> QuellinWidgetStore::snapshotURL(Unavailability* reason) {
-    auto fail = [reason](Unavailability why) -> std::optional<foundation::URL> {
-        if (reason != nullptr) *reason = why;
-        return std::nullopt;
-    };
-    // The host watches the file this rule finds; it reads the same rule.
-    const contract::AppGroupLookup lookup = contract::appGroupOf(foundation::Bundle::main());
-    if (!lookup.appGroup) {
-        switch (lookup.problem) {
-            case contract::AppGroupProblem::noAppGroup:
-                return fail(Unavailability::noAppGroup);
-            case contract::AppGroupProblem::appGroupNotText:
-                return fail(Unavailability::appGroupNotText);
-            case contract::AppGroupProblem::badPrefix:
-                return fail(Unavailability::badPrefix);
-            case contract::AppGroupProblem::unexpandedVariable:
-                return fail(Unavailability::unexpandedVariable);
-        }
-        return fail(Unavailability::noAppGroup);
+namespace {
+
+/// Tells an open diagnostic recorder why the main bundle names no app group the store accepts,
+/// with the Info.plist it read (or found missing), so that an app's developer knows which file
+/// to mend.
+void reportNoAppGroup(const foundation::Bundle& bundle, contract::AppGroupProblem problem) {
+    if (!foundation::DiagnosticReporter::isRecording()) return;
+    const std::filesystem::path info = bundle.bundlePath() / "Info.plist";
+    const std::string key(contract::kAppGroupKey);
+    std::string value;
+    {
+        const foundation::DiagnosticReporter::Pause notTheStoresLookup;
+        value = bundle.string(contract::kAppGroupKey).value_or("");
     }
+    std::string why;
+    switch (problem) {
+        case contract::AppGroupProblem::noAppGroup: {
+            std::error_code error;
+            why = std::filesystem::exists(info, error)
+                      ? info.string() + " has no " + key + " value"
+                      : "there is no Info.plist in " + bundle.bundlePath().string() +
+                            ", the folder of the running program";
+            break;
+        }
+        case contract::AppGroupProblem::appGroupNotText:
+            why = key + " in " + info.string() + " is not a text";
+            break;
+        case contract::AppGroupProblem::badPrefix:
+            why =
+                key + " \"" + value + "\" in " + info.string() + " does not begin with \"group.\"";
+            break;
+        case contract::AppGroupProblem::unexpandedVariable:
+            why = key + " \"" + value + "\" in " + info.string() +
+                  " holds an unexpanded build variable \"$(\"";
+            break;
+    }
+    foundation::DiagnosticReporter::report(
+        {foundation::ReadingProblem::Reason::noAppGroup, "no usable app group: " + why});
+}
+
+}  // namespace
+
+std::optional<foundation::URL> QuellinWidgetStore::snapshotURL() {
+    // The host watches the file this rule finds; it reads the same rule.
+    const foundation::Bundle& bundle = foundation::Bundle::main();
+    const contract::AppGroupLookup lookup = contract::appGroupOf(bundle);
+    if (!lookup.appGroup) {
+        reportNoAppGroup(bundle, lookup.problem);
+        return std::nullopt;
+    }
+    // The file manager tells a recorder why a group has no container.
     const std::optional<foundation::URL> container =
         foundation::FileManager::defaultManager().containerURL(*lookup.appGroup);
-    if (!container) return fail(Unavailability::noContainer);
+    if (!container) return std::nullopt;
     return container->appendingPathComponent(contract::kSnapshotFileName);
 }
 

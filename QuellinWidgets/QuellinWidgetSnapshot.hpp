@@ -12,18 +12,30 @@
 #include "foundation/Date.hpp"
 #include "foundation/JSONDecoder.hpp"
 #include "foundation/JSONEncoder.hpp"
+#include "foundation/PublicAPI.hpp"
 #include "foundation/URL.hpp"
 
 /// What the companion app tells the widget: the state of the route and when it last reported.
-struct QuellinWidgetSnapshot {
+/// A plain value of nine fields, built from them in this order and never checked or adjusted;
+/// the document format writes each under its own name (see quellin-widget-snapshot(5)).
+struct QUELLIN_PUBLIC_API QuellinWidgetSnapshot {
+    /// The moment of the app's last report; `Date::distantPast()` means it has not reported.
     foundation::Date updatedAt;
+    /// Activity text from the app; while a route runs, also the route's title.
     std::string status;
+    /// "running", "paused" or "finished"; every other text is treated like "ready".
     std::string routeState;
+    /// Whether a route is planned.
     bool hasRoute = false;
+    /// The route's distance, formatted for display by the app ("2.40 km"), shown unchanged.
     std::string distance;
+    /// The travel mode as a short display word ("Walk"), shown unchanged.
     std::string mode;
+    /// Fraction of the route done, 0 to 1; kept as written, clamped for display.
     double progress = 0;
+    /// Seconds left on the route, or nothing when the app gives none.
     std::optional<double> remaining;
+    /// "dark" for the dark palette, "system" to follow the device, anything else for light.
     std::string appearance;
 
     /// The widget's kind identifier, "QuellinRouteWidget".
@@ -56,17 +68,19 @@ struct QuellinWidgetSnapshot {
     /// Writes every member; "remaining" only when present. Non-finite numbers make the
     /// encoder fail as a whole.
     void encode(foundation::KeyedEncodingContainer& container) const;
-
-    /// Equal when all nine fields are; a NaN progress is unequal even to itself. Texts compare
-    /// by canonical equivalence (byte equality for text in normalization form C).
-    friend bool operator==(const QuellinWidgetSnapshot& a, const QuellinWidgetSnapshot& b);
 };
 
+/// Equal when all nine fields are; a NaN progress is unequal even to itself. Texts compare by
+/// canonical equivalence (byte equality for text in normalization form C).
+QUELLIN_PUBLIC_API bool operator==(const QuellinWidgetSnapshot& a, const QuellinWidgetSnapshot& b);
+
 /// A place in the companion app that a tap opens.
-class QuellinWidgetDestination {
+class QUELLIN_PUBLIC_API QuellinWidgetDestination {
   public:
+    /// The places: the app's map, and its list of routes.
     enum Case { map, routes };
 
+    /// The destination of `value`; converts implicitly, as an enumeration's case would.
     constexpr QuellinWidgetDestination(Case value) : value_(value) {}  // NOLINT: like an enum
 
     /// The case whose raw value is exactly `rawValue` ("map" or "routes"), case-sensitive.
@@ -77,27 +91,35 @@ class QuellinWidgetDestination {
     [[nodiscard]] static std::optional<QuellinWidgetDestination> fromURL(
         const foundation::URL& url);
 
+    /// "map" or "routes".
     [[nodiscard]] std::string_view rawValue() const;
     /// "quellin://map" or "quellin://routes".
     [[nodiscard]] foundation::URL url() const;
 
+    /// The case, for a `switch`.
     [[nodiscard]] Case value() const { return value_; }
+    /// Equal when they are the same case.
     friend bool operator==(QuellinWidgetDestination, QuellinWidgetDestination) = default;
 
   private:
     Case value_;
 };
 
+namespace std {
+/// Hashes a destination by its raw value.
 template <>
-struct std::hash<QuellinWidgetDestination> {
+struct hash<QuellinWidgetDestination> {
+    /// The hash of the raw value.
     std::size_t operator()(QuellinWidgetDestination destination) const noexcept {
         return std::hash<std::string_view>{}(destination.rawValue());
     }
 };
+}  // namespace std
 
 /// The shared snapshot file. The location is derived afresh on every call from the main
-/// bundle's "QuellinAppGroup" value; nothing is cached, nothing is logged.
-struct QuellinWidgetStore {
+/// bundle's "QuellinAppGroup" value; nothing is cached, nothing is logged. A
+/// `foundation::DiagnosticRecorder` open around a call hears why it failed.
+struct QUELLIN_PUBLIC_API QuellinWidgetStore {
     QuellinWidgetStore() = delete;
 
     /// The largest file `read` accepts, in bytes.
@@ -106,24 +128,15 @@ struct QuellinWidgetStore {
     /// True when a file location can be derived; the file itself need not exist yet.
     [[nodiscard]] static bool isAvailable();
     /// The snapshot in the shared file, or nothing when there is no location, no readable
-    /// regular file, more than `maximumDocumentSize` bytes, or no valid document. A document
-    /// a request gives in the file's place (`contract::GivenSnapshotDocument`) is read instead,
-    /// by the same rules.
+    /// regular file, more than `maximumDocumentSize` bytes, or no valid document.
     [[nodiscard]] static std::optional<QuellinWidgetSnapshot> read();
     /// Encodes the snapshot and replaces the shared file atomically; false when there is no
     /// location, the encoding fails or the write fails (the old file then stays as it was).
     [[nodiscard]] static bool write(const QuellinWidgetSnapshot& snapshot);
 
-    /// Why `snapshotURL` yields no location, for the companion tool's explanations. The
-    /// extension itself never reports it.
-    enum class Unavailability {
-        noAppGroup,
-        appGroupNotText,
-        badPrefix,
-        unexpandedVariable,
-        noContainer
-    };
-    /// The location of the snapshot file, or why there is none.
-    [[nodiscard]] static std::optional<foundation::URL> snapshotURL(
-        Unavailability* reason = nullptr);
+    /// The location of the snapshot file, or nothing: for showing where it is. The main
+    /// bundle's Info.plist names the app group; the file is `WidgetSnapshot.json` in the
+    /// group's container, `${XDG_DATA_HOME:-$HOME/.local/share}/group-containers/<group>/`,
+    /// which this call creates when it is missing.
+    [[nodiscard]] static std::optional<foundation::URL> snapshotURL();
 };

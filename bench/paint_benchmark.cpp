@@ -80,9 +80,9 @@ struct Fixture {
         environment.timeZone = "UTC";
         return environment;
     }()};
-    CairoSurface surface{cairo_image_surface_create(CAIRO_FORMAT_ARGB32,
-                                                    static_cast<int>(canvas.size.width* kScale),
-                                                    static_cast<int>(canvas.size.height* kScale))};
+    CairoSurface surface{cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, static_cast<int>(canvas.size().width* kScale),
+        static_cast<int>(canvas.size().height* kScale))};
 
     void clear() const {
         cairo_surface_flush(surface.get());
@@ -99,8 +99,7 @@ void BM_PaintMediumWidget(benchmark::State& state) {
         fixture.clear();
         const LayoutNode layout = layoutWidget(fixture.root, fixture.canvas, fixture.texts);
         const CairoContext cr(cairo_create(fixture.surface.get()));
-        paintWidget(cr.get(), fixture.root, layout, fixture.canvas, fixture.texts,
-                    {.scale = kScale});
+        paintWidget(cr.get(), layout, fixture.canvas, fixture.texts, {.scale = kScale});
         cairo_surface_flush(fixture.surface.get());
         benchmark::DoNotOptimize(cairo_image_surface_get_data(fixture.surface.get()));
     }
@@ -109,8 +108,8 @@ BENCHMARK(BM_PaintMediumWidget)->Unit(benchmark::kMicrosecond);
 
 void BM_GradientFillOfTheSameSurface(benchmark::State& state) {
     Fixture fixture;
-    const double width = fixture.canvas.size.width * kScale,
-                 height = fixture.canvas.size.height * kScale;
+    const double width = fixture.canvas.size().width * kScale,
+                 height = fixture.canvas.size().height * kScale;
     for (auto _ : state) {
         const CairoContext cr(cairo_create(fixture.surface.get()));
         const CairoPattern gradient(cairo_pattern_create_linear(0, 0, width, height));
@@ -131,8 +130,7 @@ void BM_EncodePNG(benchmark::State& state) {
     {
         const LayoutNode layout = layoutWidget(fixture.root, fixture.canvas, fixture.texts);
         const CairoContext cr(cairo_create(fixture.surface.get()));
-        paintWidget(cr.get(), fixture.root, layout, fixture.canvas, fixture.texts,
-                    {.scale = kScale});
+        paintWidget(cr.get(), layout, fixture.canvas, fixture.texts, {.scale = kScale});
     }
     std::size_t bytes = 0;
     for (auto _ : state) {

@@ -47,7 +47,7 @@ BENCHMARK(BM_GetTimeline);
 
 void BM_Body(benchmark::State& state) {
     const auto family = static_cast<widgetkit::WidgetFamily>(state.range(0));
-    state.SetLabel(std::string(widgetkit::familyName(family)));
+    state.SetLabel(std::string(contract::widgetFamilyNames.nameOf(family)));
     ui::EnvironmentValues environment;
     environment.widgetFamily = family;
     const ui::EnvironmentScope scope(environment);

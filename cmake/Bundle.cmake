@@ -1,12 +1,12 @@
+# The functions an app's bundle is laid out with, which the development package installs: the
+# project's own bundles are written by the same rules.
+include(${CMAKE_CURRENT_LIST_DIR}/package/QuellinWidgetsBundle.cmake)
+
 # Writes a bundle's Info.plist. The app group comes from QUELLIN_APP_GROUP so that the
 # extension and the companion tool always meet in one container.
-set(QUELLIN_INFO_TEMPLATE ${CMAKE_CURRENT_LIST_DIR}/Info.plist.in)
-
 function(quellin_bundle_info bundle_dir identifier name executable)
-  set(BUNDLE_IDENTIFIER ${identifier})
-  set(BUNDLE_NAME ${name})
-  set(BUNDLE_EXECUTABLE ${executable})
-  configure_file(${QUELLIN_INFO_TEMPLATE} ${bundle_dir}/Info.plist @ONLY)
+  quellin_widgets_info_plist(${bundle_dir}/Info.plist IDENTIFIER ${identifier} NAME ${name}
+                             EXECUTABLE ${executable} APP_GROUP "${QUELLIN_APP_GROUP}")
 endfunction()
 
 # Copies `source` to `relative_path` inside the bundle folder, and installs it at the same

@@ -40,16 +40,9 @@ function(quellin_install_program program)
   quellin_install_program_link(${program} ${QUELLIN_INSTALL_BUNDLES_DIR})
 endfunction()
 
-# Links bin/<program> to the program installed in `destination` (relative to the prefix).
+# Links bin/<program> to the program installed in `destination` (relative to the prefix), as an
+# app's bundle is linked (cmake/package/QuellinWidgetsBundle.cmake). A program's target is
+# named after the program.
 function(quellin_install_program_link program destination)
-  # The link is made in the build tree, pointing where the program will be relative to bin/,
-  # and installed as a link: install() keeps symbolic links, so DESTDIR, a prefix given at
-  # install time (both folders move with it) and the install manifest all apply to it.
-  # A program's target is named after the program.
-  file(RELATIVE_PATH link_target ${CMAKE_INSTALL_FULL_BINDIR}
-       ${CMAKE_INSTALL_PREFIX}/${destination}/${program})
-  set(link_folder ${CMAKE_BINARY_DIR}/installed-links)
-  file(MAKE_DIRECTORY ${link_folder})
-  file(CREATE_LINK ${link_target} ${link_folder}/${program} SYMBOLIC)
-  install(FILES ${link_folder}/${program} DESTINATION ${CMAKE_INSTALL_BINDIR})
+  quellin_widgets_install_program_link(${program} ${destination})
 endfunction()

@@ -1,7 +1,8 @@
 #pragma once
 // The bounds of a timeline answer that the host holds every answer to, defined once: the
 // runner stops reading past the size cap, and the reader refuses deeper nesting, dates outside
-// the years 1 to 9999, and picture files larger than a picture can be. Compile-time constants.
+// the years 1 to 9999, picture files larger than a picture can be, and more links than a
+// widget can hold. Compile-time constants.
 
 #include <cstddef>
 
@@ -17,6 +18,14 @@ inline constexpr double kEarliestAnswerDate = -63'113'904'000;
 inline constexpr double kEndOfAnswerDates = 252'423'993'600;
 /// No PNG of a widget at three pixels per point comes near this.
 inline constexpr std::size_t kPictureByteLimit = std::size_t{16} << 20;
+/// The host keeps the pictures of the timeline on show in memory, as it checked them. Two
+/// entries of every family in both schemes at three pixels per point come to under 1 MB.
+inline constexpr std::size_t kAnswerPicturesByteLimit = std::size_t{64} << 20;
+/// A finger needs about 44 x 44 points to hit a target, so even the largest family (338 x
+/// 354) holds fewer than 64 links side by side; a picture with more is no layout anyone taps.
+inline constexpr std::size_t kLinkLimit = 64;
+/// A widget's kind is a short identifier; a longer one is no declaration's.
+inline constexpr std::size_t kKindByteLimit = 256;
 /// A URL longer than this is no link a widget shows.
 inline constexpr std::size_t kURLByteLimit = 2048;
 

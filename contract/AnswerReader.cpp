@@ -1,6 +1,9 @@
 #include "contract/AnswerReader.hpp"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -8,14 +11,14 @@
 #include "contract/AnswerLimits.hpp"
 #include "contract/ColorScheme.hpp"
 #include "contract/FamilySizes.hpp"
-#include "contract/PngHeader.hpp"
-#include "contract/SnapshotProblemReason.hpp"
+#include "contract/PictureFileReader.hpp"
 #include "foundation/URL.hpp"
 
 namespace contract {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+// In the order the extension wrote it: the snapshot goes on to the host's events as it came.
+using Json = nlohmann::ordered_json;
 
 namespace {
 
@@ -66,7 +69,9 @@ class NestingCounter : public nlohmann::json_sax<Json> {
     bool failed_ = false;
 };
 
-const Json& member(const Json& object, const char* name, const std::string& where) {
+/// The member `name` of `object`; a mutable one for what is taken out of the answer's tree.
+template <class Object>
+auto& member(Object& object, const char* name, const std::string& where) {
     const auto found = object.find(name);
     if (found == object.end()) throw Refusal{where + "has no \"" + name + "\""};
     return *found;
@@ -90,13 +95,23 @@ foundation::Date answerDate(const Json& value, const std::string& what) {
     return foundation::Date{seconds};
 }
 
-int wholePoints(const Json& object, const char* name, const std::string& where) {
-    const Json& value = member(object, name, where);
-    if (!value.is_number_integer() || value.get<std::int64_t>() <= 0 ||
-        value.get<std::int64_t>() > 1 << 20) {
-        throw Refusal{where + "\"" + name + "\" is not a positive whole number"};
+/// A JSON integer that a 64-bit signed number holds; nothing for any other value, such as an
+/// unsigned one past its range, which a plain conversion would wrap to a negative one.
+std::optional<std::int64_t> wholeNumber(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto unsignedValue = value.get<std::uint64_t>();
+        if (unsignedValue > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
+        return static_cast<std::int64_t>(unsignedValue);
     }
-    return static_cast<int>(value.get<std::int64_t>());
+    if (value.is_number_integer()) return value.get<std::int64_t>();
+    return std::nullopt;
+}
+
+int wholePoints(const Json& object, const char* name, const std::string& where) {
+    const std::optional<std::int64_t> value = wholeNumber(member(object, name, where));
+    if (!value || *value <= 0 || *value > 1 << 20)
+        throw Refusal{where + "\"" + name + "\" is not a positive whole number"};
+    return static_cast<int>(*value);
 }
 
 /// A URL as a link may carry one: short, without control characters, and a URL.
@@ -122,80 +137,103 @@ Frame frameOf(const Json& value, const std::string& where) {
     return frame;
 }
 
-std::vector<LinkRegion> linksOf(const Json& picture, const std::string& where) {
+/// `frame` cut to a widget of `width` x `height` points. A tap lands on the widget only, so
+/// what lies beyond it opens nothing either way; cut, every later use of the numbers (a button
+/// laid over the link, a point the keyboard taps) stays within the widget. A frame already
+/// inside is kept exactly, so reading an answer twice gives the same frames.
+Frame cutToWidget(const Frame& frame, double width, double height) {
+    const auto cutSide = [](double& origin, double& length, double widget) {
+        if (origin >= 0 && origin <= widget && length <= widget - origin) return;
+        const double end = std::clamp(origin + length, 0.0, widget);
+        origin = std::clamp(origin, 0.0, widget);
+        length = std::min(std::max(end - origin, 0.0), widget - origin);
+    };
+    Frame cut = frame;
+    cutSide(cut.x, cut.width, width);
+    cutSide(cut.y, cut.height, height);
+    return cut;
+}
+
+std::vector<LinkRegion> linksOf(const Json& picture, const AnsweredPicture& answered,
+                                const std::string& where) {
     const Json& links = member(picture, "links", where);
     if (!links.is_array()) throw Refusal{where + "\"links\" is not a list"};
+    if (links.size() > kLinkLimit) {
+        throw Refusal{where + "has " + std::to_string(links.size()) + " links, more than the " +
+                      std::to_string(kLinkLimit) + " a widget can hold"};
+    }
     std::vector<LinkRegion> regions;
     for (const Json& link : links) {
         if (!link.is_object()) throw Refusal{where + "has a link that is not an object"};
         const std::string here = where + "link " + std::to_string(regions.size()) + ": ";
         regions.push_back(LinkRegion{text(link, "label", here),
                                      linkURL(member(link, "url", here), here + "\"url\""),
-                                     frameOf(member(link, "frame", here), here)});
+                                     cutToWidget(frameOf(member(link, "frame", here), here),
+                                                 answered.width, answered.height)});
     }
     return regions;
 }
 
-void checkPictureFile(const AnsweredPicture& picture, const fs::path& folder,
-                      const std::string& where) {
+/// The bytes of the picture's file, read once through `files`: the file must be named directly
+/// inside the picture folder, whose path the request gave.
+PictureBytes checkedBytes(const AnsweredPicture& picture, const fs::path& folder,
+                          PictureFileReader& files, const std::string& where) {
     const fs::path& file = picture.file;
-    if (!file.is_absolute())
-        throw Refusal{where + "names the picture '" + file.string() + "', not an absolute path"};
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(file, error);
-    if (error || status.type() == fs::file_type::not_found) {
-        throw Refusal{where + "names the picture '" + file.string() + "', which is missing"};
-    }
-    // The folder is the host's own; a picture elsewhere (or a link out of it) is none the
-    // request made, and showing or copying it could expose any file the host can read.
-    const fs::path parent = fs::canonical(file.parent_path(), error);
-    if (error || parent != folder) {
-        throw Refusal{where + "names the picture '" + file.string() +
-                      "', outside the picture folder"};
-    }
-    if (status.type() != fs::file_type::regular) {
-        throw Refusal{where + "names the picture '" + file.string() +
-                      "', which is not a regular file"};
-    }
-    const std::optional<PixelSize> pixels = pngPixelSize(file);
-    if (!pixels)
-        throw Refusal{where + "names the picture '" + file.string() + "', which is not a PNG file"};
+    const std::string named = where + "names the picture '" + file.string() + "', ";
+    if (!file.is_absolute()) throw Refusal{named + "not an absolute path"};
+    // Judged on the name alone, never by resolving it: the folder is opened through the
+    // descriptor the host kept, so neither a link nor a folder swapped in since can lead the
+    // host to a file elsewhere, which showing or copying could expose.
+    const fs::path normal = file.lexically_normal();
+    if (normal.parent_path() != folder || !normal.has_filename())
+        throw Refusal{named + "outside the picture folder"};
     // The header decides what a decoder would allocate: a picture of another size is refused
     // before anyone decodes it.
     const PixelSize expected{static_cast<long>(std::ceil(picture.width * picture.scale)),
                              static_cast<long>(std::ceil(picture.height * picture.scale))};
-    if (*pixels != expected) {
-        throw Refusal{where + "the picture is " + std::to_string(pixels->width) + " x " +
-                      std::to_string(pixels->height) + " pixels, not " +
-                      std::to_string(expected.width) + " x " + std::to_string(expected.height)};
-    }
+    std::variant<PictureBytes, std::string> read = files.read(normal.filename().string(), expected);
+    if (std::string* problem = std::get_if<std::string>(&read)) throw Refusal{named + *problem};
+    return std::get<PictureBytes>(std::move(read));
 }
 
-bool contains(const std::vector<std::string>& names, const std::string& name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
+template <typename Value>
+bool contains(const std::vector<Value>& values, Value value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+/// The names refusals give.
+std::string familyName(WidgetFamily family) {
+    return std::string(widgetFamilyNames.nameOf(family));
+}
+std::string schemeName(ColorScheme scheme) {
+    return std::string(colorSchemeNames.nameOf(scheme));
 }
 
 AnsweredPicture readPicture(const Json& document, const PictureSettings& asked,
-                            const fs::path& folder, const std::string& where) {
+                            const fs::path& folder, PictureFileReader& files,
+                            const std::string& where) {
     if (!document.is_object()) throw Refusal{where + "has a picture that is not an object"};
     AnsweredPicture picture;
-    picture.family = text(document, "family", where + "picture: ");
-    picture.scheme = text(document, "scheme", where + "picture: ");
-    // Only names the host asked for go on: they become file names in the output folder.
-    if (!contains(asked.families, picture.family)) {
+    const std::optional<WidgetFamily> family =
+        widgetFamilyNames.valueNamed(text(document, "family", where + "picture: "));
+    const std::optional<ColorScheme> scheme =
+        colorSchemeNames.valueNamed(text(document, "scheme", where + "picture: "));
+    // Only what the host asked for goes on: the names become file names in the output folder.
+    if (!family || !contains(asked.families, *family)) {
         throw Refusal{where + "has a picture of a family that was not asked for"};
     }
-    if (!contains(asked.schemes, picture.scheme)) {
+    if (!scheme || !contains(asked.schemes, *scheme)) {
         throw Refusal{where + "has a picture in a scheme that was not asked for"};
     }
-    const std::string here = where + "picture " + picture.family + "/" + picture.scheme + ": ";
+    picture.family = *family;
+    picture.scheme = *scheme;
+    const std::string here =
+        where + "picture " + familyName(picture.family) + "/" + schemeName(picture.scheme) + ": ";
     picture.file = text(document, "file", here);
     picture.width = wholePoints(document, "width", here);
     picture.height = wholePoints(document, "height", here);
     picture.scale = finiteNumber(member(document, "scale", here), here + "\"scale\"");
-    const std::optional<WidgetFamily> family = widgetFamilyNames.valueNamed(picture.family);
-    if (!family) throw Refusal{here + "is of no family the widget has"};
-    const PointSize size = defaultDeviceSizes().widgetSize(*family);
+    const PointSize size = defaultDeviceSizes().widgetSize(picture.family);
     if (picture.width != size.width || picture.height != size.height ||
         picture.scale != asked.scale) {
         throw Refusal{here + "is not the size of the family at the scale asked for"};
@@ -203,33 +241,36 @@ AnsweredPicture readPicture(const Json& document, const PictureSettings& asked,
     picture.accessibilityLabel = text(document, "accessibilityLabel", here);
     const Json& widgetURL = member(document, "widgetURL", here);
     if (!widgetURL.is_null()) picture.widgetURL = linkURL(widgetURL, here + "\"widgetURL\"");
-    picture.links = linksOf(document, here);
-    checkPictureFile(picture, folder, here);
+    picture.links = linksOf(document, picture, here);
+    picture.bytes = checkedBytes(picture, folder, files, here);
     return picture;
 }
 
-AnsweredEntry readEntry(const Json& document, std::size_t index, const PictureSettings& asked,
-                        const fs::path& folder) {
+AnsweredEntry readEntry(Json& document, std::size_t index, const PictureSettings& asked,
+                        const fs::path& folder, PictureFileReader& files) {
     const std::string where = "entry " + std::to_string(index) + ": ";
     if (!document.is_object()) throw Refusal{where + "is not an object"};
     AnsweredEntry entry;
     entry.date = answerDate(member(document, "date", where), where + "\"date\"");
-    const Json& snapshot = member(document, "snapshot", where);
+    Json& snapshot = member(document, "snapshot", where);
     if (!snapshot.is_object()) throw Refusal{where + "\"snapshot\" is not an object"};
-    entry.snapshotDocument = snapshot.dump(-1, ' ', false, Json::error_handler_t::replace);
+    // Taken out of the answer's tree as it is: the snapshot is parsed once, with the answer.
+    entry.snapshot = std::move(snapshot);
     const Json& pictures = member(document, "pictures", where);
     if (!pictures.is_array()) throw Refusal{where + "\"pictures\" is not a list"};
     for (const Json& picture : pictures) {
-        AnsweredPicture read = readPicture(picture, asked, folder, where);
+        AnsweredPicture read = readPicture(picture, asked, folder, files, where);
         if (entry.picture(read.family, read.scheme) != nullptr) {
-            throw Refusal{where + "has two pictures of " + read.family + " in " + read.scheme};
+            throw Refusal{where + "has two pictures of " + familyName(read.family) + " in " +
+                          schemeName(read.scheme)};
         }
         entry.pictures.push_back(std::move(read));
     }
-    for (const std::string& family : asked.families) {
-        for (const std::string& scheme : asked.schemes) {
+    for (const WidgetFamily family : asked.families) {
+        for (const ColorScheme scheme : asked.schemes) {
             if (entry.picture(family, scheme) == nullptr) {
-                throw Refusal{where + "has no picture of " + family + " in " + scheme};
+                throw Refusal{where + "has no picture of " + familyName(family) + " in " +
+                              schemeName(scheme)};
             }
         }
     }
@@ -237,18 +278,24 @@ AnsweredEntry readEntry(const Json& document, std::size_t index, const PictureSe
 }
 
 ReloadPolicy readPolicy(const Json& value) {
-    if (value == "atEnd") return {ReloadPolicy::Kind::atEnd, {}};
-    if (value == "never") return {ReloadPolicy::Kind::never, {}};
-    if (value.is_number()) return {ReloadPolicy::Kind::after, answerDate(value, "\"reloadAfter\"")};
+    if (value.is_number()) return ReloadPolicy::after(answerDate(value, "\"reloadAfter\""));
+    if (value.is_string()) {
+        if (const std::optional<ReloadPolicy::Kind> kind =
+                reloadPolicyNames.valueNamed(value.get<std::string>())) {
+            return {*kind, {}};
+        }
+    }
     throw Refusal{"\"reloadAfter\" is neither a date nor \"atEnd\" nor \"never\""};
 }
 
-std::optional<std::int64_t> optionalInteger(const Json& object, const char* name) {
+std::optional<std::size_t> optionalCount(const Json& object, const char* name) {
     const auto found = object.find(name);
     if (found == object.end() || found->is_null()) return std::nullopt;
-    if (!found->is_number_integer())
-        throw Refusal{std::string("snapshotProblem: \"") + name + "\" is not a whole number"};
-    return found->get<std::int64_t>();
+    const std::optional<std::int64_t> value = wholeNumber(*found);
+    if (!value || *value < 0)
+        throw Refusal{std::string("snapshotProblem: \"") + name +
+                      "\" is not a whole number of at least 0"};
+    return static_cast<std::size_t>(*value);
 }
 
 std::optional<std::string> optionalText(const Json& object, const char* name) {
@@ -259,19 +306,21 @@ std::optional<std::string> optionalText(const Json& object, const char* name) {
     return found->get<std::string>();
 }
 
-std::optional<SnapshotProblem> readSnapshotProblem(const Json& answer) {
+std::optional<foundation::ReadingProblem> readSnapshotProblem(const Json& answer) {
     const auto found = answer.find("snapshotProblem");
     if (found == answer.end() || found->is_null()) return std::nullopt;
     if (!found->is_object()) throw Refusal{"\"snapshotProblem\" is neither null nor an object"};
-    SnapshotProblem problem;
-    problem.reason = text(*found, "reason", "snapshotProblem: ");
-    if (!snapshotProblemReasonNames.valueNamed(problem.reason))
-        throw Refusal{"snapshotProblem: unknown \"reason\""};
+    const std::optional<foundation::ReadingProblem::Reason> reason =
+        foundation::readingProblemReasonNames.valueNamed(
+            text(*found, "reason", "snapshotProblem: "));
+    if (!reason) throw Refusal{"snapshotProblem: unknown \"reason\""};
+    foundation::ReadingProblem problem;
+    problem.reason = *reason;
     problem.message = text(*found, "message", "snapshotProblem: ");
-    problem.byte = optionalInteger(*found, "byte");
+    problem.byte = optionalCount(*found, "byte");
     problem.member = optionalText(*found, "member");
     problem.expected = optionalText(*found, "expected");
-    problem.size = optionalInteger(*found, "size");
+    problem.size = optionalCount(*found, "size");
     return problem;
 }
 
@@ -301,7 +350,7 @@ std::optional<std::size_t> nestingDepth(std::string_view document, std::size_t l
 
 TimelineAnswerReading readTimelineAnswer(std::string_view standardOutput,
                                          const PictureSettings& asked,
-                                         const fs::path& pictureFolder) {
+                                         const fs::path& pictureFolder, int folderDescriptor) {
     TimelineAnswerReading reading;
     try {
         checkBounds(standardOutput);
@@ -315,16 +364,24 @@ TimelineAnswerReading readTimelineAnswer(std::string_view standardOutput,
             return reading;
         }
         if (!answer.is_object()) throw Refusal{"the answer is not a JSON object"};
-        std::error_code error;
-        const fs::path folder = fs::canonical(pictureFolder, error);
-        if (error) throw Refusal{"the picture folder " + pictureFolder.string() + " is gone"};
+        struct stat folderStatus {};
+        if (::fstat(folderDescriptor, &folderStatus) != 0 || !S_ISDIR(folderStatus.st_mode))
+            throw Refusal{"the picture folder " + pictureFolder.string() + " is gone"};
+        PictureFileReader files(folderDescriptor);
+        // The folder as a name with no trailing separator, as a picture's parent reads.
+        const fs::path folder = (pictureFolder / "picture").lexically_normal().parent_path();
 
         TimelineAnswer result;
-        const Json& entries = member(answer, "entries", "the answer ");
+        result.kind = text(answer, "kind", "the answer ");
+        if (result.kind.empty() || result.kind.size() > kKindByteLimit) {
+            throw Refusal{"\"kind\" is not a text of 1 to " + std::to_string(kKindByteLimit) +
+                          " bytes"};
+        }
+        Json& entries = member(answer, "entries", "the answer ");
         if (!entries.is_array() || entries.empty())
             throw Refusal{"\"entries\" is not a list of at least one entry"};
         for (std::size_t i = 0; i < entries.size(); ++i)
-            result.entries.push_back(readEntry(entries[i], i, asked, folder));
+            result.entries.push_back(readEntry(entries[i], i, asked, folder, files));
         result.reloadPolicy = readPolicy(member(answer, "reloadAfter", "the answer "));
         result.snapshotProblem = readSnapshotProblem(answer);
         reading.answer = std::move(result);

@@ -3,8 +3,10 @@
 // host's one reader of the answer document. An answer is refused, with one line that says why,
 // when it is over the size cap or nests deeper than the format does (found before any tree is
 // built), is not the expected JSON, has a date outside the years 1 to 9999, a picture of a
-// family or scheme not asked for or missing one asked for, or a picture that is not a PNG file
-// (not a link) directly inside the picture folder of the asked size at the asked scale.
+// family or scheme not asked for or missing one asked for, a picture that is not a PNG file
+// (not a link, not over the size limit) directly inside the picture folder of the asked size at
+// the asked scale, or more links than a widget holds. Each picture file is read once, here, and
+// its bytes go with the answer; link frames are cut to the widget.
 
 #include <filesystem>
 #include <optional>
@@ -23,10 +25,12 @@ struct TimelineAnswerReading {
 };
 
 /// Reads the standard output of a timeline request that asked for `asked` pictures in
-/// `pictureFolder`. Only reads the picture files' first bytes; pure otherwise.
+/// `pictureFolder`, the folder open as `folderDescriptor` (borrowed): the pictures are opened
+/// through it, the path only names them. Reads the picture files; pure otherwise.
 [[nodiscard]] TimelineAnswerReading readTimelineAnswer(std::string_view standardOutput,
                                                        const PictureSettings& asked,
-                                                       const std::filesystem::path& pictureFolder);
+                                                       const std::filesystem::path& pictureFolder,
+                                                       int folderDescriptor);
 
 /// How deep `document` nests (an empty object or list counts one); found without recursion
 /// and stopping one past `limit`. Nothing when it is not JSON.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "foundation/WholeNumber.hpp"
+
 namespace contract {
 
 namespace {
@@ -31,8 +33,8 @@ Json pictureDocument(const AnsweredPicture& picture) {
             Json{{"label", link.label}, {"url", link.url}, {"frame", frameDocument(link.frame)}});
     }
     return Json{
-        {"family", picture.family},
-        {"scheme", picture.scheme},
+        {"family", widgetFamilyNames.nameOf(picture.family)},
+        {"scheme", colorSchemeNames.nameOf(picture.scheme)},
         {"file", picture.file.string()},
         {"width", picture.width},
         {"height", picture.height},
@@ -43,52 +45,59 @@ Json pictureDocument(const AnsweredPicture& picture) {
     };
 }
 
-Json snapshotDocument(const std::string& text) {
-    Json snapshot = Json::parse(text, nullptr, false);
-    return snapshot.is_object() ? snapshot : Json(nullptr);
+/// A date as seconds since 2001-01-01, a whole second without a fraction, as the entries'
+/// own documents write their dates.
+Json dateDocument(foundation::Date date) {
+    const double seconds = date.timeIntervalSinceReferenceDate;
+    if (const std::optional<std::int64_t> whole = foundation::exactWholeNumber(seconds))
+        return *whole;
+    return seconds;
 }
 
-Json entryDocument(const AnsweredEntry& entry) {
-    Json pictures = Json::array();
-    for (const AnsweredPicture& picture : entry.pictures)
-        pictures.push_back(pictureDocument(picture));
-    return Json{{"date", entry.date.timeIntervalSinceReferenceDate},
-                {"snapshot", snapshotDocument(entry.snapshotDocument)},
-                {"pictures", std::move(pictures)}};
-}
-
-Json reloadPolicyDocument(const ReloadPolicy& policy) {
-    switch (policy.kind) {
-        case ReloadPolicy::Kind::after:
-            return policy.date.timeIntervalSinceReferenceDate;
-        case ReloadPolicy::Kind::atEnd:
-            return "atEnd";
-        case ReloadPolicy::Kind::never:
-            return "never";
+Json entryDocument(const AnsweredEntry& entry, TimelineForm form) {
+    Json document{{"date", dateDocument(entry.date)},
+                  {"snapshot", entry.snapshot.is_object() ? entry.snapshot : Json(nullptr)}};
+    if (form == TimelineForm::withPictures) {
+        Json pictures = Json::array();
+        for (const AnsweredPicture& picture : entry.pictures)
+            pictures.push_back(pictureDocument(picture));
+        document["pictures"] = std::move(pictures);
     }
-    return "never";
+    return document;
 }
 
-Json problemDocument(const std::optional<SnapshotProblem>& problem) {
-    if (!problem) return nullptr;
-    Json document{{"reason", problem->reason}, {"message", problem->message}};
-    if (problem->byte) document["byte"] = *problem->byte;
-    if (problem->member) document["member"] = *problem->member;
-    if (problem->expected) document["expected"] = *problem->expected;
-    if (problem->size) document["size"] = *problem->size;
-    return document;
+Json problemDocument(const std::optional<foundation::ReadingProblem>& problem) {
+    return problem ? snapshotProblemDocument(*problem) : Json(nullptr);
 }
 
 }  // namespace
 
-std::string timelineAnswerDocument(const TimelineAnswer& answer) {
+Json snapshotProblemDocument(const foundation::ReadingProblem& problem) {
+    Json document{{"reason", foundation::readingProblemReasonNames.nameOf(problem.reason)},
+                  {"message", problem.message}};
+    if (problem.byte) document["byte"] = *problem.byte;
+    if (problem.member) document["member"] = *problem.member;
+    if (problem.expected) document["expected"] = *problem.expected;
+    if (problem.size) document["size"] = *problem.size;
+    return document;
+}
+
+Json reloadPolicyDocument(const ReloadPolicy& policy) {
+    if (policy.kind == ReloadPolicy::Kind::after) return dateDocument(policy.date);
+    return reloadPolicyNames.nameOf(policy.kind);
+}
+
+std::string timelineAnswerDocument(const TimelineAnswer& answer, TimelineForm form) {
     Json entries = Json::array();
-    for (const AnsweredEntry& entry : answer.entries) entries.push_back(entryDocument(entry));
+    for (const AnsweredEntry& entry : answer.entries) entries.push_back(entryDocument(entry, form));
+    Json document = Json::object();
+    if (form == TimelineForm::withPictures) document["kind"] = answer.kind;
+    document["entries"] = std::move(entries);
+    document["reloadAfter"] = reloadPolicyDocument(answer.reloadPolicy);
+    if (form == TimelineForm::withPictures)
+        document["snapshotProblem"] = problemDocument(answer.snapshotProblem);
     // Replaced, not thrown: a label cut inside a character must not cost the whole answer.
-    return Json{{"entries", std::move(entries)},
-                {"reloadAfter", reloadPolicyDocument(answer.reloadPolicy)},
-                {"snapshotProblem", problemDocument(answer.snapshotProblem)}}
-        .dump(-1, ' ', false, Json::error_handler_t::replace);
+    return document.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace contract

@@ -9,8 +9,10 @@ namespace contract {
 
 enum class ExitStatus : int {
     success = 0,
-    /// `tap`: the point lies on the widget, but a tap there opens nothing.
-    tapOpensNothing = 1,
+    /// The request was answered, and the answer is no: `tap`, the point lies on the widget but
+    /// a tap there opens nothing; `preview --verify`, a picture differs from its reference;
+    /// `audit`, a problem was found.
+    negativeAnswer = 1,
     /// An argument is wrong, or an output path cannot be written; the message names it.
     badArgument = 2,
     /// A request that measures or draws, in a bundle without its drawing library (EX_UNAVAILABLE).
@@ -21,7 +23,7 @@ enum class ExitStatus : int {
 
 inline constexpr foundation::NameTable<ExitStatus, 5> exitStatusNames{{
     {ExitStatus::success, "success"},
-    {ExitStatus::tapOpensNothing, "tapOpensNothing"},
+    {ExitStatus::negativeAnswer, "negativeAnswer"},
     {ExitStatus::badArgument, "badArgument"},
     {ExitStatus::drawingUnavailable, "drawingUnavailable"},
     {ExitStatus::requestFault, "requestFault"},

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "foundation/DiagnosticRecorder.hpp"
+#include "foundation/DiagnosticReporter.hpp"
 #include "foundation/URL.hpp"
 
 namespace contract {
@@ -36,8 +36,8 @@ std::optional<foundation::Data> GivenSnapshotDocument::contents(std::size_t byte
         standardInputProblem_ = recorder.problem();
         standardInputRead_ = true;
     }
-    foundation::DiagnosticRecorder::noteFileRead();
-    if (standardInputProblem_) foundation::DiagnosticRecorder::report(*standardInputProblem_);
+    foundation::DiagnosticReporter::noteFileRead();
+    if (standardInputProblem_) foundation::DiagnosticReporter::report(*standardInputProblem_);
     return standardInput_;
 }
 

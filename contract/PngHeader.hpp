@@ -1,10 +1,10 @@
 #pragma once
-// The pixel size a PNG file declares in its header (IHDR), read from the first 24 bytes
-// without decoding anything, so a picture of the wrong size is refused before a decoder
-// allocates for it. The file is opened without following a final link and without blocking.
+// The pixel size a PNG declares in its header (IHDR), read from its first 24 bytes without
+// decoding anything, so a picture of the wrong size is refused before a decoder allocates for
+// it. Pure: it reads bytes already in memory, never a file.
 
-#include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace contract {
 
@@ -13,7 +13,7 @@ struct PixelSize {
     friend bool operator==(const PixelSize&, const PixelSize&) = default;
 };
 
-/// The size `file` declares; nothing when it is not a regular file that starts as a PNG does.
-[[nodiscard]] std::optional<PixelSize> pngPixelSize(const std::filesystem::path& file);
+/// The size `bytes` declare; nothing when they do not start as a PNG does.
+[[nodiscard]] std::optional<PixelSize> pngPixelSize(std::string_view bytes);
 
 }  // namespace contract

@@ -1,10 +1,8 @@
 #pragma once
-// The extension launcher's command lines for the host's two requests: the timeline with the
-// pictures of every entry, and the URL a tap opens. This is the one place that spells them;
-// the extension's parser takes exactly what these build (a round-trip test holds the two).
-// Pure functions.
+// The extension launcher's command line for the host's request: the timeline with the pictures
+// of every entry. This is the one place that spells it; the extension's parser takes exactly
+// what this builds (a round-trip test holds the two). Pure.
 
-#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,16 +17,5 @@ namespace contract {
 [[nodiscard]] std::vector<std::string> timelineWithPicturesArguments(
     const PictureSettings& settings, foundation::Date now,
     const std::filesystem::path& pictureFolder);
-
-/// A point on a widget, in points from its top-leading corner.
-struct TapPoint {
-    double x = 0, y = 0;
-};
-
-/// The URL a tap at `point` opens on entry `entry` of the timeline asked at `askedAt`.
-[[nodiscard]] std::vector<std::string> tapArguments(const PictureSettings& settings,
-                                                    const std::string& family,
-                                                    const std::string& scheme, TapPoint point,
-                                                    std::size_t entry, foundation::Date askedAt);
 
 }  // namespace contract

@@ -8,7 +8,8 @@
 #include <system_error>
 
 #include "foundation/Data.hpp"
-#include "foundation/DiagnosticRecorder.hpp"
+#include "foundation/DiagnosticReporter.hpp"
+#include "foundation/PropertyListBounds.hpp"
 #include "foundation/URL.hpp"
 #include "foundation/UniqueHandle.hpp"
 
@@ -61,6 +62,9 @@ PropertyListValue typedValue(plist_t node) {
 std::map<std::string, PropertyListValue, std::less<>> readInfoDictionary(std::string_view bytes) {
     std::map<std::string, PropertyListValue, std::less<>> info;
     if (bytes.empty() || bytes.size() > std::numeric_limits<std::uint32_t>::max()) return info;
+    // Checked before libplist sees it: libplist recurses into every level and expands every
+    // shared value, so a list past the bounds would end the process instead of being refused.
+    if (!isWithinPropertyListBounds(bytes)) return info;
     plist_t rootNode = nullptr;
     // Looks at the "bplist00" magic and reads binary or XML accordingly.
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &rootNode);
@@ -116,7 +120,7 @@ Bundle Bundle::atPath(const std::filesystem::path& folder) {
         const URL infoURL = URL::fileURL((absoluteFolder / "Info.plist").string());
         // The main bundle is read on first use, which may fall inside a reading being
         // explained; a missing Info.plist shows there as the missing value it leads to.
-        const DiagnosticRecorder::Pause notTheCallersRead;
+        const DiagnosticReporter::Pause notTheCallersRead;
         const std::optional<Data> contents = Data::contentsOf(infoURL, kLargestInfoPlist);
         if (contents && contents->count() <= kLargestInfoPlist) {
             bundle.info_ = readInfoDictionary(contents->bytes());
@@ -143,8 +147,8 @@ std::optional<std::string> Bundle::string(std::string_view forInfoDictionaryKey)
 }
 
 void Bundle::noteLookup(std::string_view key, const PropertyListValue* value) {
-    if (!DiagnosticRecorder::isRecording()) return;
-    DiagnosticRecorder::noteInfoLookup(
+    if (!DiagnosticReporter::isRecording()) return;
+    DiagnosticReporter::noteInfoLookup(
         key, value != nullptr, value != nullptr ? std::get_if<std::string>(value) : nullptr);
 }
 

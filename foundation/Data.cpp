@@ -12,7 +12,8 @@
 #include <new>
 #include <utility>
 
-#include "foundation/DiagnosticRecorder.hpp"
+#include "foundation/AbandonedFiles.hpp"
+#include "foundation/DiagnosticReporter.hpp"
 #include "foundation/FileDescriptor.hpp"
 #include "foundation/PathComponent.hpp"
 
@@ -42,6 +43,10 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// How often a write makes a new temporary file when another write takes each one it makes for
+// left behind before it could lock it: only writes racing at the same instant ever do.
+constexpr int kLockAttempts = 8;
+
 /// Removes the temporary file unless the write got as far as renaming it.
 class TemporaryFileGuard {
   public:
@@ -60,16 +65,16 @@ class TemporaryFileGuard {
 
 /// Tells an open diagnostic recorder why the read of `path` failed, `error` being the errno.
 void reportFailedRead(ReadingProblem::Reason reason, const std::string& path, int error = 0) {
-    if (!DiagnosticRecorder::isRecording()) return;
+    if (!DiagnosticReporter::isRecording()) return;
     switch (reason) {
         case ReadingProblem::Reason::noFile:
-            DiagnosticRecorder::report({reason, "there is no file at " + path});
+            DiagnosticReporter::report({reason, "there is no file at " + path});
             break;
         case ReadingProblem::Reason::notRegularFile:
-            DiagnosticRecorder::report({reason, path + " is not a regular file"});
+            DiagnosticReporter::report({reason, path + " is not a regular file"});
             break;
         default:
-            DiagnosticRecorder::report(
+            DiagnosticReporter::report(
                 {ReadingProblem::Reason::unreadable,
                  "cannot read " + path +
                      (error != 0 ? ": " + std::string(std::strerror(error)) : "")});
@@ -77,13 +82,20 @@ void reportFailedRead(ReadingProblem::Reason reason, const std::string& path, in
     }
 }
 
+/// Tells an open diagnostic recorder why `path` could not be replaced.
+void reportFailedWrite(const std::string& path, const std::string& why) {
+    if (!DiagnosticReporter::isRecording()) return;
+    DiagnosticReporter::report({ReadingProblem::Reason::notWritten,
+                                "cannot write " + path + ": " + why + "; the file is unchanged"});
+}
+
 void reportTooLarge(const std::string& path, std::size_t size, std::size_t byteLimit) {
-    if (!DiagnosticRecorder::isRecording()) return;
+    if (!DiagnosticReporter::isRecording()) return;
     ReadingProblem problem{ReadingProblem::Reason::tooLarge,
                            path + " holds " + std::to_string(size) + " bytes, more than the " +
                                std::to_string(byteLimit) + " that are read"};
     problem.size = size;
-    DiagnosticRecorder::report(std::move(problem));
+    DiagnosticReporter::report(std::move(problem));
 }
 
 constexpr const char* kStandardInputName = "standard input";
@@ -100,7 +112,7 @@ bool waitUntilReadable(int fd) {
 }  // namespace
 
 std::optional<Data> Data::contentsOfStandardInput(std::size_t byteLimit) {
-    DiagnosticRecorder::noteFileRead();
+    DiagnosticReporter::noteFileRead();
     try {
         const std::size_t capacity =
             byteLimit == std::numeric_limits<std::size_t>::max() ? byteLimit : byteLimit + 1;
@@ -124,7 +136,7 @@ std::optional<Data> Data::contentsOfStandardInput(std::size_t byteLimit) {
             filled += static_cast<std::size_t>(got);
         }
         bytes.resize(filled);
-        if (filled > byteLimit && DiagnosticRecorder::isRecording()) {
+        if (filled > byteLimit && DiagnosticReporter::isRecording()) {
             // Only a regular file tells its size; a pipe is not read on to count it.
             struct stat status {};
             if (::fstat(STDIN_FILENO, &status) == 0 && S_ISREG(status.st_mode) &&
@@ -133,7 +145,7 @@ std::optional<Data> Data::contentsOfStandardInput(std::size_t byteLimit) {
                                std::max(static_cast<std::size_t>(status.st_size), filled),
                                byteLimit);
             } else {
-                DiagnosticRecorder::report({ReadingProblem::Reason::tooLarge,
+                DiagnosticReporter::report({ReadingProblem::Reason::tooLarge,
                                             std::string(kStandardInputName) + " holds more than " +
                                                 std::to_string(byteLimit) +
                                                 " bytes, the most that are read"});
@@ -147,7 +159,7 @@ std::optional<Data> Data::contentsOfStandardInput(std::size_t byteLimit) {
 }
 
 std::optional<Data> Data::contentsOf(const URL& fileURL, std::size_t byteLimit) {
-    DiagnosticRecorder::noteFileRead();
+    DiagnosticReporter::noteFileRead();
     try {
         if (!fileURL.isFileURL()) {
             reportFailedRead(ReadingProblem::Reason::unreadable, fileURL.absoluteString());
@@ -236,25 +248,56 @@ bool Data::write(const URL& fileURL, WritingOptions options, Durability durabili
     (void)options;  // atomic is the only option, and the only behaviour
     try {
         const std::optional<std::string> target = localPath(fileURL);
-        if (!target) return false;
+        if (!target) {
+            reportFailedWrite(fileURL.absoluteString(), "it names no local file");
+            return false;
+        }
         const std::size_t slash = target->rfind('/');  // found: the path is absolute
         const std::string folder = slash == 0 ? "/" : target->substr(0, slash);
         const std::string name = target->substr(slash + 1);
-        if (!isSafePathComponent(name)) return false;
+        if (!isSafePathComponent(name)) {
+            reportFailedWrite(*target, "its name is not one path component");
+            return false;
+        }
+        // errno of the step that failed, read before the guard removes the temporary file.
+        const auto failed = [&target] {
+            reportFailedWrite(*target, std::strerror(errno));
+            return false;
+        };
+
+        // A writer killed before its rename left its temporary file; this write removes those
+        // of this target whose writers are gone, never one a live writer holds.
+        const std::string names[] = {name};
+        removeAbandonedTemporaryFiles(folder, names);
 
         // The temporary file sits beside the target, so the rename never crosses file systems.
-        std::string temporaryPath = target->substr(0, slash + 1) + "." + name + ".XXXXXX";
-        FileDescriptor file(::mkostemp(temporaryPath.data(), O_CLOEXEC));
-        if (!file) return false;
+        // It stays locked while this write holds it, so that a later one can tell it from one
+        // left behind.
+        std::string temporaryPath;
+        FileDescriptor file;
+        for (int attempt = 0;; ++attempt) {
+            temporaryPath = target->substr(0, slash + 1) + temporaryFileTemplate(name);
+            file = FileDescriptor(::mkostemp(temporaryPath.data(), O_CLOEXEC));
+            if (!file) return failed();
+            if (lockAsOwner(file.get(), temporaryPath)) break;
+            // Another write took it for left behind in the moment before the lock, and
+            // removes it: a new name, a handful of times at most.
+            if (attempt == kLockAttempts) {
+                errno = EBUSY;
+                return failed();
+            }
+        }
         TemporaryFileGuard guard(temporaryPath);
 
-        if (!writeAll(file.get(), bytes_)) return false;
+        if (!writeAll(file.get(), bytes_)) return failed();
         // Flush before the rename: otherwise a crash could leave the new name on empty data.
         while (durability == Durability::flushed && ::fsync(file.get()) != 0) {
-            if (errno != EINTR) return false;
+            if (errno != EINTR) return failed();
         }
-        if (!file.close()) return false;
-        if (::rename(temporaryPath.c_str(), target->c_str()) != 0) return false;
+        // The close reports a delayed write error; a duplicate keeps the lock until the rename.
+        const FileDescriptor lock(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
+        if (!file.close()) return failed();
+        if (::rename(temporaryPath.c_str(), target->c_str()) != 0) return failed();
         guard.release();
         if (durability == Durability::cached) return true;
 
@@ -267,6 +310,7 @@ bool Data::write(const URL& fileURL, WritingOptions options, Durability durabili
         }
         return true;
     } catch (const std::bad_alloc&) {
+        reportFailedWrite(fileURL.absoluteString(), std::strerror(ENOMEM));
         return false;
     }
 }

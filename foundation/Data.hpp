@@ -9,13 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/PublicAPI.hpp"
 #include "foundation/URL.hpp"
 
 namespace foundation {
 
-class Data {
+/// Bytes, read from a file or to be written to one.
+class QUELLIN_PUBLIC_API Data {
   public:
+    /// No bytes.
     Data() = default;
+    /// These bytes.
     explicit Data(std::string bytes) : bytes_(std::move(bytes)) {}
 
     /// Reads a whole regular file, holding at most `byteLimit + 1` bytes: a longer file yields
@@ -30,6 +34,7 @@ class Data {
     /// thread hears why, or that more than `byteLimit` bytes came.
     [[nodiscard]] static std::optional<Data> contentsOfStandardInput(std::size_t byteLimit);
 
+    /// How `write` replaces a file: atomically, the only way there is.
     enum class WritingOptions { atomic };
     /// Whether a write waits for the disk. Either way a reader sees the old file or the new
     /// one, never a mix; `flushed` also keeps the new one through a crash of the system, which
@@ -39,13 +44,18 @@ class Data {
     /// Writes the bytes to a uniquely named temporary file beside the target, flushes it to
     /// disk (`flushed`), renames it over the target and flushes the folder (`flushed`). On any
     /// failure the temporary file is removed, the target keeps its old content, and the answer
-    /// is false.
+    /// is false. The temporary file is locked (flock) while the write holds it, and a write
+    /// first removes the temporary files of its target whose writers were killed before they
+    /// could remove them: those whose lock nobody holds.
     [[nodiscard]] bool write(const URL& fileURL, WritingOptions options,
                              Durability durability = Durability::flushed) const;
 
+    /// The number of bytes.
     [[nodiscard]] std::size_t count() const { return bytes_.size(); }
+    /// The bytes, valid while the value lives.
     [[nodiscard]] std::string_view bytes() const { return bytes_; }
 
+    /// Equal when they hold the same bytes.
     friend bool operator==(const Data&, const Data&) = default;
 
   private:

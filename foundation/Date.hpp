@@ -5,40 +5,50 @@
 
 #include <compare>
 
+#include "foundation/PublicAPI.hpp"
+
 namespace foundation {
 
 /// Seconds between the Unix epoch (1970-01-01) and the reference date (2001-01-01).
 inline constexpr double kTimeIntervalBetween1970AndReferenceDate = 978307200.0;
 
-struct Date {
+/// A point in time, as seconds since 2001-01-01T00:00:00Z.
+struct QUELLIN_PUBLIC_API Date {
+    /// Seconds since 2001-01-01T00:00:00Z; fractions allowed, negative before it.
     double timeIntervalSinceReferenceDate = 0;
 
     /// The current time: the system clock, or the moment pinned by `pinNow`.
     [[nodiscard]] static Date now();
     /// A fixed far-past value that survives a trip through JSON unchanged.
     [[nodiscard]] static const Date& distantPast();
+    /// The moment a Unix time names (seconds since 1970-01-01T00:00:00Z).
     [[nodiscard]] static Date fromUnixTime(double secondsSince1970) {
         return Date{secondsSince1970 - kTimeIntervalBetween1970AndReferenceDate};
     }
 
+    /// This moment moved by `seconds`, later when positive.
     [[nodiscard]] Date addingTimeInterval(double seconds) const {
         return Date{timeIntervalSinceReferenceDate + seconds};
     }
+    /// Seconds from `other` to this moment, positive when this one is later.
     [[nodiscard]] double timeIntervalSince(Date other) const {
         return timeIntervalSinceReferenceDate - other.timeIntervalSinceReferenceDate;
     }
+    /// This moment as a Unix time.
     [[nodiscard]] double timeIntervalSince1970() const {
         return timeIntervalSinceReferenceDate + kTimeIntervalBetween1970AndReferenceDate;
     }
 
+    /// Equal when the seconds are.
     friend bool operator==(Date, Date) = default;
+    /// Ordered as the seconds are.
     friend auto operator<=>(Date, Date) = default;
 };
 
 /// Pins `Date::now()` to a fixed moment for the rest of the process, so that a host run can be
 /// reproduced. Call before any thread reads the clock.
-void pinNow(Date moment);
+QUELLIN_PUBLIC_API void pinNow(Date moment);
 /// Lets `Date::now()` follow the system clock again.
-void unpinNow();
+QUELLIN_PUBLIC_API void unpinNow();
 
 }  // namespace foundation

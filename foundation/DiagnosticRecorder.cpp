@@ -1,5 +1,7 @@
 #include "foundation/DiagnosticRecorder.hpp"
 
+#include "foundation/DiagnosticReporter.hpp"
+
 namespace foundation {
 
 namespace {
@@ -14,26 +16,26 @@ DiagnosticRecorder::~DiagnosticRecorder() {
     openRecorder = outer_;
 }
 
-bool DiagnosticRecorder::isRecording() {
+bool DiagnosticReporter::isRecording() {
     return openRecorder != nullptr;
 }
 
-void DiagnosticRecorder::report(ReadingProblem problem) {
+void DiagnosticReporter::report(ReadingProblem problem) {
     if (openRecorder != nullptr && !openRecorder->first_) openRecorder->first_ = std::move(problem);
 }
 
-void DiagnosticRecorder::noteInfoLookup(std::string_view key, bool found, const std::string* text) {
+void DiagnosticReporter::noteInfoLookup(std::string_view key, bool found, const std::string* text) {
     if (openRecorder == nullptr) return;
-    openRecorder->lastInfoLookup_ =
-        InfoLookup{std::string(key), found,
-                   text != nullptr ? std::optional<std::string>(*text) : std::nullopt};
+    openRecorder->lastInfoLookup_ = DiagnosticRecorder::InfoLookup{
+        std::string(key), found,
+        text != nullptr ? std::optional<std::string>(*text) : std::nullopt};
 }
 
-void DiagnosticRecorder::noteContainerLookup() {
+void DiagnosticReporter::noteContainerLookup() {
     if (openRecorder != nullptr) openRecorder->reachedContainer_ = true;
 }
 
-void DiagnosticRecorder::noteFileRead() {
+void DiagnosticReporter::noteFileRead() {
     if (openRecorder != nullptr) openRecorder->reachedFile_ = true;
 }
 
@@ -53,11 +55,11 @@ std::optional<ReadingProblem> DiagnosticRecorder::problem() const {
     return problem;
 }
 
-DiagnosticRecorder::Pause::Pause() : paused_(openRecorder) {
+DiagnosticReporter::Pause::Pause() : paused_(openRecorder) {
     openRecorder = nullptr;
 }
 
-DiagnosticRecorder::Pause::~Pause() {
+DiagnosticReporter::Pause::~Pause() {
     openRecorder = paused_;
 }
 

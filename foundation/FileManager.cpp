@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "foundation/DiagnosticRecorder.hpp"
+#include "foundation/DiagnosticReporter.hpp"
 #include "foundation/PathComponent.hpp"
 
 namespace foundation {
@@ -47,8 +47,8 @@ bool createParents(const std::string& folder) {
 
 /// Tells an open diagnostic recorder why `identifier` has no container.
 void reportNoContainer(std::string_view identifier, const std::string& why) {
-    if (!DiagnosticRecorder::isRecording()) return;
-    DiagnosticRecorder::report(
+    if (!DiagnosticReporter::isRecording()) return;
+    DiagnosticReporter::report(
         {ReadingProblem::Reason::noContainer,
          "no shared container for the app group \"" + std::string(identifier) + "\": " + why});
 }
@@ -89,7 +89,7 @@ std::optional<std::string> FileManager::containerPath(std::string_view groupIden
 std::optional<URL> FileManager::containerURL(
     std::string_view forSecurityApplicationGroupIdentifier) const {
     const std::string_view identifier = forSecurityApplicationGroupIdentifier;
-    DiagnosticRecorder::noteContainerLookup();
+    DiagnosticReporter::noteContainerLookup();
     try {
         const char* whyNot = nullptr;
         const std::optional<std::string> path = containerPathFor(identifier, whyNot);

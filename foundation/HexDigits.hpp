@@ -1,6 +1,7 @@
 #pragma once
-// Hexadecimal digits as percent escapes, colour codes and string-table escapes spell them: one
-// place that turns a nibble into its digit and a digit back into its value.
+// Hexadecimal digits as percent escapes, colour codes, string-table escapes and the host's
+// escaped lines spell them: one place that turns a nibble into its digit and a digit back into
+// its value.
 
 #include <string>
 
@@ -9,6 +10,11 @@ namespace foundation {
 /// The upper-case digit of `nibble` (0 to 15).
 [[nodiscard]] constexpr char hexDigit(unsigned nibble) {
     return "0123456789ABCDEF"[nibble & 0xFu];
+}
+
+/// The lower-case digit of `nibble` (0 to 15), as escapes in text for people spell it.
+[[nodiscard]] constexpr char lowercaseHexDigit(unsigned nibble) {
+    return "0123456789abcdef"[nibble & 0xFu];
 }
 
 /// Appends the two upper-case digits of `byte` to `out`.

@@ -121,6 +121,18 @@ bool isKnownLocaleIdentifier(std::string_view identifier) {
     return U_SUCCESS(status) && status != U_USING_DEFAULT_WARNING;
 }
 
+std::string likelyScriptOf(std::string_view identifier) {
+    if (identifier.find('\0') != std::string_view::npos) return {};
+    icu::Locale locale(std::string(identifier).c_str());
+    if (locale.isBogus()) return {};
+    if (locale.getScript()[0] == '\0') {
+        UErrorCode status = U_ZERO_ERROR;
+        locale.addLikelySubtags(status);
+        if (U_FAILURE(status)) return {};
+    }
+    return locale.getScript();
+}
+
 std::string deviceTimeZoneIdentifier() {
     // ICU's host detection keeps the name it found in a buffer of its own, and the C library's
     // tzname is shared too: callers take turns.

@@ -20,6 +20,12 @@ namespace foundation {
 /// that only ICU's root locale would stand in for ("xx_YY", "").
 [[nodiscard]] bool isKnownLocaleIdentifier(std::string_view identifier);
 
+/// The script a locale is written in: the one it names ("zh_Hant_HK"), else the most likely
+/// one by ICU's data ("zh_CN" and "zh" give "Hans", "zh_TW" gives "Hant", "sr" gives "Cyrl",
+/// "de" gives "Latn"); empty when ICU cannot tell. Bundles name some localizations by language
+/// and script ("zh-Hans.lproj").
+[[nodiscard]] std::string likelyScriptOf(std::string_view identifier);
+
 /// The device's time zone. A `TZ` variable overrides the system's zone, as it does for the C
 /// library: a zone name, also given as a path into the zone database (":Asia/Tokyo",
 /// "/usr/share/zoneinfo/Asia/Tokyo", "posix/Asia/Tokyo"), or a POSIX rule ("CET-1CEST,...",

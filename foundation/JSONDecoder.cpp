@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <nlohmann/json.hpp>
 
-#include "foundation/DiagnosticRecorder.hpp"
+#include "foundation/DiagnosticReporter.hpp"
 
 namespace foundation {
 namespace {
@@ -46,14 +46,14 @@ class TopLevelMembersHandler {
 
     bool parse_error(std::size_t position, const std::string& /*token*/,
                      const nlohmann::detail::exception& error) {
-        if (DiagnosticRecorder::isRecording()) {
+        if (DiagnosticReporter::isRecording()) {
             // nlohmann counts the bytes read, the one that broke the document included.
             const std::size_t byte = position > 0 ? position - 1 : 0;
             ReadingProblem problem{ReadingProblem::Reason::notJSON,
                                    "the document is not valid JSON at byte " +
                                        std::to_string(byte) + parserExplanation(error.what())};
             problem.byte = byte;
-            DiagnosticRecorder::report(std::move(problem));
+            DiagnosticReporter::report(std::move(problem));
         }
         return false;
     }
@@ -72,8 +72,8 @@ class TopLevelMembersHandler {
     }
 
     bool refuseTopLevel(const char* found) {
-        if (DiagnosticRecorder::isRecording()) {
-            DiagnosticRecorder::report(
+        if (DiagnosticReporter::isRecording()) {
+            DiagnosticReporter::report(
                 {ReadingProblem::Reason::notAnObject,
                  std::string("the document is ") + found + ", not a JSON object"});
         }
@@ -127,7 +127,7 @@ const KeyedDecodingContainer::Value* KeyedDecodingContainer::find(std::string_vi
 
 void KeyedDecodingContainer::reportRefusal(std::string_view key, const Value* value,
                                            const char* expected, bool nullAllowed) {
-    if (!DiagnosticRecorder::isRecording()) return;
+    if (!DiagnosticReporter::isRecording()) return;
     std::string quotedKey = "\"";
     quotedKey.append(key).append("\"");
     const std::string wanted = std::string(expected) + (nullAllowed ? " or null" : "");
@@ -155,19 +155,19 @@ void KeyedDecodingContainer::reportRefusal(std::string_view key, const Value* va
         problem.message = "the member " + quotedKey + " is " + found + "; it must be a " + wanted;
         problem.expected = wanted;
     }
-    DiagnosticRecorder::report(std::move(problem));
+    DiagnosticReporter::report(std::move(problem));
 }
 
 std::optional<KeyedDecodingContainer> JSONDecoder::topLevelObject(std::string_view bytes) {
     // nlohmann's lexer takes a NUL byte for the end of the input, which would let anything
     // after it pass unread. A NUL has no place anywhere in a JSON text, so refuse it here.
     if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
-        if (DiagnosticRecorder::isRecording()) {
+        if (DiagnosticReporter::isRecording()) {
             ReadingProblem problem{
                 ReadingProblem::Reason::notJSON,
                 "the document is not valid JSON at byte " + std::to_string(nul) + ": a NUL byte"};
             problem.byte = nul;
-            DiagnosticRecorder::report(std::move(problem));
+            DiagnosticReporter::report(std::move(problem));
         }
         return std::nullopt;
     }

@@ -16,14 +16,19 @@
 #include <variant>
 #include <vector>
 
+#include "foundation/PublicAPI.hpp"
+
 namespace foundation {
 
 /// The members of a document's top-level object, by key. When a key repeats, the last member
 /// counts, as in the platform's reader.
-class KeyedDecodingContainer {
+class QUELLIN_PUBLIC_API KeyedDecodingContainer {
   public:
+    /// A member whose value is null.
     struct Null {};
+    /// A member whose value is an object or an array.
     struct NotAScalar {};
+    /// A member's value, as far as a flat record reads it.
     using Value = std::variant<Null, bool, double, std::string, NotAScalar>;
 
     /// The value under `key` as a `T` (`double`, `bool` or `std::string`); nothing when the
@@ -51,8 +56,10 @@ class KeyedDecodingContainer {
         return std::nullopt;
     }
 
+    /// Whether a member with that key exists, whatever its value.
     [[nodiscard]] bool contains(std::string_view key) const { return find(key) != nullptr; }
 
+    /// Adds a member, as the reader does for each member it reads.
     void add(std::string key, Value value) {
         members_.emplace_back(std::move(key), std::move(value));
     }
@@ -82,7 +89,8 @@ class KeyedDecodingContainer {
     std::vector<std::pair<std::string, Value>> members_;
 };
 
-class JSONDecoder {
+/// Reads one record from a JSON document, as the platform's decoder does.
+class QUELLIN_PUBLIC_API JSONDecoder {
   public:
     /// Decodes one `T` from `bytes`; nothing when the bytes are not one valid JSON document
     /// whose top-level value is an object, or when `T` refuses the members.

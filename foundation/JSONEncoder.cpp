@@ -5,22 +5,46 @@
 #include <deque>
 #include <nlohmann/json.hpp>
 
+#include "foundation/DiagnosticReporter.hpp"
+#include "foundation/WholeNumber.hpp"
+
 namespace foundation {
 namespace {
 
 using ordered_json = nlohmann::ordered_json;
 
-// Doubles below this magnitude are exact integers, and JSON readers that read integers into
-// 64-bit integers or into doubles agree on them.
-constexpr double kLargestExactInteger = 9007199254740992.0;  // 2^53
-
 ordered_json numberValue(double value) {
-    if (std::trunc(value) == value && std::fabs(value) < kLargestExactInteger &&
-        !(value == 0 && std::signbit(value))) {
-        // Written without a fraction: 787500000.0 as `787500000`, as the platform writes it.
-        return static_cast<std::int64_t>(value);
-    }
+    // Written without a fraction: 787500000.0 as `787500000`, as the platform writes it.
+    if (const std::optional<std::int64_t> whole = exactWholeNumber(value)) return *whole;
     return value;  // nlohmann writes the shortest text that reads back to the same double
+}
+
+/// Tells an open diagnostic recorder that the member under `key` has no JSON form.
+void reportNotEncodable(std::string_view key, const char* what) {
+    if (!DiagnosticReporter::isRecording()) return;
+    ReadingProblem problem{ReadingProblem::Reason::notEncodable,
+                           "the member \"" + std::string(key) + "\" is " + what +
+                               ", which a JSON document cannot hold"};
+    problem.member = std::string(key);
+    DiagnosticReporter::report(std::move(problem));
+}
+
+/// The key of the first text member that is not UTF-8, nested objects' members written as
+/// "outer.inner"; nothing when every text is.
+std::optional<std::string> memberThatIsNotUTF8(const ordered_json& node) {
+    for (const auto& [key, value] : node.items()) {
+        if (value.is_object()) {
+            if (std::optional<std::string> inner = memberThatIsNotUTF8(value))
+                return key + "." + *inner;
+        } else if (value.is_string()) {
+            try {
+                (void)value.dump(-1, ' ', false, ordered_json::error_handler_t::strict);
+            } catch (const ordered_json::exception&) {
+                return key;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -58,6 +82,7 @@ class KeyedEncodingContainer::Storage {
 void KeyedEncodingContainer::encode(std::string_view key, double value) {
     if (!std::isfinite(value)) {
         storage_->fail();  // NaN and the infinities have no JSON form
+        reportNotEncodable(key, std::isnan(value) ? "NaN" : "infinite");
         return;
     }
     try {
@@ -112,6 +137,12 @@ std::optional<std::string> JSONEncoder::Document::finish() {
         // Compact, and strict: text that is not UTF-8 throws instead of being replaced.
         return storage_->document().root.dump(-1, ' ', false,
                                               nlohmann::ordered_json::error_handler_t::strict);
+    } catch (const ordered_json::exception&) {
+        if (DiagnosticReporter::isRecording()) {
+            if (std::optional<std::string> member = memberThatIsNotUTF8(storage_->document().root))
+                reportNotEncodable(*member, "not UTF-8 text");
+        }
+        return std::nullopt;
     } catch (...) {
         return std::nullopt;
     }

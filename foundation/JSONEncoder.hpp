@@ -9,13 +9,20 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/PublicAPI.hpp"
+
 namespace foundation {
 
-class KeyedEncodingContainer {
+/// The members of one object of the document being written, by key, in the order written.
+class QUELLIN_PUBLIC_API KeyedEncodingContainer {
   public:
+    /// Writes a number member; NaN and the infinities fail the whole document.
     void encode(std::string_view key, double value);
+    /// Writes a string member; text that is not UTF-8 fails the whole document.
     void encode(std::string_view key, std::string_view value);
+    /// Writes a string member.
     void encode(std::string_view key, const char* value) { encode(key, std::string_view(value)); }
+    /// Writes true or false.
     void encode(std::string_view key, bool value);
     /// Writes the member only when the value is present; an absent value writes no member at
     /// all, never null.
@@ -30,7 +37,9 @@ class KeyedEncodingContainer {
         value.encode(nested);
     }
 
+    /// Where the encoder keeps the document being written.
     class Storage;
+    /// A container over one object of the document; the encoder makes them.
     explicit KeyedEncodingContainer(Storage& storage) : storage_(&storage) {}
 
   private:
@@ -38,7 +47,8 @@ class KeyedEncodingContainer {
     Storage* storage_;
 };
 
-class JSONEncoder {
+/// Writes one record as a compact JSON document, as the platform's encoder does.
+class QUELLIN_PUBLIC_API JSONEncoder {
   public:
     /// The compact JSON document of `value`, or nothing when some value has no JSON form.
     template <class T>

@@ -12,14 +12,17 @@
 
 namespace foundation {
 
+/// The names of the `Count` cases of the enumeration `Value`.
 template <class Value, std::size_t Count>
 class NameTable {
   public:
+    /// One case and its name.
     struct Entry {
-        Value value;
-        std::string_view name;
+        Value value;            ///< the case
+        std::string_view name;  ///< its name
     };
 
+    /// The table of `entries`; one that repeats a name or a value does not compile.
     consteval NameTable(const Entry (&entries)[Count]) {  // NOLINT: built from a braced list
         for (std::size_t i = 0; i < Count; ++i) {
             for (std::size_t j = 0; j < i; ++j) {
@@ -64,7 +67,9 @@ class NameTable {
         return all;
     }
 
+    /// The first entry, for iterating the table in order.
     [[nodiscard]] constexpr const Entry* begin() const { return entries_.data(); }
+    /// Past the last entry.
     [[nodiscard]] constexpr const Entry* end() const { return entries_.data() + Count; }
 
   private:

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 struct ContainerWatch::State {
     fs::path container;
-    std::string fileName;
+    FileNameFilter watchesFile;
     std::chrono::milliseconds window;
     Handler onChange;
 
@@ -28,7 +28,8 @@ struct ContainerWatch::State {
     void arm();
     void disarm();
     void onEvent(GFile* file, GFile* otherFile, GFileMonitorEvent event);
-    void report(FileChange::Kind kind);
+    void report(FileChange::Kind kind, const std::string& file);
+    [[nodiscard]] std::optional<std::string> firstWatchedFileIn(const fs::path& folder) const;
     void scheduleRearm();
 };
 
@@ -84,11 +85,20 @@ void ContainerWatch::State::scheduleRearm() {
     rearm = addIdle([this] {
         const bool wasWaiting = watched != container;
         arm();
-        std::error_code error;
-        if (wasWaiting && watched == container && fs::exists(container / fileName, error)) {
-            report(FileChange::Kind::containerAppeared);
-        }
+        if (!wasWaiting || watched != container) return;
+        if (const std::optional<std::string> file = firstWatchedFileIn(container))
+            report(FileChange::Kind::containerAppeared, *file);
     });
+}
+
+std::optional<std::string> ContainerWatch::State::firstWatchedFileIn(const fs::path& folder) const {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (watchesFile(name)) return name;
+    }
+    return std::nullopt;
 }
 
 void ContainerWatch::State::onEvent(GFile* file, GFile* otherFile, GFileMonitorEvent event) {
@@ -114,44 +124,44 @@ void ContainerWatch::State::onEvent(GFile* file, GFile* otherFile, GFileMonitorE
     if (aboutWatchedFolder) {
         if (event == G_FILE_MONITOR_EVENT_DELETED || event == G_FILE_MONITOR_EVENT_MOVED_OUT ||
             event == G_FILE_MONITOR_EVENT_RENAMED) {
-            report(FileChange::Kind::removed);
+            report(FileChange::Kind::removed, name);
             scheduleRearm();
         }
         return;
     }
     switch (event) {
         case G_FILE_MONITOR_EVENT_RENAMED:
-            // Within the container: a rename over the file replaces it; a rename of it removes it.
-            if (otherName == fileName) {
-                report(FileChange::Kind::replaced);
-            } else if (name == fileName) {
-                report(FileChange::Kind::removed);
+            // Within the folder: a rename over a file replaces it; a rename of it removes it.
+            if (watchesFile(otherName)) {
+                report(FileChange::Kind::replaced, otherName);
+            } else if (watchesFile(name)) {
+                report(FileChange::Kind::removed, name);
             }
             break;
         case G_FILE_MONITOR_EVENT_MOVED_IN:
-            if (name == fileName) report(FileChange::Kind::replaced);
+            if (watchesFile(name)) report(FileChange::Kind::replaced, name);
             break;
         case G_FILE_MONITOR_EVENT_MOVED_OUT:
         case G_FILE_MONITOR_EVENT_DELETED:
-            if (name == fileName) report(FileChange::Kind::removed);
+            if (watchesFile(name)) report(FileChange::Kind::removed, name);
             break;
         case G_FILE_MONITOR_EVENT_CHANGES_DONE_HINT:
             // Written in place: reported when the writer closes the file, not at each write,
             // so a half-written file is rarely what the extension reads.
-            if (name == fileName) report(FileChange::Kind::written);
+            if (watchesFile(name)) report(FileChange::Kind::written, name);
             break;
         default:
             break;
     }
 }
 
-void ContainerWatch::State::report(FileChange::Kind kind) {
+void ContainerWatch::State::report(FileChange::Kind kind, const std::string& file) {
     if (windowTimer.isActive()) {
         const int count = folded ? folded->folded + 1 : 1;
-        folded = FileChange{kind, count};
+        folded = FileChange{kind, count, file};
         return;
     }
-    onChange(FileChange{kind, 1});
+    onChange(FileChange{kind, 1, file});
     // The window stays open while changes keep coming, reporting what it folded at each end.
     windowTimer = addTimer(window, [this] {
         if (!folded) return false;
@@ -163,12 +173,19 @@ void ContainerWatch::State::report(FileChange::Kind kind) {
 
 ContainerWatch::ContainerWatch(fs::path container, std::string fileName,
                                std::chrono::milliseconds window, Handler onChange)
+    : ContainerWatch(
+          std::move(container),
+          [fileName = std::move(fileName)](std::string_view name) { return name == fileName; },
+          window, std::move(onChange)) {}
+
+ContainerWatch::ContainerWatch(fs::path container, FileNameFilter watchesFile,
+                               std::chrono::milliseconds window, Handler onChange)
     : state_(std::make_unique<State>()) {
     state_->container = container.lexically_normal();
     if (state_->container.has_relative_path() && state_->container.filename().empty()) {
         state_->container = state_->container.parent_path();
     }
-    state_->fileName = std::move(fileName);
+    state_->watchesFile = std::move(watchesFile);
     state_->window = window;
     state_->onChange = std::move(onChange);
     state_->arm();

@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <string>
 #include <system_error>
+#include <vector>
 
-#include "contract/AnswerLimits.hpp"
+#include "foundation/AbandonedFiles.hpp"
 #include "foundation/Data.hpp"
 #include "foundation/URL.hpp"
 
@@ -15,8 +17,9 @@ namespace fs = std::filesystem;
 HeadlessSurface::HeadlessSurface(fs::path folder, ErrorHandler onError)
     : folder_(std::move(folder)), onError_(std::move(onError)) {}
 
-fs::path HeadlessSurface::pictureFile(const std::string& family, const std::string& scheme) const {
-    return folder_ / (family + "-" + scheme + ".png");
+fs::path HeadlessSurface::pictureFile(contract::WidgetFamily family,
+                                      contract::ColorScheme scheme) const {
+    return folder_ / (contract::pictureName(family, scheme) + ".png");
 }
 
 std::optional<std::string> HeadlessSurface::prepare(
@@ -26,10 +29,18 @@ std::optional<std::string> HeadlessSurface::prepare(
     if (error || !fs::is_directory(folder_, error))
         return "cannot make the folder " + folder_.string();
     if (::access(folder_.c_str(), W_OK) != 0) return "cannot write into " + folder_.string();
-    for (const std::string& family : settings.families) {
-        for (const std::string& scheme : settings.schemes)
+    for (const contract::WidgetFamily family : settings.families) {
+        for (const contract::ColorScheme scheme : settings.schemes)
             fs::remove(pictureFile(family, scheme), error);
     }
+    // A host killed while it replaced a picture left its temporary file; of any family and
+    // scheme, since the last run may have shown others.
+    std::vector<std::string> names;
+    for (const auto& family : contract::widgetFamilyNames) {
+        for (const auto& scheme : contract::colorSchemeNames)
+            names.push_back(contract::pictureName(family.value, scheme.value) + ".png");
+    }
+    foundation::removeAbandonedTemporaryFiles(folder_, names);
     return std::nullopt;
 }
 
@@ -38,21 +49,21 @@ void HeadlessSurface::picturesChanged(const HostState& state) {
     // The file names come from what the timeline on show asked for, never from the answer:
     // the asked names are the host's own, and the reader refused any other.
     const contract::PictureSettings& asked = state.timeline->settings;
-    for (const std::string& family : asked.families) {
-        for (const std::string& scheme : asked.schemes) {
+    for (const contract::WidgetFamily family : asked.families) {
+        for (const contract::ColorScheme scheme : asked.schemes) {
             const contract::AnsweredPicture* picture = state.pictureOnShow(family, scheme);
             if (picture == nullptr) continue;
             const fs::path target = pictureFile(family, scheme);
-            // Copied, not linked: the request's folder may lie on another file system. The
+            // The bytes the reader checked, never the file again: whatever was done to the
+            // file since, a link or another picture in its place, never reaches --out. The
             // atomic write makes its temporary file beside the target exclusively (never
             // through a link) and renames it over the target, so a reader sees the old file
             // or the new one, never part of one.
-            const std::optional<foundation::Data> bytes = foundation::Data::contentsOf(
-                foundation::URL::fileURL(picture->file.string()), contract::kPictureByteLimit);
-            if (!bytes || bytes->count() > contract::kPictureByteLimit) {
-                onError_(target, "cannot read " + picture->file.string());
-            } else if (!bytes->write(foundation::URL::fileURL(fs::absolute(target).string()),
-                                     foundation::Data::WritingOptions::atomic)) {
+            if (picture->bytes.empty()) {
+                onError_(target, "no checked picture for " + picture->file.string());
+            } else if (!foundation::Data(std::string(picture->bytes.bytes()))
+                            .write(foundation::URL::fileURL(fs::absolute(target).string()),
+                                   foundation::Data::WritingOptions::atomic)) {
                 onError_(target, "cannot replace the file");
             }
         }

@@ -24,8 +24,8 @@ class HeadlessSurface : public HostObserver {
     /// it cannot, or nothing.
     [[nodiscard]] std::optional<std::string> prepare(
         const contract::PictureSettings& settings) const;
-    [[nodiscard]] std::filesystem::path pictureFile(const std::string& family,
-                                                    const std::string& scheme) const;
+    [[nodiscard]] std::filesystem::path pictureFile(contract::WidgetFamily family,
+                                                    contract::ColorScheme scheme) const;
 
     void picturesChanged(const HostState& state) override;
 

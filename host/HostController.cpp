@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "contract/AnswerLimits.hpp"
 #include "contract/WidgetShape.hpp"
 #include "host/ExtensionSandbox.hpp"
+#include "host/LeftoverScratchFolders.hpp"
 
 namespace host {
 
@@ -14,8 +16,19 @@ using foundation::Date;
 
 namespace {
 
+// The host's scratch folder in the temporary folder: this and six letters or digits.
+constexpr std::string_view kScratchPrefix = "quellin-host-";
+
 Date realNow() {
     return dateOf(std::chrono::system_clock::now());
+}
+
+/// `text` cut to at most `limit` bytes at a character's start, with "…" where it was cut.
+std::string boundedText(const std::string& text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;
+    return text.substr(0, end) + "\u2026";
 }
 
 }  // namespace
@@ -74,7 +87,9 @@ bool HostController::start(events::StartSurface surface) {
     const fs::path scratchParent = configuration_.scratchParent.empty()
                                        ? fs::path(g_get_tmp_dir())
                                        : configuration_.scratchParent;
-    scratch_ = PictureFolder::createUnique(scratchParent, "quellin-host-");
+    // What hosts that were killed left there goes first; a running host's folder stays.
+    removeLeftoverScratchFolders(scratchParent, kScratchPrefix);
+    scratch_ = PictureFolder::createUnique(scratchParent, std::string(kScratchPrefix));
     if (!scratch_) {
         emit(events::NoScratchFolder{scratchParent});
         stopped_ = true;
@@ -85,6 +100,9 @@ bool HostController::start(events::StartSurface surface) {
             *container, std::string(contract::kSnapshotFileName), configuration_.coalescingWindow,
             [this](const FileChange& change) { fileChanged(change); });
     }
+    extensionWatch_ = std::make_unique<ExtensionWatch>(
+        extension.launcher, [this](const ExtensionChange& change) { extensionChanged(change); },
+        configuration_.extensionSettlingTime);
     const Date at = now();
     apply(scheduler_.start(at), at);
     return true;
@@ -98,6 +116,7 @@ void HostController::stop(const std::string& why) {
     runner_.abandon();
     inFlight_.reset();
     watch_.reset();
+    extensionWatch_.reset();
     wakeTimer_.reset();
     emit(events::Stop{why, killed});
 }
@@ -108,6 +127,36 @@ void HostController::changeSettings(contract::PictureSettings settings) {
     if (!started_) return;
     const Date at = now();
     apply(scheduler_.settingsChanged(at), at);
+}
+
+void HostController::reloadAsked(const std::optional<std::string>& kind, const std::string& caller,
+                                 const std::function<void(const AppReloadReply&)>& reply) {
+    if (stopped_ || !started_) {
+        reply(HostStopping{});
+        return;
+    }
+    const Date at = now();
+    // The kind comes from the caller: what the events and the refusal repeat of it is bounded.
+    const std::optional<std::string> told =
+        kind ? std::optional<std::string>(boundedText(*kind, contract::kKindByteLimit))
+             : std::nullopt;
+    if (kind && state_.timeline && *kind != state_.timeline->kind) {
+        emit(events::ReloadAsked{caller, told, widgetcenter::ReloadOutcome::unknownKind,
+                                 std::nullopt, std::nullopt, scheduler_.budgetLeft(at)});
+        reply(UnknownKind{*told, state_.timeline->kind});
+        return;
+    }
+    const AppReloadStep asked = scheduler_.appReloadAsked(at);
+    AppReloadAnswer answer{asked.outcome.kind, std::nullopt, asked.outcome.until,
+                           scheduler_.budgetLeft(at)};
+    using Outcome = widgetcenter::ReloadOutcome;
+    if (answer.outcome == Outcome::requestSent) answer.request = nextRequest_;
+    if (answer.outcome == Outcome::joined && inFlight_) answer.request = inFlight_->request;
+    emit(events::ReloadAsked{caller, told, answer.outcome, answer.request, answer.until,
+                             answer.budgetLeft});
+    // Answered before the request starts, which takes a process of its own.
+    reply(answer);
+    apply(asked.step, at);
 }
 
 void HostController::apply(const SchedulerStep& step, Date at) {
@@ -184,8 +233,17 @@ void HostController::requestEnded(RunOutcome outcome) {
         requestFailed(std::move(request), outcome, {});
         return;
     }
-    contract::TimelineAnswerReading reading = contract::readTimelineAnswer(
-        outcome.standardOutput, request.settings, request.folder->path());
+    // Pictures are read through the folder the host made, never its path; a folder moved or
+    // replaced while the request ran would give the path to pictures the host never made.
+    if (!request.folder->isInPlace()) {
+        const std::string problem = "the picture folder " + request.folder->path().string() +
+                                    " was moved or replaced while the request ran";
+        requestFailed(std::move(request), outcome, problem);
+        return;
+    }
+    contract::TimelineAnswerReading reading =
+        contract::readTimelineAnswer(outcome.standardOutput, request.settings,
+                                     request.folder->path(), request.folder->descriptor());
     if (!reading.answer) {
         requestFailed(std::move(request), outcome, reading.problem);
         return;
@@ -204,16 +262,18 @@ void HostController::accept(InFlight request, const RunOutcome& outcome,
 
     // Only a refusal of a file that is there (or of no app group) is news: no file is no fault.
     state_.snapshotProblem.reset();
-    if (answer.snapshotProblem && answer.snapshotProblem->reason != "noFile") {
-        const contract::SnapshotProblem& problem = *answer.snapshotProblem;
+    if (answer.snapshotProblem &&
+        answer.snapshotProblem->reason != foundation::ReadingProblem::Reason::noFile) {
+        const foundation::ReadingProblem& problem = *answer.snapshotProblem;
         emit(events::SnapshotProblem{request.request, problem});
         state_.snapshotProblem = problem;
     }
 
     // The old pictures go only after every surface has taken the new ones (in showEntry).
     retiredFolder_ = std::exchange(shownFolder_, std::move(request.folder));
-    state_.timeline = ShownTimeline{request.request, request.askedAt, request.settings,
-                                    std::move(answer.entries), answer.reloadPolicy};
+    state_.timeline =
+        ShownTimeline{request.request,  std::move(answer.kind),    request.askedAt,
+                      request.settings, std::move(answer.entries), answer.reloadPolicy};
     const Date at = now();
     apply(scheduler_.answered(at, schedule), at);
 }
@@ -255,9 +315,10 @@ void HostController::showEntry(std::size_t entry) {
     // The surfaces put the pictures in place first, so that whoever reads "entryShown" finds
     // them there.
     for (HostObserver* observer : observers_) observer->picturesChanged(state_);
-    events::EntryShown told{timeline.request, entry, shown.date, until, shown.snapshotDocument, {}};
+    events::EntryShown told{timeline.request, entry, shown.date, until, shown.snapshot, {}};
     for (const contract::AnsweredPicture& picture : shown.pictures) {
-        told.pictures.emplace_back(picture.family + "-" + picture.scheme, picture.file);
+        told.pictures.emplace_back(contract::pictureName(picture.family, picture.scheme),
+                                   picture.file);
     }
     emit(std::move(told));
     // Removing a folder of just-written pictures takes longer than putting the new ones in
@@ -273,25 +334,32 @@ void HostController::fileChanged(const FileChange& change) {
     apply(scheduler_.fileChanged(at), at);
 }
 
-void HostController::tap(const std::string& family, const std::string& scheme,
+void HostController::extensionChanged(const ExtensionChange& change) {
+    if (stopped_) return;
+    emit(events::ExtensionChanged{configuration_.extension.launcher.parent_path(), change.files,
+                                  change.lastChange, change.changes});
+    const Date at = now();
+    apply(scheduler_.extensionChanged(at), at);
+}
+
+void HostController::tap(contract::WidgetFamily family, contract::ColorScheme scheme,
                          contract::TapPoint point,
-                         std::function<void(std::optional<std::string>)> done) {
+                         std::function<void(std::optional<std::string>)> done,
+                         std::optional<std::size_t> entry) {
     // Answered from the picture on show, which carries its links: no process, and always the
     // snapshot that is drawn, even when the file has changed since.
+    if (!entry) entry = state_.entryOnShow;
     const contract::AnsweredPicture* picture =
-        stopped_ ? nullptr : state_.pictureOnShow(family, scheme);
+        stopped_ || !entry ? nullptr : state_.pictureOf(*entry, family, scheme);
     if (picture == nullptr) {
         done(std::nullopt);
         return;
     }
-    const std::optional<contract::WidgetFamily> shapeOf =
-        contract::widgetFamilyNames.valueNamed(family);
     const bool onWidget =
-        shapeOf &&
-        contract::widgetShapeContains(*shapeOf, contract::defaultDeviceSizes(), point.x, point.y);
+        contract::widgetShapeContains(family, contract::defaultDeviceSizes(), point.x, point.y);
     const std::optional<std::string> url =
         onWidget ? picture->urlAt(point.x, point.y) : std::nullopt;
-    emit(events::Tap{family, scheme, point, *state_.entryOnShow, url});
+    emit(events::Tap{family, scheme, point, *entry, url});
     done(url);
 }
 

@@ -3,7 +3,8 @@
 // and tells every step. It asks the extension (one child process per request) for the timeline
 // with the pictures of every entry, shows each entry from its date until the next, and asks
 // again at the policy's date, when the snapshot file changes and after a failure, within the
-// daily budget, under the footprint cap and the time limit. Surfaces observe it and may ask for
+// daily budget, and when the extension's code is replaced, outside it, under the footprint cap
+// and the time limit. Surfaces observe it and may ask for
 // other pictures or for a tap. Runs on the GLib main loop; use it from that loop's thread only.
 
 #include <chrono>
@@ -15,10 +16,12 @@
 #include <vector>
 
 #include "contract/Request.hpp"
+#include "host/AppReload.hpp"
 #include "host/Clock.hpp"
 #include "host/ContainerWatch.hpp"
 #include "host/ExtensionBundle.hpp"
 #include "host/ExtensionRunner.hpp"
+#include "host/ExtensionWatch.hpp"
 #include "host/GLibHandles.hpp"
 #include "host/HostState.hpp"
 #include "host/PictureFolder.hpp"
@@ -54,6 +57,8 @@ struct HostConfiguration {
     contract::PictureSettings pictures;
     /// Changes of the snapshot file within this real time of a reported one fold into one more.
     std::chrono::milliseconds coalescingWindow{250};
+    /// Quiet time after a change of the extension's code before the host asks the new code.
+    std::chrono::milliseconds extensionSettlingTime = ExtensionWatch::kDefaultSettlingTime;
     /// Where the private folder of the requests' pictures is made; empty: the system's
     /// temporary folder.
     std::filesystem::path scratchParent;
@@ -77,9 +82,19 @@ class HostController {
     void changeSettings(contract::PictureSettings settings);
     /// The URL a tap at `point` on the picture on show of `family` in `scheme` opens, from the
     /// links that picture carries; `done` is called at once, with nothing when the point opens
-    /// nothing, lies off the widget's shape, or no such picture is on show.
-    void tap(const std::string& family, const std::string& scheme, contract::TapPoint point,
-             std::function<void(std::optional<std::string>)> done);
+    /// nothing, lies off the widget's shape, or no such picture is on show. A surface that
+    /// shows another entry of the timeline than the clock's names it as `entry`.
+    void tap(contract::WidgetFamily family, contract::ColorScheme scheme, contract::TapPoint point,
+             std::function<void(std::optional<std::string>)> done,
+             std::optional<std::size_t> entry = std::nullopt);
+    /// A reload that a companion app asked for through the widget center, of the widgets of
+    /// `kind` (nothing: of every kind), from the bus name `caller`. Told as "reloadAsked"; a
+    /// request it sends counts against the budget. Refused for a kind the host does not show
+    /// once an answer has named the widget's kind; before that, any kind is taken for it.
+    /// `reply` is called once, with what the host does, before it starts a request: the app
+    /// never waits for a process to start.
+    void reloadAsked(const std::optional<std::string>& kind, const std::string& caller,
+                     const std::function<void(const AppReloadReply&)>& reply);
     /// Tells an event of a surface's own, such as an output it could not write, at the clock's
     /// time and the real time.
     void tell(HostEventBody event);
@@ -109,6 +124,7 @@ class HostController {
     /// What every request's sandbox holds but its pictures.
     sandbox::SandboxPolicy sandboxPolicy_;
     std::unique_ptr<ContainerWatch> watch_;
+    std::unique_ptr<ExtensionWatch> extensionWatch_;
     MainLoopSource wakeTimer_;
     int nextRequest_ = 1;
     bool started_ = false;
@@ -124,6 +140,7 @@ class HostController {
     void accept(InFlight request, const RunOutcome& outcome, contract::TimelineAnswer answer);
     void showEntry(std::size_t entry);
     void fileChanged(const FileChange& change);
+    void extensionChanged(const ExtensionChange& change);
     void rearmTimer();
     void refreshState();
 };

@@ -7,8 +7,6 @@
 #include <limits>
 #include <map>
 
-#include "contract/ColorScheme.hpp"
-#include "contract/RenderingMode.hpp"
 #include "foundation/ISO8601.hpp"
 
 namespace host {
@@ -26,17 +24,22 @@ constexpr std::uint64_t kSmallestMemoryLimit = 1'000'000;
 
 std::vector<std::string> familyChoices() {
     std::vector<std::string> choices{"all"};
-    for (std::string_view name : widgetFamilyNames()) choices.emplace_back(name);
+    for (const contract::WidgetFamily family : contract::declaredFamilies)
+        choices.emplace_back(contract::widgetFamilyNames.nameOf(family));
     return choices;
 }
 
-/// The names in their first order, each once.
-std::vector<std::string> withoutRepeats(const std::vector<std::string>& names) {
-    std::vector<std::string> unique;
+/// The values of names the parser has already checked, in their first order, each once.
+template <class Value, std::size_t Count>
+std::vector<Value> valuesNamed(const foundation::NameTable<Value, Count>& table,
+                               const std::vector<std::string>& names) {
+    std::vector<Value> values;
     for (const std::string& name : names) {
-        if (std::find(unique.begin(), unique.end(), name) == unique.end()) unique.push_back(name);
+        const std::optional<Value> value = table.valueNamed(name);
+        if (value && std::find(values.begin(), values.end(), *value) == values.end())
+            values.push_back(*value);
     }
-    return unique;
+    return values;
 }
 
 const CLI::Validator& budgetValidator() {
@@ -80,10 +83,6 @@ const CLI::Validator& finiteNumber() {
     return validator;
 }
 
-std::string_view darkName() {
-    return contract::colorSchemeNames.nameOf(contract::ColorScheme::dark);
-}
-
 /// A default for the help text: "30MB", "10s".
 std::string withUnit(std::uint64_t count, const char* unit) {
     return std::to_string(count) + unit;
@@ -116,6 +115,7 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     std::vector<std::string> families{"all"};
     std::vector<std::string> schemes{"light"};
     std::string renderingMode, out, layoutDirection;
+    std::string textSize(contract::dynamicTypeSizeNames.nameOf(contract::kDefaultDynamicTypeSize));
     std::string windowScheme = "desktop";
     std::string sandboxChoice(sandbox::sandboxChoiceNames.nameOf(options.sandbox));
     auto addHostOptions = [&](CLI::App* command) {
@@ -164,7 +164,7 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
         command->add_flag("--redacted", options.pictures.redacted,
                           "Draw privacy-sensitive content as placeholders");
         command
-            ->add_option("--text-size", options.pictures.textSize,
+            ->add_option("--text-size", textSize,
                          "The user's text-size setting, xSmall to accessibility5 (smaller than "
                          "large draws as large)")
             ->check(CLI::IsMember(contract::dynamicTypeSizeNames.names()))
@@ -236,19 +236,20 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
         std::chrono::milliseconds(static_cast<long long>(timeLimitSeconds * 1000 + 0.5));
     if (!start.empty()) options.start = foundation::dateFromISO8601(start);
     if (std::find(families.begin(), families.end(), "all") != families.end()) {
-        families.assign(widgetFamilyNames().begin(), widgetFamilyNames().end());
+        options.pictures.families.assign(contract::declaredFamilies.begin(),
+                                         contract::declaredFamilies.end());
+    } else {
+        options.pictures.families = valuesNamed(contract::widgetFamilyNames, families);
     }
-    options.pictures.families = withoutRepeats(families);
-    options.pictures.schemes = withoutRepeats(schemes);
-    if (!renderingMode.empty()) options.pictures.renderingMode = renderingMode;
-    if (!layoutDirection.empty()) options.pictures.layoutDirection = layoutDirection;
+    options.pictures.schemes = valuesNamed(contract::colorSchemeNames, schemes);
+    options.pictures.renderingMode = contract::renderingModeNames.valueNamed(renderingMode);
+    options.pictures.textSize = *contract::dynamicTypeSizeNames.valueNamed(textSize);
+    options.pictures.layoutDirection = contract::layoutDirectionNames.valueNamed(layoutDirection);
     options.out = out;
     if (options.command == HostOptions::Command::window) {
         // The window shows one scheme at a time; which one is settled once it knows the desktop's.
-        if (windowScheme != "desktop") options.windowScheme = windowScheme;
-        const contract::ColorScheme shown =
-            windowScheme == darkName() ? contract::ColorScheme::dark : contract::ColorScheme::light;
-        options.pictures.schemes = {std::string(contract::colorSchemeNames.nameOf(shown))};
+        options.windowScheme = contract::colorSchemeNames.valueNamed(windowScheme);
+        options.pictures.schemes = {options.windowScheme.value_or(contract::ColorScheme::light)};
     }
     result.options = std::move(options);
     return result;

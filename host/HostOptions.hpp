@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "contract/PictureSettings.hpp"
 #include "foundation/Date.hpp"
-#include "host/PictureSettings.hpp"
 #include "host/PlatformDefaults.hpp"
 #include "host/sandbox/SandboxKind.hpp"
 
@@ -39,12 +39,11 @@ struct HostOptions {
     std::optional<foundation::Date> start;
     /// Clock seconds per real second.
     double speed = 1;
-    PictureSettings pictures;
+    contract::PictureSettings pictures;
     /// For `run`: the folder the pictures on show are kept in.
     std::filesystem::path out;
-    /// For `window`: "light" or "dark" to keep that scheme; nothing to follow the desktop's
-    /// preference.
-    std::optional<std::string> windowScheme;
+    /// For `window`: the scheme to keep; nothing to follow the desktop's preference.
+    std::optional<contract::ColorScheme> windowScheme;
 };
 
 /// What the command line asked for, a usage text to print (for --help), or why it is wrong.

@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "contract/AnswerReader.hpp"
@@ -20,6 +19,8 @@ namespace host {
 /// The last good answer, whose pictures are on show.
 struct ShownTimeline {
     int request = 0;
+    /// The widget's kind, as the answer named it.
+    std::string kind;
     /// The clock time the request passed as --now.
     foundation::Date askedAt;
     /// The pictures it asked for.
@@ -47,7 +48,7 @@ struct HostState {
     std::optional<int> budgetLimit;
     std::optional<FailureReport> lastFailure;
     /// Why the last answer shows the empty snapshot although a file exists (or no app group).
-    std::optional<contract::SnapshotProblem> snapshotProblem;
+    std::optional<foundation::ReadingProblem> snapshotProblem;
     /// The number of the request running now.
     std::optional<int> runningRequest;
 
@@ -56,10 +57,17 @@ struct HostState {
         return &timeline->entries[*entryOnShow];
     }
     /// The picture on show of `family` in `scheme`; nothing when none was asked for yet.
-    [[nodiscard]] const contract::AnsweredPicture* pictureOnShow(std::string_view family,
-                                                                 std::string_view scheme) const {
+    [[nodiscard]] const contract::AnsweredPicture* pictureOnShow(
+        contract::WidgetFamily family, contract::ColorScheme scheme) const {
         const contract::AnsweredEntry* entry = shownEntry();
         return entry != nullptr ? entry->picture(family, scheme) : nullptr;
+    }
+    /// The picture of `family` in `scheme` of the timeline's `entry`, on show or not.
+    [[nodiscard]] const contract::AnsweredPicture* pictureOf(std::size_t entry,
+                                                             contract::WidgetFamily family,
+                                                             contract::ColorScheme scheme) const {
+        if (!timeline || entry >= timeline->entries.size()) return nullptr;
+        return timeline->entries[entry].picture(family, scheme);
     }
 };
 

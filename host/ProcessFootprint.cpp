@@ -10,7 +10,6 @@
 #include <array>
 #include <charconv>
 #include <string>
-#include <utility>
 
 #include "foundation/UniqueHandle.hpp"
 

@@ -25,12 +25,12 @@ std::optional<std::size_t> entryAt(const TimelineSchedule& timeline, Date now) {
 /// The date of the policy's reload; nothing for `never` or an empty timeline.
 std::optional<Date> policyDate(const TimelineSchedule& timeline) {
     switch (timeline.policy.kind) {
-        case ReloadPolicy::Kind::after:
+        case contract::ReloadPolicy::Kind::after:
             return timeline.policy.date;
-        case ReloadPolicy::Kind::atEnd:
+        case contract::ReloadPolicy::Kind::atEnd:
             if (timeline.entryDates.empty()) return std::nullopt;
             return *std::max_element(timeline.entryDates.begin(), timeline.entryDates.end());
-        case ReloadPolicy::Kind::never:
+        case contract::ReloadPolicy::Kind::never:
             return std::nullopt;
     }
     return std::nullopt;
@@ -95,6 +95,13 @@ SchedulerStep Scheduler::settingsChanged(Date now) {
     SchedulerStep step;
     updateShown(now, step, /*newTimeline=*/false);
     want(now, RequestReason::settings, /*exempt=*/true, step);
+    return step;
+}
+
+SchedulerStep Scheduler::extensionChanged(Date now) {
+    SchedulerStep step;
+    updateShown(now, step, /*newTimeline=*/false);
+    want(now, RequestReason::extensionChanged, /*exempt=*/true, step);
     return step;
 }
 

@@ -10,17 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "contract/ReloadPolicy.hpp"
 #include "foundation/Date.hpp"
 #include "host/ReloadBudget.hpp"
-#include "host/ReloadPolicy.hpp"
 #include "host/RequestReason.hpp"
+#include "widgetcenter/WidgetCenterProtocol.hpp"
 
 namespace host {
 
 /// The dates of a timeline's entries (in the extension's order) and its reload policy.
 struct TimelineSchedule {
     std::vector<foundation::Date> entryDates;
-    ReloadPolicy policy;
+    contract::ReloadPolicy policy;
 };
 
 /// A reload the budget holds back until `until`.
@@ -44,11 +45,9 @@ struct ReloadSpacing {
     [[nodiscard]] double clockSeconds() const;
 };
 
-/// What became of a reload the app asked for: a request sent for it now, joined to the request
-/// already running (whose answer reads the file after the call came or was started by its
-/// change), or held back by the budget until `until`.
+/// What became of a reload the app asked for, and when the budget allows it if it waits.
 struct AppReloadOutcome {
-    enum class Kind { requestSent, joined, deferred };
+    using Kind = widgetcenter::ReloadOutcome;
     Kind kind = Kind::requestSent;
     /// When the budget allows the request; only for `deferred`.
     std::optional<foundation::Date> until;
@@ -93,6 +92,9 @@ class Scheduler {
     [[nodiscard]] SchedulerStep failed(foundation::Date now);
     [[nodiscard]] SchedulerStep fileChanged(foundation::Date now);
     [[nodiscard]] SchedulerStep settingsChanged(foundation::Date now);
+    /// The extension's code was replaced: a request now (or after the running one, which ran
+    /// the old code), outside the budget.
+    [[nodiscard]] SchedulerStep extensionChanged(foundation::Date now);
     /// The companion app asked for a reload: what the host does now, and what to answer it.
     [[nodiscard]] AppReloadStep appReloadAsked(foundation::Date now);
     /// The timer set for `nextWakeUp()` fired (early or late calls are harmless).

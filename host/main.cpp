@@ -14,11 +14,13 @@
 #include <csignal>
 #include <iostream>
 
+#include "contract/ExitStatus.hpp"
 #include "host/EventLog.hpp"
 #include "host/GLibHandles.hpp"
 #include "host/HeadlessSurface.hpp"
 #include "host/HostController.hpp"
 #include "host/HostOptions.hpp"
+#include "host/WidgetCenter.hpp"
 #include "host/sandbox/Landlock.hpp"
 #include "host/sandbox/SandboxProbe.hpp"
 #ifdef QUELLIN_HOST_WITH_WINDOW
@@ -27,7 +29,8 @@
 
 namespace {
 
-constexpr int kBadArgument = 2;
+// The host's own bad arguments end it as the extension's end a request: the contract's status.
+constexpr int kBadArgument = contract::exitCode(contract::ExitStatus::badArgument);
 
 std::filesystem::path executableFolder() {
     std::error_code error;
@@ -47,7 +50,9 @@ class StartupCheck : public host::HostObserver {
         if (failed == nullptr || failed->request != 1) return;
         using Ending = host::RunOutcome::Ending;
         const bool cannotStart = failed->ending == Ending::cannotStart;
-        const bool refused = failed->ending == Ending::exited && failed->exitStatus == kBadArgument;
+        const bool refused =
+            failed->ending == Ending::exited &&
+            failed->exitStatus == contract::exitCode(contract::ExitStatus::badArgument);
         if (!cannotStart && !refused) return;
         message_ = cannotStart ? "cannot start the extension: " + failed->startError
                                : "the extension refused the request: " + failed->standardError;
@@ -115,6 +120,8 @@ int serve(host::HostController& controller, GMainLoop* loop, host::events::Start
 
     int status = 0;
     if (controller.start(std::move(surface))) {
+        // Apps reach the host from its first request on; it lets go of the name as it ends.
+        const host::WidgetCenter center(controller);
         g_main_loop_run(loop);
     } else {
         status = 1;
@@ -164,13 +171,15 @@ int runWindow(const host::HostOptions& options, host::HostConfiguration configur
     host::WindowChoices choices;
     choices.families.clear();
     // The menu lists the families in the extension's order, whatever order --family gave.
-    for (std::string_view family : contract::declaredFamilyNames) {
-        const std::vector<std::string>& asked = options.pictures.families;
+    for (const contract::WidgetFamily family : contract::declaredFamilies) {
+        const std::vector<contract::WidgetFamily>& asked = options.pictures.families;
         if (std::find(asked.begin(), asked.end(), family) != asked.end())
-            choices.families.emplace_back(family);
+            choices.families.push_back(family);
     }
-    choices.scheme = options.windowScheme ? *host::schemeChoiceNamed(*options.windowScheme)
-                                          : host::SchemeChoice::desktop;
+    choices.scheme = !options.windowScheme ? host::SchemeChoice::desktop
+                     : *options.windowScheme == contract::ColorScheme::dark
+                         ? host::SchemeChoice::dark
+                         : host::SchemeChoice::light;
     choices.renderingMode = options.pictures.renderingMode;
     choices.locked = options.pictures.redacted;
     choices.textSize = options.pictures.textSize;

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Switches the benchmarks on in a configured build, builds and runs them, and switches them off
-# again whatever happens, so that the build's cache (and the next `make test`) is as it was.
+# Builds the benchmarks with the `bench` preset and runs them. The preset shares the default
+# build's folder, so only the benchmark programs are built on top of what is there; the default
+# preset, which the next `make test` configures, switches them off again whatever happens here.
 #
-#   scripts/build-and-run-benchmarks.sh BUILD_DIR [JOBS]
+#   scripts/build-and-run-benchmarks.sh [JOBS]
 set -euo pipefail
-build_dir=${1:?usage: build-and-run-benchmarks.sh BUILD_DIR [JOBS]}
-jobs=${2:-2}
+jobs=${1:-2}
 root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
 
-trap 'cmake -S "$root" -B "$build_dir" -DQUELLIN_BUILD_BENCHMARKS=OFF > /dev/null' EXIT
-cmake -S "$root" -B "$build_dir" -DQUELLIN_BUILD_BENCHMARKS=ON > /dev/null
-cmake --build "$build_dir" -j "$jobs"
-"$root/scripts/run-benchmarks.sh" "$build_dir"
+trap 'cmake --preset default > /dev/null' EXIT
+cmake --preset bench > /dev/null
+cmake --build --preset bench -j "$jobs"
+"$root/scripts/run-benchmarks.sh" build/default

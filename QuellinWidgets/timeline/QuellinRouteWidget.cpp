@@ -2,6 +2,7 @@
 
 #include "QuellinWidgets/platform/widgetkit/ExtensionEntry.hpp"
 #include "QuellinWidgets/platform/widgetkit/Widget.hpp"
+#include "QuellinWidgets/timeline/QuellinPreviews.hpp"
 #include "QuellinWidgets/view/QuellinWidgetView.hpp"
 
 widgetkit::StaticConfiguration<QuellinProvider> QuellinRouteWidget::body() const {
@@ -16,7 +17,8 @@ widgetkit::StaticConfiguration<QuellinProvider> QuellinRouteWidget::body() const
             "sharing enabled.")
         .supportedFamilies({WidgetFamily::systemSmall, WidgetFamily::systemMedium,
                             WidgetFamily::accessoryInline, WidgetFamily::accessoryCircular,
-                            WidgetFamily::accessoryRectangular});
+                            WidgetFamily::accessoryRectangular})
+        .previews(QuellinPreviews::states);
 }
 
 void QuellinRouteWidget::main() {

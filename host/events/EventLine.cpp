@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "foundation/HexDigits.hpp"
 #include "foundation/ISO8601.hpp"
 
 namespace host::events {
@@ -34,7 +35,6 @@ std::string humanLine(foundation::Date clock, foundation::Date real, std::string
 }
 
 std::string escapeControlCharacters(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string escaped;
     escaped.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -57,8 +57,8 @@ std::string escapeControlCharacters(std::string_view text) {
         }
         if (byte < 0x20 || byte == 0x7f) {
             escaped += "\\x";
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0xf];
+            escaped += foundation::lowercaseHexDigit(byte >> 4);
+            escaped += foundation::lowercaseHexDigit(byte);
             continue;
         }
         // A C1 control in UTF-8 is 0xC2 followed by 0x80 to 0x9F; terminals act on it as on ESC [.
@@ -66,8 +66,8 @@ std::string escapeControlCharacters(std::string_view text) {
             const auto next = static_cast<unsigned char>(text[i + 1]);
             if (next >= 0x80 && next <= 0x9f) {
                 escaped += "\\u00";
-                escaped += kHex[next >> 4];
-                escaped += kHex[next & 0xf];
+                escaped += foundation::lowercaseHexDigit(next >> 4);
+                escaped += foundation::lowercaseHexDigit(next);
                 ++i;
                 continue;
             }

@@ -1,7 +1,7 @@
 #pragma once
-// The values several events write alike, so each is worded once: optional values as null,
-// durations in seconds, dates as the clock shows them in a sentence, sizes in megabytes for
-// people. Pure.
+// The values several events write alike, so each is worded once: typed values by their names,
+// optional values as null, durations in seconds, dates as the clock shows them in a sentence,
+// sizes in megabytes for people. Pure.
 
 #include <chrono>
 #include <cstdint>
@@ -17,6 +17,20 @@ namespace host::events {
 template <typename Value>
 [[nodiscard]] EventFields orNull(const std::optional<Value>& value) {
     return value ? EventFields(*value) : EventFields(nullptr);
+}
+
+/// The names of `values` in `table`, as a list.
+template <class Table, class Values>
+[[nodiscard]] EventFields namesIn(const Table& table, const Values& values) {
+    EventFields names = EventFields::array();
+    for (const auto& value : values) names.push_back(table.nameOf(value));
+    return names;
+}
+
+/// The name of `value` in `table`, or null.
+template <class Table, class Value>
+[[nodiscard]] EventFields nameOrNull(const Table& table, const std::optional<Value>& value) {
+    return value ? EventFields(table.nameOf(*value)) : EventFields(nullptr);
 }
 
 /// The date with milliseconds, or null.

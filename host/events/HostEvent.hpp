@@ -10,10 +10,12 @@
 
 #include "foundation/Date.hpp"
 #include "host/events/EventGroup.hpp"
+#include "host/events/ExtensionEvents.hpp"
 #include "host/events/HostLifeEvents.hpp"
 #include "host/events/OutputEvents.hpp"
 #include "host/events/RequestEvents.hpp"
 #include "host/events/SnapshotEvents.hpp"
+#include "host/events/WidgetCenterEvents.hpp"
 #include "host/events/WindowEvents.hpp"
 
 namespace host {
@@ -21,7 +23,8 @@ namespace host {
 /// Every event the host tells. A new event goes into the group of what it describes.
 using HostEventBody =
     events::JoinedEventGroups<events::HostLifeEvents, events::RequestEvents, events::SnapshotEvents,
-                              events::OutputEvents, events::WindowEvents>::Variant;
+                              events::ExtensionEvents, events::OutputEvents, events::WindowEvents,
+                              events::WidgetCenterEvents>::Variant;
 
 /// The request an event is about, for those that are about one.
 [[nodiscard]] std::optional<int> requestOfEvent(const HostEventBody& body);

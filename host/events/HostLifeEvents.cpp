@@ -1,7 +1,6 @@
 #include "host/events/HostLifeEvents.hpp"
 
-#include <sstream>
-
+#include "foundation/NumberText.hpp"
 #include "foundation/Overloaded.hpp"
 #include "host/events/EventValues.hpp"
 
@@ -20,10 +19,10 @@ EventFields Start::fields() const {
         {"timeLimitSeconds", seconds(timeLimit)},
         {"sandbox", sandbox::sandboxKindNames.nameOf(sandbox)},
         {"landlockABI", orNull(landlockABI)},
-        {"families", pictures.families},
-        {"schemes", pictures.schemes},
+        {"families", namesIn(contract::widgetFamilyNames, pictures.families)},
+        {"schemes", namesIn(contract::colorSchemeNames, pictures.schemes)},
         {"scale", pictures.scale},
-        {"renderingMode", orNull(pictures.renderingMode)},
+        {"renderingMode", nameOrNull(contract::renderingModeNames, pictures.renderingMode)},
         {"redacted", pictures.redacted}};
     std::visit(
         Overloaded{[](std::monostate) {},
@@ -39,11 +38,9 @@ EventFields Start::fields() const {
 
 std::string Start::sentence() const {
     std::string told = "host started: " + extension.string();
-    std::ostringstream speed;
-    speed << clockSpeed;
     told += realTime ? ", real time"
                      : ", time-lapse from " + isoWithMilliseconds(clockStart) + " at " +
-                           speed.str() + "x";
+                           foundation::shortestNumberText(clockSpeed) + "x";
     switch (sandbox) {
         case sandbox::SandboxKind::bubblewrap:
             told += "; each request in a bubblewrap sandbox";

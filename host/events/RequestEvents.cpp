@@ -23,16 +23,10 @@ std::string lastLine(std::string_view text) {
     return std::string(newline == std::string_view::npos ? text : text.substr(newline + 1));
 }
 
+/// The answer's policy with the clock's dates: a moment with milliseconds, "atEnd" or "never".
 EventFields policyField(const contract::ReloadPolicy& policy) {
-    switch (policy.kind) {
-        case contract::ReloadPolicy::Kind::after:
-            return isoWithMilliseconds(policy.date);
-        case contract::ReloadPolicy::Kind::atEnd:
-            return "atEnd";
-        case contract::ReloadPolicy::Kind::never:
-            return "never";
-    }
-    return nullptr;
+    if (policy.kind == contract::ReloadPolicy::Kind::after) return isoWithMilliseconds(policy.date);
+    return contract::reloadPolicyNames.nameOf(policy.kind);
 }
 
 std::string outputLimitProblem(const RequestFailed& failed) {

@@ -1,5 +1,6 @@
 #include "host/events/SnapshotEvents.hpp"
 
+#include "contract/AnswerWriter.hpp"
 #include "host/events/EventValues.hpp"
 
 namespace host::events {
@@ -15,29 +16,15 @@ std::string FileChanged::sentence() const {
 }
 
 EventFields SnapshotProblem::fields() const {
-    EventFields told{
-        {"request", request}, {"reason", problem.reason}, {"message", problem.message}};
-    if (problem.byte) told["byte"] = *problem.byte;
-    if (problem.member) told["member"] = *problem.member;
-    if (problem.expected) told["expected"] = *problem.expected;
-    if (problem.size) told["size"] = *problem.size;
+    EventFields told{{"request", request}};
+    const EventFields document = contract::snapshotProblemDocument(problem);
+    for (const auto& [key, value] : document.items()) told[key] = value;
     return told;
 }
 
 std::string SnapshotProblem::sentence() const {
     return "the widget shows the empty snapshot: " + problem.message;
 }
-
-namespace {
-
-/// A document that is not JSON is written as null: a parser's placeholder for it would make the
-/// line no JSON at all.
-EventFields documentOrNull(const std::string& document) {
-    EventFields parsed = EventFields::parse(document, nullptr, /*allow_exceptions=*/false);
-    return parsed.is_discarded() ? EventFields(nullptr) : parsed;
-}
-
-}  // namespace
 
 EventFields EntryShown::fields() const {
     EventFields files = EventFields::object();
@@ -47,7 +34,7 @@ EventFields EntryShown::fields() const {
                        {"date", isoWithMilliseconds(date)},
                        {"until", dateOrNull(until)},
                        // Which report is on show: the snapshot as the extension read it.
-                       {"snapshot", documentOrNull(snapshotDocument)},
+                       {"snapshot", snapshot},
                        {"pictures", std::move(files)}};
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "contract/Answer.hpp"
 #include "foundation/Date.hpp"
+#include "foundation/ReadingProblem.hpp"
 #include "host/FileChange.hpp"
 #include "host/events/EventGroup.hpp"
 
@@ -30,7 +32,7 @@ struct FileChanged {
 struct SnapshotProblem {
     static constexpr std::string_view name = "snapshotProblem";
     int request = 0;
-    contract::SnapshotProblem problem;
+    foundation::ReadingProblem problem;
 
     [[nodiscard]] EventFields fields() const;
     [[nodiscard]] std::string sentence() const;
@@ -43,8 +45,8 @@ struct EntryShown {
     std::size_t entry = 0;
     foundation::Date date;
     std::optional<foundation::Date> until;
-    /// The snapshot as the extension read it for this entry (a JSON document).
-    std::string snapshotDocument;
+    /// The snapshot as the extension read it for this entry, in the snapshot file's format.
+    EventFields snapshot;
     /// "family-scheme" and the picture's file, in the answer's order.
     std::vector<std::pair<std::string, std::filesystem::path>> pictures;
 

@@ -7,21 +7,22 @@ namespace host::events {
 EventFields ColorSchemeState::fields() const {
     return EventFields{{"source", source},
                        {"preference", preference},
-                       {"desktopScheme", desktopScheme},
+                       {"desktopScheme", contract::colorSchemeNames.nameOf(desktopScheme)},
                        {"choice", choice},
-                       {"scheme", scheme}};
+                       {"scheme", contract::colorSchemeNames.nameOf(scheme)}};
 }
 
 EventFields Tap::fields() const {
-    return EventFields{{"family", family},
-                       {"scheme", scheme},
+    return EventFields{{"family", contract::widgetFamilyNames.nameOf(family)},
+                       {"scheme", contract::colorSchemeNames.nameOf(scheme)},
                        {"at", EventFields::array({at.x, at.y})},
                        {"entry", entry},
                        {"url", orNull(url)}};
 }
 
 std::string Tap::sentence() const {
-    return "tap on " + family + ": " + (url ? "opens " + *url : "opens nothing");
+    return "tap on " + std::string(contract::widgetFamilyNames.nameOf(family)) + ": " +
+           (url ? "opens " + *url : "opens nothing");
 }
 
 EventFields ColorScheme::fields() const {
@@ -30,13 +31,13 @@ EventFields ColorScheme::fields() const {
 
 std::string ColorScheme::sentence() const {
     return "the desktop prefers " + state.preference + " (" + state.source + "); showing " +
-           state.scheme;
+           std::string(contract::colorSchemeNames.nameOf(state.scheme));
 }
 
 EventFields WindowLayout::fields() const {
     EventFields placed = EventFields::object();
     for (const auto& [family, frame] : frames) {
-        placed[family] = EventFields{
+        placed[std::string(contract::widgetFamilyNames.nameOf(family))] = EventFields{
             {"x", frame.x}, {"y", frame.y}, {"width", frame.width}, {"height", frame.height}};
     }
     return EventFields{{"scale", scale}, {"frames", std::move(placed)}};
@@ -48,13 +49,16 @@ std::string WindowLayout::sentence() const {
 }
 
 EventFields WindowDrawn::fields() const {
-    return EventFields{
-        {"request", request}, {"entry", entry}, {"scheme", scheme}, {"families", families}};
+    return EventFields{{"request", request},
+                       {"entry", entry},
+                       {"scheme", contract::colorSchemeNames.nameOf(scheme)},
+                       {"families", namesIn(contract::widgetFamilyNames, families)}};
 }
 
 std::string WindowDrawn::sentence() const {
     return "window shows entry " + std::to_string(entry) + " of request " +
-           std::to_string(request) + " (" + scheme + ")";
+           std::to_string(request) + " (" + std::string(contract::colorSchemeNames.nameOf(scheme)) +
+           ")";
 }
 
 EventFields LinkOpened::fields() const {

@@ -8,26 +8,30 @@
 #include <utility>
 #include <vector>
 
-#include "contract/Request.hpp"
+#include "contract/Answer.hpp"
+#include "contract/ColorScheme.hpp"
+#include "contract/WidgetFamily.hpp"
 #include "host/events/EventGroup.hpp"
 
 namespace host::events {
 
-/// How the desktop's colour scheme stands, as the window tells it; names from the window's tables.
+/// How the desktop's colour scheme stands, as the window tells it: where the preference was read
+/// and what it says, and the menu's choice, by the names of the window's tables; the scheme the
+/// desktop's preference means, and the one asked for.
 struct ColorSchemeState {
     std::string source;
     std::string preference;
-    std::string desktopScheme;
+    contract::ColorScheme desktopScheme = contract::ColorScheme::light;
     std::string choice;
-    std::string scheme;
+    contract::ColorScheme scheme = contract::ColorScheme::light;
 
     [[nodiscard]] EventFields fields() const;
 };
 
 struct Tap {
     static constexpr std::string_view name = "tap";
-    std::string family;
-    std::string scheme;
+    contract::WidgetFamily family = contract::WidgetFamily::systemSmall;
+    contract::ColorScheme scheme = contract::ColorScheme::light;
     contract::TapPoint at;
     std::size_t entry = 0;
     std::optional<std::string> url;
@@ -54,7 +58,7 @@ struct WindowLayout {
     static constexpr std::string_view name = "windowLayout";
     int scale = 1;
     /// By family, in the window's order.
-    std::vector<std::pair<std::string, WidgetFrame>> frames;
+    std::vector<std::pair<contract::WidgetFamily, WidgetFrame>> frames;
 
     [[nodiscard]] EventFields fields() const;
     [[nodiscard]] std::string sentence() const;
@@ -66,8 +70,8 @@ struct WindowDrawn {
     static constexpr std::string_view name = "windowDrawn";
     int request = 0;
     std::size_t entry = 0;
-    std::string scheme;
-    std::vector<std::string> families;
+    contract::ColorScheme scheme = contract::ColorScheme::light;
+    std::vector<contract::WidgetFamily> families;
 
     [[nodiscard]] EventFields fields() const;
     [[nodiscard]] std::string sentence() const;

@@ -40,34 +40,9 @@ std::optional<ColorSchemePreference> readPortal(GDBusProxy* portal) {
 
 }  // namespace
 
-std::string DesktopColorScheme::scheme() const {
-    return preference == ColorSchemePreference::preferDark ? "dark" : "light";
-}
-
-std::string_view sourceName(ColorSchemeSource source) {
-    switch (source) {
-        case ColorSchemeSource::portal:
-            return "portal";
-        case ColorSchemeSource::gsettings:
-            return "gsettings";
-        case ColorSchemeSource::gtkSettings:
-            return "gtkSettings";
-        case ColorSchemeSource::none:
-            return "none";
-    }
-    return "none";
-}
-
-std::string_view preferenceName(ColorSchemePreference preference) {
-    switch (preference) {
-        case ColorSchemePreference::noPreference:
-            return "default";
-        case ColorSchemePreference::preferDark:
-            return "prefer-dark";
-        case ColorSchemePreference::preferLight:
-            return "prefer-light";
-    }
-    return "default";
+contract::ColorScheme DesktopColorScheme::scheme() const {
+    return preference == ColorSchemePreference::preferDark ? contract::ColorScheme::dark
+                                                           : contract::ColorScheme::light;
 }
 
 std::optional<ColorSchemePreference> preferenceFromPortal(GVariant* value) {
@@ -89,12 +64,7 @@ std::optional<ColorSchemePreference> preferenceFromPortal(GVariant* value) {
 }
 
 std::optional<ColorSchemePreference> preferenceFromGSettings(std::string_view value) {
-    for (const ColorSchemePreference preference :
-         {ColorSchemePreference::noPreference, ColorSchemePreference::preferDark,
-          ColorSchemePreference::preferLight}) {
-        if (preferenceName(preference) == value) return preference;
-    }
-    return std::nullopt;
+    return colorSchemePreferenceNames.valueNamed(value);
 }
 
 ColorSchemeWatch::ColorSchemeWatch(GDBusConnection* sessionBus, GtkSettings* gtkSettings,

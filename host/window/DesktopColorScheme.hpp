@@ -13,27 +13,38 @@
 #include <string>
 #include <string_view>
 
+#include "contract/ColorScheme.hpp"
+#include "foundation/NameTable.hpp"
 #include "host/GLibHandles.hpp"
-#include "host/window/SignalConnection.hpp"
+#include "host/SignalConnection.hpp"
 
 namespace host {
 
 enum class ColorSchemePreference { noPreference, preferDark, preferLight };
 enum class ColorSchemeSource { portal, gsettings, gtkSettings, none };
 
+/// As GSettings spells them, and as the window's events give them.
+inline constexpr foundation::NameTable<ColorSchemePreference, 3> colorSchemePreferenceNames{{
+    {ColorSchemePreference::noPreference, "default"},
+    {ColorSchemePreference::preferDark, "prefer-dark"},
+    {ColorSchemePreference::preferLight, "prefer-light"},
+}};
+
+inline constexpr foundation::NameTable<ColorSchemeSource, 4> colorSchemeSourceNames{{
+    {ColorSchemeSource::portal, "portal"},
+    {ColorSchemeSource::gsettings, "gsettings"},
+    {ColorSchemeSource::gtkSettings, "gtkSettings"},
+    {ColorSchemeSource::none, "none"},
+}};
+
 struct DesktopColorScheme {
     ColorSchemeSource source = ColorSchemeSource::none;
     ColorSchemePreference preference = ColorSchemePreference::noPreference;
 
-    /// "dark" when the desktop prefers dark; "light" otherwise, as desktops read no preference.
-    [[nodiscard]] std::string scheme() const;
+    /// Dark when the desktop prefers dark; light otherwise, as desktops read no preference.
+    [[nodiscard]] contract::ColorScheme scheme() const;
     friend bool operator==(const DesktopColorScheme&, const DesktopColorScheme&) = default;
 };
-
-/// "portal", "gsettings", "gtkSettings", "none".
-[[nodiscard]] std::string_view sourceName(ColorSchemeSource source);
-/// "default", "prefer-dark", "prefer-light", as GSettings spells them.
-[[nodiscard]] std::string_view preferenceName(ColorSchemePreference preference);
 
 /// The portal's value: a uint32 (0 no preference, 1 dark, 2 light), possibly inside one or more
 /// variants (its older Read method wraps it twice). Nothing for any other value.

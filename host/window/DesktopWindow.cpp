@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "host/window/KeyboardTaps.hpp"
+#include "host/window/PictureDecoding.hpp"
 #include "host/window/PointSizedPicture.hpp"
 #include "host/window/TimelineSummary.hpp"
 
@@ -29,18 +30,11 @@ constexpr const char* kMenuButtonName = "Widget options";
 
 constexpr int kPictureSpacing = 20;
 
-bool isHomeScreen(std::string_view family) {
-    return family.starts_with("system");
-}
-
-std::string describe(std::string_view family, std::string_view scheme) {
-    std::string name(family);
-    if (family == "systemSmall") name = "Small home-screen widget";
-    if (family == "systemMedium") name = "Medium home-screen widget";
-    if (family == "accessoryInline") name = "Inline lock-screen widget";
-    if (family == "accessoryCircular") name = "Circular lock-screen widget";
-    if (family == "accessoryRectangular") name = "Rectangular lock-screen widget";
-    return name + ", " + std::string(scheme);
+/// "Small home-screen widget, light": what a screen reader says the picture is.
+std::string describe(contract::WidgetFamily family, contract::ColorScheme scheme) {
+    return std::string(contract::widgetFamilyDisplayNames.nameOf(family)) +
+           (contract::isHomeScreen(family) ? " home-screen widget, " : " lock-screen widget, ") +
+           std::string(contract::colorSchemeNames.nameOf(scheme));
 }
 
 std::string pointText(contract::TapPoint point) {
@@ -132,29 +126,30 @@ void DesktopWindow::build() {
     gtk_box_append(GTK_BOX(lockBackdrop_), lockRow);
     gtk_box_append(GTK_BOX(content), lockBackdrop_);
 
-    for (std::string_view family : contract::declaredFamilyNames) {
-        GtkWidget* parent = isHomeScreen(family)          ? homeRow
-                            : family == "accessoryInline" ? inlineRow
-                                                          : lockRow;
-        addPicture(parent, std::string(family));
+    for (const contract::WidgetFamily family : contract::declaredFamilies) {
+        GtkWidget* parent = contract::isHomeScreen(family)                      ? homeRow
+                            : family == contract::WidgetFamily::accessoryInline ? inlineRow
+                                                                                : lockRow;
+        addPicture(parent, family);
     }
     gtk_box_append(GTK_BOX(content), strip_.widget());
-    strip_.showSummary(summarizeHostState(controller_.state(), base_.timeZone));
+    strip_.onStep([this](TimelineStrip::Step chosen) { step(chosen); });
+    showSummary(controller_.state());
     showVisibility();
 }
 
-GtkWidget* DesktopWindow::addPicture(GtkWidget* parent, const std::string& family) {
+GtkWidget* DesktopWindow::addPicture(GtkWidget* parent, contract::WidgetFamily family) {
     GtkWidget* picture = pointSizedPictureNew();
     gtk_widget_set_halign(picture, GTK_ALIGN_CENTER);
     gtk_widget_set_valign(picture, GTK_ALIGN_CENTER);
-    gtk_widget_set_name(picture, family.c_str());
+    gtk_widget_set_name(picture, std::string(contract::widgetFamilyNames.nameOf(family)).c_str());
     GtkGesture* click = gtk_gesture_click_new();
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(click), GDK_BUTTON_PRIMARY);
     g_signal_connect(click, "released", G_CALLBACK(onClickReleased), this);
     gtk_widget_add_controller(picture, GTK_EVENT_CONTROLLER(click));
     g_signal_connect(picture, "keyboard-tap", G_CALLBACK(onKeyboardTap), this);
     gtk_box_append(GTK_BOX(parent), picture);
-    pictures_.emplace(family, picture);
+    pictures_.emplace_back(family, picture);
     return picture;
 }
 
@@ -180,8 +175,9 @@ void DesktopWindow::open() {
 events::ColorSchemeState DesktopWindow::colorSchemeState() const {
     const DesktopColorScheme& desktop = colorScheme_->current();
     return events::ColorSchemeState{
-        std::string(sourceName(desktop.source)), std::string(preferenceName(desktop.preference)),
-        desktop.scheme(), std::string(schemeChoiceName(menu_.choices().scheme)),
+        std::string(colorSchemeSourceNames.nameOf(desktop.source)),
+        std::string(colorSchemePreferenceNames.nameOf(desktop.preference)), desktop.scheme(),
+        std::string(schemeChoiceNames.nameOf(menu_.choices().scheme)),
         menu_.choices().schemeShown(desktop.scheme())};
 }
 
@@ -212,7 +208,7 @@ void DesktopWindow::followDesktopInChrome() {
     GtkSettings* settings = gtk_settings_get_default();
     if (settings == nullptr || desktop.source == ColorSchemeSource::gtkSettings) return;
     g_object_set(settings, "gtk-application-prefer-dark-theme",
-                 desktop.scheme() == "dark" ? TRUE : FALSE, nullptr);
+                 desktop.scheme() == contract::ColorScheme::dark ? TRUE : FALSE, nullptr);
 }
 
 void DesktopWindow::scaleFactorChanged() {
@@ -222,51 +218,86 @@ void DesktopWindow::scaleFactorChanged() {
     controller_.changeSettings(pictureSettings());
 }
 
-GtkWidget* DesktopWindow::pictureOf(const std::string& family) const {
-    const auto found = pictures_.find(family);
-    return found == pictures_.end() ? nullptr : found->second;
+GtkWidget* DesktopWindow::pictureOf(contract::WidgetFamily family) const {
+    for (const auto& [shown, picture] : pictures_) {
+        if (shown == family) return picture;
+    }
+    return nullptr;
 }
 
 void DesktopWindow::picturesChanged(const HostState& state) {
-    const contract::AnsweredEntry* entry = state.shownEntry();
-    if (entry == nullptr || state.timeline->settings.schemes.empty()) return;
-    const std::string& scheme = state.timeline->settings.schemes.front();
+    showPictures(state);
+    showSummary(state);
+}
+
+void DesktopWindow::step(TimelineStrip::Step chosen) {
+    const HostState& state = controller_.state();
+    switch (chosen) {
+        case TimelineStrip::Step::previous:
+            stepping_.step(state, EntryStepping::Direction::previous);
+            break;
+        case TimelineStrip::Step::next:
+            stepping_.step(state, EntryStepping::Direction::next);
+            break;
+        case TimelineStrip::Step::backToClock:
+            stepping_.backToClock();
+            break;
+    }
+    // The pictures of every entry came with the timeline: stepping asks the extension nothing.
+    showPictures(state);
+    showSummary(state);
+}
+
+void DesktopWindow::showSummary(const HostState& state) {
+    const bool stepping = stepping_.isStepping(state);
+    strip_.showSummary(summarizeHostState(state, base_.timeZone,
+                                          stepping ? stepping_.shownEntry(state) : std::nullopt));
+    strip_.showStepping(stepping_.canStep(state, EntryStepping::Direction::previous),
+                        stepping_.canStep(state, EntryStepping::Direction::next), stepping);
+}
+
+void DesktopWindow::showPictures(const HostState& state) {
+    const std::optional<std::size_t> shown = stepping_.shownEntry(state);
+    if (!shown || !state.timeline || *shown >= state.timeline->entries.size() ||
+        state.timeline->settings.schemes.empty())
+        return;
+    const contract::AnsweredEntry* entry = &state.timeline->entries[*shown];
+    const contract::ColorScheme scheme = state.timeline->settings.schemes.front();
     familiesOnShow_.clear();
     for (const auto& [family, picture] : pictures_) {
         const contract::AnsweredPicture* answered = entry->picture(family, scheme);
         if (answered == nullptr) continue;
         familiesOnShow_.insert(family);
-        GError* error = nullptr;
-        GObjectPtr<GdkTexture> texture(
-            gdk_texture_new_from_filename(answered->file.c_str(), &error));
-        if (!texture) {
-            const GErrorPtr owned(error);
-            // The last picture of this family stays; the controller has checked the file, so
-            // this is a disk fault or a damaged PNG.
+        // From the bytes the controller checked, never the file: the main loop never waits
+        // on what the path holds now, and decodes no more pixels than the widget has.
+        DecodedPicture decoded = decodePicture(*answered, family, state.timeline->settings.scale);
+        if (!decoded.texture) {
+            // The last picture of this family stays: its PNG is damaged past its header.
             controller_.tell(events::OutputFailed{events::OutputFailed::Step::showing,
-                                                  answered->file, error->message});
+                                                  answered->file, decoded.problem});
             continue;
         }
-        pointSizedPictureShow(picture, std::move(texture), answered->width, answered->height,
-                              answered->accessibilityLabel, describe(family, scheme));
-        if (const std::optional<contract::WidgetFamily> shape =
-                contract::widgetFamilyNames.valueNamed(family)) {
-            pointSizedPictureShowTargets(picture, keyboardTargets(*answered, *shape));
-        }
+        pointSizedPictureShow(picture, std::move(decoded.texture), answered->width,
+                              answered->height, answered->accessibilityLabel,
+                              describe(family, scheme));
+        pointSizedPictureShowTargets(picture, keyboardTargets(*answered, family));
     }
     if (scheme != schemeOnShow_) {
-        gtk_widget_remove_css_class(homePage_,
-                                    schemeOnShow_.empty() ? "light" : schemeOnShow_.c_str());
-        gtk_widget_add_css_class(homePage_, scheme.c_str());
+        const auto cssClass = [](contract::ColorScheme page) {
+            return std::string(contract::colorSchemeNames.nameOf(page));
+        };
+        gtk_widget_remove_css_class(
+            homePage_, cssClass(schemeOnShow_.value_or(contract::ColorScheme::light)).c_str());
+        gtk_widget_add_css_class(homePage_, cssClass(scheme).c_str());
         schemeOnShow_ = scheme;
     }
     showVisibility();
-    drawnToTell_ = PicturesToTell{state.timeline->request, *state.entryOnShow, scheme};
+    drawnToTell_ = PicturesToTell{state.timeline->request, *shown, scheme};
     gtk_widget_queue_draw(window_);
 }
 
 void DesktopWindow::stateChanged(const HostState& state) {
-    strip_.showSummary(summarizeHostState(state, base_.timeZone));
+    showSummary(state);
 }
 
 void DesktopWindow::showVisibility() {
@@ -275,7 +306,7 @@ void DesktopWindow::showVisibility() {
         const bool shown = menu_.choices().shows(family) && familiesOnShow_.contains(family) &&
                            pointSizedPictureHasTexture(picture);
         gtk_widget_set_visible(picture, shown);
-        (isHomeScreen(family) ? anyHome : anyLock) |= shown;
+        (contract::isHomeScreen(family) ? anyHome : anyLock) |= shown;
     }
     gtk_widget_set_visible(homePage_, anyHome);
     gtk_widget_set_visible(lockBackdrop_, anyLock);
@@ -296,7 +327,7 @@ void DesktopWindow::afterPaint() {
                                         bounds.origin.y + surfaceY + placement.top(),
                                         placement.pictureWidth, placement.pictureHeight});
     }
-    std::vector<std::string> families;
+    std::vector<contract::WidgetFamily> families;
     for (const auto& [family, frame] : layout.frames) families.push_back(family);
     if (!layout.frames.empty() && layout != toldLayout_) {
         toldLayout_ = layout;
@@ -309,14 +340,17 @@ void DesktopWindow::afterPaint() {
     }
 }
 
-void DesktopWindow::tap(const std::string& family, contract::TapPoint point) {
-    if (schemeOnShow_.empty()) return;
+void DesktopWindow::tap(contract::WidgetFamily family, contract::TapPoint point) {
+    if (!schemeOnShow_) return;
+    const std::optional<std::size_t> shown = stepping_.shownEntry(controller_.state());
     controller_.tap(
-        family, schemeOnShow_, point,
+        family, *schemeOnShow_, point,
         [this, alive = std::weak_ptr<bool>(alive_), family, point](std::optional<std::string> url) {
             if (alive.expired() || !*alive.lock()) return;
             if (!url) {
-                strip_.showLink("a tap at " + pointText(point) + " on " + family + " opens nothing",
+                strip_.showLink("a tap at " + pointText(point) + " on " +
+                                    std::string(contract::widgetFamilyNames.nameOf(family)) +
+                                    " opens nothing",
                                 false);
                 return;
             }
@@ -324,12 +358,13 @@ void DesktopWindow::tap(const std::string& family, contract::TapPoint point) {
                 gdk_display_get_app_launch_context(gtk_widget_get_display(window_))));
             links_.open(*url, context.get(),
                         [this](const LinkOpening& opening) { tellLinkOpened(opening); });
-        });
+        },
+        shown);
 }
 
 void DesktopWindow::tellLinkOpened(const LinkOpening& opening) {
     events::LinkOpened told{opening.url,
-                            std::string(outcomeName(opening.outcome)),
+                            std::string(linkOutcomeNames.nameOf(opening.outcome)),
                             opening.handlerId,
                             std::nullopt,
                             {}};
@@ -373,7 +408,10 @@ void DesktopWindow::onAfterPaint(GdkFrameClock*, gpointer self) {
 }
 
 void DesktopWindow::onKeyboardTap(GtkWidget* picture, double x, double y, gpointer self) {
-    static_cast<DesktopWindow*>(self)->tap(gtk_widget_get_name(picture), contract::TapPoint{x, y});
+    if (const std::optional<contract::WidgetFamily> family =
+            contract::widgetFamilyNames.valueNamed(gtk_widget_get_name(picture))) {
+        static_cast<DesktopWindow*>(self)->tap(*family, contract::TapPoint{x, y});
+    }
 }
 
 void DesktopWindow::onClickReleased(GtkGestureClick* gesture, int presses, double x, double y,
@@ -383,8 +421,10 @@ void DesktopWindow::onClickReleased(GtkGestureClick* gesture, int presses, doubl
     GtkWidget* picture = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
     const std::optional<contract::TapPoint> point =
         tapPointAt(x, y, pointSizedPicturePlacement(picture));
-    if (!point) return;
-    window->tap(gtk_widget_get_name(picture), *point);
+    const std::optional<contract::WidgetFamily> family =
+        contract::widgetFamilyNames.valueNamed(gtk_widget_get_name(picture));
+    if (!point || !family) return;
+    window->tap(*family, *point);
 }
 
 }  // namespace host

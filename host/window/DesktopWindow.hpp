@@ -3,7 +3,8 @@
 // now. The home-screen families stand on a neutral page in the scheme on show, the lock-screen
 // families on a dark backdrop, each at its size in points, drawn at the monitor's scale. A
 // strip below tells the timeline, the next reload, the budget and the last failure; a menu
-// picks families, scheme, rendering mode and a locked view; a click asks the extension which
+// picks families, scheme, rendering mode and a locked view; the strip's buttons step through
+// the timeline's entries and back to the clock's; a click asks the extension which
 // URL that point opens and opens it through the desktop's handler; Enter or Space on a picture
 // or one of its links, or a screen reader's action, taps the same way. A host observer; it
 // tells its own events (colorScheme, windowLayout, windowDrawn, linkOpened) through the
@@ -13,16 +14,18 @@
 #include <gtk/gtk.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/HostController.hpp"
+#include "host/SignalConnection.hpp"
 #include "host/window/DesktopColorScheme.hpp"
+#include "host/window/EntryStepping.hpp"
 #include "host/window/LinkOpener.hpp"
-#include "host/window/SignalConnection.hpp"
 #include "host/window/TimelineStrip.hpp"
 #include "host/window/WindowChoices.hpp"
 #include "host/window/WindowMenu.hpp"
@@ -51,24 +54,26 @@ class DesktopWindow : public HostObserver {
 
     /// Asks which URL a tap at `point` on the picture of `family` opens, and opens it: what a
     /// click there does.
-    void tap(const std::string& family, contract::TapPoint point);
+    void tap(contract::WidgetFamily family, contract::TapPoint point);
 
     void picturesChanged(const HostState& state) override;
     void stateChanged(const HostState& state) override;
 
     [[nodiscard]] GtkWindow* window() const { return GTK_WINDOW(window_); }
     /// The picture widget of `family`; null for a family the extension does not declare.
-    [[nodiscard]] GtkWidget* pictureOf(const std::string& family) const;
+    [[nodiscard]] GtkWidget* pictureOf(contract::WidgetFamily family) const;
     [[nodiscard]] const TimelineStrip& strip() const { return strip_; }
     [[nodiscard]] const WindowChoices& choices() const { return menu_.choices(); }
-    /// The scheme of the pictures on show; empty before the first.
-    [[nodiscard]] const std::string& schemeOnShow() const { return schemeOnShow_; }
+    /// The scheme of the pictures on show; nothing before the first.
+    [[nodiscard]] std::optional<contract::ColorScheme> schemeOnShow() const {
+        return schemeOnShow_;
+    }
 
   private:
     struct PicturesToTell {
         int request = 0;
         std::size_t entry = 0;
-        std::string scheme;
+        contract::ColorScheme scheme = contract::ColorScheme::light;
     };
 
     HostController& controller_;
@@ -76,17 +81,19 @@ class DesktopWindow : public HostObserver {
     TimelineStrip strip_;
     WindowMenu menu_;
     LinkOpener links_;
+    EntryStepping stepping_;
     GObjectPtr<GtkCssProvider> style_;
     /// Owned: destroyed with this object.
     GtkWidget* window_ = nullptr;
     GtkWidget* homePage_ = nullptr;
     GtkWidget* lockBackdrop_ = nullptr;
-    std::map<std::string, GtkWidget*, std::less<>> pictures_;
+    /// In the order the extension declares the families.
+    std::vector<std::pair<contract::WidgetFamily, GtkWidget*>> pictures_;
     std::unique_ptr<ColorSchemeWatch> colorScheme_;
-    std::string schemeOnShow_;
+    std::optional<contract::ColorScheme> schemeOnShow_;
     /// The families the pictures on show include: a family the user shows again stays hidden
     /// until the pictures asked for it come, rather than show an old picture.
-    std::set<std::string, std::less<>> familiesOnShow_;
+    std::set<contract::WidgetFamily> familiesOnShow_;
     int scale_ = 1;
     std::optional<PicturesToTell> drawnToTell_;
     std::optional<events::WindowLayout> toldLayout_;
@@ -99,7 +106,11 @@ class DesktopWindow : public HostObserver {
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     void build();
-    GtkWidget* addPicture(GtkWidget* parent, const std::string& family);
+    /// Shows the pictures of the entry the window shows (the clock's, or one stepped to).
+    void showPictures(const HostState& state);
+    void showSummary(const HostState& state);
+    void step(TimelineStrip::Step step);
+    GtkWidget* addPicture(GtkWidget* parent, contract::WidgetFamily family);
     [[nodiscard]] contract::PictureSettings pictureSettings() const;
     void choicesChanged(const WindowChoices& choices);
     void desktopSchemeChanged(const DesktopColorScheme& scheme);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "contract/Answer.hpp"
-#include "contract/Request.hpp"
 #include "contract/WidgetFamily.hpp"
 
 namespace host {

@@ -1,7 +1,11 @@
 #include "host/window/LinkOpener.hpp"
 
+#include <fcntl.h>
+#include <gio/gdesktopappinfo.h>
+
 #include <memory>
 
+#include "foundation/FileDescriptor.hpp"
 #include "host/GLibHandles.hpp"
 
 namespace host {
@@ -29,20 +33,6 @@ void launched(GObject* source, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
-std::string_view outcomeName(LinkOpening::Outcome outcome) {
-    switch (outcome) {
-        case LinkOpening::Outcome::opened:
-            return "opened";
-        case LinkOpening::Outcome::noHandler:
-            return "noHandler";
-        case LinkOpening::Outcome::notAppLink:
-            return "notAppLink";
-        case LinkOpening::Outcome::launchFailed:
-            return "launchFailed";
-    }
-    return "noHandler";
-}
-
 bool isAppLink(std::string_view url) {
     const GMallocPtr<> scheme(g_uri_parse_scheme(std::string(url).c_str()));
     return scheme && g_ascii_strcasecmp(scheme.get(), LinkOpener::kScheme) == 0;
@@ -68,6 +58,23 @@ void LinkOpener::open(const std::string& url, GAppLaunchContext* context, DoneHa
     opening.handlerName = g_app_info_get_display_name(handler.get());
     opening.outcome = LinkOpening::Outcome::opened;
     GList uris{const_cast<char*>(url.c_str()), nullptr, nullptr};
+    if (G_IS_DESKTOP_APP_INFO(handler.get())) {
+        // The host's standard output is its stream of events for machines: what the app prints
+        // there must not become a line of it, nor may the app read the host's input.
+        const foundation::FileDescriptor nothing(::open("/dev/null", O_RDWR | O_CLOEXEC));
+        GError* error = nullptr;
+        const bool started =
+            g_desktop_app_info_launch_uris_as_manager_with_fds(
+                G_DESKTOP_APP_INFO(handler.get()), &uris, context, G_SPAWN_SEARCH_PATH, nullptr,
+                nullptr, nullptr, nullptr, nothing.get(), nothing.get(), -1, &error) != FALSE;
+        const GErrorPtr owned(error);
+        if (!started) {
+            opening.outcome = LinkOpening::Outcome::launchFailed;
+            opening.error = error != nullptr ? error->message : "unknown error";
+        }
+        done(opening);
+        return;
+    }
     auto* pending = new PendingLaunch{alive_, std::move(opening), std::move(done)};
     // The list is read before the call returns; the pending launch keeps its own copy of the URL.
     g_app_info_launch_uris_async(handler.get(), &uris, context, nullptr, launched, pending);

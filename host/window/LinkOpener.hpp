@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/NameTable.hpp"
 #include "host/GLibHandles.hpp"
 
 namespace host {
@@ -27,8 +28,12 @@ struct LinkOpening {
     std::string error;
 };
 
-/// "opened", "noHandler", "notAppLink", "launchFailed".
-[[nodiscard]] std::string_view outcomeName(LinkOpening::Outcome outcome);
+inline constexpr foundation::NameTable<LinkOpening::Outcome, 4> linkOutcomeNames{{
+    {LinkOpening::Outcome::opened, "opened"},
+    {LinkOpening::Outcome::noHandler, "noHandler"},
+    {LinkOpening::Outcome::notAppLink, "notAppLink"},
+    {LinkOpening::Outcome::launchFailed, "launchFailed"},
+}};
 
 /// True when `url` is a `quellin:` URL (the scheme compared without regard to case).
 [[nodiscard]] bool isAppLink(std::string_view url);

@@ -1,6 +1,7 @@
 #include "host/window/PointSizedPicture.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 // The GObject type lives in the C namespace GTK knows types by; only the functions of the
 // header are for callers.
@@ -31,6 +32,15 @@ host::KeyboardLink* linkOf(GtkWidget* button) {
     return static_cast<host::KeyboardLink*>(g_object_get_data(G_OBJECT(button), kLinkData));
 }
 
+/// A length in the widget's logical pixels as GTK takes it. The frames come from an answer:
+/// the reader keeps them within the widget, and this keeps the conversion defined whatever
+/// reaches it, a value past what an int holds or not a number at all.
+int wholePixels(double value) {
+    constexpr double kLargest = 1 << 24;
+    if (!std::isfinite(value)) return 0;
+    return static_cast<int>(std::clamp(value, -kLargest, kLargest));
+}
+
 void emitKeyboardTap(GtkWidget* picture, contract::TapPoint point) {
     g_signal_emit(picture, keyboardTapSignal, 0, point.x, point.y);
 }
@@ -54,10 +64,10 @@ void sizeAllocate(GtkWidget* widget, int, int, int) {
                            nullptr);
         gtk_widget_measure(child, GTK_ORIENTATION_VERTICAL, -1, &minimumHeight, nullptr, nullptr,
                            nullptr);
-        const GtkAllocation frame{static_cast<int>(placement.left() + link->frame.x),
-                                  static_cast<int>(placement.top() + link->frame.y),
-                                  std::max(minimumWidth, static_cast<int>(link->frame.width)),
-                                  std::max(minimumHeight, static_cast<int>(link->frame.height))};
+        const GtkAllocation frame{wholePixels(placement.left() + link->frame.x),
+                                  wholePixels(placement.top() + link->frame.y),
+                                  std::max(minimumWidth, wholePixels(link->frame.width)),
+                                  std::max(minimumHeight, wholePixels(link->frame.height))};
         gtk_widget_size_allocate(child, &frame, -1);
     }
 }

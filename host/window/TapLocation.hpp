@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "contract/Request.hpp"
+#include "contract/Answer.hpp"
 
 namespace host {
 

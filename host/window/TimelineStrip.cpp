@@ -23,6 +23,19 @@ TimelineStrip::TimelineStrip() : grid_(gtk_grid_new()) {
     gtk_grid_set_row_spacing(GTK_GRID(grid_), 4);
     clock_ = addRow("Clock");
     entries_ = addRow("Entries");
+    {
+        // The step buttons, a row of their own under the entries they step through.
+        GtkWidget* caption = gtk_label_new("");
+        GtkWidget* buttons = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+        previous_ = addStepButton(buttons, "\u25C0 Previous", "Previous entry", Step::previous);
+        next_ = addStepButton(buttons, "Next \u25B6", "Next entry", Step::next);
+        backToClock_ =
+            addStepButton(buttons, "Back to the clock", "Back to the clock", Step::backToClock);
+        gtk_grid_attach(GTK_GRID(grid_), caption, 0, rows_, 1, 1);
+        gtk_grid_attach(GTK_GRID(grid_), buttons, 1, rows_, 1, 1);
+        ++rows_;
+        showStepping(false, false, false);
+    }
     timeline_ = addRow("Timeline");
     nextReload_ = addRow("Next reload");
     budget_ = addRow("Budget");
@@ -38,6 +51,30 @@ TimelineStrip::TimelineStrip() : grid_(gtk_grid_new()) {
     showOptional(failure_, "");
     showOptional(snapshotProblem_, "");
     showOptional(link_, "");
+}
+
+GtkWidget* TimelineStrip::addStepButton(GtkWidget* box, const char* label, const char* name,
+                                        Step step) {
+    GtkWidget* button = gtk_button_new_with_label(label);
+    // Read by what it does, not by its arrow.
+    gtk_accessible_update_property(GTK_ACCESSIBLE(button), GTK_ACCESSIBLE_PROPERTY_LABEL, name, -1);
+    gtk_widget_set_tooltip_text(button, name);
+    g_object_set_data(G_OBJECT(button), "step", GINT_TO_POINTER(static_cast<int>(step) + 1));
+    g_signal_connect(button, "clicked", G_CALLBACK(onStepClicked), this);
+    gtk_box_append(GTK_BOX(box), button);
+    return button;
+}
+
+void TimelineStrip::onStepClicked(GtkButton* button, gpointer self) {
+    auto* strip = static_cast<TimelineStrip*>(self);
+    const int step = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(button), "step")) - 1;
+    if (strip->onStep_) strip->onStep_(static_cast<Step>(step));
+}
+
+void TimelineStrip::showStepping(bool canGoBack, bool canGoForward, bool stepping) {
+    gtk_widget_set_sensitive(previous_, canGoBack);
+    gtk_widget_set_sensitive(next_, canGoForward);
+    gtk_widget_set_sensitive(backToClock_, stepping);
 }
 
 GtkWidget* TimelineStrip::addRow(const char* caption) {
@@ -64,11 +101,19 @@ GtkWidget* TimelineStrip::addRow(const char* caption) {
 
 void TimelineStrip::showSummary(const TimelineSummary& summary) {
     std::string markup;
+    bool stepping = false;
+    for (const TimelineSummary::Entry& entry : summary.entries) stepping |= entry.stepped;
     for (const TimelineSummary::Entry& entry : summary.entries) {
         if (!markup.empty()) markup += "   ";
-        const GMallocPtr<> time(g_markup_escape_text(entry.time.c_str(), -1));
-        markup += entry.onShow ? "<b>\u25B6 " + std::string(time.get()) + " (on show)</b>"
-                               : std::string(time.get());
+        const GMallocPtr<> escaped(g_markup_escape_text(entry.time.c_str(), -1));
+        const std::string time(escaped.get());
+        if (entry.stepped) {
+            markup += "<b>\u25B6 " + time + " (stepped to)</b>";
+        } else if (entry.onShow) {
+            markup += stepping ? time + " (the clock's)" : "<b>\u25B6 " + time + " (on show)</b>";
+        } else {
+            markup += time;
+        }
     }
     if (summary.entries.empty()) markup = "none yet";
     gtk_label_set_markup(GTK_LABEL(entries_), markup.c_str());
@@ -98,7 +143,7 @@ std::string TimelineStrip::shownText() const {
          child = gtk_widget_get_next_sibling(child)) {
         GtkWidget* value = gtk_widget_get_next_sibling(child);
         if (value == nullptr) break;
-        if (gtk_widget_get_visible(value)) {
+        if (gtk_widget_get_visible(value) && GTK_IS_LABEL(value)) {
             text += std::string(gtk_label_get_text(GTK_LABEL(child))) + ": " +
                     gtk_label_get_text(GTK_LABEL(value)) + "\n";
         }

@@ -3,8 +3,8 @@
 #include <glib.h>
 
 #include <cmath>
-#include <sstream>
 
+#include "foundation/NumberText.hpp"
 #include "host/GLibHandles.hpp"
 
 namespace host {
@@ -25,6 +25,8 @@ std::string reloadWhy(RequestReason reason) {
             return "other pictures asked for";
         case RequestReason::appReload:
             return "the app asked for a reload";
+        case RequestReason::extensionChanged:
+            return "the extension was rebuilt";
     }
     return "";
 }
@@ -34,8 +36,12 @@ std::string reloadWhy(RequestReason reason) {
 std::string timeOfDayText(foundation::Date date, const std::string& timeZone) {
     GTimeZonePtr zone(timeZone.empty() ? nullptr : g_time_zone_new_identifier(timeZone.c_str()));
     if (!zone) zone.reset(g_time_zone_new_local());
-    // Whole seconds, rounded down as a clock shows them.
-    const auto unixSeconds = static_cast<gint64>(std::floor(date.timeIntervalSince1970()));
+    // Whole seconds, rounded down as a clock shows them; a date no calendar day holds (one an
+    // answer could carry past the years 1 to 9999) has no time of day, and no conversion.
+    const double seconds = std::floor(date.timeIntervalSince1970());
+    constexpr double kYear1 = -62'135'596'800, kYear10000 = 253'402'300'800;
+    if (!(seconds >= kYear1 && seconds < kYear10000)) return "--:--:--";
+    const auto unixSeconds = static_cast<gint64>(seconds);
     const GDateTimePtr utc(g_date_time_new_from_unix_utc(unixSeconds));
     const GDateTimePtr local(utc ? g_date_time_to_timezone(utc.get(), zone.get()) : nullptr);
     if (!local) return "--:--:--";
@@ -46,21 +52,20 @@ std::string timeOfDayText(foundation::Date date, const std::string& timeZone) {
 std::string clockText(foundation::Date now, double speed, const std::string& timeZone) {
     std::string text = timeOfDayText(now, timeZone);
     if (speed != 1) {
-        std::ostringstream pace;
-        pace.imbue(std::locale::classic());
-        pace << speed;
-        text += " (time-lapse, " + pace.str() + "\u00d7)";
+        text += " (time-lapse, " + foundation::shortestNumberText(speed) + "\u00d7)";
     }
     return text;
 }
 
-TimelineSummary summarizeHostState(const HostState& state, const std::string& timeZone) {
+TimelineSummary summarizeHostState(const HostState& state, const std::string& timeZone,
+                                   std::optional<std::size_t> stepped) {
     TimelineSummary summary;
     const auto at = [&timeZone](foundation::Date date) { return timeOfDayText(date, timeZone); };
     if (state.timeline) {
         const ShownTimeline& timeline = *state.timeline;
         for (std::size_t i = 0; i < timeline.entries.size(); ++i) {
-            summary.entries.push_back({at(timeline.entries[i].date), state.entryOnShow == i});
+            summary.entries.push_back(
+                {at(timeline.entries[i].date), state.entryOnShow == i, stepped == i});
         }
         summary.timeline =
             "request " + std::to_string(timeline.request) + ", asked at " + at(timeline.askedAt);

@@ -4,6 +4,8 @@
 // widget shows the empty snapshot. Pure functions of the host's state; times of day are given
 // in a named time zone (empty: the local one), to the second.
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,10 @@ struct TimelineSummary {
     struct Entry {
         /// "14:02:00".
         std::string time;
+        /// The entry the host's clock has reached.
         bool onShow = false;
+        /// The entry the user stepped to, shown instead of the clock's.
+        bool stepped = false;
     };
     /// Empty until the first answer.
     std::vector<Entry> entries;
@@ -30,8 +35,10 @@ struct TimelineSummary {
     std::string snapshotProblem;
 };
 
+/// `stepped`: the entry the window shows instead of the clock's, when the user stepped to one.
 [[nodiscard]] TimelineSummary summarizeHostState(const HostState& state,
-                                                 const std::string& timeZone);
+                                                 const std::string& timeZone,
+                                                 std::optional<std::size_t> stepped = std::nullopt);
 
 /// "14:02:00" of `date` in `timeZone` (an IANA name; empty or unknown: the local zone).
 [[nodiscard]] std::string timeOfDayText(foundation::Date date, const std::string& timeZone);

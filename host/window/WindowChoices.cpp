@@ -2,70 +2,43 @@
 
 #include <algorithm>
 
-#include "contract/ColorScheme.hpp"
-
 namespace host {
-
-std::string_view schemeChoiceName(SchemeChoice choice) {
-    switch (choice) {
-        case SchemeChoice::desktop:
-            return "desktop";
-        case SchemeChoice::light:
-            return "light";
-        case SchemeChoice::dark:
-            return "dark";
-    }
-    return "desktop";
-}
-
-std::optional<SchemeChoice> schemeChoiceNamed(std::string_view name) {
-    for (const SchemeChoice choice :
-         {SchemeChoice::desktop, SchemeChoice::light, SchemeChoice::dark}) {
-        if (schemeChoiceName(choice) == name) return choice;
-    }
-    return std::nullopt;
-}
 
 int pictureScaleFor(int monitorScaleFactor) {
     return std::clamp(monitorScaleFactor, 1, 3);
 }
 
-bool WindowChoices::shows(std::string_view family) const {
+bool WindowChoices::shows(contract::WidgetFamily family) const {
     return std::find(families.begin(), families.end(), family) != families.end();
 }
 
-WindowChoices WindowChoices::withFamily(std::string_view family, bool shown) const {
-    const auto declared = contract::declaredFamilyNames;
+WindowChoices WindowChoices::withFamily(contract::WidgetFamily family, bool shown) const {
+    const auto& declared = contract::declaredFamilies;
     if (std::find(declared.begin(), declared.end(), family) == declared.end()) return *this;
     if (!shown && families.size() == 1 && shows(family)) return *this;
     WindowChoices changed = *this;
     changed.families.clear();
-    for (std::string_view name : declared) {
-        const bool wanted = name == family ? shown : shows(name);
-        if (wanted) changed.families.emplace_back(name);
+    for (const contract::WidgetFamily candidate : declared) {
+        const bool wanted = candidate == family ? shown : shows(candidate);
+        if (wanted) changed.families.push_back(candidate);
     }
     return changed;
 }
 
-std::string WindowChoices::schemeShown(std::string_view desktopScheme) const {
-    using contract::ColorScheme;
-    const auto named = [](ColorScheme shown) {
-        return std::string(contract::colorSchemeNames.nameOf(shown));
-    };
+contract::ColorScheme WindowChoices::schemeShown(contract::ColorScheme desktopScheme) const {
     switch (scheme) {
         case SchemeChoice::light:
-            return named(ColorScheme::light);
+            return contract::ColorScheme::light;
         case SchemeChoice::dark:
-            return named(ColorScheme::dark);
+            return contract::ColorScheme::dark;
         case SchemeChoice::desktop:
             break;
     }
-    // Anything the desktop says that is not dark shows light, as the platform does.
-    return named(contract::colorSchemeNames.valueNamed(desktopScheme).value_or(ColorScheme::light));
+    return desktopScheme;
 }
 
 contract::PictureSettings WindowChoices::pictureSettings(const contract::PictureSettings& base,
-                                                         std::string_view desktopScheme,
+                                                         contract::ColorScheme desktopScheme,
                                                          int scale) const {
     contract::PictureSettings settings = base;
     settings.families = families;

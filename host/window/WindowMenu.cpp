@@ -3,10 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "contract/DynamicTypeSize.hpp"
-#include "contract/LayoutDirection.hpp"
-#include "contract/RenderingMode.hpp"
-
 namespace host {
 
 namespace {
@@ -34,23 +30,22 @@ constexpr TextSizeCaption kTextSizeCaptions[] = {
     {contract::DynamicTypeSize::accessibility5, "Accessibility 5"},
 };
 
-struct FamilyCaption {
-    std::string_view family;
-    const char* caption;
-};
-constexpr FamilyCaption kFamilyCaptions[] = {
-    {"systemSmall", "Small"},
-    {"systemMedium", "Medium"},
-    {"accessoryInline", "Inline (lock screen)"},
-    {"accessoryCircular", "Circular (lock screen)"},
-    {"accessoryRectangular", "Rectangular (lock screen)"},
-};
+/// "Small", "Inline (lock screen)": the families as the menu offers them.
+std::string captionOf(contract::WidgetFamily family) {
+    std::string caption(contract::widgetFamilyDisplayNames.nameOf(family));
+    if (contract::isAccessory(family)) caption += " (lock screen)";
+    return caption;
+}
 
-const char* captionOf(std::string_view family) {
-    for (const FamilyCaption& caption : kFamilyCaptions) {
-        if (caption.family == family) return caption.caption;
-    }
-    return "";
+std::string actionOf(contract::WidgetFamily family) {
+    return kFamilyActionPrefix + std::string(contract::widgetFamilyNames.nameOf(family));
+}
+
+/// The name of a choice that may be left to the extension, as its action's state holds it.
+template <class Value, std::size_t Count>
+std::string stateName(const foundation::NameTable<Value, Count>& names,
+                      const std::optional<Value>& value, const char* none) {
+    return value ? std::string(names.nameOf(*value)) : none;
 }
 
 void appendTargeted(GMenu* section, const char* label, const char* action, const char* target) {
@@ -74,27 +69,33 @@ WindowMenu::WindowMenu(WindowChoices choices, ChangeHandler onChange)
     };
 
     const GObjectPtr<GMenu> families(g_menu_new());
-    for (std::string_view family : contract::declaredFamilyNames) {
-        const std::string name = kFamilyActionPrefix + std::string(family);
+    for (const contract::WidgetFamily family : contract::declaredFamilies) {
+        const std::string name = actionOf(family);
         addAction(g_simple_action_new_stateful(name.c_str(), nullptr,
                                                g_variant_new_boolean(choices_.shows(family))));
-        g_menu_append(families.get(), captionOf(family), ("win." + name).c_str());
+        g_menu_append(families.get(), captionOf(family).c_str(), ("win." + name).c_str());
     }
     g_menu_append_section(menu_.get(), "Families", G_MENU_MODEL(families.get()));
 
     const GObjectPtr<GMenu> schemes(g_menu_new());
     addAction(g_simple_action_new_stateful(
         "scheme", G_VARIANT_TYPE_STRING,
-        g_variant_new_string(std::string(schemeChoiceName(choices_.scheme)).c_str())));
-    appendTargeted(schemes.get(), "Follow the desktop", "win.scheme", "desktop");
-    appendTargeted(schemes.get(), "Light", "win.scheme", "light");
-    appendTargeted(schemes.get(), "Dark", "win.scheme", "dark");
+        g_variant_new_string(std::string(schemeChoiceNames.nameOf(choices_.scheme)).c_str())));
+    const auto choiceName = [](SchemeChoice choice) {
+        return std::string(schemeChoiceNames.nameOf(choice));
+    };
+    appendTargeted(schemes.get(), "Follow the desktop", "win.scheme",
+                   choiceName(SchemeChoice::desktop).c_str());
+    appendTargeted(schemes.get(), "Light", "win.scheme", choiceName(SchemeChoice::light).c_str());
+    appendTargeted(schemes.get(), "Dark", "win.scheme", choiceName(SchemeChoice::dark).c_str());
     g_menu_append_section(menu_.get(), "Colour scheme", G_MENU_MODEL(schemes.get()));
 
     const GObjectPtr<GMenu> modes(g_menu_new());
     addAction(g_simple_action_new_stateful(
         "rendering-mode", G_VARIANT_TYPE_STRING,
-        g_variant_new_string(choices_.renderingMode.value_or(kNoRenderingMode).c_str())));
+        g_variant_new_string(
+            stateName(contract::renderingModeNames, choices_.renderingMode, kNoRenderingMode)
+                .c_str())));
     appendTargeted(modes.get(), "The extension's own", "win.rendering-mode", kNoRenderingMode);
     const auto modeName = [](contract::RenderingMode mode) {
         return std::string(contract::renderingModeNames.nameOf(mode));
@@ -108,8 +109,10 @@ WindowMenu::WindowMenu(WindowChoices choices, ChangeHandler onChange)
     g_menu_append_section(menu_.get(), "Rendering mode", G_MENU_MODEL(modes.get()));
 
     const GObjectPtr<GMenu> textSizes(g_menu_new());
-    addAction(g_simple_action_new_stateful("text-size", G_VARIANT_TYPE_STRING,
-                                           g_variant_new_string(choices_.textSize.c_str())));
+    addAction(g_simple_action_new_stateful(
+        "text-size", G_VARIANT_TYPE_STRING,
+        g_variant_new_string(
+            std::string(contract::dynamicTypeSizeNames.nameOf(choices_.textSize)).c_str())));
     for (const TextSizeCaption& caption : kTextSizeCaptions) {
         const std::string name(contract::dynamicTypeSizeNames.nameOf(caption.size));
         appendTargeted(textSizes.get(), caption.caption, "win.text-size", name.c_str());
@@ -119,7 +122,9 @@ WindowMenu::WindowMenu(WindowChoices choices, ChangeHandler onChange)
     const GObjectPtr<GMenu> directions(g_menu_new());
     addAction(g_simple_action_new_stateful(
         "layout-direction", G_VARIANT_TYPE_STRING,
-        g_variant_new_string(choices_.layoutDirection.value_or(kNoLayoutDirection).c_str())));
+        g_variant_new_string(
+            stateName(contract::layoutDirectionNames, choices_.layoutDirection, kNoLayoutDirection)
+                .c_str())));
     appendTargeted(directions.get(), "The localization's", "win.layout-direction",
                    kNoLayoutDirection);
     const auto directionName = [](contract::LayoutDirection direction) {
@@ -142,30 +147,32 @@ void WindowMenu::onChangeState(GSimpleAction* action, GVariant* value, gpointer 
     auto* menu = static_cast<WindowMenu*>(self);
     const std::string_view name = g_action_get_name(G_ACTION(action));
     WindowChoices wanted = menu->choices_;
+    const std::string_view given = g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)
+                                       ? g_variant_get_string(value, nullptr)
+                                       : "";
     if (name.starts_with(kFamilyActionPrefix)) {
-        wanted = wanted.withFamily(name.substr(std::string_view(kFamilyActionPrefix).size()),
-                                   g_variant_get_boolean(value) != FALSE);
-    } else if (name == "scheme") {
-        if (const std::optional<SchemeChoice> scheme =
-                schemeChoiceNamed(g_variant_get_string(value, nullptr))) {
-            wanted.scheme = *scheme;
+        if (const std::optional<contract::WidgetFamily> family =
+                contract::widgetFamilyNames.valueNamed(
+                    name.substr(std::string_view(kFamilyActionPrefix).size()))) {
+            wanted = wanted.withFamily(*family, g_variant_get_boolean(value) != FALSE);
         }
+    } else if (name == "scheme") {
+        if (const std::optional<SchemeChoice> scheme = schemeChoiceNames.valueNamed(given))
+            wanted.scheme = *scheme;
     } else if (name == "rendering-mode") {
-        const std::string mode = g_variant_get_string(value, nullptr);
-        if (mode == kNoRenderingMode) {
+        if (given == kNoRenderingMode) {
             wanted.renderingMode.reset();
-        } else if (contract::renderingModeNames.valueNamed(mode)) {
-            wanted.renderingMode = mode;
+        } else if (const auto mode = contract::renderingModeNames.valueNamed(given)) {
+            wanted.renderingMode = *mode;
         }
     } else if (name == "text-size") {
-        const std::string size = g_variant_get_string(value, nullptr);
-        if (contract::dynamicTypeSizeNames.valueNamed(size)) wanted.textSize = size;
+        if (const auto size = contract::dynamicTypeSizeNames.valueNamed(given))
+            wanted.textSize = *size;
     } else if (name == "layout-direction") {
-        const std::string direction = g_variant_get_string(value, nullptr);
-        if (direction == kNoLayoutDirection) {
+        if (given == kNoLayoutDirection) {
             wanted.layoutDirection.reset();
-        } else if (contract::layoutDirectionNames.valueNamed(direction)) {
-            wanted.layoutDirection = direction;
+        } else if (const auto direction = contract::layoutDirectionNames.valueNamed(given)) {
+            wanted.layoutDirection = *direction;
         }
     } else if (name == "locked") {
         wanted.locked = g_variant_get_boolean(value) != FALSE;
@@ -187,16 +194,20 @@ void WindowMenu::reflect() {
         g_simple_action_set_state(G_SIMPLE_ACTION(g_action_map_lookup_action(map, name.c_str())),
                                   state);
     };
-    for (std::string_view family : contract::declaredFamilyNames) {
-        set(kFamilyActionPrefix + std::string(family),
-            g_variant_new_boolean(choices_.shows(family)));
-    }
-    set("scheme", g_variant_new_string(std::string(schemeChoiceName(choices_.scheme)).c_str()));
-    set("rendering-mode",
-        g_variant_new_string(choices_.renderingMode.value_or(kNoRenderingMode).c_str()));
-    set("text-size", g_variant_new_string(choices_.textSize.c_str()));
+    for (const contract::WidgetFamily family : contract::declaredFamilies)
+        set(actionOf(family), g_variant_new_boolean(choices_.shows(family)));
+    set("scheme",
+        g_variant_new_string(std::string(schemeChoiceNames.nameOf(choices_.scheme)).c_str()));
+    set("rendering-mode", g_variant_new_string(stateName(contract::renderingModeNames,
+                                                         choices_.renderingMode, kNoRenderingMode)
+                                                   .c_str()));
+    set("text-size",
+        g_variant_new_string(
+            std::string(contract::dynamicTypeSizeNames.nameOf(choices_.textSize)).c_str()));
     set("layout-direction",
-        g_variant_new_string(choices_.layoutDirection.value_or(kNoLayoutDirection).c_str()));
+        g_variant_new_string(
+            stateName(contract::layoutDirectionNames, choices_.layoutDirection, kNoLayoutDirection)
+                .c_str()));
     set("locked", g_variant_new_boolean(choices_.locked));
 }
 

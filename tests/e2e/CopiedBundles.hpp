@@ -44,4 +44,17 @@ inline CopiedBundles copyBundles(const testing_support::TemporaryDirectory& scra
     return bundles;
 }
 
+/// `message` with either bundle's folder written as "<bundle>": when an Info.plist names no app
+/// group, the host's request and the tool each name their own bundle's file, and say the same
+/// otherwise.
+inline std::string withBundlesUnnamed(std::string message, const CopiedBundles& bundles) {
+    for (const std::string& folder : {bundles.appex.string(), bundles.tool.string()}) {
+        for (std::size_t at = message.find(folder); at != std::string::npos;
+             at = message.find(folder, at)) {
+            message.replace(at, folder.size(), "<bundle>");
+        }
+    }
+    return message;
+}
+
 }  // namespace e2e_support

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "e2e/CopiedBundles.hpp"
 #include "support/ChildProcess.hpp"
+#include "support/HeldLock.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {
@@ -123,6 +125,98 @@ TEST_F(EndToEnd, ToolRefusesADocumentTheWidgetWouldRefuseToRead) {
     fitting["status"] = std::string(16000 - fitting.dump().size(), 'y');
     const ProcessResult written = tool({"write"}, fitting.dump());
     EXPECT_EQ(written.exitStatus, 0) << written.standardError;
+}
+
+TEST_F(EndToEnd, ToolReadsNoMoreOfStandardInputThanTheLimitAndOneByte) {
+    ASSERT_EQ(tool({"write"}, kRunning).exitStatus, 0);
+    // A gigabyte of zeros, sparse, as standard input: the shell that gives it to the tool keeps
+    // the same open file, so its offset afterwards tells how much the tool read.
+    const fs::path endless = scratch.path() / "zeros";
+    scratch.write("zeros", "");
+    fs::resize_file(endless, 1ull << 30);
+    const ProcessResult fromFile =
+        runProcess({"/bin/sh", "-c",
+                    "exec 3< \"$1\"; \"$0\" write <&3; status=$?; "
+                    "sed -n 's/^pos:[[:space:]]*//p' /proc/$$/fdinfo/3; exit $status",
+                    (kToolBundle / "quellin-snapshot").string(), endless.string()},
+                   environment());
+    EXPECT_EQ(fromFile.exitStatus, 2) << fromFile.standardError;
+    EXPECT_NE(fromFile.standardError.find("standard input holds more than the widget's limit of "
+                                          "16384 bytes"),
+              std::string::npos)
+        << fromFile.standardError;
+    // The limit and one byte, give or take the stream's read-ahead.
+    EXPECT_LE(std::stoull(fromFile.standardOutput), 16385u + 65536u) << fromFile.standardOutput;
+
+    const ProcessResult fromDevice = runProcess({"/bin/sh", "-c", "exec \"$0\" write < /dev/zero",
+                                                 (kToolBundle / "quellin-snapshot").string()},
+                                                environment());
+    EXPECT_EQ(fromDevice.exitStatus, 2)
+        << "an endless device ends too: " << fromDevice.standardError;
+    EXPECT_EQ(json::parse(tool({"read"}).standardOutput), json::parse(kRunning))
+        << "the old file stays";
+
+    // A document padded to exactly the limit is taken; one more byte is not.
+    std::string atLimit = kRunning;
+    atLimit.resize(16384, ' ');
+    EXPECT_EQ(tool({"write"}, atLimit).exitStatus, 0) << "exactly the limit";
+    const ProcessResult over = tool({"write"}, atLimit + " ");
+    EXPECT_EQ(over.exitStatus, 2);
+    EXPECT_NE(over.standardError.find("more than the widget's limit"), std::string::npos)
+        << over.standardError;
+}
+
+TEST_F(EndToEnd, AKilledWritersTemporaryFileGoesWithTheNextWriteButALiveWritersStays) {
+    ASSERT_EQ(tool({"write"}, kRunning).exitStatus, 0);
+    const fs::path container = dataHome / "group-containers" / QUELLIN_APP_GROUP;
+    const auto temporaryFiles = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(container)) {
+            if (entry.path().filename().string().starts_with(".WidgetSnapshot.json."))
+                found.push_back(entry.path());
+        }
+        return found;
+    };
+    // The tool killed halfway through its write: under a file-size limit of a few kilobytes a
+    // 16 KB document stops it with SIGXFSZ, which it does not catch, as SIGKILL would.
+    json longer = json::parse(kRunning);
+    longer["status"] = std::string(16000, 'x');
+    const ProcessResult killed = runProcess({"/bin/sh", "-c", "ulimit -f 4; exec \"$0\" write",
+                                             (kToolBundle / "quellin-snapshot").string()},
+                                            environment(), longer.dump());
+    EXPECT_EQ(killed.exitStatus, 128 + SIGXFSZ) << killed.standardError;
+    const std::vector<fs::path> left = temporaryFiles();
+    ASSERT_EQ(left.size(), 1u) << "the killed write's temporary file";
+    EXPECT_GT(fs::file_size(left.front()), 0u) << "cut off in the middle";
+
+    // One a writer still holds, as it does until its rename.
+    const fs::path held = scratch.write(
+        fs::relative(container / ".WidgetSnapshot.json.Hd12Lv", scratch.path()), "half");
+    {
+        const testing_support::HeldLock liveWriter(held);
+        ASSERT_EQ(tool({"write"}, kRunning).exitStatus, 0);
+        EXPECT_EQ(temporaryFiles(), std::vector<fs::path>{held})
+            << "the killed writer's file is gone, the live one's stays";
+    }
+    ASSERT_EQ(tool({"write"}, kRunning).exitStatus, 0);
+    EXPECT_TRUE(temporaryFiles().empty()) << "its writer is gone too";
+    EXPECT_EQ(json::parse(tool({"read"}).standardOutput), json::parse(kRunning));
+}
+
+TEST_F(EndToEnd, ToolSaysWhichTextIsNotUTF8) {
+    ASSERT_EQ(tool({"write"}, kRunning).exitStatus, 0);
+    for (const char* flag : {"--status", "--route-state", "--distance", "--mode", "--appearance"}) {
+        const ProcessResult result = tool({"write", flag, "\xff\xfe"});
+        EXPECT_EQ(result.exitStatus, 2) << flag;
+        const std::string member = flag == std::string("--route-state") ? "routeState" : flag + 2;
+        EXPECT_NE(result.standardError.find("\"" + member + "\" is not UTF-8 text"),
+                  std::string::npos)
+            << flag << ": " << result.standardError;
+        EXPECT_EQ(result.standardError.find("number"), std::string::npos)
+            << flag << ": " << result.standardError;
+    }
+    EXPECT_EQ(json::parse(tool({"read"}).standardOutput), json::parse(kRunning))
+        << "the old file stays";
 }
 
 TEST_F(EndToEnd, ToolWritesFromFlags) {

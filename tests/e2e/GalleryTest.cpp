@@ -1,7 +1,11 @@
-// `preview --out DIR` through the real launcher: every source (each timeline entry, the
-// placeholder, the gallery preview) in every family and scheme, a contact sheet whose pictures
-// all exist, and captions that say what each picture shows.
+// `preview --out DIR` through the real launcher: the sheet shows every state the layouts tell
+// apart once per family and scheme, each distinct picture once with every variant it stands for
+// in its caption, the rows of text sizes, the other direction and every localization; it
+// honours --scheme, draws a document's entries with --snapshot under the names
+// `timeline --pictures` gives them, and refuses a folder it cannot use.
 
+#include <algorithm>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -10,163 +14,218 @@
 namespace drawing_tests {
 namespace {
 
-struct Figure {
-    std::string source;
-    int width = 0, height = 0;
-    std::string caption;
+/// Every state the widget's previews declare, then the placeholder and the gallery's entry.
+const std::vector<std::string> kStates = {
+    "running · Spoofing · fresh",
+    "running · Spoofing · stale",
+    "running · Driving · fresh",
+    "running · Driving · stale",
+    "paused · fresh",
+    "paused · stale",
+    "finished · fresh",
+    "finished · stale",
+    "ready · fresh",
+    "ready · stale",
+    "not planned · fresh",
+    "not planned · stale",
+    "no remaining time",
+    "long texts",
+    "empty mode and distance",
+    "no update",
+    "placeholder",
+    "gallery preview",
 };
-
-/// The figures of the contact sheet, in page order.
-std::vector<Figure> figuresOf(const std::string& page) {
-    static const std::regex figure(
-        R"re(<img src="([^"]+)" width="(\d+)" height="(\d+)"[^>]*>\s*<figcaption>([^<]*)</figcaption>)re");
-    std::vector<Figure> figures;
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), figure);
-         it != std::sregex_iterator(); ++it) {
-        figures.push_back({(*it)[1], std::stoi((*it)[2]), std::stoi((*it)[3]), (*it)[4]});
-    }
-    return figures;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& piece) {
-    std::size_t count = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos;
-         at = text.find(piece, at + piece.size()))
-        ++count;
-    return count;
-}
+const char* const kLocalizations[] = {"ar", "de", "es", "fr", "he", "ja", "zh-Hans"};
 
 class Gallery : public DrawnWidget {
   protected:
-    /// How many entries the provider's timeline has at `now`.
-    [[nodiscard]] std::size_t timelineEntries(const std::string& now) const {
-        const ProcessResult result = host({"timeline"}, now);
-        if (result.exitStatus != 0) return 0;
-        return json::parse(result.standardOutput).at("entries").size();
+    /// The sheet drawn into a new folder with `options`; its listing (sheet.json).
+    json sheet(const std::string& name, std::vector<std::string> options = {}) {
+        folder = scratch.path() / name;
+        std::vector<std::string> arguments{"preview", "--out", folder.string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const ProcessResult result = host(arguments);
+        EXPECT_EQ(result.exitStatus, 0) << name << ": " << result.standardError;
+        EXPECT_EQ(result.standardOutput, (folder / "index.html").string() + "\n") << name;
+        const json listing =
+            json::parse(testing_support::readFile(folder / "sheet.json"), nullptr, false);
+        EXPECT_TRUE(listing.is_object()) << name;
+        return listing;
     }
+
+    static const json& section(const json& listing, const std::string& title) {
+        for (const json& each : listing.at("sections")) {
+            if (each.at("title") == title) return each;
+        }
+        static const json none = {{"figures", json::array()}, {"variants", 0}};
+        ADD_FAILURE() << "no section " << title;
+        return none;
+    }
+
+    /// Each variant a section's figures stand for, as "state|family|scheme|textSize|direction|
+    /// locale", with how many times it appears.
+    static std::map<std::string, int> variantsOf(const json& listing, const std::string& title) {
+        std::map<std::string, int> seen;
+        for (const json& each : listing.at("sections")) {
+            for (const json& figure : each.at("figures")) {
+                for (const json& variant : figure.at("variants")) {
+                    if (variant.at("section") != title) continue;
+                    const std::string direction =
+                        variant.at("layoutDirection").is_null()
+                            ? std::string("-")
+                            : variant.at("layoutDirection").get<std::string>();
+                    ++seen[variant.at("state").get<std::string>() + "|" +
+                           figure.at("family").get<std::string>() + "|" +
+                           variant.at("scheme").get<std::string>() + "|" +
+                           variant.at("textSize").get<std::string>() + "|" + direction + "|" +
+                           variant.at("locale").get<std::string>()];
+                }
+            }
+        }
+        return seen;
+    }
+
+    fs::path folder;
 };
 
-TEST_F(Gallery, ContactSheetShowsEverySourceFamilyAndScheme) {
-    struct Case {
-        const char* name;
-        json snapshot;
-        const char* now;
-        std::size_t entries;  // in the timeline at `now`
-    };
-    const Case cases[] = {
-        {"fresh route", runningSnapshot(), kFreshNow, 2},
-        {"stale route", runningSnapshot(), kStaleNow, 1},
-    };
-    for (const Case& c : cases) {
-        ASSERT_TRUE(write(c.snapshot)) << c.name;
-        ASSERT_EQ(timelineEntries(c.now), c.entries) << c.name;
-        const fs::path folder = scratch.path() / (std::string("gallery ") + c.name);
-        const ProcessResult result = host({"preview", "--out", folder.string()}, c.now);
-        ASSERT_EQ(result.exitStatus, 0) << c.name << ": " << result.standardError;
+TEST_F(Gallery, EveryStateAppearsOnceAndNoPictureTwice) {
+    const json listing = sheet("sheet");
+    ASSERT_TRUE(listing.is_object());
 
-        const fs::path page = folder / "index.html";
-        EXPECT_EQ(result.standardOutput, fs::absolute(page).string() + "\n")
-            << c.name << ": prints the page";
-        const std::string html = testing_support::readFile(page);
-        ASSERT_FALSE(html.empty()) << c.name;
-        EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u) << c.name;
+    // Every state in every family and scheme, once each.
+    std::map<std::string, int> expected;
+    for (const std::string& state : kStates) {
+        for (const Family& family : declaredFamilies()) {
+            for (const char* scheme : {"light", "dark"})
+                expected[state + "|" + family.name + "|" + scheme + "|large|-|en_US"] = 1;
+        }
+    }
+    EXPECT_EQ(variantsOf(listing, "States"), expected);
 
-        const std::vector<Figure> figures = figuresOf(html);
-        // Each timeline entry, the placeholder and the preview, in five families and two schemes;
-        // then the first entry in five families at four text sizes, light.
-        const std::size_t textSizes = 4;
-        const std::size_t expected = (c.entries + 2) * 5 * 2 + textSizes * 5;
-        EXPECT_EQ(figures.size(), expected) << c.name;
-        EXPECT_EQ(occurrences(html, "<img "), expected)
-            << c.name << ": every picture has a caption";
+    // The rows: the first state at every size a widget draws at, the other direction, and
+    // each localization the bundle ships, in the first scheme.
+    std::map<std::string, int> sizes, direction, localizations;
+    for (const Family& family : declaredFamilies()) {
+        const std::string first =
+            "running · Spoofing · fresh|" + std::string(family.name) + "|light|";
+        for (const char* size :
+             {"large", "xLarge", "xxLarge", "xxxLarge", "accessibility1", "accessibility2",
+              "accessibility3", "accessibility4", "accessibility5"}) {
+            sizes[first + size + "|-|en_US"] = 1;
+        }
+        direction[first + "large|rightToLeft|en_US"] = 1;
+        for (std::string localization : kLocalizations) {
+            std::replace(localization.begin(), localization.end(), '-', '_');
+            localizations[first + "large|-|" + localization] = 1;
+        }
+    }
+    EXPECT_EQ(variantsOf(listing, "Text sizes"), sizes);
+    EXPECT_EQ(variantsOf(listing, "Layout direction"), direction);
+    EXPECT_EQ(variantsOf(listing, "Localizations"), localizations);
 
-        std::set<std::string> sources, pictured;
-        std::map<std::string, int> perFamily, perScheme;
-        for (const Figure& figure : figures) {
-            const std::string what = std::string(c.name) + ", " + figure.source;
-            EXPECT_TRUE(sources.insert(figure.source).second) << what << " appears twice";
-            const auto image = PngImage::read(folder / figure.source);
-            ASSERT_TRUE(image) << what << " is missing or unreadable";
-            // Drawn at three pixels per point and shown at its size in points.
-            EXPECT_EQ(image->width(), figure.width * 3) << what;
-            EXPECT_EQ(image->height(), figure.height * 3) << what;
-
-            std::string family, scheme;
-            for (const Family& f : declaredFamilies()) {
-                if (figure.caption.find(f.name) != std::string::npos) family = f.name;
+    // Each picture is drawn once: no two files hold the same picture, and the variants that
+    // look alike share the first one's file.
+    std::set<std::string> files, contents, checksums;
+    std::size_t variants = 0;
+    for (const json& each : listing.at("sections")) {
+        for (const json& figure : each.at("figures")) {
+            const std::string file = figure.at("file");
+            const std::string what = file;
+            EXPECT_TRUE(files.insert(file).second) << what << " is shown twice";
+            EXPECT_TRUE(checksums.insert(figure.at("checksum").get<std::string>()).second) << what;
+            const std::string bytes = testing_support::readFile(folder / file);
+            ASSERT_FALSE(bytes.empty()) << what << " is missing";
+            EXPECT_TRUE(contents.insert(bytes).second) << what << " repeats another picture";
+            const Family& family = familyNamed(figure.at("family"));
+            EXPECT_EQ(figure.at("width"), family.width) << what;
+            EXPECT_EQ(figure.at("height"), family.height) << what;
+            const std::optional<PngImage> image = PngImage::read(folder / file);
+            ASSERT_TRUE(image) << what;
+            EXPECT_EQ(image->width(), family.width * 3) << what << ": three pixels per point";
+            EXPECT_EQ(figure.at("variants").front().at("file"), file)
+                << what << ": named after the first variant it stands for";
+            for (const json& variant : figure.at("variants")) {
+                ++variants;
+                if (variant.at("file") != file) {
+                    EXPECT_FALSE(fs::exists(folder / variant.at("file").get<std::string>()))
+                        << variant.at("file") << " is drawn again although it repeats " << what;
+                }
             }
-            for (const char* s : {"light", "dark"}) {
-                if (figure.caption.find(std::string(" ") + s + " ") != std::string::npos)
-                    scheme = s;
+            // Short captions: the family, the variants, the time of day; no date.
+            EXPECT_EQ(figure.at("timeOfDay"), "14:00") << what;
+            for (const json& line : figure.at("caption")) {
+                EXPECT_FALSE(
+                    std::regex_search(line.get<std::string>(), std::regex(R"(\d{4}-\d\d)")))
+                    << what << ": " << line;
             }
-            EXPECT_FALSE(family.empty())
-                << what << ": caption \"" << figure.caption << "\" names the family";
-            EXPECT_FALSE(scheme.empty())
-                << what << ": caption \"" << figure.caption << "\" names the scheme";
-            if (!family.empty()) {
-                const Family& f = familyNamed(family);
-                EXPECT_EQ(figure.width, f.width) << what;
-                EXPECT_EQ(figure.height, f.height) << what;
+        }
+    }
+    std::size_t planned = 0;
+    for (const json& each : listing.at("sections"))
+        planned += each.at("variants").get<std::size_t>();
+    EXPECT_EQ(variants, planned) << "every variant drawn stands in exactly one figure";
+    EXPECT_LT(files.size(), planned) << "pictures that look alike are drawn once";
+
+    // The lock screen shows a widget alike in light and dark: one figure for both.
+    bool lockScreenPairs = false;
+    for (const json& figure : section(listing, "States").at("figures")) {
+        if (figure.at("family") != "accessoryRectangular") continue;
+        std::set<std::string> schemes;
+        for (const json& variant : figure.at("variants")) schemes.insert(variant.at("scheme"));
+        lockScreenPairs |= schemes == std::set<std::string>{"dark", "light"};
+    }
+    EXPECT_TRUE(lockScreenPairs);
+
+    // The folder holds the page, its listing and the pictures it shows, nothing else.
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "index.html" || name == "sheet.json" || files.contains(name))
+            << "stray file " << name;
+    }
+    const std::string page = testing_support::readFile(folder / "index.html");
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    for (const std::string& file : files)
+        EXPECT_NE(page.find("src=\"" + file + "\""), std::string::npos) << file << " on the page";
+}
+
+TEST_F(Gallery, TheSchemeOptionIsHonoured) {
+    for (const char* scheme : {"dark", "light"}) {
+        const json listing = sheet(std::string("sheet-") + scheme, {"--scheme", scheme});
+        std::set<std::string> schemes;
+        for (const json& each : listing.at("sections")) {
+            for (const json& figure : each.at("figures")) {
+                for (const json& variant : figure.at("variants"))
+                    schemes.insert(variant.at("scheme"));
             }
-            EXPECT_TRUE(
-                std::regex_search(figure.caption, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")))
-                << what << ": caption \"" << figure.caption << "\" gives the entry's date";
-            const bool fresh = figure.caption.find("fresh") != std::string::npos;
-            const bool stale = figure.caption.find("stale") != std::string::npos;
-            EXPECT_NE(fresh, stale)
-                << what << ": caption \"" << figure.caption << "\" says fresh or stale";
-            ++perFamily[family];
-            ++perScheme[scheme];
-            pictured.insert(family + "/" + scheme);
         }
-        EXPECT_EQ(pictured.size(), 10u) << c.name;
-        for (const auto& [family, count] : perFamily) {
-            EXPECT_EQ(count, static_cast<int>((c.entries + 2) * 2 + textSizes))
-                << c.name << ", " << family;
-        }
-        EXPECT_EQ(perScheme["dark"], static_cast<int>((c.entries + 2) * 5)) << c.name;
-        EXPECT_EQ(perScheme["light"], static_cast<int>((c.entries + 2) * 5 + textSizes * 5))
-            << c.name;
-        for (const char* size : {"large", "xxxLarge", "accessibility3", "accessibility5"}) {
-            EXPECT_EQ(occurrences(html, std::string(" · ") + size + " · "), 5u)
-                << c.name << ", " << size;
-        }
-        // The folder holds the page and the pictures it shows, nothing else.
-        std::size_t files = 0;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            ++files;
-            const std::string name = entry.path().filename().string();
-            EXPECT_TRUE(name == "index.html" || sources.count(name) == 1)
-                << c.name << ": stray file " << name;
-        }
-        EXPECT_EQ(files, expected + 1) << c.name;
+        EXPECT_EQ(schemes, std::set<std::string>{scheme});
     }
 }
 
-TEST_F(Gallery, CaptionsFollowTheTimelineFromFreshToStale) {
-    ASSERT_TRUE(write(runningSnapshot()));
-    const fs::path folder = scratch.path() / "gallery";
-    const ProcessResult result = host({"preview", "--out", folder.string()}, kFreshNow);
-    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
-    const std::vector<Figure> figures = figuresOf(testing_support::readFile(folder / "index.html"));
-    // The first entry is shown at the pinned clock, the second when the report turns stale.
-    std::size_t first = 0, second = 0;
-    for (const Figure& figure : figures) {
-        if (figure.caption.find("2025-12-15T14:00:30Z") != std::string::npos) {
-            ++first;
-            EXPECT_NE(figure.caption.find("fresh"), std::string::npos) << figure.caption;
-        }
-        if (figure.caption.find("2025-12-15T14:02:00Z") != std::string::npos) {
-            ++second;
-            EXPECT_NE(figure.caption.find("stale"), std::string::npos) << figure.caption;
-        }
+TEST_F(Gallery, ADocumentsEntriesAreDrawnAndNumberedAsTheHostNumbersThem) {
+    const fs::path document = scratch.write("running.json", runningSnapshot().dump());
+    const json listing = sheet("document", {"--snapshot", document.string()});
+    const json& entries = section(listing, "The document's entries");
+    ASSERT_FALSE(entries.at("figures").empty());
+
+    // The host's own request, with the same document: the same file names and the same bytes.
+    const fs::path pictures = scratch.path() / "pictures";
+    const ProcessResult timeline = host({"timeline", "--pictures", pictures.string(), "--scheme",
+                                         "light,dark", "--snapshot", document.string()});
+    ASSERT_EQ(timeline.exitStatus, 0) << timeline.standardError;
+    std::set<std::string> states;
+    for (const json& figure : entries.at("figures")) {
+        const std::string file = figure.at("file");
+        EXPECT_TRUE(file.starts_with("entry0-") || file.starts_with("entry1-")) << file;
+        EXPECT_EQ(testing_support::readFile(folder / file),
+                  testing_support::readFile(pictures / file))
+            << file << " is the picture the host is given";
+        for (const json& variant : figure.at("variants")) states.insert(variant.at("state"));
     }
-    EXPECT_GE(first, 10u);
-    EXPECT_EQ(second, 10u);
+    EXPECT_EQ(states, (std::set<std::string>{"entry 0 · fresh", "entry 1 · stale"}));
 }
 
 TEST_F(Gallery, RefusesAMissingOrUnusableFolder) {
-    ASSERT_TRUE(write(runningSnapshot()));
     const ProcessResult withoutFolder = host({"preview"});
     EXPECT_EQ(withoutFolder.exitStatus, 2);
     EXPECT_NE(withoutFolder.standardError.find("--out"), std::string::npos)

@@ -103,7 +103,7 @@ TEST_F(GivenSnapshot, RefusesWhatTheSharedFileWouldRefuseForTheSameReason) {
     int index = 0;
     for (const UnusableSnapshot& d : e2e_support::unusableSnapshots()) {
         // The Info dictionary plays no part in reading a given document.
-        if (d.setup == Setup::infoPlist) continue;
+        if (d.setup == Setup::infoPlist || d.setup == Setup::infoPlistFile) continue;
         const fs::path root = scratch.path() / ("case-" + std::to_string(++index));
         const fs::path dataHome = root / "data";
         const e2e_support::CopiedBundles bundles =

@@ -1,8 +1,8 @@
 // `cmake --install` of this build into a temporary prefix: the installed bundles hold what the
 // built ones hold, the live host sits beside them, the programs are on bin/ as relative links,
 // the desktop's files (desktop entry, icons, metainfo, manual pages) are the ones the build
-// staged, and nothing else is installed, and the installed programs work from bin/ after the whole
-// prefix has moved.
+// staged, the app libraries install their own files, nothing else is installed, and the
+// installed programs work from bin/ after the whole prefix has moved.
 
 #include <gtest/gtest.h>
 
@@ -46,12 +46,25 @@ const std::pair<fs::path, const char*> kDesktopFiles[] = {
     {QUELLIN_MAN_STAGE_DIR, QUELLIN_INSTALL_MANDIR},
 };
 
+/// What the app libraries install (their libraries, headers, pkg-config files, CMake package
+/// and reference documentation), relative to the prefix; a path that ends in "/" stands for
+/// every file below that folder.
+std::vector<fs::path> appLibraryFiles() {
+    std::vector<fs::path> files;
+    std::string_view list = QUELLIN_APP_LIBRARY_INSTALLED_FILES;
+    for (std::size_t end = list.find(':'); end != std::string_view::npos; end = list.find(':')) {
+        if (end > 0) files.emplace_back(list.substr(0, end));
+        list.remove_prefix(end + 1);
+    }
+    return files;
+}
+
 /// Every file and link below `folder`, as paths relative to it.
 std::set<fs::path> filesBelow(const fs::path& folder) {
     std::set<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (!entry.is_directory() || entry.is_symlink())
-            files.insert(fs::relative(entry.path(), folder));
+            files.insert(entry.path().lexically_relative(folder));  // links as links
     }
     return files;
 }
@@ -98,13 +111,24 @@ TEST_F(Installed, BundlesHoldWhatTheBuiltBundlesHold) {
 TEST_F(Installed, OnlyTheProgramsAndTheirBundles) {
     std::set<fs::path> expected;
     for (const InstalledProgram& program : kPrograms) {
-        expected.insert(fs::relative(bin / program.name, prefix));
+        expected.insert((bin / program.name).lexically_relative(prefix));
         for (const fs::path& file : filesBelow(program.builtBundle)) {
-            expected.insert(fs::relative(bundles / program.builtBundle.filename() / file, prefix));
+            expected.insert(
+                (bundles / program.builtBundle.filename() / file).lexically_relative(prefix));
         }
     }
-    expected.insert(fs::relative(bin / kHostProgram, prefix));
-    expected.insert(fs::relative(bundles / kHostProgram, prefix));
+    expected.insert((bin / kHostProgram).lexically_relative(prefix));
+    expected.insert((bundles / kHostProgram).lexically_relative(prefix));
+    const std::vector<fs::path> libraryFiles = appLibraryFiles();
+    EXPECT_FALSE(libraryFiles.empty());
+    for (const fs::path& file : libraryFiles) {
+        if (!file.has_filename()) {
+            ASSERT_TRUE(fs::exists(prefix / file / "index.html")) << file;
+            for (const fs::path& below : filesBelow(prefix / file)) expected.insert(file / below);
+        } else {
+            expected.insert(file);
+        }
+    }
     // The desktop's files, as the build stages them: desktop entry, icons, metainfo, manual pages.
     for (const auto& [staged, installed] : kDesktopFiles) {
         for (const fs::path& file : filesBelow(staged)) expected.insert(fs::path(installed) / file);

@@ -80,18 +80,22 @@ TEST_F(SnapshotDiagnosis, HostAndToolGiveTheSameReason) {
         const fs::path tool = bundles.tool / "quellin-snapshot";
         const ProcessResult read = runProcess({tool.string(), "read"}, env);
         EXPECT_EQ(read.exitStatus, 1) << d.name;
-        EXPECT_EQ(read.standardError, "quellin-snapshot: " + message + "\n") << d.name;
+        const std::string said = e2e_support::withBundlesUnnamed(message, bundles);
+        EXPECT_EQ(e2e_support::withBundlesUnnamed(read.standardError, bundles),
+                  "quellin-snapshot: " + said + "\n")
+            << d.name;
 
         // Writing checks the document (or finds the location) the same way before it writes.
         const bool writeChecks =
             (d.setup == Setup::document && std::string(d.reason) != "tooLarge") ||
-            d.setup == Setup::infoPlist;
+            d.setup == Setup::infoPlist || d.setup == Setup::infoPlistFile;
         if (writeChecks) {
             const std::string input = d.setup == Setup::document ? d.content : kRunning;
             const ProcessResult write = runProcess({tool.string(), "write"}, env, input);
             EXPECT_EQ(write.exitStatus, d.setup == Setup::document ? 2 : 1) << d.name;
-            EXPECT_NE(write.standardError.find(message), std::string::npos)
-                << d.name << ": " << write.standardError << " does not say " << message;
+            EXPECT_NE(e2e_support::withBundlesUnnamed(write.standardError, bundles).find(said),
+                      std::string::npos)
+                << d.name << ": " << write.standardError << " does not say " << said;
             if (d.setup == Setup::document) {
                 EXPECT_EQ(testing_support::readFile(file), d.content)
                     << d.name << ": the file is unchanged";

@@ -4,9 +4,7 @@
 // in every locale, the host's note about texts that still lack glyphs, and placeholders, which
 // the host always draws redacted.
 
-#include <fstream>
-#include <iterator>
-#include <regex>
+#include <set>
 
 #include "e2e/DrawnWidget.hpp"
 
@@ -231,32 +229,28 @@ TEST_F(TextInEveryScript, PlaceholderEntriesAreAlwaysDrawnRedacted) {
         expectRedacted(*image, laidOut, kScale, backdrop, family.name);
     }
 
-    // The gallery draws its placeholder the same way; the lock-screen pictures, on nothing,
-    // show it plainly.
+    // The sheet draws its placeholder the same way; the lock-screen pictures, on nothing, show
+    // it plainly (alike in light and dark, so one picture each).
     const fs::path folder = scratch.path() / "gallery";
     const ProcessResult result = host({"preview", "--out", folder.string()});
     ASSERT_EQ(result.exitStatus, 0) << result.standardError;
-    std::ifstream pageFile(folder / "index.html");
-    const std::string page((std::istreambuf_iterator<char>(pageFile)),
-                           std::istreambuf_iterator<char>());
-    const std::size_t section = page.find("<h2>Placeholder</h2>");
-    ASSERT_NE(section, std::string::npos);
-    const std::string placeholder =
-        page.substr(section, page.find("</section>", section) - section);
-    static const std::regex picture(
-        R"re(<img src="([^"]+)"[^>]*alt="([A-Za-z]+), (light|dark)")re");
-    int checked = 0;
-    for (auto it = std::sregex_iterator(placeholder.begin(), placeholder.end(), picture);
-         it != std::sregex_iterator(); ++it) {
-        const std::string family = (*it)[2];
-        if (familyNamed(family).onHomeScreen) continue;
-        const auto image = PngImage::read(folder / (*it)[1].str());
-        ASSERT_TRUE(image) << (*it)[1];
-        const json laidOut = tree(family, {"--entry", "placeholder", "--scheme", (*it)[3]});
-        expectRedacted(*image, laidOut, 3, std::nullopt, "gallery " + (*it)[1].str());
-        ++checked;
+    const json sheet = json::parse(testing_support::readFile(folder / "sheet.json"));
+    std::set<std::string> checked;
+    for (const json& section : sheet.at("sections")) {
+        for (const json& figure : section.at("figures")) {
+            const std::string family = figure.at("family");
+            const json& first = figure.at("variants").front();
+            if (familyNamed(family).onHomeScreen || first.at("state") != "placeholder") continue;
+            const std::string file = figure.at("file");
+            const auto image = PngImage::read(folder / file);
+            ASSERT_TRUE(image) << file;
+            const json laidOut = tree(family, {"--entry", "placeholder", "--scheme",
+                                               first.at("scheme").get<std::string>()});
+            expectRedacted(*image, laidOut, 3, std::nullopt, "gallery " + file);
+            checked.insert(family);
+        }
     }
-    EXPECT_EQ(checked, 6) << "three lock-screen families, light and dark";
+    EXPECT_EQ(checked.size(), 3u) << "the three lock-screen families";
 }
 
 }  // namespace

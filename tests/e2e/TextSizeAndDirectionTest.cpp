@@ -136,9 +136,21 @@ TEST_F(TextSizes, EveryDrawingCommandTakesTheSizeAndDirection) {
         const ProcessResult result = host(arguments);
         EXPECT_EQ(result.exitStatus, 0) << c.name << ": " << result.standardError;
     }
-    // The preview adds its row of text sizes beside the families.
-    for (const char* size : {"large", "xxxLarge", "accessibility3", "accessibility5"}) {
-        EXPECT_TRUE(fs::exists(gallery / ("size-" + std::string(size) + "-systemSmall.png")))
+    // The preview draws its states at the size and in the direction asked for, and adds its
+    // row of text sizes; the row's accessibility3 repeats the first state, shown once.
+    const json sheet = json::parse(testing_support::readFile(gallery / "sheet.json"));
+    for (const json& section : sheet.at("sections")) {
+        if (section.at("title") != "States") continue;
+        for (const json& figure : section.at("figures")) {
+            for (const json& variant : figure.at("variants")) {
+                if (variant.at("section") != "States") continue;
+                EXPECT_EQ(variant.at("textSize"), "accessibility3") << variant.dump();
+                EXPECT_EQ(variant.at("layoutDirection"), "rightToLeft") << variant.dump();
+            }
+        }
+    }
+    for (const char* size : {"large", "xxxLarge", "accessibility5"}) {
+        EXPECT_TRUE(fs::exists(gallery / ("size-" + std::string(size) + "-systemSmall-light.png")))
             << size;
     }
 }
@@ -221,14 +233,19 @@ TEST_F(Mirrored, BackgroundCornersMirrorPixelForPixel) {
     EXPECT_GT(compared, side * side) << "enough of the corner squares lies inside the outline";
 }
 
-TEST_F(Mirrored, ArabicUsersOfABundleWithoutArabicSeeItLeftToRight) {
-    // The extension's own bundle ships no Arabic table, so Arabic users see its development
-    // region, left to right, as the platform shows an app not translated into their language.
+TEST_F(Mirrored, ARightToLeftLanguageTheBundleLacksIsShownLeftToRight) {
+    // The extension's own bundle ships no Persian table, so Persian users see its development
+    // region, left to right, as the platform shows an app not translated into their language;
+    // Arabic, which it ships, is right to left.
     ASSERT_TRUE(write(runningSnapshot()));
-    locale = "ar_EG";
-    const ProcessResult result = host({"render", "--family", "systemSmall", "--format", "tree"});
-    ASSERT_EQ(result.exitStatus, 0) << result.standardError;
-    EXPECT_EQ(json::parse(result.standardOutput).at("layoutDirection"), "leftToRight");
+    for (const auto& [shownIn, direction] :
+         {std::pair{"fa_IR", "leftToRight"}, std::pair{"ar_EG", "rightToLeft"}}) {
+        locale = shownIn;
+        const ProcessResult result =
+            host({"render", "--family", "systemSmall", "--format", "tree"});
+        ASSERT_EQ(result.exitStatus, 0) << shownIn << ": " << result.standardError;
+        EXPECT_EQ(json::parse(result.standardOutput).at("layoutDirection"), direction) << shownIn;
+    }
 }
 
 class Emoji : public DrawnWidget {};

@@ -35,6 +35,8 @@ TEST_F(TimelinePictures, NamesAPictureOfEveryEntryFamilyAndScheme) {
     const json answer = timelineWithPictures({"--scheme", "light,dark", "--scale", "2"});
     ASSERT_FALSE(answer.is_null());
     EXPECT_TRUE(answer.at("snapshotProblem").is_null());
+    EXPECT_EQ(answer.at("kind"), json::parse(host({"describe"}).standardOutput).at("kind"))
+        << "the kind a companion app names is the declaration's";
 
     // The entries and the reload date are the plain timeline's.
     const json plain = json::parse(host({"timeline"}).standardOutput);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "e2e/CopiedBundles.hpp"
+#include "support/HostilePropertyLists.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace e2e_support {
@@ -33,6 +34,7 @@ struct UnusableSnapshot {
         fifo,       ///< a FIFO where the file should be
         infoPlist,  ///< a valid file, but bundles whose Info.plist has `content` as the app-group
                     ///< entry
+        infoPlistFile,  ///< a valid file, but bundles whose Info.plist is `content`
     };
 
     const char* name;
@@ -123,6 +125,13 @@ inline std::vector<UnusableSnapshot> unusableSnapshots() {
          "<key>QuellinAppGroup</key><string>group.$(TEAM)</string>", "noAppGroup", json::object()},
         {"an app group with a slash", Setup::infoPlist,
          "<key>QuellinAppGroup</key><string>group.e2e/x</string>", "noContainer", json::object()},
+        // Both name the build's app group, past bounds that no real Info.plist comes near: read
+        // whole, they ended the process reading them.
+        {"a binary Info.plist nesting arrays 100,000 deep", Setup::infoPlistFile,
+         testing_support::nestedBinaryInfo(100'000, QUELLIN_APP_GROUP), "noAppGroup",
+         json::object()},
+        {"a binary Info.plist whose arrays hold the next one twice, 40 times", Setup::infoPlistFile,
+         testing_support::sharedBinaryInfo(40, QUELLIN_APP_GROUP), "noAppGroup", json::object()},
     };
 }
 
@@ -159,6 +168,13 @@ inline CopiedBundles arrange(const UnusableSnapshot& unusable,
         case Setup::infoPlist:
             scratch.write(fs::relative(file, scratch.path()), kRunningSnapshot);
             bundles = copyBundles(scratch, bundleRoot, unusable.content);
+            break;
+        case Setup::infoPlistFile:
+            scratch.write(fs::relative(file, scratch.path()), kRunningSnapshot);
+            bundles = copyBundles(scratch, bundleRoot, "");
+            for (const fs::path& folder : {bundles.appex, bundles.tool})
+                scratch.write(fs::relative(folder / "Info.plist", scratch.path()),
+                              unusable.content);
             break;
     }
     return bundles;

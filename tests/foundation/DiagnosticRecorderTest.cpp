@@ -13,6 +13,7 @@
 #include "foundation/Bundle.hpp"
 #include "foundation/Data.hpp"
 #include "foundation/DiagnosticRecorder.hpp"
+#include "foundation/DiagnosticReporter.hpp"
 #include "foundation/FileManager.hpp"
 #include "foundation/JSONDecoder.hpp"
 #include "support/TemporaryDirectory.hpp"
@@ -20,6 +21,7 @@
 namespace {
 
 using foundation::DiagnosticRecorder;
+using foundation::DiagnosticReporter;
 using foundation::ReadingProblem;
 using Reason = ReadingProblem::Reason;
 using testing_support::TemporaryDirectory;
@@ -111,10 +113,10 @@ TEST(DiagnosticRecorderTest, ReadableDocumentsAndUnopenedRecordersHearNothing) {
         EXPECT_FALSE(recorder.problem()) << reasonName(recorder.problem());
     }
     // Reports made while no recorder is open go nowhere; a recorder opened later starts clean.
-    EXPECT_FALSE(DiagnosticRecorder::isRecording());
+    EXPECT_FALSE(DiagnosticReporter::isRecording());
     EXPECT_FALSE(foundation::JSONDecoder().decode<Probe>("{not json"));
     const DiagnosticRecorder later;
-    EXPECT_TRUE(DiagnosticRecorder::isRecording());
+    EXPECT_TRUE(DiagnosticReporter::isRecording());
     EXPECT_FALSE(later.problem());
 }
 
@@ -127,8 +129,8 @@ TEST(DiagnosticRecorderTest, RecordersNestPauseAndStayOnTheirThread) {
     }
     EXPECT_FALSE(outer.problem()) << "the inner recorder heard it";
     {
-        const DiagnosticRecorder::Pause pause;
-        EXPECT_FALSE(DiagnosticRecorder::isRecording());
+        const DiagnosticReporter::Pause pause;
+        EXPECT_FALSE(DiagnosticReporter::isRecording());
         EXPECT_FALSE(foundation::JSONDecoder().decode<Probe>("[]"));
     }
     EXPECT_FALSE(outer.problem()) << "nothing is heard during a pause";

@@ -78,6 +78,17 @@ TEST(StringFormatTest, DigitsStayAsciiWhateverTheLocale) {
 
 TEST(StringFormatTest, HugeWidthIsLeftAsWritten) {
     EXPECT_EQ(stringWithFormat("%999999999999999999999d", {1}), "%999999999999999999999d");
+    EXPECT_EQ(stringWithFormat("%4097d", {1}), "%4097d");
+    EXPECT_EQ(stringWithFormat("%4096d", {1}).size(), 4096u);
+}
+
+TEST(StringFormatTest, EachArgumentAddsAtMostTheWidestWidth) {
+    // However many conversions a format holds, only as many as there are arguments are filled.
+    std::string widest;
+    for (int i = 0; i < 10000; ++i) widest += "%04096d";
+    const std::string formatted = stringWithFormat(widest, {1, 2});
+    EXPECT_EQ(formatted.size(), widest.size() - 2 * 7 + 2 * 4096);
+    EXPECT_EQ(formatted.substr(0, 4096), std::string(4095, '0') + "1");
 }
 
 }  // namespace

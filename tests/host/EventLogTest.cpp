@@ -64,8 +64,12 @@ TEST(EventLogTest, AStalledReaderNeverBlocksAndIsToldWhatWasDropped) {
             const foundation::Date at{double(i)};
             const std::string padding(100, 'x');
             const host::HostEventBody body =
-                i % 2 == 0 ? host::HostEventBody(events::EntryShown{
-                                 i, 0, at, std::nullopt, "{}", {{padding, padding}}})
+                i % 2 == 0 ? host::HostEventBody(events::EntryShown{i,
+                                                                    0,
+                                                                    at,
+                                                                    std::nullopt,
+                                                                    events::EventFields::object(),
+                                                                    {{padding, padding}}})
                            : host::HostEventBody(events::RequestSent{
                                  i, host::RequestReason::policy, at, 1, {padding}});
             const HostEvent event{body, at, at};

@@ -14,6 +14,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using contract::ColorScheme;
+using contract::WidgetFamily;
 using host::HostController;
 using host::HostEvent;
 using host::HostState;
@@ -58,7 +60,7 @@ class HostControllerTest : public ::testing::Test {
         configuration.clock = host::Clock::timeLapse(foundation::Date{787'500'000}, 1,
                                                      std::chrono::system_clock::now());
         configuration.budget = budget;
-        configuration.pictures.families = {"systemSmall", "systemMedium"};
+        configuration.pictures.families = {WidgetFamily::systemSmall, WidgetFamily::systemMedium};
         configuration.scratchParent = scratch.path();
         auto controller = std::make_unique<HostController>(configuration);
         controller->addObserver(surface);
@@ -77,11 +79,13 @@ TEST_F(HostControllerTest, TheStateTellsASurfaceWhatIsOnShowAndWhatComesNext) {
     ASSERT_TRUE(state.timeline);
     EXPECT_EQ(state.timeline->entries.size(), 2u) << "the fresh entry and the stale one";
     EXPECT_EQ(state.entryOnShow, 0u);
-    const contract::AnsweredPicture* picture = state.pictureOnShow("systemMedium", "light");
+    const contract::AnsweredPicture* picture =
+        state.pictureOnShow(WidgetFamily::systemMedium, ColorScheme::light);
     ASSERT_NE(picture, nullptr);
     EXPECT_TRUE(fs::exists(picture->file));
     EXPECT_EQ(picture->accessibilityLabel, "Rigged, Spoofing");
-    EXPECT_EQ(state.pictureOnShow("accessoryInline", "light"), nullptr) << "not asked for";
+    EXPECT_EQ(state.pictureOnShow(WidgetFamily::accessoryInline, ColorScheme::light), nullptr)
+        << "not asked for";
     ASSERT_TRUE(state.nextReload);
     EXPECT_EQ(state.nextReload->reason, host::RequestReason::policy);
     // The extension is asked at the clock's time to the millisecond.
@@ -113,14 +117,16 @@ TEST_F(HostControllerTest, ASettingsChangeAsksForOtherPicturesOutsideTheBudget) 
     ASSERT_TRUE(runMainLoopUntil([&] { return surface.pictureChanges > 0; }, 10s));
     EXPECT_EQ(controller->state().budgetLeft, 0);
     contract::PictureSettings dark = controller->state().settings;
-    dark.schemes = {"dark"};
-    dark.renderingMode = "accented";
+    dark.schemes = {ColorScheme::dark};
+    dark.renderingMode = contract::RenderingMode::accented;
     dark.redacted = true;
     controller->changeSettings(dark);
     ASSERT_TRUE(runMainLoopUntil([&] { return surface.told("entryShown", 2); }, 10s))
         << "sent though the budget is spent";
-    EXPECT_NE(controller->state().pictureOnShow("systemSmall", "dark"), nullptr);
-    EXPECT_EQ(controller->state().pictureOnShow("systemSmall", "light"), nullptr)
+    EXPECT_NE(controller->state().pictureOnShow(WidgetFamily::systemSmall, ColorScheme::dark),
+              nullptr);
+    EXPECT_EQ(controller->state().pictureOnShow(WidgetFamily::systemSmall, ColorScheme::light),
+              nullptr)
         << "no longer asked for";
     const std::vector<host::events::RequestSent> sent = surface.requestsSent();
     ASSERT_EQ(sent.size(), 2u);
@@ -138,10 +144,11 @@ TEST_F(HostControllerTest, ATapIsAnsweredFromThePictureOnShowWithoutAProcess) {
     const auto controller = startController(72);
     std::optional<std::string> url;
     bool answered = false;
-    controller->tap("systemMedium", "light", {300, 140}, [&](std::optional<std::string> opened) {
-        answered = true;
-        url = opened;
-    });
+    controller->tap(WidgetFamily::systemMedium, ColorScheme::light, {300, 140},
+                    [&](std::optional<std::string> opened) {
+                        answered = true;
+                        url = opened;
+                    });
     EXPECT_TRUE(answered) << "nothing on show yet: answered at once, with nothing";
     EXPECT_FALSE(url);
     ASSERT_TRUE(runMainLoopUntil([&] { return surface.pictureChanges > 0; }, 10s));
@@ -151,24 +158,25 @@ TEST_F(HostControllerTest, ATapIsAnsweredFromThePictureOnShowWithoutAProcess) {
 
     struct Case {
         const char* name;
-        const char* family;
+        WidgetFamily family;
         contract::TapPoint point;
         std::optional<std::string> url;
     };
     const Case cases[] = {
-        {"on the link", "systemMedium", {100, 80}, "quellin://map"},
-        {"beside the link", "systemMedium", {300, 80}, "quellin://routes"},
-        {"the small family's link", "systemSmall", {20, 80}, "quellin://map"},
-        {"off the widget", "systemMedium", {-5, 80}, std::nullopt},
-        {"in a rounded corner", "systemMedium", {1, 1}, std::nullopt},
-        {"a family not on show", "accessoryInline", {10, 10}, std::nullopt},
+        {"on the link", WidgetFamily::systemMedium, {100, 80}, "quellin://map"},
+        {"beside the link", WidgetFamily::systemMedium, {300, 80}, "quellin://routes"},
+        {"the small family's link", WidgetFamily::systemSmall, {20, 80}, "quellin://map"},
+        {"off the widget", WidgetFamily::systemMedium, {-5, 80}, std::nullopt},
+        {"in a rounded corner", WidgetFamily::systemMedium, {1, 1}, std::nullopt},
+        {"a family not on show", WidgetFamily::accessoryInline, {10, 10}, std::nullopt},
     };
     for (const Case& c : cases) {
         answered = false;
-        controller->tap(c.family, "light", c.point, [&](std::optional<std::string> opened) {
-            answered = true;
-            url = opened;
-        });
+        controller->tap(c.family, ColorScheme::light, c.point,
+                        [&](std::optional<std::string> opened) {
+                            answered = true;
+                            url = opened;
+                        });
         EXPECT_TRUE(answered) << c.name << ": answered at once";
         EXPECT_EQ(url, c.url) << c.name;
     }

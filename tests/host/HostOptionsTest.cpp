@@ -8,6 +8,9 @@
 
 namespace {
 
+using contract::ColorScheme;
+using contract::WidgetFamily;
+
 using host::HostOptionsParse;
 using host::parseHostOptions;
 
@@ -29,11 +32,11 @@ TEST(HostOptionsTest, RunHasThePlatformsDefaults) {
     EXPECT_FALSE(options.start);
     EXPECT_EQ(options.speed, 1);
     EXPECT_EQ(options.pictures.families.size(), 5u);
-    EXPECT_EQ(options.pictures.schemes, std::vector<std::string>{"light"});
+    EXPECT_EQ(options.pictures.schemes, std::vector<ColorScheme>{ColorScheme::light});
     EXPECT_EQ(options.pictures.scale, 2);
     EXPECT_FALSE(options.pictures.renderingMode);
     EXPECT_FALSE(options.pictures.redacted);
-    EXPECT_EQ(options.pictures.textSize, "large");
+    EXPECT_EQ(options.pictures.textSize, contract::DynamicTypeSize::large);
     EXPECT_FALSE(options.pictures.layoutDirection) << "the extension follows its localization";
     EXPECT_EQ(options.sandbox, host::sandbox::SandboxChoice::automatic)
         << "a sandbox, whichever works; never none unless asked for";
@@ -96,17 +99,18 @@ TEST(HostOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options.timeLimit, std::chrono::milliseconds(500));
     EXPECT_EQ(options.start, foundation::dateFromISO8601("2025-12-15T14:00:00Z"));
     EXPECT_EQ(options.speed, 60);
-    EXPECT_EQ(options.pictures.families,
-              (std::vector<std::string>{"systemMedium", "accessoryInline"}))
+    EXPECT_EQ(options.pictures.families, (std::vector<WidgetFamily>{WidgetFamily::systemMedium,
+                                                                    WidgetFamily::accessoryInline}))
         << "in the order given, each once";
-    EXPECT_EQ(options.pictures.schemes, (std::vector<std::string>{"dark", "light"}));
+    EXPECT_EQ(options.pictures.schemes,
+              (std::vector<ColorScheme>{ColorScheme::dark, ColorScheme::light}));
     EXPECT_EQ(options.pictures.scale, 3);
-    EXPECT_EQ(options.pictures.renderingMode, "vibrant");
+    EXPECT_EQ(options.pictures.renderingMode, contract::RenderingMode::vibrant);
     EXPECT_TRUE(options.pictures.redacted);
     EXPECT_EQ(options.pictures.locale, "de_DE");
     EXPECT_EQ(options.pictures.timeZone, "Europe/Berlin");
-    EXPECT_EQ(options.pictures.textSize, "accessibility5");
-    EXPECT_EQ(options.pictures.layoutDirection, "rightToLeft");
+    EXPECT_EQ(options.pictures.textSize, contract::DynamicTypeSize::accessibility5);
+    EXPECT_EQ(options.pictures.layoutDirection, contract::LayoutDirection::rightToLeft);
 }
 
 TEST(HostOptionsTest, ReadsSizesAndDurationsWithTheirUnits) {
@@ -209,14 +213,14 @@ TEST(HostOptionsTest, RefusesNumbersOutOfRangeAndTakesTheirEdges) {
 TEST(HostOptionsTest, TheWindowTakesTheHostsOptionsAndOneScheme) {
     struct Case {
         std::vector<std::string> arguments;
-        std::optional<std::string> windowScheme;
-        const char* firstScheme;
+        std::optional<ColorScheme> windowScheme;
+        ColorScheme firstScheme;
     };
     const Case cases[] = {
-        {{"window"}, std::nullopt, "light"},
-        {{"window", "--scheme", "desktop"}, std::nullopt, "light"},
-        {{"window", "--scheme", "light"}, "light", "light"},
-        {{"window", "--scheme", "dark"}, "dark", "dark"},
+        {{"window"}, std::nullopt, ColorScheme::light},
+        {{"window", "--scheme", "desktop"}, std::nullopt, ColorScheme::light},
+        {{"window", "--scheme", "light"}, ColorScheme::light, ColorScheme::light},
+        {{"window", "--scheme", "dark"}, ColorScheme::dark, ColorScheme::dark},
     };
     for (const Case& c : cases) {
         const HostOptionsParse parsed = parse(c.arguments);
@@ -224,7 +228,7 @@ TEST(HostOptionsTest, TheWindowTakesTheHostsOptionsAndOneScheme) {
         EXPECT_EQ(parsed.options->command, host::HostOptions::Command::window)
             << c.arguments.back();
         EXPECT_EQ(parsed.options->windowScheme, c.windowScheme) << c.arguments.back();
-        EXPECT_EQ(parsed.options->pictures.schemes, std::vector<std::string>{c.firstScheme})
+        EXPECT_EQ(parsed.options->pictures.schemes, std::vector<ColorScheme>{c.firstScheme})
             << c.arguments.back();
     }
     const HostOptionsParse parsed = parse({"window",
@@ -253,9 +257,9 @@ TEST(HostOptionsTest, TheWindowTakesTheHostsOptionsAndOneScheme) {
     EXPECT_FALSE(options.budget);
     EXPECT_EQ(options.timeLimit, std::chrono::seconds(2));
     EXPECT_EQ(options.speed, 10);
-    EXPECT_EQ(options.pictures.families,
-              (std::vector<std::string>{"accessoryInline", "systemSmall"}));
-    EXPECT_EQ(options.pictures.renderingMode, "accented");
+    EXPECT_EQ(options.pictures.families, (std::vector<WidgetFamily>{WidgetFamily::accessoryInline,
+                                                                    WidgetFamily::systemSmall}));
+    EXPECT_EQ(options.pictures.renderingMode, contract::RenderingMode::accented);
     EXPECT_TRUE(options.pictures.redacted);
     EXPECT_EQ(options.pictures.locale, "de_DE");
     EXPECT_EQ(options.pictures.timeZone, "UTC");

@@ -13,11 +13,11 @@
 
 namespace {
 
+using contract::ReloadPolicy;
 using foundation::Date;
 using host::AppReloadOutcome;
 using host::AppReloadStep;
 using host::ReloadBudget;
-using host::ReloadPolicy;
 using host::RequestReason;
 using host::Scheduler;
 using host::SchedulerStep;
@@ -298,6 +298,21 @@ TEST(SchedulerTest, ASettingsChangeIsNotCountedAgainstTheBudget) {
     EXPECT_EQ(scheduler.settingsChanged(at(20)).send, RequestReason::settings);
     EXPECT_FALSE(scheduler.answered(at(21), usualAnswer(20, 15)).send) << "nothing is left waiting";
     EXPECT_FALSE(scheduler.nextReload()->deferred);
+}
+
+TEST(SchedulerTest, ARebuiltExtensionIsAskedAtOnceOutsideTheBudgetAndAfterARunningRequest) {
+    Scheduler scheduler(ReloadBudget(1));
+    (void)scheduler.start(t0);
+    (void)scheduler.answered(at(1), usualAnswer(0, -30));
+    ASSERT_EQ(scheduler.budgetLeft(at(1)), 0);
+    EXPECT_EQ(scheduler.extensionChanged(at(5)).send, RequestReason::extensionChanged)
+        << "a spent budget does not hold the new code back";
+    EXPECT_EQ(scheduler.budgetLeft(at(5)), 0);
+    // Rebuilt again while the new code's request runs: that request ran the code before, so
+    // one more follows it.
+    EXPECT_FALSE(scheduler.extensionChanged(at(6)).send);
+    EXPECT_EQ(scheduler.answered(at(7), usualAnswer(5, -30)).send, RequestReason::extensionChanged);
+    EXPECT_FALSE(scheduler.answered(at(8), usualAnswer(7, -30)).send);
 }
 
 TEST(SchedulerTest, AFailureKeepsTheEntryOnShowAndIsRetriedAtTheNextPolicyDate) {

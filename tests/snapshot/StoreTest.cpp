@@ -11,10 +11,14 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <optional>
 #include <set>
 #include <thread>
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
+#include "foundation/DiagnosticRecorder.hpp"
 #include "support/TemporaryDirectory.hpp"
 #include "support/UnreadableFiles.hpp"
 
@@ -126,6 +130,59 @@ TEST_F(Store, FailedEncodingLeavesTheOldFile) {
     broken.progress = std::numeric_limits<double>::quiet_NaN();
     EXPECT_FALSE(QuellinWidgetStore::write(broken));
     EXPECT_EQ(QuellinWidgetStore::read(), running());
+}
+
+TEST_F(Store, ARecorderHearsWhyAWriteFailed) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(QuellinWidgetSnapshot&)> change;
+        std::function<void()> arrange;
+        std::optional<foundation::ReadingProblem::Reason> reason;
+        const char* member;
+        std::string says;
+    };
+    using Reason = foundation::ReadingProblem::Reason;
+    const auto nothing = [] {};
+    const Case cases[] = {
+        {"a whole snapshot", [](QuellinWidgetSnapshot&) {}, nothing, std::nullopt, nullptr, ""},
+        {"progress NaN", [&](QuellinWidgetSnapshot& s) { s.progress = nan; }, nothing,
+         Reason::notEncodable, "progress", "\"progress\" is NaN"},
+        {"updatedAt infinite",
+         [&](QuellinWidgetSnapshot& s) { s.updatedAt.timeIntervalSinceReferenceDate = -infinity; },
+         nothing, Reason::notEncodable, "updatedAt", "\"updatedAt\" is infinite"},
+        {"remaining infinite", [&](QuellinWidgetSnapshot& s) { s.remaining = infinity; }, nothing,
+         Reason::notEncodable, "remaining", "\"remaining\" is infinite"},
+        {"mode not UTF-8", [](QuellinWidgetSnapshot& s) { s.mode = "Walk\xff"; }, nothing,
+         Reason::notEncodable, "mode", "\"mode\" is not UTF-8 text"},
+        {"a folder where the file goes", [](QuellinWidgetSnapshot&) {},
+         [this] { fs::create_directories(snapshotFile() / "inside"); }, Reason::notWritten, nullptr,
+         "cannot write " + snapshotFile().string() + ": Is a directory"},
+        {"a file where the container goes", [](QuellinWidgetSnapshot&) {},
+         [this] {
+             fs::create_directories(container().parent_path());
+             std::ofstream(container()) << "in the way";
+         },
+         Reason::notWritten, nullptr, snapshotFile().string() + ": Not a directory"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dataHome.path() / "group-containers");
+        c.arrange();
+        QuellinWidgetSnapshot snapshot = running();
+        c.change(snapshot);
+        const foundation::DiagnosticRecorder why;
+        EXPECT_EQ(QuellinWidgetStore::write(snapshot), !c.reason) << c.name;
+        const std::optional<foundation::ReadingProblem> problem = why.problem();
+        ASSERT_EQ(problem.has_value(), c.reason.has_value()) << c.name;
+        if (!problem) continue;
+        EXPECT_EQ(problem->reason, *c.reason) << c.name << ": " << problem->message;
+        EXPECT_EQ(problem->member, c.member ? std::optional<std::string>(c.member) : std::nullopt)
+            << c.name;
+        EXPECT_NE(problem->message.find(c.says), std::string::npos)
+            << c.name << ": " << problem->message;
+        EXPECT_EQ(problem->message.find('\n'), std::string::npos) << c.name << ": one line";
+    }
 }
 
 TEST_F(Store, NoContainerWithoutADataFolder) {

@@ -1,7 +1,8 @@
-// Filling a localized format with string values.
+// Filling a localized format with string values, and the bound on what it may come to.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,41 @@ TEST(TextFormatWithStrings, FillsPlaceholders) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ui::formatWithStrings(c.format, c.values), c.expected) << c.name;
+    }
+}
+
+TEST(TextFormatWithStrings, ATextPastItsLimitIsNotMade) {
+    const std::string value(16000, 'x');  // a status as long as a snapshot file holds
+    std::string repeating;
+    for (int i = 0; i < 65536; ++i) repeating += "%1$@";
+    struct Case {
+        const char* name;
+        std::string format;
+        std::vector<std::string> values;
+        std::size_t limit;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a position used twice, at the limit", "%1$@%1$@", {"abcde"}, 10, "abcdeabcde"},
+        {"a position used twice, a byte past it", "%1$@%1$@", {"abcde"}, 9, std::nullopt},
+        {"values in order, at the limit", "%@-%@", {"ab", "cd"}, 5, "ab-cd"},
+        {"values in order, a byte past it", "%@-%@", {"ab", "cd"}, 4, std::nullopt},
+        {"plain text past it", "Riverside", {}, 8, std::nullopt},
+        {"a percent sign past it", "100%%", {}, 3, std::nullopt},
+        {"a placeholder without a value past it", "ab%3$@", {"x"}, 5, std::nullopt},
+        {"a 16 KB value repeated 65,536 times",
+         repeating,
+         {value},
+         ui::kFormattedTextLimit,
+         std::nullopt},
+        {"the same value twice is well within",
+         "%1$@ (%1$@)",
+         {value},
+         ui::kFormattedTextLimit,
+         value + " (" + value + ")"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ui::formatWithStrings(c.format, c.values, c.limit), c.expected) << c.name;
     }
 }
 

@@ -1,12 +1,13 @@
-// Which URL a tap opens, on laid-out trees: links, nested widget URLs and the root's; and the
-// flat link regions a picture carries to the live host, which must answer every point alike.
+// Which URL a tap opens, on laid-out trees: links, nested widget URLs and the root's, answered
+// from the flat link regions a picture carries to the live host, which must answer every point
+// as the tree around it says.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "QuellinWidgets/platform/ui/HitTesting.hpp"
 #include "QuellinWidgets/platform/ui/LinkRegions.hpp"
 #include "ui/LayoutTestSupport.hpp"
 
@@ -62,9 +63,7 @@ TEST(HitTest, InnermostLinkElseWidgetURL) {
         {"the status text", centreOf(row.children[0].frame), "quellin://routes?from=widget"},
     };
     for (const Case& c : cases) {
-        const auto opened = urlAt(root, layout, c.point);
-        ASSERT_TRUE(opened) << c.name;
-        EXPECT_EQ(opened->absoluteString(), c.expected) << c.name;
+        EXPECT_EQ(urlAt(layout, c.point), c.expected) << c.name;
     }
 }
 
@@ -72,12 +71,10 @@ TEST(HitTest, NothingWithoutALinkOrWidgetURL) {
     const View root = quickAccessWidget(false);
     const LayoutNode layout =
         layoutWidget(root, plainCanvas(338, 158, 16), testing_support::testTexts());
-    EXPECT_FALSE(urlAt(root, layout, {2, 2}));
-    EXPECT_FALSE(urlAt(root, layout, centreOf(layout.children[0].children[0].frame)));
-    const auto map =
-        urlAt(root, layout, centreOf(layout.children[0].children[2].children[2].frame));
-    ASSERT_TRUE(map);
-    EXPECT_EQ(map->absoluteString(), "quellin://map");
+    EXPECT_FALSE(urlAt(layout, {2, 2}));
+    EXPECT_FALSE(urlAt(layout, centreOf(layout.children[0].children[0].frame)));
+    EXPECT_EQ(urlAt(layout, centreOf(layout.children[0].children[2].children[2].frame)),
+              "quellin://map");
 }
 
 TEST(HitTest, NearestWidgetURLAroundThePointWins) {
@@ -88,21 +85,35 @@ TEST(HitTest, NearestWidgetURLAroundThePointWins) {
                           .widgetURL(url("quellin://routes"));
     const LayoutNode layout =
         layoutWidget(root, plainCanvas(200, 100), testing_support::testTexts());
-    EXPECT_EQ(urlAt(root, layout, centreOf(layout.children[0].frame))->absoluteString(),
-              "quellin://map");
-    EXPECT_EQ(urlAt(root, layout, centreOf(layout.children[1].frame))->absoluteString(),
-              "quellin://routes");
-    EXPECT_EQ(urlAt(root, layout, {1, 99})->absoluteString(), "quellin://routes");
+    EXPECT_EQ(urlAt(layout, centreOf(layout.children[0].frame)), "quellin://map");
+    EXPECT_EQ(urlAt(layout, centreOf(layout.children[1].frame)), "quellin://routes");
+    EXPECT_EQ(urlAt(layout, {1, 99}), "quellin://routes");
 }
 
-/// The URL the flat regions give at `point`: the last region holding it, else the root's own.
-std::optional<std::string> regionURLAt(const std::vector<LinkRegion>& regions, const View& root,
-                                       Point point) {
-    for (auto region = regions.rbegin(); region != regions.rend(); ++region) {
-        if (region->frame.contains(point)) return region->url.absoluteString();
-    }
-    if (const auto& widgetURL = root.modifiers().widgetURL) return widgetURL->absoluteString();
-    return std::nullopt;
+// What the tree says a tap opens, walked as a person reads it: down through the views that hold
+// the point, the innermost link there, else the nearest view around it with a widget URL (the
+// root's covers the whole widget). The flat regions must give the same answer everywhere.
+struct TreeAnswer {
+    const foundation::URL* link = nullptr;
+    const foundation::URL* widgetURL = nullptr;
+};
+
+void walkToPoint(const View& view, const LayoutNode& node, Point point, TreeAnswer& answer) {
+    if (!node.frame.contains(point)) return;
+    if (const auto& url = view.modifiers().widgetURL) answer.widgetURL = &*url;
+    if (const auto* link = std::get_if<LinkElement>(&view.element()))
+        answer.link = &link->destination;
+    for (std::size_t i = 0; i < view.children().size() && i < node.children.size(); ++i)
+        walkToPoint(view.children()[i], node.children[i], point, answer);
+}
+
+std::optional<std::string> treeURLAt(const View& root, const LayoutNode& layout, Point point) {
+    TreeAnswer answer;
+    if (const auto& url = root.modifiers().widgetURL) answer.widgetURL = &*url;
+    walkToPoint(root, layout, point, answer);
+    const foundation::URL* opened = answer.link != nullptr ? answer.link : answer.widgetURL;
+    if (opened == nullptr) return std::nullopt;
+    return opened->absoluteString();
 }
 
 TEST(LinkRegions, AnswerEveryPointAsTheTreeDoes) {
@@ -122,15 +133,10 @@ TEST(LinkRegions, AnswerEveryPointAsTheTreeDoes) {
         {"a nested widget URL beside a link", nested, plainCanvas(200, 100)}};
     for (const Case& c : cases) {
         const LayoutNode layout = layoutWidget(c.root, c.canvas, testing_support::testTexts());
-        const std::vector<LinkRegion> regions = linkRegions(c.root, layout, false);
         int points = 0;
-        for (double y = 0.25; y < c.canvas.size.height; y += 1.5) {
-            for (double x = 0.25; x < c.canvas.size.width; x += 1.5) {
-                const std::optional<foundation::URL> fromTree = urlAt(c.root, layout, {x, y});
-                const std::optional<std::string> expected =
-                    fromTree ? std::optional<std::string>(fromTree->absoluteString())
-                             : std::nullopt;
-                ASSERT_EQ(regionURLAt(regions, c.root, {x, y}), expected)
+        for (double y = 0.25; y < c.canvas.size().height; y += 1.5) {
+            for (double x = 0.25; x < c.canvas.size().width; x += 1.5) {
+                ASSERT_EQ(urlAt(layout, {x, y}), treeURLAt(c.root, layout, {x, y}))
                     << c.name << " at " << x << "," << y;
                 ++points;
             }
@@ -139,10 +145,45 @@ TEST(LinkRegions, AnswerEveryPointAsTheTreeDoes) {
     }
     const LayoutNode layout = layoutWidget(quickAccessWidget(true), plainCanvas(338, 158, 16),
                                            testing_support::testTexts());
-    const std::vector<LinkRegion> regions = linkRegions(quickAccessWidget(true), layout, false);
+    const std::vector<contract::LinkRegion> regions = linkRegions(layout, Redaction::none);
     ASSERT_EQ(regions.size(), 2u);
     EXPECT_EQ(regions[0].label, "Map") << "a link's label is the text it shows";
     EXPECT_EQ(regions[1].label, "Routes");
+}
+
+TEST(LinkRegions, LabelsLeaveOutWhatRedactionHides) {
+    // The whole widget is private, as the real one is; one variant lets its Map link opt out.
+    const Font linkFont = Font::caption().weight(Font::Weight::semibold);
+    const View openMap =
+        Group({HStack(VerticalAlignment::center, std::nullopt,
+                      {Link(url("quellin://map"), Label("Map", "map").font(linkFont))
+                           .privacySensitive(false),
+                       Link(url("quellin://routes"), Label("Routes", "map").font(linkFont))})})
+            .privacySensitive(true);
+    struct Case {
+        const char* name;
+        View root;
+        Redaction redaction;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {"not redacted", quickAccessWidget(true), Redaction::none, {"Map", "Routes"}},
+        {"redacted: the private widget's links say nothing",
+         quickAccessWidget(true),
+         Redaction::privateContent,
+         {"", ""}},
+        {"placeholder", quickAccessWidget(true), Redaction::everything, {"", ""}},
+        {"redacted, a link marked not private", openMap, Redaction::privateContent, {"Map", ""}},
+        {"placeholder, a link marked not private", openMap, Redaction::everything, {"", ""}},
+    };
+    for (const Case& c : cases) {
+        const LayoutNode layout =
+            layoutWidget(c.root, plainCanvas(338, 158, 16), testing_support::testTexts());
+        std::vector<std::string> labels;
+        for (const contract::LinkRegion& region : linkRegions(layout, c.redaction))
+            labels.push_back(region.label);
+        EXPECT_EQ(labels, c.labels) << c.name;
+    }
 }
 
 }  // namespace

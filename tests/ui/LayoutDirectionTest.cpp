@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "QuellinWidgets/platform/ui/HitTesting.hpp"
+#include "QuellinWidgets/platform/ui/LinkRegions.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/drawing/SymbolGlyphs.hpp"
 #include "QuellinWidgets/platform/ui/drawing/TextLayout.hpp"
@@ -128,9 +128,7 @@ TEST(LayoutDirection, TapsFollowTheMirroredFrames) {
     for (const Case& c : cases) {
         const LayoutNode layout =
             layoutWidget(view, canvas, textsAt(DynamicTypeSize::large, c.direction));
-        const auto opened = urlAt(view, layout, c.point);
-        ASSERT_TRUE(opened) << c.name;
-        EXPECT_EQ(opened->absoluteString(), c.expected->absoluteString()) << c.name;
+        EXPECT_EQ(urlAt(layout, c.point), c.expected->absoluteString()) << c.name;
     }
 }
 

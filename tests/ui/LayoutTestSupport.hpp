@@ -34,7 +34,7 @@ inline const ui::TextResolver& testTexts() {
 /// A plain rectangular canvas without margins.
 inline ui::WidgetCanvas plainCanvas(double width, double height, double margin = 0) {
     ui::WidgetCanvas canvas;
-    canvas.size = {width, height};
+    canvas.outline.size = {width, height};
     canvas.contentMargin = margin;
     return canvas;
 }
@@ -90,7 +90,7 @@ inline Render render(const ui::View& root, const ui::WidgetCanvas& canvas,
     Render result;
     result.scale = options.scale;
     result.layout = ui::layoutWidget(root, canvas, texts);
-    result.surface = ui::renderWidgetImage(root, result.layout, canvas, texts, options);
+    result.surface = ui::renderWidgetImage(result.layout, canvas, texts, options);
     return result;
 }
 

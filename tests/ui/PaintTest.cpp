@@ -13,7 +13,10 @@
 #include <string>
 
 #include "QuellinWidgets/platform/ui/drawing/ImageWriter.hpp"
+#include "QuellinWidgets/platform/ui/drawing/PNGDecoder.hpp"
 #include "QuellinWidgets/platform/ui/drawing/PNGEncoder.hpp"
+#include "QuellinWidgets/platform/widgetkit/DeviceProfile.hpp"
+#include "contract/WidgetShape.hpp"
 #include "support/TemporaryDirectory.hpp"
 #include "ui/LayoutTestSupport.hpp"
 
@@ -42,8 +45,8 @@ View diagonalGradient() {
 
 WidgetCanvas roundedCanvas(double width, double height) {
     WidgetCanvas canvas = plainCanvas(width, height, 16);
-    canvas.shape = WidgetCanvas::Shape::roundedRectangle;
-    canvas.cornerRadius = 22;
+    canvas.outline.kind = WidgetCanvas::Shape::roundedRectangle;
+    canvas.outline.cornerRadius = 22;
     return canvas;
 }
 
@@ -121,7 +124,7 @@ TEST(PaintBackground, GradientColourLinesStandAtRightAnglesToItsLineInPoints) {
 
 TEST(PaintBackground, PixelsOutsideTheOutlineAreTransparent) {
     WidgetCanvas circle = plainCanvas(72, 72);
-    circle.shape = WidgetCanvas::Shape::circle;
+    circle.outline.kind = WidgetCanvas::Shape::circle;
     const View filled = withBackground(VStack(HorizontalAlignment::center, 0, {ColorView(kRed)}),
                                        diagonalGradient());
     struct Case {
@@ -146,7 +149,7 @@ TEST(PaintBackground, ContinuousCornersCutWhereCircularOnesWouldStillBeStraight)
                                        diagonalGradient());
     WidgetCanvas circular = roundedCanvas(338, 158);
     WidgetCanvas continuous = circular;
-    continuous.cornerStyle = WidgetCanvas::CornerStyle::continuous;
+    continuous.outline.cornerStyle = WidgetCanvas::CornerStyle::continuous;
     const Render a = render(filled, circular, {.scale = 3});
     const Render b = render(filled, continuous, {.scale = 3});
     // The top row of pixels 20 points from a corner: the circular corner covers most of it,
@@ -168,6 +171,59 @@ TEST(PaintBackground, ContinuousCornersCutWhereCircularOnesWouldStillBeStraight)
     EXPECT_EQ(b.at({338 - 40, 0.1}).alpha, 255);
     EXPECT_EQ(b.at({3, 3}).alpha, 0);
     EXPECT_EQ(b.at({8, 8}).alpha, 255);
+}
+
+// The live host takes a click for a tap by the contract's outline of the family; the picture
+// it shows is drawn clipped to the outline of the canvas. Both must agree: every pixel wholly
+// inside the host's outline is drawn, every pixel wholly outside it is clear, on every phone.
+TEST(PaintBackground, PixelsAreDrawnExactlyWhereTheHostTakesClicks) {
+    constexpr double kScale = 3;
+    // Pixels this close to the outline are its antialiased edge (Cairo draws curves within a
+    // tenth of a pixel), so they count as neither inside nor outside.
+    constexpr double kEdge = 0.1;
+    const View filled = withBackground(Group({}), ColorView(kRed));
+    for (const widgetkit::DeviceProfile& profile : widgetkit::DeviceProfile::all()) {
+        for (const widgetkit::WidgetFamily family : widgetkit::allFamilies()) {
+            const std::string name = std::string(profile.name()) + " " +
+                                     std::string(contract::widgetFamilyNames.nameOf(family));
+            const WidgetCanvas canvas = widgetkit::canvasFor(family, profile);
+            const Render r = render(filled, canvas, {.scale = kScale});
+            const auto hostTakes = [&](double x, double y) {
+                return contract::widgetShapeContains(family, profile.sizes, x, y);
+            };
+            // The corners, where the outline bends; the circle is all corner.
+            const double reach = canvas.outline.kind == WidgetCanvas::Shape::rectangle ? 4
+                                 : canvas.outline.kind == WidgetCanvas::Shape::circle
+                                     ? canvas.size().width / 2
+                                     : canvas.outline.cornerRadius * 1.6 + 2;
+            int inside = 0, outside = 0, wrong = 0;
+            std::string firstWrong;
+            for (int py = 0; py < r.height(); ++py) {
+                for (int px = 0; px < r.width(); ++px) {
+                    const double x0 = px / kScale - kEdge, x1 = (px + 1) / kScale + kEdge;
+                    const double y0 = py / kScale - kEdge, y1 = (py + 1) / kScale + kEdge;
+                    const bool nearCorner = (x1 < reach || x0 > canvas.size().width - reach) &&
+                                            (y1 < reach || y0 > canvas.size().height - reach);
+                    if (!nearCorner) continue;
+                    const int held = hostTakes(x0, y0) + hostTakes(x1, y0) + hostTakes(x0, y1) +
+                                     hostTakes(x1, y1);
+                    const int alpha = testing_support::rawPixel(r.surface.get(), px, py).alpha;
+                    if (held == 4) ++inside;
+                    if (held == 0) ++outside;
+                    const bool isWrong = (held == 4 && alpha != 255) || (held == 0 && alpha != 0);
+                    if (isWrong && wrong++ == 0) {
+                        firstWrong = "pixel " + std::to_string(px) + "," + std::to_string(py) +
+                                     " has alpha " + std::to_string(alpha);
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0) << name << ": " << firstWrong;
+            EXPECT_GT(inside, 100) << name;
+            if (canvas.outline.kind != WidgetCanvas::Shape::rectangle) {
+                EXPECT_GT(outside, 100) << name;
+            }
+        }
+    }
 }
 
 TEST(PaintBackground, ClearBackgroundLeavesTheCanvasTransparent) {
@@ -354,7 +410,7 @@ TEST(PaintModes, AccentedDrawsOnlyTheAccentGroupInTheTint) {
 TEST(PaintModes, AccentedHomeWidgetStandsOnTheScreensTintedBackdrop) {
     const Color tint = Color::sRGB(0, 0, 1);
     WidgetCanvas home = roundedCanvas(158, 158);
-    home.cornerStyle = WidgetCanvas::CornerStyle::continuous;
+    home.outline.cornerStyle = WidgetCanvas::CornerStyle::continuous;
     home.hasTintedBackdrop = true;
     const Color backdrop = tintedBackdropColor(tint);
     const Pixel expected{static_cast<int>(std::lround(backdrop.red * 255)),
@@ -533,15 +589,14 @@ TEST(PaintFiles, WritesPNGSVGAndPDF) {
                           {"pdf", ImageFormat::pdf, "w.pdf", "%PDF"}};
     for (const Case& c : cases) {
         const auto path = folder.path() / c.fileName;
-        ASSERT_TRUE(
-            writeWidgetImage(c.format, path, root, layout, canvas, testTexts(), {.scale = 2}))
+        ASSERT_TRUE(writeWidgetImage(c.format, path, layout, canvas, testTexts(), {.scale = 2}))
             << c.name;
         const std::string bytes = testing_support::readFile(path);
         EXPECT_EQ(bytes.rfind(c.signature, 0), 0u) << c.name;
         EXPECT_EQ(imageFormatNames.valueNamed(c.name), c.format) << c.name;
     }
     // The PNG reads back as the picture that was painted.
-    const CairoSurface painted = renderWidgetImage(root, layout, canvas, testTexts(), {.scale = 2});
+    const CairoSurface painted = renderWidgetImage(layout, canvas, testTexts(), {.scale = 2});
     const CairoSurface read(cairo_image_surface_create_from_png((folder.path() / "w.png").c_str()));
     ASSERT_EQ(cairo_surface_status(read.get()), CAIRO_STATUS_SUCCESS);
     ASSERT_EQ(cairo_image_surface_get_width(read.get()), 676);
@@ -570,17 +625,16 @@ TEST(PaintFiles, FailedWriteLeavesNothingBehind) {
     const WidgetCanvas canvas = plainCanvas(50, 20);
     const LayoutNode layout = layoutWidget(root, canvas, testTexts());
     for (ImageFormat format : {ImageFormat::png, ImageFormat::svg, ImageFormat::pdf}) {
-        EXPECT_FALSE(
-            writeWidgetImage(format, blocker / "w.out", root, layout, canvas, testTexts(), {}))
+        EXPECT_FALSE(writeWidgetImage(format, blocker / "w.out", layout, canvas, testTexts(), {}))
             << imageFormatNames.nameOf(format);
-        EXPECT_FALSE(writeWidgetImage(format, folder.path() / "missing" / "w.out", root, layout,
-                                      canvas, testTexts(), {}))
+        EXPECT_FALSE(writeWidgetImage(format, folder.path() / "missing" / "w.out", layout, canvas,
+                                      testTexts(), {}))
             << imageFormatNames.nameOf(format);
     }
     // An existing picture survives a write that cannot happen.
     const auto existing = folder.write("keep.png", "old");
-    EXPECT_FALSE(writeWidgetImage(ImageFormat::png, existing, root, layout, plainCanvas(0, 0),
-                                  testTexts(), {}));
+    EXPECT_FALSE(
+        writeWidgetImage(ImageFormat::png, existing, layout, plainCanvas(0, 0), testTexts(), {}));
     EXPECT_EQ(testing_support::readFile(existing), "old");
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
@@ -615,6 +669,47 @@ TEST(PaintFiles, PNGEncodingRoundTripsTranslucentPixels) {
         EXPECT_NEAR(a.blue, b.blue, 1) << "column " << x;
     }
     EXPECT_FALSE(encodePNG(nullptr));
+}
+
+TEST(PaintFiles, APaintedPictureIsThePNGsPixelsAndEncodesToItsBytes) {
+    // Taller than one band of rows, so the bands' seams are in it, at each scale.
+    const testing_support::TemporaryDirectory folder;
+    const View root = colourfulWidget();
+    const WidgetCanvas canvas = roundedCanvas(338, 158);
+    const LayoutNode layout = layoutWidget(root, canvas, testTexts());
+    for (double scale : {1.0, 2.0, 3.0}) {
+        const PaintOptions options{.scale = scale};
+        const auto path = folder.path() / ("w" + std::to_string(static_cast<int>(scale)) + ".png");
+        ASSERT_TRUE(writeWidgetImage(ImageFormat::png, path, layout, canvas, testTexts(), options));
+        const std::string written = testing_support::readFile(path);
+        const std::optional<Picture> painted =
+            paintWidgetPicture(layout, canvas, testTexts(), options);
+        ASSERT_TRUE(painted) << scale;
+        EXPECT_EQ(painted->width, static_cast<int>(std::ceil(338 * scale))) << scale;
+        EXPECT_EQ(painted->height, static_cast<int>(std::ceil(158 * scale))) << scale;
+        const std::optional<Picture> decoded = decodePNGPicture(written);
+        ASSERT_TRUE(decoded) << scale;
+        EXPECT_TRUE(*decoded == *painted) << "the file holds the painted pixels at " << scale;
+        PNGEncoder encoder(painted->width, painted->height);
+        ASSERT_TRUE(encoder.appendStraightRows(painted->rgba.data(), painted->height));
+        EXPECT_EQ(encoder.finish(), written) << "the same bytes at " << scale;
+    }
+}
+
+TEST(PaintFiles, OnlyWholePNGFilesDecode) {
+    const View root = Text(Verbatim{"x"});
+    const WidgetCanvas canvas = plainCanvas(40, 20);
+    const LayoutNode layout = layoutWidget(root, canvas, testTexts());
+    const testing_support::TemporaryDirectory folder;
+    const auto path = folder.path() / "x.png";
+    ASSERT_TRUE(
+        writeWidgetImage(ImageFormat::png, path, layout, canvas, testTexts(), {.scale = 1}));
+    const std::string whole = testing_support::readFile(path);
+    ASSERT_TRUE(decodePNGPicture(whole));
+    EXPECT_FALSE(decodePNGPicture(whole.substr(0, whole.size() / 2))) << "cut short";
+    EXPECT_FALSE(decodePNGPicture("")) << "empty";
+    EXPECT_FALSE(decodePNGPicture("GIF89a")) << "not a PNG";
+    EXPECT_FALSE(decodePNGPicture(whole, 10)) << "wider than allowed";
 }
 
 TEST(PaintModes, ModeNamesRoundTrip) {

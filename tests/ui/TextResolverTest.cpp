@@ -12,6 +12,7 @@
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "foundation/Bundle.hpp"
 #include "foundation/Date.hpp"
+#include "foundation/StringsTable.hpp"
 #include "support/TemporaryDirectory.hpp"
 #include "ui/LocalizedTestBundle.hpp"
 
@@ -142,6 +143,32 @@ TEST(TextResolverBundle, WithoutDevelopmentRegionOrTablesKeysShowAsWritten) {
         "Walk \u00B7 2.40 km");
 }
 
+TEST(TextResolverBundle, ChineseLocalesFindTheTableOfTheirScript) {
+    LocalizedTestBundle folder;
+    folder.writeTable("zh-Hans", R"t("Map" = "地图";)t");
+    const foundation::Bundle bundle = folder.bundle();
+    struct Case {
+        const char* locale;
+        const char* shown;
+        const char* localization;
+    };
+    const Case cases[] = {
+        {"zh_CN", "地图", "zh-Hans"},
+        {"zh", "地图", "zh-Hans"},
+        {"zh_Hans", "地图", "zh-Hans"},
+        {"zh_SG", "地图", "zh-Hans"},
+        {"zh-Hans-CN", "地图", "zh-Hans"},
+        // Traditional Chinese is another script: without its table the key shows as written.
+        {"zh_TW", "Map", "en"},
+        {"zh_Hant_HK", "Map", "en"},
+    };
+    for (const Case& c : cases) {
+        const ui::TextResolver texts(environmentFor(&bundle, c.locale));
+        EXPECT_EQ(texts.resolve(ui::LocalizedStringKey("Map")), c.shown) << c.locale;
+        EXPECT_EQ(texts.chosenLocalization(), c.localization) << c.locale;
+    }
+}
+
 TEST(TextResolverBundle, UnreadableTablesAreSkipped) {
     LocalizedTestBundle folder;
     folder.writeTable("en", R"t("Start" = "Start (en)";)t");
@@ -153,6 +180,55 @@ TEST(TextResolverBundle, UnreadableTablesAreSkipped) {
     const ui::TextResolver texts(environmentFor(&bundle, "de_DE"));
     EXPECT_EQ(texts.resolve(ui::LocalizedStringKey("Start")), "Start (de)");
     EXPECT_EQ(texts.resolve(ui::LocalizedStringKey("Broken")), "Broken");
+}
+
+TEST(TextResolverBundle, ATranslationThatComesToMoreThanAWidgetShowsIsShownAsItsKey) {
+    std::string repeating;
+    for (int i = 0; i < 20000; ++i) repeating += "%1$@ ";
+    LocalizedTestBundle folder;
+    folder.writeTable("de",
+                      "\"%@ \u00B7 %@\" = \"" + repeating + "\";\n\"%@ left\" = \"noch %@\";");
+    const foundation::Bundle bundle = folder.bundle();
+    const ui::TextResolver texts(environmentFor(&bundle, "de_DE"));
+    const std::string mode(16000, 'x');
+    EXPECT_EQ(
+        texts.resolve(ui::LocalizedStringKey::interpolated("%@ \u00B7 %@", {mode, "2.40 km"})),
+        mode + " \u00B7 2.40 km")
+        << "the key as written, with its values in place";
+    EXPECT_EQ(texts.resolve(ui::LocalizedStringKey::interpolated("%@ left", {"5 min"})),
+              "noch 5 min")
+        << "the table's other entries still serve";
+    // A key whose own values come to more than any widget shows is shown without them.
+    const std::string huge(ui::kFormattedTextLimit, 'y');
+    EXPECT_EQ(texts.resolve(ui::LocalizedStringKey::interpolated("%@ and %@", {huge, "z"})),
+              "%@ and %@");
+}
+
+TEST(TextResolverBundle, ATableOverTheLimitIsNotRead) {
+    // Entries padded with a comment to exactly the limit, then one byte more.
+    const std::string entry = "\"Start\" = \"Start (de)\";\n/*";
+    std::string atLimit =
+        entry + std::string(foundation::kStringsTableByteLimit - entry.size() - 2, ' ') + "*/";
+    ASSERT_EQ(atLimit.size(), foundation::kStringsTableByteLimit);
+    struct Case {
+        const char* name;
+        std::string table;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a table of exactly the limit", atLimit, "Start (de)"},
+        {"a table one byte over it", atLimit + "\n", "Start (en)"},
+    };
+    for (const Case& c : cases) {
+        LocalizedTestBundle folder;
+        folder.writeTable("en", R"t("Start" = "Start (en)";)t");
+        folder.writeTable("de", c.table);
+        const foundation::Bundle bundle = folder.bundle();
+        EXPECT_EQ(ui::TextResolver(environmentFor(&bundle, "de_DE"))
+                      .resolve(ui::LocalizedStringKey("Start")),
+                  c.shown)
+            << c.name;
+    }
 }
 
 // Without a bundle in the environment the running program's own bundle is used; the test

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "QuellinWidgets/platform/ui/DynamicTypeSize.hpp"
 #include "QuellinWidgets/platform/ui/Font.hpp"
 #include "ui/LayoutTestSupport.hpp"
 

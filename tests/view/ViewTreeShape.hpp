@@ -12,7 +12,7 @@ namespace testing_support {
 
 inline std::string shownText(const ui::TextContent& content) {
     if (const auto* key = std::get_if<ui::LocalizedStringKey>(&content)) {
-        return ui::formatWithStrings(key->key(), key->arguments());
+        return ui::formatWithStrings(key->key(), key->arguments()).value_or(key->key());
     }
     if (const auto* verbatim = std::get_if<ui::Verbatim>(&content)) return verbatim->text;
     return "<time " +

@@ -228,7 +228,7 @@ TEST(WidgetView, PaletteFollowsAppearanceAndHostScheme) {
 TEST(WidgetView, EveryFamilyHasBackgroundTapTargetAndPrivacyMarking) {
     for (WidgetFamily family : widgetkit::allFamilies()) {
         const ui::View widget = body(QuellinWidgetSnapshot::empty(), family);
-        const std::string name(widgetkit::familyName(family));
+        const std::string name(contract::widgetFamilyNames.nameOf(family));
         EXPECT_TRUE(std::holds_alternative<ui::GroupElement>(widget.element())) << name;
         EXPECT_EQ(widget.children().size(), 1u) << name;
         ASSERT_TRUE(widget.modifiers().widgetURL) << name;

@@ -23,7 +23,8 @@ std::string summary(const ServedRequest& r) {
     text << widgetkit::requestCommandNames.nameOf(r.command) << " now=";
     if (r.now) text << r.now->timeIntervalSinceReferenceDate;
     text << " families=";
-    for (WidgetFamily family : r.families) text << widgetkit::familyName(family) << ',';
+    for (WidgetFamily family : r.families)
+        text << contract::widgetFamilyNames.nameOf(family) << ',';
     text << " schemes=";
     for (ColorScheme scheme : r.schemes) text << ui::colorSchemeNames.nameOf(scheme) << ',';
     text << " locale=" << r.locale << " zone=" << r.timeZone
@@ -35,13 +36,15 @@ std::string summary(const ServedRequest& r) {
     } else {
         text << widgetkit::entrySourceNames.nameOf(r.entrySource);
     }
-    text << " device=" << r.device.name << " scale=" << r.scale
+    text << " device=" << r.device.name() << " scale=" << r.scale
          << " mode=" << (r.renderingMode ? ui::renderingModeNames.nameOf(*r.renderingMode) : "-")
          << " redacted=" << r.redacted
          << " textSize=" << ui::dynamicTypeSizeNames.nameOf(r.textSize) << " direction="
          << (r.layoutDirection ? ui::layoutDirectionNames.nameOf(*r.layoutDirection) : "-")
          << " at=" << r.tapPoint.x << ',' << r.tapPoint.y
-         << " snapshot=" << r.snapshotDocument.value_or("-");
+         << " snapshot=" << r.snapshotDocument.value_or("-")
+         << " record=" << r.recordFolder.value_or("-") << " verify=" << r.verifyFolder.value_or("-")
+         << " tolerance=" << r.tolerance;
     return text.str();
 }
 
@@ -117,6 +120,7 @@ TEST(ServedRequestParsing, OptionsFillTheRequest) {
         {"the gallery mirrored",
          {"preview", "--out", "gallery", "--layout-direction", "leftToRight"},
          {.command = Command::preview,
+          .schemes = {ColorScheme::light, ColorScheme::dark},
           .outputPath = "gallery",
           .layoutDirection = ui::LayoutDirection::leftToRight}},
         {"a tap",
@@ -127,9 +131,27 @@ TEST(ServedRequestParsing, OptionsFillTheRequest) {
         {"the gallery's entry",
          {"snapshot", "--preview"},
          {.command = Command::snapshot, .preview = true}},
-        {"the gallery page",
+        {"the gallery page, in both schemes unless told",
          {"preview", "--out", "gallery"},
-         {.command = Command::preview, .outputPath = "gallery"}},
+         {.command = Command::preview,
+          .schemes = {ColorScheme::light, ColorScheme::dark},
+          .outputPath = "gallery"}},
+        {"the gallery in one scheme",
+         {"preview", "--out", "gallery", "--scheme", "dark"},
+         {.command = Command::preview, .schemes = {ColorScheme::dark}, .outputPath = "gallery"}},
+        {"references recorded",
+         {"preview", "--record", "refs", "--scale", "1"},
+         {.command = Command::preview,
+          .schemes = {ColorScheme::light, ColorScheme::dark},
+          .recordFolder = "refs",
+          .scale = 1}},
+        {"references verified with a report and a tolerance",
+         {"preview", "--verify", "refs", "--out", "report", "--tolerance", "0"},
+         {.command = Command::preview,
+          .schemes = {ColorScheme::light, ColorScheme::dark},
+          .outputPath = "report",
+          .verifyFolder = "refs",
+          .tolerance = 0}},
         {"a document on standard input",
          {"timeline", "--snapshot", "-"},
          {.command = Command::timeline, .snapshotDocument = "-"}},
@@ -145,7 +167,10 @@ TEST(ServedRequestParsing, OptionsFillTheRequest) {
           .snapshotDocument = (std::filesystem::current_path() / "documents/s.json").string()}},
         {"a gallery of a document",
          {"preview", "--out", "gallery", "--snapshot", "/s.json"},
-         {.command = Command::preview, .outputPath = "gallery", .snapshotDocument = "/s.json"}},
+         {.command = Command::preview,
+          .schemes = {ColorScheme::light, ColorScheme::dark},
+          .outputPath = "gallery",
+          .snapshotDocument = "/s.json"}},
         {"timeline pictures in both schemes",
          {"timeline", "--pictures", "pictures", "--scheme", "dark,light", "--scale", "2",
           "--rendering-mode", "vibrant"},
@@ -206,6 +231,21 @@ TEST(ServedRequestParsing, RefusalsNameTheOptionAtFault) {
         {"a document for the declaration", {"describe", "--snapshot", "/s.json"}, "--snapshot"},
         {"a document for the placeholder", {"placeholder", "--snapshot", "/s.json"}, "--snapshot"},
         {"an empty document path", {"render", "--snapshot", ""}, "--snapshot"},
+        {"a record with a sheet folder too", {"preview", "--record", "r", "--out", "o"}, "--out"},
+        {"a record and a verification", {"preview", "--record", "r", "--verify", "v"}, "--verify"},
+        {"a verification that would draw something else",
+         {"preview", "--verify", "v", "--scale", "2"},
+         "--scale"},
+        {"a verification of a document",
+         {"preview", "--verify", "v", "--snapshot", "/s"},
+         "--snapshot"},
+        {"a tolerance without a verification",
+         {"preview", "--out", "o", "--tolerance", "3"},
+         "--tolerance"},
+        {"a tolerance past a channel's range",
+         {"preview", "--verify", "v", "--tolerance", "256"},
+         "--tolerance"},
+        {"a record on another command", {"render", "--record", "r"}, "--record"},
     };
     for (const Case& c : cases) {
         const widgetkit::ServedRequestParse parsed = parse(c.arguments);
@@ -224,9 +264,9 @@ TEST(ServedRequestParsing, HelpListsTheNamesTheParserAccepts) {
     };
     std::vector<std::string> devices;
     for (const widgetkit::DeviceProfile& profile : widgetkit::DeviceProfile::all())
-        devices.push_back(profile.name);
+        devices.emplace_back(profile.name());
     const Option options[] = {
-        {"--family", widgetkit::widgetFamilyNames.names()},
+        {"--family", contract::widgetFamilyNames.names()},
         {"--scheme", ui::colorSchemeNames.names()},
         {"--format", widgetkit::requestFormatNames.names()},
         {"--rendering-mode", ui::renderingModeNames.names()},

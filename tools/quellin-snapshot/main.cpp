@@ -1,59 +1,48 @@
 // The companion app's side of the shared snapshot file, as a command-line tool: writes a
-// snapshot through the same store the widget reads, reads it back, and says where it lives.
-// Unlike the extension, which stays silent, this tool explains every failure: it listens to
-// the base services through a diagnostic recorder, as the widget host does for the live host,
-// so both give the same reason for one file.
+// snapshot through the same store the widget reads, reads it back, and says where it lives;
+// and, as apps do through the widget center, asks the live host for a reload
+// (WidgetCenterCommands). Unlike the extension, which stays silent, this tool explains every
+// failure: it listens to the base services through a diagnostic recorder, as the widget host does
+// for the live host, so both give the same reason for one file.
 
 #include <CLI/CLI.hpp>
+#include <cstddef>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
+#include "SnapshotWarnings.hpp"
+#include "WidgetCenterCommands.hpp"
+#include "contract/ExitStatus.hpp"
+#include "foundation/Data.hpp"
 #include "foundation/DiagnosticRecorder.hpp"
 #include "foundation/ISO8601.hpp"
 
 namespace {
 
+// A file that cannot be found, read or written; the widget's own statuses say the rest.
 constexpr int kFailure = 1;
-constexpr int kBadArgument = 2;
-
-std::string explain(QuellinWidgetStore::Unavailability reason) {
-    using U = QuellinWidgetStore::Unavailability;
-    switch (reason) {
-        case U::noAppGroup:
-            return "no usable app group: Info.plist has no QuellinAppGroup value";
-        case U::appGroupNotText:
-            return "no usable app group: QuellinAppGroup in Info.plist is not a text";
-        case U::badPrefix:
-            return "no usable app group: QuellinAppGroup does not begin with \"group.\"";
-        case U::unexpandedVariable:
-            return "no usable app group: QuellinAppGroup holds an unexpanded \"$(\" variable";
-        case U::noContainer:
-            return "no shared container for the app group (check XDG_DATA_HOME or HOME)";
-    }
-    return "no location";
-}
-
-std::optional<foundation::URL> locate(std::ostream& err) {
-    QuellinWidgetStore::Unavailability reason{};
-    std::optional<foundation::URL> url = QuellinWidgetStore::snapshotURL(&reason);
-    if (!url) err << "quellin-snapshot: " << explain(reason) << '\n';
-    return url;
-}
-
-int printLocation() {
-    const std::optional<foundation::URL> url = locate(std::cerr);
-    if (!url) return kFailure;
-    std::cout << url->fileSystemPath() << '\n';
-    return 0;
-}
+constexpr int kSuccess = contract::exitCode(contract::ExitStatus::success);
+constexpr int kBadArgument = contract::exitCode(contract::ExitStatus::badArgument);
 
 /// What the recorder heard, or `fallback` when the base services said nothing.
 std::string explanation(const foundation::DiagnosticRecorder& recorder, const char* fallback) {
     const std::optional<foundation::ReadingProblem> problem = recorder.problem();
     return problem ? problem->message : fallback;
+}
+
+int printLocation() {
+    const foundation::DiagnosticRecorder recorder;
+    const std::optional<foundation::URL> url = QuellinWidgetStore::snapshotURL();
+    if (!url) {
+        std::cerr << "quellin-snapshot: "
+                  << explanation(recorder, "the snapshot file has no location") << '\n';
+        return kFailure;
+    }
+    std::cout << url->fileSystemPath() << '\n';
+    return kSuccess;
 }
 
 int printSnapshot() {
@@ -65,7 +54,7 @@ int printSnapshot() {
         return kFailure;
     }
     std::cout << foundation::JSONEncoder().encode(*snapshot).value_or("{}") << '\n';
-    return 0;
+    return kSuccess;
 }
 
 struct FieldFlags {
@@ -120,8 +109,26 @@ int writeSnapshot(const FieldFlags& flags) {
             return kBadArgument;
         }
     } else {
-        const std::string document{std::istreambuf_iterator<char>(std::cin),
-                                   std::istreambuf_iterator<char>()};
+        // One byte past the limit tells a longer input from one of the limit's length, and
+        // nothing more is read: an endless input (a device, a pipe that keeps writing) ends here.
+        const std::size_t limit = QuellinWidgetStore::maximumDocumentSize;
+        std::optional<foundation::Data> input;
+        {
+            const foundation::DiagnosticRecorder recorder;
+            input = foundation::Data::contentsOfStandardInput(limit);
+            if (!input) {
+                std::cerr << "quellin-snapshot: "
+                          << explanation(recorder, "standard input cannot be read")
+                          << "; nothing written\n";
+                return kFailure;
+            }
+        }
+        if (input->count() > limit) {
+            std::cerr << "quellin-snapshot: standard input holds more than the widget's limit of "
+                      << limit << " bytes for a snapshot document; nothing written\n";
+            return kBadArgument;
+        }
+        const std::string_view document = input->bytes();
         const foundation::DiagnosticRecorder recorder;
         snapshot = foundation::JSONDecoder().decode<QuellinWidgetSnapshot>(document);
         if (!snapshot) {
@@ -130,11 +137,16 @@ int writeSnapshot(const FieldFlags& flags) {
             return kBadArgument;
         }
     }
-    const std::optional<std::string> encoded = foundation::JSONEncoder().encode(*snapshot);
-    if (!encoded) {
-        std::cerr << "quellin-snapshot: the snapshot has a number JSON cannot hold (NaN or "
-                     "infinite); nothing written\n";
-        return kBadArgument;
+    std::optional<std::string> encoded;
+    {
+        const foundation::DiagnosticRecorder recorder;
+        encoded = foundation::JSONEncoder().encode(*snapshot);
+        if (!encoded) {
+            std::cerr << "quellin-snapshot: "
+                      << explanation(recorder, "the snapshot has no JSON form")
+                      << "; nothing written\n";
+            return kBadArgument;
+        }
     }
     // The widget refuses a file over its limit and would show the empty snapshot instead, so a
     // document that long is no snapshot the companion app may hand it.
@@ -144,6 +156,12 @@ int writeSnapshot(const FieldFlags& flags) {
                   << QuellinWidgetStore::maximumDocumentSize << " bytes; nothing written\n";
         return kBadArgument;
     }
+    // Legal values that are almost surely mistakes are written, as the store writes them, and
+    // named, so that the app's developer learns of them before a user does.
+    for (const snapshot_tool::SnapshotWarning& warning :
+         snapshot_tool::doubtfulValues(*snapshot, foundation::Date::now())) {
+        std::cerr << "quellin-snapshot: warning: " << warning.message << '\n';
+    }
     const foundation::DiagnosticRecorder recorder;
     if (!QuellinWidgetStore::write(*snapshot)) {
         std::cerr << "quellin-snapshot: "
@@ -152,14 +170,16 @@ int writeSnapshot(const FieldFlags& flags) {
                   << '\n';
         return kFailure;
     }
-    return 0;
+    return kSuccess;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Writes, reads and locates the widget's shared snapshot file.",
-                 "quellin-snapshot"};
+    CLI::App app{
+        "Writes, reads and locates the widget's shared snapshot file, and asks the live "
+        "host for reloads.",
+        "quellin-snapshot"};
     app.require_subcommand(1);
     CLI::App* whereCommand =
         app.add_subcommand("where", "Print the path of the shared snapshot file");
@@ -182,14 +202,25 @@ int main(int argc, char** argv) {
     writeCommand->add_option("--progress", flags.progress, "Fraction done, 0 to 1");
     writeCommand->add_option("--remaining", flags.remaining, "Seconds left");
     writeCommand->add_option("--appearance", flags.appearance,
-                             "dark, system, or anything else for light");
+                             "dark, system or light (another text draws the light palette)");
+    std::optional<std::string> reloadKind;
+    CLI::App* reloadCommand = app.add_subcommand(
+        "reload",
+        "Ask the live host (quellin-host) for new timelines of the widget, through the widget "
+        "center on the session bus, and print what it did");
+    reloadCommand->add_option("--kind", reloadKind,
+                              "Only the widgets of this kind (QuellinRouteWidget); default: all");
+    CLI::App* configurationsCommand =
+        app.add_subcommand("configurations", "List the widgets the live host shows, as JSON");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         const int status = app.exit(error);
-        return status == 0 ? 0 : kBadArgument;
+        return status == kSuccess ? kSuccess : kBadArgument;
     }
     if (whereCommand->parsed()) return printLocation();
     if (readCommand->parsed()) return printSnapshot();
+    if (reloadCommand->parsed()) return tool::reloadTimelines(reloadKind);
+    if (configurationsCommand->parsed()) return tool::printCurrentConfigurations();
     return writeSnapshot(flags);
 }

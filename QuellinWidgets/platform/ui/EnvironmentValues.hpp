@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "QuellinWidgets/platform/ui/DynamicTypeSize.hpp"
+#include "QuellinWidgets/platform/ui/Font.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetFamily.hpp"
 #include "contract/ColorScheme.hpp"
 #include "contract/LayoutDirection.hpp"

@@ -7,10 +7,20 @@
 #include <optional>
 #include <string>
 
-#include "QuellinWidgets/platform/ui/DynamicTypeSize.hpp"
+#include "contract/DynamicTypeSize.hpp"
 #include "foundation/NameTable.hpp"
 
 namespace ui {
+
+// The user's text-size setting is the contract's: the host passes it on with its requests.
+using DynamicTypeSize = contract::DynamicTypeSize;
+inline constexpr const auto& dynamicTypeSizeNames = contract::dynamicTypeSizeNames;
+
+/// The step a widget draws at for the setting `size`: widgets follow the setting from large
+/// upward, so the three smaller steps draw as large.
+[[nodiscard]] constexpr DynamicTypeSize widgetTextSize(DynamicTypeSize size) {
+    return size < DynamicTypeSize::large ? DynamicTypeSize::large : size;
+}
 
 struct Font {
     enum class TextStyle {

@@ -1,5 +1,6 @@
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <mutex>
@@ -17,10 +18,6 @@
 namespace ui {
 
 namespace {
-
-// Tables larger than this are not string tables a widget ships; refusing them keeps a broken
-// or hostile bundle from making each render load megabytes.
-constexpr std::size_t kStringsTableByteLimit = 8 * 1024 * 1024;
 
 /// The `.lproj` folder names to try for `locale`, most specific first, without repeats.
 [[nodiscard]] std::vector<std::string> tableLanguages(
@@ -43,6 +40,10 @@ constexpr std::size_t kStringsTableByteLimit = 8 * 1024 * 1024;
     };
     add(identifier);
     add(hyphenated);  // newer bundles name regional folders "pt-BR.lproj"
+    // Chinese localizations are named by script ("zh-Hans.lproj"), which a locale such as
+    // "zh_CN" implies without naming it.
+    if (const std::string script = foundation::likelyScriptOf(identifier); !script.empty())
+        add(language + "-" + script);
     add(language);
     if (developmentRegion) add(*developmentRegion);
     return names;
@@ -51,36 +52,39 @@ constexpr std::size_t kStringsTableByteLimit = 8 * 1024 * 1024;
 [[nodiscard]] std::optional<foundation::StringsTable> loadStringsTable(
     const std::filesystem::path& path) {
     const std::optional<foundation::Data> data = foundation::Data::contentsOf(
-        foundation::URL::fileURL(path.string()), kStringsTableByteLimit);
-    if (!data || data->count() > kStringsTableByteLimit) return std::nullopt;
+        foundation::URL::fileURL(path.string()), foundation::kStringsTableByteLimit);
+    if (!data || data->count() > foundation::kStringsTableByteLimit) return std::nullopt;
     return foundation::parseStringsTable(data->bytes());
 }
 
 }  // namespace
 
-std::string formatWithStrings(std::string_view format, const std::vector<std::string>& values) {
+std::optional<std::string> formatWithStrings(std::string_view format,
+                                             const std::vector<std::string>& values,
+                                             std::size_t limit) {
     std::string out;
-    out.reserve(format.size());
+    out.reserve(std::min(format.size(), limit));
+    // Appends `piece`, or says the text has grown past the limit.
+    const auto append = [&](std::string_view piece) {
+        if (piece.size() > limit - out.size()) return false;
+        out.append(piece);
+        return true;
+    };
     std::size_t nextValue = 0;
     std::size_t i = 0;
     while (i < format.size()) {
-        const char c = format[i];
-        if (c != '%') {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
+        const std::size_t percent = std::min(format.find('%', i), format.size());
+        if (!append(format.substr(i, percent - i))) return std::nullopt;
+        i = percent;
+        if (i == format.size()) break;
         if (i + 1 < format.size() && format[i + 1] == '%') {
-            out.push_back('%');
+            if (!append("%")) return std::nullopt;
             i += 2;
             continue;
         }
         if (i + 1 < format.size() && format[i + 1] == '@') {
-            if (nextValue < values.size()) {
-                out += values[nextValue];
-            } else {
-                out += "%@";
-            }
+            if (!append(nextValue < values.size() ? std::string_view(values[nextValue]) : "%@"))
+                return std::nullopt;
             ++nextValue;
             i += 2;
             continue;
@@ -99,16 +103,16 @@ std::string formatWithStrings(std::string_view format, const std::vector<std::st
                                 format[digitsEnd] == '$' && format[digitsEnd + 1] == '@';
         if (positional) {
             const std::size_t end = digitsEnd + 2;
-            if (!tooLarge && position >= 1 && position <= values.size()) {
-                out += values[position - 1];
-            } else {
-                out.append(format.substr(i, end - i));
+            const bool known = !tooLarge && position >= 1 && position <= values.size();
+            if (!append(known ? std::string_view(values[position - 1])
+                              : format.substr(i, end - i))) {
+                return std::nullopt;
             }
             i = end;
             continue;
         }
         // Any other conversion has no string value to take; it is shown as written.
-        out.push_back('%');
+        if (!append("%")) return std::nullopt;
         ++i;
     }
     return out;
@@ -222,8 +226,12 @@ std::string TextResolver::resolve(const TextContent& text) const {
 }
 
 std::string TextResolver::resolve(const LocalizedStringKey& key) const {
-    const std::string* translation = impl_->lookUp(key.key());
-    return formatWithStrings(translation != nullptr ? *translation : key.key(), key.arguments());
+    if (const std::string* translation = impl_->lookUp(key.key())) {
+        if (auto text = formatWithStrings(*translation, key.arguments())) return std::move(*text);
+    }
+    // Without a usable translation the key shows as written, with its values in place; a key
+    // whose values alone come to more than the limit shows without them.
+    return formatWithStrings(key.key(), key.arguments()).value_or(key.key());
 }
 
 std::string TextResolver::resolve(const DateText& date) const {

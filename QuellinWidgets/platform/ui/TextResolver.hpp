@@ -1,15 +1,20 @@
 #pragma once
 // Turns the texts of a view tree into the strings that are shown, for one environment:
 // localizable keys are looked up in `<language>.lproj/Localizable.strings` of the bundle (the
-// full locale first, then its language, then the bundle's development region) and shown as
+// full locale first, then its language and script such as "zh-Hans", then its language, then
+// the bundle's development region) and shown as
 // written without an entry; interpolated values replace "%@" in order, or "%1$@"-style
-// positions in a translation; verbatim texts are never looked up; times use the locale's short
-// time style in the environment's time zone. The localization chosen that way also decides the
-// layout direction when the environment forces none. String tables are read once per resolver, on
-// the first key it looks up; the time formatter of a locale and zone is made once per process and
-// shared. A resolver may be shared by threads, but the host normally makes one per render.
+// positions in a translation (one that would come to more than `kFormattedTextLimit` bytes is
+// taken for a broken entry, and the key shows as written); verbatim texts are never looked up;
+// times use the locale's short time style in the environment's time zone. The localization chosen
+// that way also decides the layout direction when the environment forces none. String tables are
+// read once per resolver, on the first key it looks up; the time formatter of a locale and zone is
+// made once per process and shared. A resolver may be shared by threads, but the host normally
+// makes one per render.
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,12 +53,20 @@ class TextResolver {
     std::unique_ptr<Impl> impl_;
 };
 
-/// Fills a format with string values: "%@" takes the next value, "%N$@" the N-th, "%%" is a
-/// percent sign. A placeholder without a value is shown as written.
 /// True for a localization written right to left: Arabic, Hebrew, Persian or Urdu.
 [[nodiscard]] bool isRightToLeftLocalization(std::string_view localization);
 
-[[nodiscard]] std::string formatWithStrings(std::string_view format,
-                                            const std::vector<std::string>& values);
+/// The most bytes a text filled with values may come to: four times the largest snapshot file,
+/// which holds every value a widget's text is filled with, so a translation may use each value
+/// in several places; past it, a translation is repeating a placeholder (one "%1$@" fifty
+/// thousand times made a gigabyte of a status), and the text is shown as if it had none.
+inline constexpr std::size_t kFormattedTextLimit = 64 * 1024;
+
+/// Fills a format with string values: "%@" takes the next value, "%N$@" the N-th, "%%" is a
+/// percent sign. A placeholder without a value is shown as written. Nothing when the text
+/// would come to more than `limit` bytes; it is never built past that.
+[[nodiscard]] std::optional<std::string> formatWithStrings(std::string_view format,
+                                                           const std::vector<std::string>& values,
+                                                           std::size_t limit = kFormattedTextLimit);
 
 }  // namespace ui

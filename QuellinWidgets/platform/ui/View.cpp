@@ -3,12 +3,12 @@
 #include <type_traits>
 #include <utility>
 
-#include "QuellinWidgets/platform/ui/Overloaded.hpp"
+#include "foundation/Overloaded.hpp"
 
 namespace ui {
 
 const char* elementTypeName(const Element& element) {
-    return std::visit(Overloaded{
+    return std::visit(foundation::Overloaded{
                           [](const GroupElement&) { return "Group"; },
                           [](const VStackElement&) { return "VStack"; },
                           [](const HStackElement&) { return "HStack"; },
@@ -22,6 +22,13 @@ const char* elementTypeName(const Element& element) {
                           [](const ColorElement&) { return "Color"; },
                       },
                       element);
+}
+
+View::View() {
+    // Shared by every default view, so that making one allocates nothing.
+    static const std::shared_ptr<const Node> empty =
+        std::make_shared<const Node>(Node{GroupElement{}, {}, {}});
+    node_ = empty;
 }
 
 View::View(Element element, std::vector<View> children)

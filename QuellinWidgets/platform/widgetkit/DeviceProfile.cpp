@@ -1,6 +1,7 @@
 #include "QuellinWidgets/platform/widgetkit/DeviceProfile.hpp"
 
 #include "contract/FamilySizes.hpp"
+#include "contract/WidgetShape.hpp"
 
 namespace widgetkit {
 
@@ -21,8 +22,7 @@ const std::vector<DeviceProfile>& DeviceProfile::all() {
     static const std::vector<DeviceProfile> profiles = [] {
         std::vector<DeviceProfile> made;
         for (const contract::DeviceSizes& row : contract::deviceSizes) {
-            made.push_back({std::string(row.device), ui::Size{row.screen.width, row.screen.height},
-                            row.homeCornerRadius, row});
+            made.push_back({row});
         }
         return made;
     }();
@@ -35,35 +35,18 @@ const DeviceProfile& DeviceProfile::defaultProfile() {
 
 std::optional<DeviceProfile> DeviceProfile::named(std::string_view name) {
     for (const DeviceProfile& profile : all()) {
-        if (profile.name == name) return profile;
+        if (profile.name() == name) return profile;
     }
     return std::nullopt;
 }
 
 ui::WidgetCanvas canvasFor(WidgetFamily family, const DeviceProfile& profile) {
     ui::WidgetCanvas canvas;
-    canvas.size = profile.widgetSize(family);
-    switch (family) {
-        case WidgetFamily::accessoryCircular:
-            canvas.shape = ui::WidgetCanvas::Shape::circle;
-            break;
-        case WidgetFamily::accessoryRectangular:
-            canvas.shape = ui::WidgetCanvas::Shape::rectangle;
-            break;
-        case WidgetFamily::accessoryInline:
-            canvas.shape = ui::WidgetCanvas::Shape::rectangle;
-            canvas.isSingleLine = true;
-            break;
-        case WidgetFamily::systemSmall:
-        case WidgetFamily::systemMedium:
-        case WidgetFamily::systemLarge:
-        case WidgetFamily::systemExtraLarge:
-            canvas.shape = ui::WidgetCanvas::Shape::roundedRectangle;
-            canvas.cornerRadius = profile.homeCornerRadius;
-            canvas.cornerStyle = ui::WidgetCanvas::CornerStyle::continuous;
-            canvas.contentMargin = kHomeContentMargin;
-            canvas.hasTintedBackdrop = true;
-            break;
+    canvas.outline = contract::widgetShape(family, profile.sizes);
+    if (family == WidgetFamily::accessoryInline) canvas.isSingleLine = true;
+    if (!isAccessory(family)) {
+        canvas.contentMargin = kHomeContentMargin;
+        canvas.hasTintedBackdrop = true;
     }
     return canvas;
 }

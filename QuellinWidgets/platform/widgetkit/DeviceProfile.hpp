@@ -1,11 +1,10 @@
 #pragma once
-// The phones a request can pretend to be: each profile gives the screen and the size of every
-// widget family in points, and the canvas a family is drawn on. The sizes are the contract's
-// table, which the live host checks every picture against. Profiles are constants, created
+// The phones a request can pretend to be: each profile is a row of the contract's table of
+// screens and widget sizes in points, which the live host checks every picture against, and
+// gives the canvas a family is drawn on. Profiles are constants, created
 // once on first use (thread-safe) and shared read-only.
 
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,12 +16,12 @@
 namespace widgetkit {
 
 struct DeviceProfile {
-    std::string name;  ///< "6.1-inch", "6.7-inch" or "4.7-inch"
-    ui::Size screen;
-    /// Corner radius of the home-screen families.
-    double homeCornerRadius = 22;
-    /// The phone's row of the contract's table.
+    /// The phone's row of the contract's table: its name, screen, widget sizes and the corner
+    /// radius of its home-screen families.
     contract::DeviceSizes sizes;
+
+    /// "6.1-inch", "6.7-inch" or "4.7-inch".
+    [[nodiscard]] std::string_view name() const { return sizes.device; }
 
     /// The widget's size in points for `family` on this phone.
     [[nodiscard]] ui::Size widgetSize(WidgetFamily family) const;
@@ -35,10 +34,9 @@ struct DeviceProfile {
     [[nodiscard]] static std::optional<DeviceProfile> named(std::string_view name);
 };
 
-/// The canvas `family` is drawn on: home-screen families are rectangles with continuous
-/// rounded corners and 16 pt content margins, on a tinted backdrop when accented; the circular
-/// family is a circle, the rectangular and inline families plain rectangles, all without
-/// margins; the inline family shows one line.
+/// The canvas `family` is drawn on, in the contract's outline of the family on this phone:
+/// home-screen families have 16 pt content margins and stand on a tinted backdrop when
+/// accented; lock-screen families have no margins; the inline family shows one line.
 [[nodiscard]] ui::WidgetCanvas canvasFor(WidgetFamily family, const DeviceProfile& profile);
 
 }  // namespace widgetkit

@@ -8,16 +8,4 @@ Json entryDocument(const AnyTimelineEntry& entry) {
     return Json{{"date", entry.date.timeIntervalSinceReferenceDate}, {"document", nullptr}};
 }
 
-Json reloadPolicyDocument(const TimelineReloadPolicy& policy) {
-    switch (policy.kind()) {
-        case TimelineReloadPolicy::Kind::after:
-            return policy.date().timeIntervalSinceReferenceDate;
-        case TimelineReloadPolicy::Kind::atEnd:
-            return "atEnd";
-        case TimelineReloadPolicy::Kind::never:
-            return "never";
-    }
-    return nullptr;
-}
-
 }  // namespace widgetkit::detail

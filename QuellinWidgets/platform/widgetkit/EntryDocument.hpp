@@ -1,6 +1,6 @@
 #pragma once
-// The host's JSON forms of what a provider answers: an entry (its own document, which carries
-// its date) and a reload policy (a date in seconds since 2001-01-01, "atEnd" or "never").
+// The document of one entry, as `placeholder` and `snapshot` answer with it: the entry's own
+// document, which carries its date. The timeline's document is the contract's.
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +11,5 @@ namespace widgetkit::detail {
 using Json = nlohmann::ordered_json;
 
 [[nodiscard]] Json entryDocument(const AnyTimelineEntry& entry);
-[[nodiscard]] Json reloadPolicyDocument(const TimelineReloadPolicy& policy);
 
 }  // namespace widgetkit::detail

@@ -19,7 +19,7 @@ const ui::Renderer& requireRenderer() {
     std::string error;
     const ui::Renderer* shared = ui::Renderer::shared(&error);
     if (shared == nullptr) {
-        throw RequestFailure{RequestExitStatus::drawingUnavailable,
+        throw RequestFailure{contract::ExitStatus::drawingUnavailable,
                              "cannot load the drawing library: " + error};
     }
     return *shared;
@@ -29,17 +29,16 @@ LaidOutWidget::LaidOutWidget(const ServedRequest& request, const AnyTimelineEntr
                              WidgetFamily family_, ui::ColorScheme scheme)
     : family(family_),
       environment(environmentFor(request, family_, scheme)),
-      view(buildView(entry, environment)),
       texts(environment),
       canvas(canvasFor(family_, request.device)),
-      layout(requireRenderer().layout(view, canvas, texts)),
+      layout(requireRenderer().layout(buildView(entry, environment), canvas, texts)),
       isPlaceholder(entry.isPlaceholder) {}
 
 ui::PaintOptions LaidOutWidget::paintOptions(const ServedRequest& request) const {
     ui::PaintOptions options;
     options.scale = request.scale;
     options.renderingMode = request.renderingMode.value_or(
-        isAccessory(family) ? ui::RenderingMode::vibrant : ui::RenderingMode::fullColor);
+        contract::isAccessory(family) ? ui::RenderingMode::vibrant : ui::RenderingMode::fullColor);
     options.redacted = request.redacted;
     // As the platform's host does, a placeholder is always drawn redacted, all of it, whether
     // or not the request asks for redaction and whatever the view marks as private.
@@ -53,9 +52,8 @@ ui::PaintOptions LaidOutWidget::paintOptions(const ServedRequest& request) const
 
 void LaidOutWidget::writePicture(const ServedRequest& request, ui::ImageFormat format,
                                  const std::filesystem::path& path, std::string_view option) const {
-    if (!requireRenderer().writeImage(format, path, view, layout, canvas, texts,
-                                      paintOptions(request))) {
-        throw RequestFailure{RequestExitStatus::badArgument,
+    if (!requireRenderer().writeImage(format, path, layout, canvas, texts, paintOptions(request))) {
+        throw RequestFailure{contract::ExitStatus::badArgument,
                              std::string(option) + ": cannot write '" + path.string() + "'"};
     }
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
+#include "foundation/Data.hpp"
 
 namespace widgetkit::detail {
 
@@ -16,7 +17,9 @@ namespace widgetkit::detail {
 void writeAnswer(const RequestAnswer& answer, const ServedRequest& request, std::ostream& out);
 
 /// Replaces `path` with `bytes` atomically; a failure fails the request as a bad `option`.
+/// Pictures, made again whenever they are asked for, need not wait for the disk (`cached`).
 void replaceFile(const std::filesystem::path& path, const std::string& bytes,
-                 std::string_view option);
+                 std::string_view option,
+                 foundation::Data::Durability durability = foundation::Data::Durability::flushed);
 
 }  // namespace widgetkit::detail

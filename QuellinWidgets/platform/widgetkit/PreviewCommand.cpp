@@ -1,16 +1,16 @@
-// `preview`: pictures of every entry (each timeline entry, the placeholder, the gallery
-// preview) in every family, light and dark, a row of the current entry at growing text sizes,
-// and the contact sheet that shows them.
-
-#include <unistd.h>
+// `preview`: the contact sheet of every state the widget's layouts tell apart (or of a given
+// document's entries), at every text size, in the other direction and in every localization,
+// each distinct picture drawn once; or, with --record and --verify, its reference pictures
+// (RecordCommand.cpp, VerifyCommand.cpp).
 
 #include <filesystem>
 #include <ostream>
 
-#include "QuellinWidgets/platform/widgetkit/GalleryPage.hpp"
-#include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
+#include "QuellinWidgets/platform/widgetkit/ContactSheet.hpp"
 #include "QuellinWidgets/platform/widgetkit/MachineOutput.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
+#include "QuellinWidgets/platform/widgetkit/SheetCommands.hpp"
+#include "foundation/ISO8601.hpp"
 
 namespace widgetkit::detail {
 
@@ -18,104 +18,60 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Source {
-    std::string title;
-    AnyTimelineEntry entry;
-};
-
-// The sizes a developer most needs to see: the default, the largest ordinary one and two of
-// the accessibility sizes, the largest among them.
-constexpr ui::DynamicTypeSize kTextSizeRow[] = {
-    ui::DynamicTypeSize::large, ui::DynamicTypeSize::xxxLarge, ui::DynamicTypeSize::accessibility3,
-    ui::DynamicTypeSize::accessibility5};
-
-std::vector<Source> previewSources(const WidgetConfiguration& widget) {
-    std::vector<Source> sources;
-    TimelineProviderContext context;
-    const AnyTimeline timeline = requireTimeline(widget, context);
-    for (std::size_t i = 0; i < timeline.entries.size(); ++i) {
-        sources.push_back({"Timeline entry " + std::to_string(i + 1) + " of " +
-                               std::to_string(timeline.entries.size()),
-                           timeline.entries[i]});
-    }
-    sources.push_back({"Placeholder", widget.placeholder(context)});
-    context.isPreview = true;
-    sources.push_back({"Gallery preview", requireSnapshot(widget, context)});
-    return sources;
+std::string scaleText(double scale) {
+    return std::to_string(static_cast<int>(scale)) + "\u00d7";
 }
 
 }  // namespace
 
+fs::path preparedSheetFolder(const std::string& given, std::string_view option) {
+    std::error_code error;
+    fs::create_directories(given, error);
+    if (error || !fs::is_directory(given, error)) {
+        throw RequestFailure{contract::ExitStatus::badArgument,
+                             std::string(option) + ": cannot create the folder '" + given + "'"};
+    }
+    return fs::absolute(given, error);
+}
+
+std::vector<std::string> sheetFacts(const ServedRequest& request, const SheetPlan& plan,
+                                    const ContactSheet& sheet) {
+    std::string schemeList;
+    for (ui::ColorScheme scheme : request.schemes)
+        schemeList +=
+            (schemeList.empty() ? "" : ", ") + std::string(ui::colorSchemeNames.nameOf(scheme));
+    std::vector<std::string> facts{
+        "clock " + (request.now ? foundation::iso8601String(*request.now) : std::string("now")),
+        request.locale,
+        request.timeZone,
+        std::string(request.device.name()) + " at " + scaleText(request.scale),
+        schemeList,
+        std::to_string(plan.variantCount()) + " variants in " +
+            std::to_string(sheet.pictureCount()) + " pictures",
+    };
+    if (request.snapshotDocument) {
+        facts.push_back("document " + (*request.snapshotDocument == "-"
+                                           ? std::string("from standard input")
+                                           : *request.snapshotDocument));
+    }
+    return facts;
+}
+
 RequestAnswer preview(const ServedRequest& request, const WidgetConfiguration& widget,
                       std::ostream& err) {
+    if (request.verifyFolder) return verifyReferences(request, widget, err);
+    if (request.recordFolder) return recordReferences(request, widget, err);
     requireRenderer();
-    const std::vector<Source> sources = previewSources(widget);
-    const fs::path folder = *request.outputPath;
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error)
-        throw RequestFailure{RequestExitStatus::badArgument,
-                             "--out: cannot create the folder '" + folder.string() + "'"};
-
-    const std::vector<WidgetFamily> families = familiesFor(request, widget);
-    const ui::ColorScheme schemes[] = {ui::ColorScheme::light, ui::ColorScheme::dark};
-    const std::size_t total =
-        (sources.size() * std::size(schemes) + std::size(kTextSizeRow)) * families.size();
-    const bool showProgress = isatty(STDERR_FILENO) == 1;
-    std::size_t done = 0;
-
-    GalleryPage page{widget.kind, {}};
-    for (std::size_t sourceIndex = 0; sourceIndex < sources.size(); ++sourceIndex) {
-        const Source& source = sources[sourceIndex];
-        GalleryPage::Section section{source.title,
-                                     source.entry.date,
-                                     source.entry.caption ? source.entry.caption() : std::string(),
-                                     {}};
-        for (WidgetFamily family : families) {
-            for (ui::ColorScheme scheme : schemes) {
-                const LaidOutWidget laidOut(request, source.entry, family, scheme);
-                const std::string file = "entry" + std::to_string(sourceIndex + 1) + "-" +
-                                         std::string(familyName(family)) + "-" +
-                                         std::string(ui::colorSchemeNames.nameOf(scheme)) + ".png";
-                laidOut.writePicture(request, ui::ImageFormat::png, folder / file, "--out");
-                section.figures.push_back({file, laidOut.canvas.size, family, scheme});
-                ++done;
-                if (showProgress)
-                    err << "\rRendering previews: " << done << " of " << total << std::flush;
-            }
-        }
-        page.sections.push_back(std::move(section));
-    }
-
-    // The first entry again, family beside family, at each size of the row, in the request's
-    // scheme.
-    const Source& current = sources.front();
-    GalleryPage::Section sizes{"Text sizes: " + current.title,
-                               current.entry.date,
-                               current.entry.caption ? current.entry.caption() : std::string(),
-                               {}};
-    for (ui::DynamicTypeSize textSize : kTextSizeRow) {
-        ServedRequest sized = request;
-        sized.textSize = textSize;
-        for (WidgetFamily family : families) {
-            const LaidOutWidget laidOut(sized, current.entry, family, request.scheme());
-            const std::string file = "size-" +
-                                     std::string(ui::dynamicTypeSizeNames.nameOf(textSize)) + "-" +
-                                     std::string(familyName(family)) + ".png";
-            laidOut.writePicture(sized, ui::ImageFormat::png, folder / file, "--out");
-            sizes.figures.push_back(
-                {file, laidOut.canvas.size, family, request.scheme(), textSize});
-            ++done;
-            if (showProgress)
-                err << "\rRendering previews: " << done << " of " << total << std::flush;
-        }
-    }
-    page.sections.push_back(std::move(sizes));
-    if (showProgress) err << '\n';
-    const fs::path pagePath = folder / "index.html";
-    replaceFile(pagePath, page.html(), "--out");
+    const fs::path folder = preparedSheetFolder(*request.outputPath, "--out");
+    const SheetPlan plan = planSheet(request, widget);
+    ContactSheet sheet(plan, folder, request.timeZone, "--out");
+    drawSheet(request, plan, "Drawing the sheet", err,
+              [&sheet](const DrawnVariant& drawn) { sheet.add(drawn); });
+    const fs::path page = folder / "index.html";
+    replaceFile(folder / "sheet.json", sheet.listing(), "--out");
+    replaceFile(page, sheet.page(widget.kind, sheetFacts(request, plan, sheet)).html(), "--out");
     reportMissingFonts(err);
-    return {fs::absolute(pagePath).string() + "\n", /*outWasPictures=*/true};
+    return {page.string() + "\n", /*outWasPictures=*/true};
 }
 
 }  // namespace widgetkit::detail

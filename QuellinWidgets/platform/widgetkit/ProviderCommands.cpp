@@ -6,8 +6,8 @@
 #include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "contract/GivenSnapshotDocument.hpp"
-#include "contract/SnapshotProblemReason.hpp"
 #include "foundation/DiagnosticRecorder.hpp"
+#include "foundation/ReadingProblem.hpp"
 
 namespace widgetkit::detail {
 
@@ -47,9 +47,9 @@ auto askProvider(Call call) {
     auto answer = call();
     if (const std::optional<foundation::ReadingProblem> problem = recorder.problem()) {
         throw RequestFailure{
-            RequestExitStatus::badArgument,
+            contract::ExitStatus::badArgument,
             "--snapshot: " + problem->message + " (" +
-                std::string(contract::snapshotProblemReasonNames.nameOf(problem->reason)) + ")"};
+                std::string(foundation::readingProblemReasonNames.nameOf(problem->reason)) + ")"};
     }
     return answer;
 }
@@ -60,7 +60,7 @@ AnyTimeline requireTimeline(const WidgetConfiguration& widget,
                             const TimelineProviderContext& context) {
     std::optional<AnyTimeline> timeline = askProvider([&] { return widget.timeline(context); });
     if (!timeline)
-        throw RequestFailure{RequestExitStatus::requestFault,
+        throw RequestFailure{contract::ExitStatus::requestFault,
                              "the provider never answered the timeline request"};
     return *timeline;
 }
@@ -69,7 +69,7 @@ AnyTimelineEntry requireSnapshot(const WidgetConfiguration& widget,
                                  const TimelineProviderContext& context) {
     std::optional<AnyTimelineEntry> entry = askProvider([&] { return widget.snapshot(context); });
     if (!entry)
-        throw RequestFailure{RequestExitStatus::requestFault,
+        throw RequestFailure{contract::ExitStatus::requestFault,
                              "the provider never answered the snapshot request"};
     return *entry;
 }
@@ -90,7 +90,7 @@ AnyTimelineEntry entryToDraw(const ServedRequest& request, const WidgetConfigura
     AnyTimeline timeline = requireTimeline(widget, context);
     if (request.timelineIndex >= timeline.entries.size()) {
         throw RequestFailure{
-            RequestExitStatus::badArgument,
+            contract::ExitStatus::badArgument,
             "--entry: the timeline has " + std::to_string(timeline.entries.size()) +
                 " entries; there is no entry " + std::to_string(request.timelineIndex)};
     }
@@ -101,7 +101,8 @@ RequestAnswer describe(const ServedRequest& request, const WidgetConfiguration& 
     const ui::TextResolver texts(
         environmentFor(request, WidgetFamily::systemSmall, request.scheme()));
     Json families = Json::array();
-    for (WidgetFamily family : widget.supportedFamilies) families.push_back(familyName(family));
+    for (WidgetFamily family : widget.supportedFamilies)
+        families.push_back(contract::widgetFamilyNames.nameOf(family));
     const Json description{{"kind", widget.kind},
                            {"displayName", texts.resolve(widget.displayName)},
                            {"description", texts.resolve(widget.description)},

@@ -58,30 +58,28 @@ RequestAnswer render(const ServedRequest& request, const WidgetConfiguration& wi
         switch (request.format) {
             case Format::tree:
                 trees.push_back(Json{
-                    {"family", familyName(family)},
+                    {"family", contract::widgetFamilyNames.nameOf(family)},
                     {"colorScheme", schemeName},
                     {"textSize", ui::dynamicTypeSizeNames.nameOf(laidOut.texts.textSize())},
                     {"layoutDirection",
                      ui::layoutDirectionNames.nameOf(laidOut.texts.layoutDirection())},
                     {"date", entry.date.timeIntervalSinceReferenceDate},
-                    {"tree",
-                     Json::parse(ui::viewTreeJSON(laidOut.view, laidOut.texts, &laidOut.layout))},
+                    {"tree", Json::parse(ui::viewTreeJSON(laidOut.layout))},
                 });
                 break;
             case Format::outline:
-                outline << familyName(family) << " · " << schemeName << " · "
-                        << ui::dynamicTypeSizeNames.nameOf(laidOut.texts.textSize()) << " · "
-                        << ui::layoutDirectionNames.nameOf(laidOut.texts.layoutDirection()) << " · "
-                        << foundation::iso8601String(entry.date) << '\n'
-                        << ui::viewTreeOutline(laidOut.view, laidOut.texts, &laidOut.layout)
-                        << '\n';
+                outline << contract::widgetFamilyNames.nameOf(family) << " · " << schemeName
+                        << " · " << ui::dynamicTypeSizeNames.nameOf(laidOut.texts.textSize())
+                        << " · " << ui::layoutDirectionNames.nameOf(laidOut.texts.layoutDirection())
+                        << " · " << foundation::iso8601String(entry.date) << '\n'
+                        << ui::viewTreeOutline(laidOut.layout) << '\n';
                 break;
             case Format::png:
             case Format::svg:
             case Format::pdf: {
                 fs::path path = *request.outputPath;
                 if (severalFamilies) {
-                    path /= std::string(familyName(family)) + "." +
+                    path /= std::string(contract::widgetFamilyNames.nameOf(family)) + "." +
                             std::string(ui::imageFormatNames.nameOf(*pictureFormat));
                 }
                 laidOut.writePicture(request, *pictureFormat, path, "--out");

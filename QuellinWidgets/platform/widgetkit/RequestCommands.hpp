@@ -7,14 +7,14 @@
 #include <iosfwd>
 #include <string>
 
-#include "QuellinWidgets/platform/widgetkit/RequestExitStatus.hpp"
 #include "QuellinWidgets/platform/widgetkit/ServedRequest.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetConfiguration.hpp"
+#include "contract/ExitStatus.hpp"
 
 namespace widgetkit::detail {
 
 struct RequestFailure {
-    RequestExitStatus status;
+    contract::ExitStatus status;
     std::string message;
 };
 
@@ -24,6 +24,9 @@ struct RequestAnswer {
     /// True when `--out` named where the command's pictures went: the answer then lists them on
     /// standard output instead of going to `--out` itself.
     bool outWasPictures = false;
+    /// A check that ran and found something (a mismatch, a problem) answers, and says so in its
+    /// exit status too.
+    contract::ExitStatus status = contract::ExitStatus::success;
 };
 
 [[nodiscard]] RequestAnswer describe(const ServedRequest& request,

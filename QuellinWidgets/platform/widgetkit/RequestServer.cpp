@@ -5,8 +5,8 @@
 
 #include "QuellinWidgets/platform/widgetkit/MachineOutput.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
-#include "QuellinWidgets/platform/widgetkit/RequestExitStatus.hpp"
 #include "QuellinWidgets/platform/widgetkit/ServedRequest.hpp"
+#include "contract/ExitStatus.hpp"
 #include "contract/GivenSnapshotDocument.hpp"
 #include "foundation/Internationalization.hpp"
 
@@ -49,7 +49,7 @@ RequestAnswer answer(const ServedRequest& request, const WidgetConfiguration& wi
         case Command::preview:
             return preview(request, widget, err);
     }
-    throw RequestFailure{RequestExitStatus::requestFault, "unknown command"};
+    throw RequestFailure{contract::ExitStatus::requestFault, "unknown command"};
 }
 
 }  // namespace
@@ -60,11 +60,11 @@ int serveRequest(const WidgetConfiguration& widget, const std::vector<std::strin
     const ServedRequestParse parsed = parseServedRequest(arguments);
     if (!parsed.helpText.empty()) {
         out << parsed.helpText;
-        return exitCode(RequestExitStatus::success);
+        return contract::exitCode(contract::ExitStatus::success);
     }
     if (!parsed.request) {
         err << program << ": " << parsed.error << '\n';
-        return exitCode(RequestExitStatus::badArgument);
+        return contract::exitCode(contract::ExitStatus::badArgument);
     }
     if (parsed.request->now) foundation::pinNow(*parsed.request->now);
     try {
@@ -72,14 +72,15 @@ int serveRequest(const WidgetConfiguration& widget, const std::vector<std::strin
         // For the whole request, so that every provider call reads the one document.
         std::optional<contract::GivenSnapshotDocument> given;
         if (request.snapshotDocument) given.emplace(*request.snapshotDocument);
-        writeAnswer(answer(request, widget, err), request, out);
-        return exitCode(RequestExitStatus::success);
+        const RequestAnswer answered = answer(request, widget, err);
+        writeAnswer(answered, request, out);
+        return contract::exitCode(answered.status);
     } catch (const RequestFailure& failure) {
         err << program << ": " << failure.message << '\n';
-        return exitCode(failure.status);
+        return contract::exitCode(failure.status);
     } catch (const std::exception& error) {
         err << program << ": " << error.what() << '\n';
-        return exitCode(RequestExitStatus::requestFault);
+        return contract::exitCode(contract::ExitStatus::requestFault);
     }
 }
 

@@ -2,7 +2,7 @@
 // The request server: serves one request from its command line against a widget declaration.
 // Commands: describe, timeline, placeholder, snapshot, render, tap, preview (ServedRequest.hpp).
 // Machine output is JSON on `out` (or the file `--out` names); notes and errors go to `err`,
-// and the exit status says how the request ended (RequestExitStatus.hpp).
+// and the exit status says how the request ended (contract/ExitStatus.hpp).
 
 #include <iosfwd>
 #include <string>

@@ -10,6 +10,7 @@
 #include "contract/GivenSnapshotDocument.hpp"
 #include "foundation/ISO8601.hpp"
 #include "foundation/Internationalization.hpp"
+#include "foundation/JoinedText.hpp"
 
 namespace widgetkit {
 
@@ -18,17 +19,11 @@ namespace {
 using Command = ServedRequest::Command;
 using Format = ServedRequest::Format;
 
-std::string joined(const std::vector<std::string>& names, const char* separator = ", ") {
-    std::string text;
-    for (const std::string& name : names) text += (text.empty() ? "" : separator) + name;
-    return text;
-}
-
 constexpr std::string_view kAllFamilies = "all";
 
 std::vector<std::string> familyChoices() {
     std::vector<std::string> choices{std::string(kAllFamilies)};
-    for (const std::string& name : widgetFamilyNames.names()) choices.push_back(name);
+    for (const std::string& name : contract::widgetFamilyNames.names()) choices.push_back(name);
     return choices;
 }
 
@@ -46,7 +41,7 @@ std::vector<Value> distinctValuesNamed(const foundation::NameTable<Value, Count>
 
 std::vector<std::string> deviceNames() {
     std::vector<std::string> names;
-    for (const DeviceProfile& profile : DeviceProfile::all()) names.push_back(profile.name);
+    for (const DeviceProfile& profile : DeviceProfile::all()) names.emplace_back(profile.name());
     return names;
 }
 
@@ -105,7 +100,7 @@ CLI::Validator entrySource() {
             return entrySourceNames.valueNamed(text) || timelineIndexFrom(text);
         },
         [](const std::string& text) {
-            return "'" + text + "' is not " + joined(entrySourceNames.names()) +
+            return "'" + text + "' is not " + foundation::joined(entrySourceNames.names(), ", ") +
                    " or an index into the timeline";
         });
 }
@@ -140,7 +135,7 @@ void addSharedOptions(CLI::App& command, ServedRequest& request) {
             [&request](const std::vector<std::string>& names) {
                 const bool all = std::find(names.begin(), names.end(), kAllFamilies) != names.end();
                 request.families = all ? std::vector<WidgetFamily>{}
-                                       : distinctValuesNamed(widgetFamilyNames, names);
+                                       : distinctValuesNamed(contract::widgetFamilyNames, names);
             },
             "Widget families, comma-separated, or all (the default: every family the widget "
             "supports)")
@@ -207,7 +202,7 @@ void addDrawingOptions(CLI::App& command, ServedRequest& request, CLI::Option* n
                                   request.device = *DeviceProfile::named(name);
                               },
                               "Phone whose widget sizes to use (default " +
-                                  DeviceProfile::defaultProfile().name + ")")
+                                  std::string(DeviceProfile::defaultProfile().name()) + ")")
                           ->check(CLI::IsMember(deviceNames()))
                           ->type_name("NAME"));
     options.push_back(
@@ -254,6 +249,10 @@ void addDrawingOptions(CLI::App& command, ServedRequest& request, CLI::Option* n
 
 /// Rules that tie options together, each naming the option it refuses; empty when all hold.
 std::string crossOptionProblem(const ServedRequest& request) {
+    if (request.command == Command::preview && !request.outputPath && !request.recordFolder &&
+        !request.verifyFolder) {
+        return "--out: the sheet needs a folder to go to (or use --record or --verify)";
+    }
     const bool picture = request.format == Format::png || request.format == Format::svg ||
                          request.format == Format::pdf;
     if (request.command == Command::render && picture && !request.outputPath) {
@@ -261,9 +260,9 @@ std::string crossOptionProblem(const ServedRequest& request) {
     }
     if (request.command == Command::tap && request.families.size() != 1)
         return "--family: a tap needs one family";
-    if (request.schemes.size() > 1 &&
+    if (request.schemes.size() > 1 && request.command != Command::preview &&
         !(request.command == Command::timeline && request.picturesFolder)) {
-        return "--scheme: only timeline --pictures draws several schemes; " +
+        return "--scheme: only timeline --pictures and preview draw several schemes; " +
                std::string(requestCommandNames.nameOf(request.command)) + " draws one";
     }
     return {};
@@ -339,8 +338,46 @@ struct CommandLine {
             ->required()
             ->type_name("X,Y");
         addDrawingOptions(gallery, request);
-        gallery.get_option("--out")->required()->description(
-            "The folder for the pictures and index.html");
+        addPreviewModes(gallery);
+    }
+
+    /// `preview`: a sheet into --out, references recorded into a folder, or the pictures
+    /// verified against them; a verification draws what its manifest names, so it takes no
+    /// option that would draw something else.
+    void addPreviewModes(CLI::App& preview) {
+        CLI::Option* out = preview.get_option("--out");
+        out->description(
+            "The folder for the pictures and index.html; with --verify, for the report");
+        CLI::Option* record =
+            preview
+                .add_option_function<std::string>(
+                    "--record",
+                    [this](const std::string& folder) { request.recordFolder = folder; },
+                    "Write reference pictures and their manifest (manifest.json) into this folder")
+                ->check(nonEmptyPath())
+                ->type_name("DIR");
+        CLI::Option* verify =
+            preview
+                .add_option_function<std::string>(
+                    "--verify",
+                    [this](const std::string& folder) { request.verifyFolder = folder; },
+                    "Draw the pictures a reference folder's manifest names and compare them with "
+                    "its references; exit status 1 on any mismatch, with a report")
+                ->check(nonEmptyPath())
+                ->type_name("DIR");
+        preview
+            .add_option("--tolerance", request.tolerance,
+                        "How far each channel of a pixel may be from the reference's (0 to "
+                        "255, default 2)")
+            ->check(CLI::Range(0, 255))
+            ->needs(verify)
+            ->type_name("N");
+        record->excludes(verify)->excludes(out);
+        for (const char* drawsSomethingElse :
+             {"--now", "--family", "--scheme", "--locale", "--time-zone", "--snapshot", "--device",
+              "--scale", "--rendering-mode", "--redacted", "--text-size", "--layout-direction"}) {
+            verify->excludes(preview.get_option(drawsSomethingElse));
+        }
     }
 
     CLI::App& command(Command which, const std::string& description) {
@@ -360,7 +397,7 @@ ServedRequestParse parseServedRequest(const std::vector<std::string>& arguments)
     if (!rest.empty() && !rest.front().starts_with("-") &&
         !requestCommandNames.valueNamed(rest.front())) {
         result.error = "unknown command '" + rest.front() + "' (expected " +
-                       joined(requestCommandNames.names()) + ")";
+                       foundation::joined(requestCommandNames.names(), ", ") + ")";
         return result;
     }
     std::reverse(rest.begin(), rest.end());  // CLI11 takes a reversed argument vector
@@ -373,8 +410,11 @@ ServedRequestParse parseServedRequest(const std::vector<std::string>& arguments)
         result.error = error.what();
         return result;
     }
-    line.request.command =
-        *requestCommandNames.valueNamed(line.app.get_subcommands().front()->get_name());
+    const CLI::App* chosen = line.app.get_subcommands().front();
+    line.request.command = *requestCommandNames.valueNamed(chosen->get_name());
+    // A sheet shows both schemes unless it is asked for some.
+    if (line.request.command == Command::preview && chosen->get_option("--scheme")->count() == 0)
+        line.request.schemes = {ui::ColorScheme::light, ui::ColorScheme::dark};
     result.error = crossOptionProblem(line.request);
     if (result.error.empty()) result.request = std::move(line.request);
     return result;

@@ -5,7 +5,8 @@
 //   describe | timeline [--pictures DIR] | placeholder | snapshot [--preview]
 //   render [--entry E] [--format tree|outline|png|svg|pdf] [--out PATH] [drawing options]
 //   tap --family F --at X,Y [drawing options]
-//   preview --out DIR [drawing options]
+//   preview --out DIR [drawing options] | preview --record DIR [drawing options]
+//   preview --verify DIR [--out REPORT] [--tolerance N]
 // Shared: --now, --family, --scheme, --locale, --time-zone, --out. Drawing: --device, --scale,
 // --rendering-mode, --redacted, --text-size, --layout-direction (on timeline only with
 // --pictures). timeline, render, tap and preview also take --snapshot FILE|-.
@@ -34,7 +35,8 @@ struct ServedRequest {
     std::optional<foundation::Date> now{};
     /// Empty: every family the widget supports.
     std::vector<WidgetFamily> families{};
-    /// Never empty; only `timeline --pictures` draws more than one.
+    /// Never empty; `timeline --pictures` and `preview` draw more than one (`preview` both
+    /// unless --scheme names some).
     std::vector<ui::ColorScheme> schemes{ui::ColorScheme::light};
     /// Empty: the device's locale (`foundation::deviceLocaleIdentifier()`).
     std::string locale{};
@@ -48,6 +50,12 @@ struct ServedRequest {
     /// `--snapshot`: the document the provider reads instead of the shared file, as an
     /// absolute path or "-" for standard input.
     std::optional<std::string> snapshotDocument{};
+    /// `preview --record`: the folder that receives reference pictures and their manifest.
+    std::optional<std::string> recordFolder{};
+    /// `preview --verify`: the folder of the references to compare the pictures with.
+    std::optional<std::string> verifyFolder{};
+    /// `preview --verify`: how far a channel of a pixel may be from the reference's, 0 to 255.
+    int tolerance = 2;
     EntrySource entrySource = EntrySource::current;
     std::size_t timelineIndex = 0;
 

@@ -1,7 +1,8 @@
 #pragma once
 // A widget declaration without user-editable options: kind, provider and the rule that turns
 // an entry into a view, plus the gallery name, description and families. Each setter returns
-// a new configuration. Until `supportedFamilies` is set the widget is offered in every family.
+// a new configuration. Until `supportedFamilies` is set the widget is offered in every family;
+// until `previews` is set, previews show no states of the widget's own.
 
 #include <functional>
 #include <optional>
@@ -15,11 +16,20 @@
 
 namespace widgetkit {
 
+/// One state of a widget's previews: an entry and the name people know it by.
+template <TimelineEntry Entry>
+struct PreviewEntry {
+    std::string name;
+    Entry entry;
+};
+
 template <TimelineProvider Provider>
 class StaticConfiguration {
   public:
     using Entry = typename Provider::Entry;
     using Content = std::function<ui::View(const Entry&)>;
+    /// Makes the preview entries, dated from the current clock, each time they are shown.
+    using Previews = std::function<std::vector<PreviewEntry<Entry>>()>;
 
     /// `content` turns an entry into a view: any callable returning a type with `body()`.
     template <class ContentRule>
@@ -45,6 +55,14 @@ class StaticConfiguration {
     [[nodiscard]] StaticConfiguration supportedFamilies(std::vector<WidgetFamily> families) const {
         StaticConfiguration copy = *this;
         copy.configuration_.supportedFamilies = std::move(families);
+        return copy;
+    }
+
+    /// The states a preview of the widget shows, as the widget's own previews declare them:
+    /// one entry for each state its layouts tell apart.
+    [[nodiscard]] StaticConfiguration previews(Previews states) const {
+        StaticConfiguration copy = *this;
+        copy.previews_ = std::move(states);
         return copy;
     }
 
@@ -74,6 +92,14 @@ class StaticConfiguration {
             provider.getSnapshot(context, [&](Entry entry) { answer = wrap(entry); });
             return answer;
         };
+        if (previews_) {
+            result.previews = [states = previews_, wrap] {
+                std::vector<AnyPreviewEntry> erased;
+                for (const PreviewEntry<Entry>& state : states())
+                    erased.push_back({state.name, wrap(state.entry)});
+                return erased;
+            };
+        }
         result.timeline = [provider, wrap](const TimelineProviderContext& context) {
             std::optional<AnyTimeline> answer;
             provider.getTimeline(context, [&](Timeline<Entry> timeline) {
@@ -108,6 +134,7 @@ class StaticConfiguration {
     WidgetConfiguration configuration_;
     Provider provider_;
     Content content_;
+    Previews previews_;
 };
 
 }  // namespace widgetkit

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "QuellinWidgets/platform/ui/HitTesting.hpp"
+#include "QuellinWidgets/platform/ui/LinkRegions.hpp"
 #include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 
@@ -16,13 +16,14 @@ RequestAnswer tap(const ServedRequest& request, const WidgetConfiguration& widge
     if (!laidOut.canvas.shapeContains(point)) {
         std::ostringstream message;
         message << "--at: (" << point.x << ", " << point.y << ") lies outside the "
-                << familyName(family) << " widget (" << laidOut.canvas.size.width << " x "
-                << laidOut.canvas.size.height << " pt)";
-        throw RequestFailure{RequestExitStatus::badArgument, message.str()};
+                << contract::widgetFamilyNames.nameOf(family) << " widget ("
+                << laidOut.canvas.size().width << " x " << laidOut.canvas.size().height << " pt)";
+        throw RequestFailure{contract::ExitStatus::badArgument, message.str()};
     }
-    const std::optional<foundation::URL> url = ui::urlAt(laidOut.view, laidOut.layout, point);
-    if (!url) throw RequestFailure{RequestExitStatus::tapOpensNothing, "a tap there opens nothing"};
-    return {url->absoluteString() + "\n"};
+    const std::optional<std::string> url = ui::urlAt(laidOut.layout, point);
+    if (!url)
+        throw RequestFailure{contract::ExitStatus::negativeAnswer, "a tap there opens nothing"};
+    return {*url + "\n"};
 }
 
 }  // namespace widgetkit::detail

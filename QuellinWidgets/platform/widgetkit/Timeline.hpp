@@ -6,6 +6,7 @@
 #include <concepts>
 #include <vector>
 
+#include "contract/ReloadPolicy.hpp"
 #include "foundation/Date.hpp"
 
 namespace widgetkit {
@@ -15,34 +16,9 @@ concept TimelineEntry = std::copy_constructible<E> && requires(const E& entry) {
     { entry.date } -> std::convertible_to<foundation::Date>;
 };
 
-/// When the host should ask for a new timeline.
-class TimelineReloadPolicy {
-  public:
-    enum class Kind { atEnd, after, never };
-
-    /// Ask again at or after `date`.
-    [[nodiscard]] static TimelineReloadPolicy after(foundation::Date date) {
-        return TimelineReloadPolicy(Kind::after, date);
-    }
-    /// Ask again once the last entry's date has passed.
-    [[nodiscard]] static TimelineReloadPolicy atEnd() {
-        return TimelineReloadPolicy(Kind::atEnd, {});
-    }
-    [[nodiscard]] static TimelineReloadPolicy never() {
-        return TimelineReloadPolicy(Kind::never, {});
-    }
-
-    [[nodiscard]] Kind kind() const { return kind_; }
-    /// The date of an `after` policy.
-    [[nodiscard]] foundation::Date date() const { return date_; }
-
-    friend bool operator==(const TimelineReloadPolicy&, const TimelineReloadPolicy&) = default;
-
-  private:
-    TimelineReloadPolicy(Kind kind, foundation::Date date) : kind_(kind), date_(date) {}
-    Kind kind_;
-    foundation::Date date_;
-};
+/// When the host should ask for a new timeline: the contract's policy, which the host follows
+/// as the answer carries it.
+using TimelineReloadPolicy = contract::ReloadPolicy;
 
 template <TimelineEntry Entry>
 struct Timeline {

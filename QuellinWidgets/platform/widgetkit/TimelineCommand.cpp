@@ -1,8 +1,8 @@
-// `timeline`: the provider's entries and reload policy as one JSON document. With --pictures,
-// also a PNG of every entry in every asked family and scheme, named in the entry's document,
-// and why the snapshot could not be read when it could not. Entries and pictures come from
-// the one timeline the provider gave, so they always show the same reading of its data. The
-// answer with pictures is the contract's document; the live host reads it.
+// `timeline`: the provider's entries and reload policy as the contract's timeline document. With
+// --pictures, also a PNG of every entry in every asked family and scheme, named in the entry's
+// document, and why the snapshot could not be read when it could not: the form the live host
+// reads. Entries and pictures come from the one timeline the provider gave, so they always show
+// the same reading of its data.
 
 #include <sys/stat.h>
 
@@ -10,21 +10,23 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "QuellinWidgets/platform/ui/LinkRegions.hpp"
 #include "QuellinWidgets/platform/ui/ShownTexts.hpp"
-#include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"
 #include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "contract/AnswerWriter.hpp"
-#include "contract/SnapshotProblemReason.hpp"
+#include "contract/PictureSettings.hpp"
 #include "foundation/DiagnosticRecorder.hpp"
+#include "foundation/JoinedText.hpp"
 
 namespace widgetkit::detail {
 
 namespace {
 
 namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
 
 constexpr mode_t kPrivateFolderMode = 0700;
 
@@ -34,45 +36,22 @@ fs::path preparedPicturesFolder(const std::string& given) {
     std::error_code error;
     const fs::path folder = fs::absolute(given, error).lexically_normal();
     if (error)
-        throw RequestFailure{RequestExitStatus::badArgument,
+        throw RequestFailure{contract::ExitStatus::badArgument,
                              "--pictures: cannot find the folder '" + given + "'"};
     fs::path partial;
     for (const fs::path& component : folder) {
         partial /= component;
         if (::mkdir(partial.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
-            throw RequestFailure{RequestExitStatus::badArgument,
+            throw RequestFailure{contract::ExitStatus::badArgument,
                                  "--pictures: cannot create the folder '" + partial.string() +
                                      "': " + std::strerror(errno)};
         }
     }
     if (!fs::is_directory(folder, error)) {
-        throw RequestFailure{RequestExitStatus::badArgument,
+        throw RequestFailure{contract::ExitStatus::badArgument,
                              "--pictures: '" + given + "' is not a folder"};
     }
     return folder;
-}
-
-contract::Frame frameOf(const ui::Rect& rect) {
-    return {rect.x, rect.y, rect.width, rect.height};
-}
-
-std::optional<contract::SnapshotProblem> snapshotProblemOf(
-    const std::optional<foundation::ReadingProblem>& problem) {
-    if (!problem) return std::nullopt;
-    return contract::SnapshotProblem{
-        std::string(contract::snapshotProblemReasonNames.nameOf(problem->reason)),
-        problem->message,
-        problem->byte ? std::optional<std::int64_t>(*problem->byte) : std::nullopt,
-        problem->member,
-        problem->expected,
-        problem->size ? std::optional<std::int64_t>(*problem->size) : std::nullopt};
-}
-
-std::string joined(const std::vector<std::string>& texts, std::string_view separator) {
-    std::string text;
-    for (const std::string& piece : texts)
-        text += (text.empty() ? "" : std::string(separator)) + piece;
-    return text;
 }
 
 /// Draws `entry` (the `index`-th) in every asked family and scheme into `folder`, with the
@@ -85,73 +64,52 @@ std::vector<contract::AnsweredPicture> picturesOf(const ServedRequest& request,
     for (WidgetFamily family : families) {
         for (ui::ColorScheme scheme : request.schemes) {
             const LaidOutWidget laidOut(request, entry, family, scheme);
-            const std::string_view schemeName = ui::colorSchemeNames.nameOf(scheme);
-            const fs::path file =
-                folder / ("entry" + std::to_string(index) + "-" + std::string(familyName(family)) +
-                          "-" + std::string(schemeName) + ".png");
+            const fs::path file = folder / ("entry" + std::to_string(index) + "-" +
+                                            contract::pictureName(family, scheme) + ".png");
             laidOut.writePicture(request, ui::ImageFormat::png, file, "--pictures");
             contract::AnsweredPicture picture;
-            picture.family = familyName(family);
-            picture.scheme = schemeName;
+            picture.family = family;
+            picture.scheme = scheme;
             picture.file = file;
-            picture.width = static_cast<int>(std::ceil(laidOut.canvas.size.width));
-            picture.height = static_cast<int>(std::ceil(laidOut.canvas.size.height));
+            picture.width = static_cast<int>(std::ceil(laidOut.canvas.size().width));
+            picture.height = static_cast<int>(std::ceil(laidOut.canvas.size().height));
             picture.scale = request.scale;
+            const ui::Redaction redaction = laidOut.paintOptions(request).redaction();
             picture.accessibilityLabel =
-                joined(ui::shownTexts(laidOut.view, laidOut.layout, request.redacted), ", ");
-            if (const auto& url = laidOut.view.modifiers().widgetURL)
+                foundation::joined(ui::shownTexts(laidOut.layout, redaction), ", ");
+            if (const foundation::URL* url = laidOut.layout.widgetURL())
                 picture.widgetURL = url->absoluteString();
-            for (const ui::LinkRegion& region :
-                 ui::linkRegions(laidOut.view, laidOut.layout, request.redacted)) {
-                picture.links.push_back(
-                    {region.label, region.url.absoluteString(), frameOf(region.frame)});
-            }
+            picture.links = ui::linkRegions(laidOut.layout, redaction);
             pictures.push_back(std::move(picture));
         }
     }
     return pictures;
 }
 
-contract::ReloadPolicy policyOf(const TimelineReloadPolicy& policy) {
-    switch (policy.kind()) {
-        case TimelineReloadPolicy::Kind::after:
-            return {contract::ReloadPolicy::Kind::after, policy.date()};
-        case TimelineReloadPolicy::Kind::atEnd:
-            return {contract::ReloadPolicy::Kind::atEnd, {}};
-        case TimelineReloadPolicy::Kind::never:
-            return {contract::ReloadPolicy::Kind::never, {}};
-    }
-    return {};
-}
-
-/// The entry's snapshot as its own document gives it ({"date", "snapshot"}); empty when the
-/// entry cannot be written as JSON.
-std::string snapshotDocumentOf(const AnyTimelineEntry& entry) {
+/// The entry's snapshot as its own document gives it ({"date", "snapshot"}), parsed once;
+/// null when the entry cannot be written as JSON.
+Json snapshotOf(const AnyTimelineEntry& entry) {
     const std::optional<std::string> document = entry.document();
-    if (!document) return {};
-    const Json parsed = Json::parse(*document, nullptr, false);
+    if (!document) return nullptr;
+    Json parsed = Json::parse(*document, nullptr, false);
     const auto snapshot = parsed.is_object() ? parsed.find("snapshot") : parsed.end();
-    return snapshot != parsed.end() ? snapshot->dump() : std::string();
+    return snapshot != parsed.end() ? std::move(*snapshot) : Json(nullptr);
 }
 
 }  // namespace
 
 RequestAnswer timeline(const ServedRequest& request, const WidgetConfiguration& widget,
                        std::ostream& err) {
-    if (!request.picturesFolder) {
-        const AnyTimeline timeline = requireTimeline(widget, contextFor(request));
-        Json entries = Json::array();
-        for (const AnyTimelineEntry& entry : timeline.entries)
-            entries.push_back(entryDocument(entry));
-        return {Json{{"entries", entries}, {"reloadAfter", reloadPolicyDocument(timeline.policy)}}
-                    .dump() +
-                "\n"};
+    // Only a request with pictures draws: without them the drawing library is never loaded.
+    const bool withPictures = request.picturesFolder.has_value();
+    std::optional<fs::path> folder;
+    if (withPictures) {
+        requireRenderer();
+        folder = preparedPicturesFolder(*request.picturesFolder);
     }
-
-    requireRenderer();
-    const fs::path folder = preparedPicturesFolder(*request.picturesFolder);
     std::optional<foundation::ReadingProblem> problem;
     const AnyTimeline timeline = [&] {
+        if (!withPictures) return requireTimeline(widget, contextFor(request));
         // Only around the provider's call: the extension itself stays silent, and the host
         // says what the base services saw while it read its data.
         const foundation::DiagnosticRecorder recorder;
@@ -159,16 +117,23 @@ RequestAnswer timeline(const ServedRequest& request, const WidgetConfiguration& 
         problem = recorder.problem();
         return answered;
     }();
-    const std::vector<WidgetFamily> families = familiesFor(request, widget);
     contract::TimelineAnswer answer;
+    answer.kind = widget.kind;
+    const std::vector<WidgetFamily> families =
+        withPictures ? familiesFor(request, widget) : std::vector<WidgetFamily>{};
     for (std::size_t i = 0; i < timeline.entries.size(); ++i) {
-        answer.entries.push_back({timeline.entries[i].date, snapshotDocumentOf(timeline.entries[i]),
-                                  picturesOf(request, timeline.entries[i], i, families, folder)});
+        const AnyTimelineEntry& entry = timeline.entries[i];
+        answer.entries.push_back({entry.date, snapshotOf(entry),
+                                  withPictures ? picturesOf(request, entry, i, families, *folder)
+                                               : std::vector<contract::AnsweredPicture>{}});
     }
-    answer.reloadPolicy = policyOf(timeline.policy);
-    answer.snapshotProblem = snapshotProblemOf(problem);
-    reportMissingFonts(err);
-    return {contract::timelineAnswerDocument(answer) + "\n"};
+    answer.reloadPolicy = timeline.policy;
+    answer.snapshotProblem = problem;
+    if (withPictures) reportMissingFonts(err);
+    return {contract::timelineAnswerDocument(answer, withPictures
+                                                         ? contract::TimelineForm::withPictures
+                                                         : contract::TimelineForm::plain) +
+            "\n"};
 }
 
 }  // namespace widgetkit::detail

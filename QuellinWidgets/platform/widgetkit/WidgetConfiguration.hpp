@@ -1,7 +1,8 @@
 #pragma once
 // A widget declaration as the host reads it, with the provider and the entry type erased: the
 // kind, the gallery name and description, the families, and the three provider requests.
-// Each request answers with entries that know their date, their view and their document.
+// Each request answers with entries that know their date, their view and their document. The
+// previews, when the widget declares them, are named entries that show each of its states.
 
 #include <functional>
 #include <optional>
@@ -31,6 +32,12 @@ struct AnyTimelineEntry {
     bool isPlaceholder = false;
 };
 
+/// One state a widget's previews show, named for people ("paused · fresh").
+struct AnyPreviewEntry {
+    std::string name;
+    AnyTimelineEntry entry;
+};
+
 struct AnyTimeline {
     std::vector<AnyTimelineEntry> entries;
     TimelineReloadPolicy policy;
@@ -45,6 +52,11 @@ struct WidgetConfiguration {
     /// Nothing when the provider broke its contract and never called its completion.
     std::function<std::optional<AnyTimelineEntry>(const TimelineProviderContext&)> snapshot;
     std::function<std::optional<AnyTimeline>(const TimelineProviderContext&)> timeline;
+    /// The states the widget's previews show, dated from the current clock; none when the
+    /// widget declares no previews.
+    std::function<std::vector<AnyPreviewEntry>()> previews = [] {
+        return std::vector<AnyPreviewEntry>{};
+    };
 };
 
 }  // namespace widgetkit

@@ -3,13 +3,8 @@
 namespace widgetkit {
 
 const std::vector<WidgetFamily>& allFamilies() {
-    static const std::vector<WidgetFamily> families = widgetFamilyNames.values();
+    static const std::vector<WidgetFamily> families = contract::widgetFamilyNames.values();
     return families;
-}
-
-bool isAccessory(WidgetFamily family) {
-    return family == WidgetFamily::accessoryCircular ||
-           family == WidgetFamily::accessoryRectangular || family == WidgetFamily::accessoryInline;
 }
 
 }  // namespace widgetkit

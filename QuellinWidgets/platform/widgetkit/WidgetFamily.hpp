@@ -1,8 +1,9 @@
 #pragma once
-// The widget families a host can show. The system widget offers five; the others exist so
-// that a host may draw a widget in a family it did not declare.
+// The widget families a host can show, as the toolkit spells the type: the contract's families,
+// which the host names on its command line and in answers, and which say the screen each one
+// belongs to. The system widget offers five; the others exist so that a host may draw a widget
+// in a family it did not declare.
 
-#include <string_view>
 #include <vector>
 
 #include "contract/WidgetFamily.hpp"
@@ -10,15 +11,8 @@
 namespace widgetkit {
 
 using WidgetFamily = contract::WidgetFamily;
-/// Every family under its name as the toolkit spells it, in declaration order.
-inline constexpr const auto& widgetFamilyNames = contract::widgetFamilyNames;
 
-/// The family's name: "systemSmall", "accessoryInline"...
-[[nodiscard]] constexpr std::string_view familyName(WidgetFamily family) {
-    return widgetFamilyNames.nameOf(family);
-}
 /// Every family, in declaration order.
 [[nodiscard]] const std::vector<WidgetFamily>& allFamilies();
-[[nodiscard]] bool isAccessory(WidgetFamily family);
 
 }  // namespace widgetkit

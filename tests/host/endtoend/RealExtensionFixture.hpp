@@ -35,6 +35,8 @@ class RealExtensionFixture : public ::testing::Test {
     std::filesystem::path dataHome = scratch.path() / "data";
     std::filesystem::path temporary = scratch.path() / "tmp";
     std::filesystem::path out = scratch.path() / "out";
+    /// The extension the host runs: the build's bundle, or a test's copy of it.
+    std::filesystem::path extension = QUELLIN_APPEX_DIR;
 
     void SetUp() override { std::filesystem::create_directories(temporary); }
 
@@ -62,14 +64,16 @@ class RealExtensionFixture : public ::testing::Test {
     }
 
     /// quellin-host run on the build's extension bundle with the fixture's families, both
-    /// schemes, scale 1, the pinned locale and time zone, and `extra` arguments (a clock).
+    /// schemes, scale 1, the pinned locale and time zone, `extra` arguments (a clock) and
+    /// `limits` on each request (the tests' own unless given).
     [[nodiscard]] std::unique_ptr<RunningHost> startHost(
-        const std::vector<std::string>& extra = {}) const {
+        const std::vector<std::string>& extra = {},
+        const std::vector<std::string>& limits = requestLimits()) const {
         std::vector<std::string> arguments{"run",
                                            "--out",
                                            out.string(),
                                            "--extension",
-                                           QUELLIN_APPEX_DIR,
+                                           extension.string(),
                                            "--family",
                                            commaSeparated(kFamilies),
                                            "--scheme",
@@ -80,7 +84,6 @@ class RealExtensionFixture : public ::testing::Test {
                                            "en_US",
                                            "--time-zone",
                                            "UTC"};
-        const std::vector<std::string> limits = requestLimits();
         arguments.insert(arguments.end(), limits.begin(), limits.end());
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         return std::make_unique<RunningHost>(arguments, environment());

@@ -1,8 +1,9 @@
 // The real quellin-host with the real extension and the real companion tool, in time-lapse: a
 // fresh report is shown as the extension draws it, its stale picture follows 120 clock seconds
 // after the report without another request, the extension is asked again at the policy's date,
-// a replaced file brings the new report's pictures, and a burst of writes brings few reloads
-// with the last report on show.
+// a replaced file brings the new report's pictures, a burst of writes brings few reloads with
+// the last report on show, a rebuilt extension is asked again at once, and the longest status
+// a snapshot holds is drawn at the largest text size within the host's own time limit.
 
 #include <csignal>
 #include <nlohmann/json.hpp>
@@ -182,6 +183,52 @@ TEST_F(RealExtension, ABurstOfTwentyWritesBringsFewReloadsAndTheLastReport) {
     EXPECT_EQ(folded, 20) << "every write was seen, folded into few reports";
     EXPECT_EQ(host->eventsNamed("entryShown").back()["snapshot"], last);
     expectRenderOfEntry(host->eventsNamed("entryShown").back());
+    EXPECT_EQ(host->stop(SIGTERM), 0);
+}
+
+TEST_F(RealExtension, AReplacedLibraryBringsOneRequestOutsideTheBudget) {
+    // A copy of the bundle, so that the build's own is never touched.
+    extension = scratch.path() / "QuellinWidgets.appex";
+    fs::copy(QUELLIN_APPEX_DIR, extension, fs::copy_options::recursive);
+    ASSERT_TRUE(writeWithTool(report(kStartSeconds, "Before the build", 0.2)));
+    const auto host = startHost({"--start", kStart, "--budget", "1"});
+    ASSERT_TRUE(host->waitFor("entryShown", {{"request", 1}}, kWait)) << told(*host);
+
+    // As a package upgrade puts a library in place: written beside it, renamed over it.
+    const fs::path library = extension / "libQuellinWidgets.so";
+    const fs::path beside = extension / "libQuellinWidgets.so.dpkg-new";
+    fs::copy_file(library, beside);
+    fs::rename(beside, library);
+    const auto changed = host->waitFor("extensionChanged", json::object(), kWait);
+    ASSERT_TRUE(changed) << told(*host);
+    EXPECT_EQ((*changed)["folder"], fs::canonical(extension).string());
+    EXPECT_EQ((*changed)["files"], json::array({"libQuellinWidgets.so"}));
+    EXPECT_EQ((*changed)["change"], "replaced");
+    const auto sent = host->waitFor("requestSent", {{"request", 2}}, kWait);
+    ASSERT_TRUE(sent) << told(*host);
+    EXPECT_EQ((*sent)["reason"], "extensionChanged");
+    EXPECT_EQ((*sent)["budgetLeft"], 0) << "the spent budget did not hold it back";
+    ASSERT_TRUE(host->waitFor("entryShown", {{"request", 2}}, kWait)) << told(*host);
+    host->readFor(1500ms);
+    EXPECT_EQ(host->eventsNamed("requestSent").size(), 2u) << "one request for one library\n"
+                                                           << told(*host);
+    EXPECT_EQ(host->eventsNamed("extensionChanged").size(), 1u);
+    EXPECT_EQ(host->stop(SIGTERM), 0);
+}
+
+TEST_F(RealExtension, TheLongestStatusAtTheLargestTextSizeIsDrawnWithinTheHostsTimeLimit) {
+    // As much as the snapshot file holds, with nowhere to break a line; the lock-screen
+    // rectangle wraps it, and it once took 17 seconds a request there.
+    const json longest = report(kStartSeconds, std::string(16000, 'x'), 0.35);
+    ASSERT_TRUE(writeWithTool(longest));
+    // The host's own time limit (10 seconds), not the tests' generous one.
+    const auto host = startHost(
+        {"--start", kStart, "--text-size", "accessibility5"},
+        {"--memory-limit", std::to_string(testing_support::kRealExtensionFootprintBytes)});
+    const auto shown = host->waitFor("entryShown", {{"request", 1}, {"entry", 0}}, kWait);
+    ASSERT_TRUE(shown) << told(*host);
+    EXPECT_EQ((*shown)["snapshot"], longest);
+    EXPECT_TRUE(host->eventsNamed("requestFailed").empty()) << told(*host);
     EXPECT_EQ(host->stop(SIGTERM), 0);
 }
 

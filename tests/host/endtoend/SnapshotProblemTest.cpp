@@ -65,8 +65,9 @@ TEST_F(RealExtensionSnapshotProblem, EveryReasonIsToldAsTheToolSaysIt) {
 
         const testing_support::ProcessResult read = testing_support::runProcess(
             {(bundles.tool / "quellin-snapshot").string(), "read"}, caseEnvironment);
-        EXPECT_EQ(read.standardError,
-                  "quellin-snapshot: " + problem.at("message").get<std::string>() + "\n");
+        EXPECT_EQ(e2e_support::withBundlesUnnamed(read.standardError, bundles),
+                  "quellin-snapshot: " +
+                      e2e_support::withBundlesUnnamed(problem.at("message"), bundles) + "\n");
     }
 }
 

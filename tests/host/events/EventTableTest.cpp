@@ -77,7 +77,8 @@ std::vector<HostEventBody> fieldsThatDependOnValues() {
         samples.emplace_back(start);
     }
     events::SnapshotProblem problem;
-    problem.problem = {"wrongType", "message", 1, "status", "string", 20};
+    problem.problem = {
+        foundation::ReadingProblem::Reason::wrongType, "message", 1, "status", "string", 20};
     samples.emplace_back(problem);
     events::LinkOpened opened;
     opened.error = "cannot start";

@@ -8,8 +8,11 @@
 // `behaviour.json` in its folder rigs it: {"mode": "answer" | "crash" | "hang" | "allocate" |
 // "garbage" | "missingPicture" | "outsidePicture" | "damagedPicture" | "foreignFamily" |
 // "foreignScheme" | "wrongPictureSize" | "deepNesting" | "oversized" | "farDate" | "exit" |
-// "floodOutput" | "attack" (see Attacks.hpp), "family": "..." (for foreignFamily), "exitStatus": N,
-// "delayMs": N, "allocateBytes": N, "reloadAfter": seconds after now | "atEnd" | "never",
+// "floodOutput" | "swappedPicture" | "swappedFolder" | "textBomb" | "linkStorm" |
+// "extremeFrames" | "attack" (see Attacks.hpp), "family": "..." (for foreignFamily), "swap":
+// "link" | "fifo" | "sparse" | "bomb" | "textBomb" and "linkTarget": "..." (for swappedPicture),
+// "exitStatus": N, "delayMs": N, "allocateBytes": N, "reloadAfter": seconds after now | "atEnd" |
+// "never", "kind": "..." (the widget's kind in the answer; QuellinRouteWidget without it),
 // "snapshotProblem": {...}, "tapURL": "..." | null, "widgetURL": "...", "linkURL": "..."}.
 // Every picture's left half is a link (linkURL), the rest opens widgetURL. Every run appends its
 // process id and arguments as a JSON line to `requests.log` in its folder.
@@ -37,6 +40,7 @@
 #include "contract/AnswerWriter.hpp"
 #include "foundation/ISO8601.hpp"
 #include "rigged/Attacks.hpp"
+#include "support/PictureSwaps.hpp"
 
 namespace {
 
@@ -134,8 +138,10 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
     if (updatedAt + 120 > now) dates.push_back(updatedAt + 120);
     fs::create_directories(folder);
     contract::TimelineAnswer answer;
+    answer.kind = behaviour.value("kind", "QuellinRouteWidget");
     for (std::size_t i = 0; i < dates.size(); ++i) {
-        contract::AnsweredEntry entry{foundation::Date{dates[i]}, snapshot.dump(), {}};
+        contract::AnsweredEntry entry{
+            foundation::Date{dates[i]}, nlohmann::ordered_json(snapshot), {}};
         for (const std::string& family : families) {
             for (const std::string& scheme : schemes) {
                 const auto [width, height] = kFamilySizes.at(family);
@@ -150,8 +156,8 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
                     return 70;
                 }
                 contract::AnsweredPicture answered;
-                answered.family = family;
-                answered.scheme = scheme;
+                answered.family = *contract::widgetFamilyNames.valueNamed(family);
+                answered.scheme = *contract::colorSchemeNames.valueNamed(scheme);
                 answered.file = picture;
                 answered.width = width;
                 answered.height = height;
@@ -177,20 +183,21 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
         if (given == "never") answer.reloadPolicy = {contract::ReloadPolicy::Kind::never, {}};
     }
     if (!problem.is_null()) {
-        answer.snapshotProblem = contract::SnapshotProblem{problem.value("reason", std::string()),
-                                                           problem.value("message", std::string()),
-                                                           std::nullopt,
-                                                           std::nullopt,
-                                                           std::nullopt,
-                                                           std::nullopt};
+        answer.snapshotProblem = foundation::ReadingProblem{
+            *foundation::readingProblemReasonNames.valueNamed(problem.value("reason", "noFile")),
+            problem.value("message", std::string()),
+            std::nullopt,
+            std::nullopt,
+            std::nullopt,
+            std::nullopt};
         if (problem.contains("byte"))
-            answer.snapshotProblem->byte = problem["byte"].get<std::int64_t>();
+            answer.snapshotProblem->byte = problem["byte"].get<std::size_t>();
         if (problem.contains("member"))
             answer.snapshotProblem->member = problem["member"].get<std::string>();
         if (problem.contains("expected"))
             answer.snapshotProblem->expected = problem["expected"].get<std::string>();
         if (problem.contains("size"))
-            answer.snapshotProblem->size = problem["size"].get<std::int64_t>();
+            answer.snapshotProblem->size = problem["size"].get<std::size_t>();
     }
 
     contract::AnsweredPicture& first = answer.entries[0].pictures[0];
@@ -203,13 +210,73 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
         std::ofstream(first.file, std::ios::binary | std::ios::trunc)
             << header << std::string(68, 'x');
     }
-    // A name the host did not ask for, such as a path out of its folder.
-    if (mode == "foreignFamily")
-        first.family = behaviour.value("family", std::string("accessoryCircular"));
-    if (mode == "foreignScheme") first.scheme = "sepia";
     if (mode == "farDate") answer.entries[0].date = foundation::Date{1e13};
+    // What a process left behind could do to a picture or its folder, done before the answer
+    // so the host meets it when it checks.
+    if (mode == "swappedPicture") {
+        const std::optional<testing_support::PictureSwap> swap =
+            testing_support::pictureSwapNamed(behaviour.value("swap", std::string()));
+        const std::optional<std::string> failed =
+            swap ? testing_support::swapPicture(first.file, *swap,
+                                                behaviour.value("linkTarget", std::string()))
+                 : "no such swap";
+        if (failed) {
+            std::cerr << "rigged extension: " << *failed << '\n';
+            return 70;
+        }
+    }
+    if (mode == "textBomb") {
+        for (const contract::AnsweredEntry& entry : answer.entries) {
+            for (const contract::AnsweredPicture& picture : entry.pictures) {
+                if (const auto failed = testing_support::swapPicture(
+                        picture.file, testing_support::PictureSwap::textBomb, {})) {
+                    std::cerr << "rigged extension: " << *failed << '\n';
+                    return 70;
+                }
+            }
+        }
+    }
+    // The folder moved away and a link to it in its place: every picture is still there
+    // through the link, but not in the folder the host made.
+    if (mode == "swappedFolder") {
+        const fs::path moved = folder.string() + "-moved";
+        if (const auto failed = testing_support::swapFolder(folder, moved, moved)) {
+            std::cerr << "rigged extension: " << *failed << '\n';
+            return 70;
+        }
+    }
+    // 6,000 links over the whole widget and 6,000 of no size, on one picture.
+    if (mode == "linkStorm") {
+        for (int i = 0; i < 6000; ++i) {
+            first.links.push_back(
+                {"Storm",
+                 "quellin://map",
+                 {0, 0, static_cast<double>(first.width), static_cast<double>(first.height)}});
+            first.links.push_back({"Calm", "quellin://routes", {10, 10, 0, 0}});
+        }
+    }
+    // Frames far outside every widget, as no layout makes them.
+    if (mode == "extremeFrames") {
+        for (contract::AnsweredEntry& entry : answer.entries) {
+            for (contract::AnsweredPicture& picture : entry.pictures) {
+                picture.links.push_back({"Far left", "quellin://map", {-3e9, 10, 1, 1}});
+                picture.links.push_back(
+                    {"Everywhere", "quellin://routes", {-1e308, -1e308, 1.7e308, 1.7e308}});
+                picture.links.push_back({"Far below", "quellin://map", {5, 5e300, 1e300, 1}});
+            }
+        }
+    }
 
     std::string document = contract::timelineAnswerDocument(answer);
+    // A name the host did not ask for, such as a path out of its folder, in the first picture.
+    const auto rename = [&document](const std::string& member, const std::string& name) {
+        const std::string key = "\"" + member + "\":\"";
+        const std::size_t start = document.find(key) + key.size();
+        document.replace(start, document.find('"', start) - start, name);
+    };
+    if (mode == "foreignFamily")
+        rename("family", behaviour.value("family", std::string("accessoryCircular")));
+    if (mode == "foreignScheme") rename("scheme", "sepia");
     // Lists 400,000 deep in the snapshot, which the writer would never write.
     if (mode == "deepNesting") {
         const std::string marker = "\"snapshot\":{";

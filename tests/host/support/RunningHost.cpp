@@ -38,7 +38,11 @@ RunningHost::RunningHost(const std::vector<std::string>& arguments,
     std::vector<std::string> argumentTexts = through;
     argumentTexts.emplace_back(QUELLIN_HOST_PROGRAM);
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environmentTexts = environmentWith(environment);
+    // The host serves the widget center on the session bus: never on the developer's own, where
+    // it would meet a real host or the other tests' hosts, but only on a bus the test names.
+    std::map<std::string, std::string> withBus = environment;
+    withBus.try_emplace("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quellin-tests/no-bus");
+    std::vector<std::string> environmentTexts = environmentWith(withBus);
     std::vector<char*> argv = nullTerminated(argumentTexts);
     std::vector<char*> envp = nullTerminated(environmentTexts);
     const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());

@@ -118,13 +118,13 @@ TEST(DesktopColorSchemeTest, PortalValuesAndGSettingsNamesReadAsPreferences) {
 
     EXPECT_EQ(
         (DesktopColorScheme{ColorSchemeSource::portal, ColorSchemePreference::preferDark}.scheme()),
-        "dark");
+        contract::ColorScheme::dark);
     EXPECT_EQ((DesktopColorScheme{ColorSchemeSource::portal, ColorSchemePreference::preferLight}
                    .scheme()),
-              "light");
+              contract::ColorScheme::light);
     EXPECT_EQ((DesktopColorScheme{ColorSchemeSource::portal, ColorSchemePreference::noPreference}
                    .scheme()),
-              "light")
+              contract::ColorScheme::light)
         << "no preference reads as light, as on the desktops that offer the setting";
 }
 

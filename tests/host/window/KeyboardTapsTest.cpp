@@ -1,9 +1,11 @@
 // Where the keyboard and screen readers tap a widget picture: each link at a point where a click
-// opens that link (its centre when nothing hides it there), links that nothing could open left
-// out, and the widget as a whole at a point no link covers.
+// opens that link (the centre of the point holding its centre when nothing hides it there),
+// links that nothing could open left out, and the widget as a whole at a point no link covers,
+// with as many links as a picture may carry.
 
 #include <gtest/gtest.h>
 
+#include "contract/AnswerLimits.hpp"
 #include "contract/WidgetShape.hpp"
 #include "host/window/KeyboardTaps.hpp"
 
@@ -18,7 +20,7 @@ AnsweredPicture pictureOf(WidgetFamily family, std::vector<LinkRegion> links,
                           std::optional<std::string> widgetURL = "quellin://routes") {
     const contract::PointSize size = contract::defaultDeviceSizes().widgetSize(family);
     AnsweredPicture picture;
-    picture.family = std::string(contract::widgetFamilyNames.nameOf(family));
+    picture.family = family;
     picture.width = static_cast<int>(size.width);
     picture.height = static_cast<int>(size.height);
     picture.widgetURL = std::move(widgetURL);
@@ -42,7 +44,8 @@ TEST(KeyboardTapsTest, EachLinkTapsWhereAClickOpensIt) {
         AnsweredPicture picture;
         WidgetFamily family;
         std::vector<std::string> reached;
-        /// Where the first reached link taps, when that is its centre.
+        /// Where the first reached link taps, when that is the centre of the point holding its
+        /// centre.
         std::optional<std::pair<double, double>> firstPoint;
     };
     const Case cases[] = {
@@ -50,7 +53,7 @@ TEST(KeyboardTapsTest, EachLinkTapsWhereAClickOpensIt) {
          pictureOf(WidgetFamily::systemMedium, {map, routes}),
          WidgetFamily::systemMedium,
          {"Map", "Routes"},
-         {{215, 110}}},
+         {{215.5, 110.5}}},
         {"nested: the outer one beside the inner one",
          pictureOf(WidgetFamily::systemMedium, {outer, inner}),
          WidgetFamily::systemMedium,
@@ -60,7 +63,7 @@ TEST(KeyboardTapsTest, EachLinkTapsWhereAClickOpensIt) {
          pictureOf(WidgetFamily::systemMedium, {hidden, inner}),
          WidgetFamily::systemMedium,
          {"Stop"},
-         {{70, 70}}},
+         {{70.5, 70.5}}},
         {"off the circle: left out",
          pictureOf(WidgetFamily::accessoryCircular, {corner}),
          WidgetFamily::accessoryCircular,
@@ -103,23 +106,25 @@ TEST(KeyboardTapsTest, TheWidgetTapsWhereNoLinkLies) {
         const char* name;
         AnsweredPicture picture;
         WidgetFamily family;
-        bool atCentre;
+        /// Where it taps, when that is known beforehand.
+        std::optional<contract::TapPoint> point;
     };
     const Case cases[] = {
-        {"no links: its centre", pictureOf(WidgetFamily::systemSmall, {}),
-         WidgetFamily::systemSmall, true},
+        {"no links: the point at its centre", pictureOf(WidgetFamily::systemSmall, {}),
+         WidgetFamily::systemSmall, contract::TapPoint{79.5, 79.5}},
         {"a link in the middle: beside it", pictureOf(WidgetFamily::systemMedium, {centre}),
-         WidgetFamily::systemMedium, false},
+         WidgetFamily::systemMedium, std::nullopt},
         {"a circle: on it", pictureOf(WidgetFamily::accessoryCircular, {}),
-         WidgetFamily::accessoryCircular, true},
+         WidgetFamily::accessoryCircular, contract::TapPoint{36.5, 36.5}},
         {"links everywhere: its centre, which opens what lies there",
-         pictureOf(WidgetFamily::systemMedium, {everything}), WidgetFamily::systemMedium, true},
+         pictureOf(WidgetFamily::systemMedium, {everything}), WidgetFamily::systemMedium,
+         contract::TapPoint{169, 79}},
     };
     for (const Case& c : cases) {
         const contract::TapPoint point = host::keyboardTargets(c.picture, c.family).widgetPoint;
-        if (c.atCentre) {
-            EXPECT_DOUBLE_EQ(point.x, c.picture.width / 2.0) << c.name;
-            EXPECT_DOUBLE_EQ(point.y, c.picture.height / 2.0) << c.name;
+        if (c.point) {
+            EXPECT_DOUBLE_EQ(point.x, c.point->x) << c.name;
+            EXPECT_DOUBLE_EQ(point.y, c.point->y) << c.name;
             continue;
         }
         EXPECT_TRUE(onShape(c.family, point)) << c.name;
@@ -129,6 +134,49 @@ TEST(KeyboardTapsTest, TheWidgetTapsWhereNoLinkLies) {
         }
         EXPECT_EQ(c.picture.urlAt(point.x, point.y), c.picture.widgetURL) << c.name;
     }
+}
+
+TEST(KeyboardTapsTest, AsManyLinksAsAPictureMayCarryKeepTheirRule) {
+    // The most links a picture may carry, stacked and sliced so that only some show anywhere:
+    // every link reached opens where it taps, every link left out is hidden everywhere.
+    std::vector<LinkRegion> links;
+    const std::size_t quarter = contract::kLinkLimit / 4;
+    for (std::size_t i = 0; i < contract::kLinkLimit; ++i) {
+        const double step = static_cast<double>(i);
+        const std::string number = std::to_string(i);
+        if (i < quarter) {  // the whole widget, each under the next
+            links.push_back({"Whole" + number, "quellin://whole" + number, {0, 0, 338, 158}});
+        } else if (i < 2 * quarter) {  // a column of its own, over them
+            links.push_back(
+                {"Column" + number, "quellin://column" + number, {step * 5, 0, 4, 158}});
+        } else if (i < 3 * quarter) {  // no size at all
+            links.push_back({"Empty" + number, "quellin://empty" + number, {step, step, 0, 0}});
+        } else {  // under a point across, between the points' centres
+            links.push_back(
+                {"Sliver" + number, "quellin://sliver" + number, {step + 0.6, 10, 0.3, 10}});
+        }
+    }
+    const AnsweredPicture picture = pictureOf(WidgetFamily::systemMedium, links);
+    const host::KeyboardTargets targets =
+        host::keyboardTargets(picture, WidgetFamily::systemMedium);
+    std::size_t columns = 0;
+    for (const host::KeyboardLink& link : targets.links) {
+        EXPECT_FALSE(link.label.starts_with("Empty")) << link.label;
+        EXPECT_FALSE(link.label.starts_with("Sliver"))
+            << link.label << ": no point's centre lies in it";
+        columns += link.label.starts_with("Column") ? 1 : 0;
+        const auto region = std::find_if(links.begin(), links.end(), [&](const LinkRegion& r) {
+            return r.frame == link.frame && r.label == link.label;
+        });
+        ASSERT_NE(region, links.end());
+        EXPECT_EQ(picture.urlAt(link.point.x, link.point.y), region->url) << link.label;
+    }
+    EXPECT_EQ(columns, quarter) << "every column shows";
+    EXPECT_EQ(std::count_if(
+                  targets.links.begin(), targets.links.end(),
+                  [](const host::KeyboardLink& link) { return link.label.starts_with("Whole"); }),
+              1)
+        << "only the last whole-widget link shows, beside the columns";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "host/window/TimelineSummary.hpp"
 
 namespace {
@@ -99,8 +101,8 @@ TEST(TimelineSummaryTest, TheBudgetTheLastFailureAndTheSnapshotsProblem) {
     state.lastFailure = host::FailureReport{
         3, kStart.addingTimeInterval(61), host::events::FailureReason::exitStatus,
         "exited with status 127: cannot load libQuellinWidgets.so"};
-    state.snapshotProblem =
-        contract::SnapshotProblem{"notJSON", "not valid JSON at byte 12", 12, {}, {}, {}};
+    state.snapshotProblem = foundation::ReadingProblem{
+        foundation::ReadingProblem::Reason::notJSON, "not valid JSON at byte 12", 12, {}, {}, {}};
     const host::TimelineSummary summary = summarizeHostState(state, "UTC");
     EXPECT_EQ(summary.budget, "68 of 72 reloads left in the last 24 hours");
     EXPECT_EQ(summary.failure,
@@ -123,6 +125,11 @@ TEST(TimelineSummaryTest, TimesOfDayAreTheHostsTimeZones) {
     const Date almostAMinute = kStart.addingTimeInterval(59.9);
     for (const auto& c : cases)
         EXPECT_EQ(host::timeOfDayText(almostAMinute, c.zone), c.time) << c.zone;
+    // A date no calendar holds has no time of day; converting it would be undefined.
+    for (const double seconds : {1e300, -1e300, std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(host::timeOfDayText(Date{seconds}, "UTC"), "--:--:--") << seconds;
+    }
 }
 
 TEST(TimelineSummaryTest, TheClockSaysWhenItIsATimeLapse) {

@@ -8,10 +8,12 @@
 
 namespace {
 
+using contract::ColorScheme;
 using contract::PictureSettings;
+using contract::WidgetFamily;
 using host::SchemeChoice;
 using host::WindowChoices;
-using Families = std::vector<std::string>;
+using Families = std::vector<WidgetFamily>;
 
 WindowChoices showing(Families families) {
     WindowChoices choices;
@@ -23,36 +25,48 @@ TEST(WindowChoicesTest, FamiliesKeepTheExtensionsOrderAndOneAlwaysStays) {
     struct Case {
         const char* name;
         Families before;
-        const char* family;
+        WidgetFamily family;
         bool shown;
         Families after;
     };
     const Case cases[] = {
         {"hide one",
-         {"systemSmall", "systemMedium", "accessoryInline"},
-         "systemMedium",
+         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::accessoryInline},
+         WidgetFamily::systemMedium,
          false,
-         {"systemSmall", "accessoryInline"}},
+         {WidgetFamily::systemSmall, WidgetFamily::accessoryInline}},
         {"show one back in its place",
-         {"systemSmall", "accessoryInline"},
-         "systemMedium",
+         {WidgetFamily::systemSmall, WidgetFamily::accessoryInline},
+         WidgetFamily::systemMedium,
          true,
-         {"systemSmall", "systemMedium", "accessoryInline"}},
-        {"show one already shown", {"systemMedium"}, "systemMedium", true, {"systemMedium"}},
-        {"hide one not shown", {"systemMedium"}, "systemSmall", false, {"systemMedium"}},
-        {"hide the last one",
-         {"accessoryCircular"},
-         "accessoryCircular",
+         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::accessoryInline}},
+        {"show one already shown",
+         {WidgetFamily::systemMedium},
+         WidgetFamily::systemMedium,
+         true,
+         {WidgetFamily::systemMedium}},
+        {"hide one not shown",
+         {WidgetFamily::systemMedium},
+         WidgetFamily::systemSmall,
          false,
-         {"accessoryCircular"}},
-        {"an undeclared family", {"systemSmall"}, "systemLarge", true, {"systemSmall"}},
-        {"every family from nothing hidden",
-         {"systemSmall", "systemMedium", "accessoryInline", "accessoryCircular",
-          "accessoryRectangular"},
-         "accessoryRectangular",
+         {WidgetFamily::systemMedium}},
+        {"hide the last one",
+         {WidgetFamily::accessoryCircular},
+         WidgetFamily::accessoryCircular,
+         false,
+         {WidgetFamily::accessoryCircular}},
+        {"an undeclared family",
+         {WidgetFamily::systemSmall},
+         WidgetFamily::systemLarge,
          true,
-         {"systemSmall", "systemMedium", "accessoryInline", "accessoryCircular",
-          "accessoryRectangular"}},
+         {WidgetFamily::systemSmall}},
+        {"every family from nothing hidden",
+         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::accessoryInline,
+          WidgetFamily::accessoryCircular, WidgetFamily::accessoryRectangular},
+         WidgetFamily::accessoryRectangular,
+         true,
+         {WidgetFamily::systemSmall, WidgetFamily::systemMedium, WidgetFamily::accessoryInline,
+          WidgetFamily::accessoryCircular, WidgetFamily::accessoryRectangular}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(showing(c.before).withFamily(c.family, c.shown).families, c.after) << c.name;
@@ -62,21 +76,26 @@ TEST(WindowChoicesTest, FamiliesKeepTheExtensionsOrderAndOneAlwaysStays) {
 TEST(WindowChoicesTest, TheSchemeIsTheChosenOneOrTheDesktops) {
     struct Case {
         SchemeChoice choice;
-        const char* desktop;
-        const char* shown;
+        ColorScheme desktop;
+        ColorScheme shown;
     };
     const Case cases[] = {
-        {SchemeChoice::desktop, "light", "light"}, {SchemeChoice::desktop, "dark", "dark"},
-        {SchemeChoice::light, "dark", "light"},    {SchemeChoice::dark, "light", "dark"},
-        {SchemeChoice::dark, "dark", "dark"},
+        {SchemeChoice::desktop, ColorScheme::light, ColorScheme::light},
+        {SchemeChoice::desktop, ColorScheme::dark, ColorScheme::dark},
+        {SchemeChoice::light, ColorScheme::dark, ColorScheme::light},
+        {SchemeChoice::dark, ColorScheme::light, ColorScheme::dark},
+        {SchemeChoice::dark, ColorScheme::dark, ColorScheme::dark},
     };
     for (const Case& c : cases) {
         WindowChoices choices;
         choices.scheme = c.choice;
-        const std::string name =
-            std::string(host::schemeChoiceName(c.choice)) + " on a " + c.desktop + " desktop";
+        const std::string name = std::string(host::schemeChoiceNames.nameOf(c.choice)) + " on a " +
+                                 std::string(contract::colorSchemeNames.nameOf(c.desktop)) +
+                                 " desktop";
         EXPECT_EQ(choices.schemeShown(c.desktop), c.shown) << name;
-        EXPECT_EQ(choices.pictureSettings({}, c.desktop, 2).schemes, Families{c.shown}) << name;
+        EXPECT_EQ(choices.pictureSettings({}, c.desktop, 2).schemes,
+                  std::vector<ColorScheme>{c.shown})
+            << name;
     }
 }
 
@@ -87,7 +106,8 @@ TEST(WindowChoicesTest, PicturesAreAskedAtTheMonitorsScaleWithinOneToThree) {
     } cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 3}};
     for (const auto& c : cases) {
         EXPECT_EQ(host::pictureScaleFor(c.monitor), c.pictures) << "monitor scale " << c.monitor;
-        EXPECT_EQ(WindowChoices{}.pictureSettings({}, "light", c.monitor).scale, c.pictures)
+        EXPECT_EQ(WindowChoices{}.pictureSettings({}, ColorScheme::light, c.monitor).scale,
+                  c.pictures)
             << "monitor scale " << c.monitor;
     }
 }
@@ -96,26 +116,27 @@ TEST(WindowChoicesTest, TheOtherChoicesArePassedOnAndTheBaseKept) {
     contract::PictureSettings base;
     base.locale = "de_DE";
     base.timeZone = "Europe/Berlin";
-    base.schemes = {"light", "dark"};
-    WindowChoices choices = showing({"systemMedium", "accessoryCircular"});
-    choices.renderingMode = "accented";
+    base.schemes = {ColorScheme::light, ColorScheme::dark};
+    WindowChoices choices = showing({WidgetFamily::systemMedium, WidgetFamily::accessoryCircular});
+    choices.renderingMode = contract::RenderingMode::accented;
     choices.locked = true;
-    choices.textSize = "accessibility2";
-    choices.layoutDirection = "rightToLeft";
-    const contract::PictureSettings asked = choices.pictureSettings(base, "dark", 3);
-    EXPECT_EQ(asked.textSize, "accessibility2");
-    EXPECT_EQ(asked.layoutDirection, "rightToLeft");
-    EXPECT_EQ(asked.families, (Families{"systemMedium", "accessoryCircular"}));
-    EXPECT_EQ(asked.schemes, Families{"dark"}) << "one scheme at a time";
+    choices.textSize = contract::DynamicTypeSize::accessibility2;
+    choices.layoutDirection = contract::LayoutDirection::rightToLeft;
+    const contract::PictureSettings asked = choices.pictureSettings(base, ColorScheme::dark, 3);
+    EXPECT_EQ(asked.textSize, contract::DynamicTypeSize::accessibility2);
+    EXPECT_EQ(asked.layoutDirection, contract::LayoutDirection::rightToLeft);
+    EXPECT_EQ(asked.families,
+              (Families{WidgetFamily::systemMedium, WidgetFamily::accessoryCircular}));
+    EXPECT_EQ(asked.schemes, std::vector<ColorScheme>{ColorScheme::dark}) << "one scheme at a time";
     EXPECT_EQ(asked.scale, 3);
-    EXPECT_EQ(asked.renderingMode, "accented");
+    EXPECT_EQ(asked.renderingMode, contract::RenderingMode::accented);
     EXPECT_TRUE(asked.redacted);
     EXPECT_EQ(asked.locale, "de_DE");
     EXPECT_EQ(asked.timeZone, "Europe/Berlin");
 
     choices.renderingMode.reset();
     choices.locked = false;
-    const contract::PictureSettings plain = choices.pictureSettings(base, "dark", 3);
+    const contract::PictureSettings plain = choices.pictureSettings(base, ColorScheme::dark, 3);
     EXPECT_FALSE(plain.renderingMode) << "the extension's own mode per family";
     EXPECT_FALSE(plain.redacted);
 }
@@ -123,11 +144,12 @@ TEST(WindowChoicesTest, TheOtherChoicesArePassedOnAndTheBaseKept) {
 TEST(WindowChoicesTest, SchemeChoicesHaveTheNamesTheCommandLineAndMenuUse) {
     for (const SchemeChoice choice :
          {SchemeChoice::desktop, SchemeChoice::light, SchemeChoice::dark}) {
-        EXPECT_EQ(host::schemeChoiceNamed(host::schemeChoiceName(choice)), choice)
-            << host::schemeChoiceName(choice);
+        EXPECT_EQ(host::schemeChoiceNames.valueNamed(host::schemeChoiceNames.nameOf(choice)),
+                  choice)
+            << host::schemeChoiceNames.nameOf(choice);
     }
     for (const char* unknown : {"", "Dark", "system", "sepia"})
-        EXPECT_FALSE(host::schemeChoiceNamed(unknown)) << unknown;
+        EXPECT_FALSE(host::schemeChoiceNames.valueNamed(unknown)) << unknown;
 }
 
 }  // namespace

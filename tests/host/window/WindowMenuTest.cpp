@@ -39,13 +39,21 @@ TEST(WindowMenuTest, TheTextSizeAndLayoutDirectionAreChosenFromTheMenu) {
     std::vector<WindowChoices> told;
     WindowMenu menu(WindowChoices{},
                     [&told](const WindowChoices& choices) { told.push_back(choices); });
-    EXPECT_EQ(menu.choices().textSize, "large") << "the default";
+    const auto textSizeName = [](contract::DynamicTypeSize size) {
+        return std::string(contract::dynamicTypeSizeNames.nameOf(size));
+    };
+    const auto directionName = [](std::optional<contract::LayoutDirection> direction) {
+        return direction
+                   ? std::optional<std::string>(contract::layoutDirectionNames.nameOf(*direction))
+                   : std::nullopt;
+    };
+    EXPECT_EQ(menu.choices().textSize, contract::DynamicTypeSize::large) << "the default";
     for (const Case& c : cases) {
         const std::size_t before = told.size();
         g_action_group_change_action_state(menu.actions(), c.action,
                                            g_variant_new_string(c.target));
-        EXPECT_EQ(menu.choices().textSize, c.textSize) << c.name;
-        EXPECT_EQ(menu.choices().layoutDirection, c.layoutDirection) << c.name;
+        EXPECT_EQ(textSizeName(menu.choices().textSize), c.textSize) << c.name;
+        EXPECT_EQ(directionName(menu.choices().layoutDirection), c.layoutDirection) << c.name;
         EXPECT_EQ(told.size() > before, c.changed) << c.name;
         // The menu's check marks show the choice in effect, a refused one included.
         GVariant* state = g_action_group_get_action_state(menu.actions(), "text-size");
@@ -54,8 +62,8 @@ TEST(WindowMenuTest, TheTextSizeAndLayoutDirectionAreChosenFromTheMenu) {
     }
     ASSERT_FALSE(told.empty());
     const contract::PictureSettings asked =
-        told.back().pictureSettings(contract::PictureSettings{}, "light", 2);
-    EXPECT_EQ(asked.textSize, "xSmall");
+        told.back().pictureSettings(contract::PictureSettings{}, contract::ColorScheme::light, 2);
+    EXPECT_EQ(asked.textSize, contract::DynamicTypeSize::xSmall);
     EXPECT_FALSE(asked.layoutDirection);
 }
 

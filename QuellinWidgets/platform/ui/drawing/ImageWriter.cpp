@@ -23,8 +23,7 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
 }
 
 // Vector pages are made in memory first, so that the file is written in one atomic step.
-[[nodiscard]] std::optional<std::string> vectorBytes(ImageFormat format, const View& root,
-                                                     const LayoutNode& layout,
+[[nodiscard]] std::optional<std::string> vectorBytes(ImageFormat format, const LayoutNode& layout,
                                                      const WidgetCanvas& canvas,
                                                      const TextResolver& texts,
                                                      const PaintOptions& options) {
@@ -32,10 +31,10 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
     {
         CairoSurface surface(
             format == ImageFormat::svg
-                ? cairo_svg_surface_create_for_stream(appendToString, &bytes, canvas.size.width,
-                                                      canvas.size.height)
-                : cairo_pdf_surface_create_for_stream(appendToString, &bytes, canvas.size.width,
-                                                      canvas.size.height));
+                ? cairo_svg_surface_create_for_stream(appendToString, &bytes, canvas.size().width,
+                                                      canvas.size().height)
+                : cairo_pdf_surface_create_for_stream(appendToString, &bytes, canvas.size().width,
+                                                      canvas.size().height));
         if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
         if (format == ImageFormat::svg)
             cairo_svg_surface_set_document_unit(surface.get(), CAIRO_SVG_UNIT_PT);
@@ -43,7 +42,7 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
             const CairoContext cr(cairo_create(surface.get()));
             PaintOptions inPoints = options;
             inPoints.scale = 1;
-            paintWidget(cr.get(), root, layout, canvas, texts, inPoints);
+            paintWidget(cr.get(), layout, canvas, texts, inPoints);
             if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
         }
         cairo_surface_finish(surface.get());
@@ -84,65 +83,109 @@ class BandPixels {
     void* data_;
 };
 
-[[nodiscard]] std::optional<std::string> bandedPNGBytes(const View& root, const LayoutNode& layout,
-                                                        const WidgetCanvas& canvas,
-                                                        const TextResolver& texts,
-                                                        const PaintOptions& options) {
-    if (!(options.scale > 0) || !(canvas.size.width > 0) || !(canvas.size.height > 0))
+/// The picture's size in pixels at the paint scale; nothing for a canvas or scale that has none.
+struct PixelSize {
+    int width = 0, height = 0;
+};
+[[nodiscard]] std::optional<PixelSize> pixelSizeOf(const WidgetCanvas& canvas,
+                                                   const PaintOptions& options) {
+    if (!(options.scale > 0) || !(canvas.size().width > 0) || !(canvas.size().height > 0))
         return std::nullopt;
-    const int width = static_cast<int>(std::ceil(canvas.size.width * options.scale));
-    const int height = static_cast<int>(std::ceil(canvas.size.height * options.scale));
-    const int bandRows = std::min(height, kBandRows);
-    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-    if (stride <= 0) return std::nullopt;
+    return PixelSize{static_cast<int>(std::ceil(canvas.size().width * options.scale)),
+                     static_cast<int>(std::ceil(canvas.size().height * options.scale))};
+}
+
+/// Paints the widget a band of rows at a time, handing each band, the picture row it starts at
+/// and the number of its rows that belong to the picture to `take`; false when painting or
+/// `take` fails.
+template <class TakeBand>
+[[nodiscard]] bool paintInBands(const LayoutNode& layout, const WidgetCanvas& canvas,
+                                const TextResolver& texts, const PaintOptions& options,
+                                PixelSize size, TakeBand&& take) {
+    const int bandRows = std::min(size.height, kBandRows);
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, size.width);
+    if (stride <= 0) return false;
     // Declared before the surface that draws into it, so that it outlives the surface.
     const BandPixels pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(bandRows));
-    if (pixels.data() == nullptr) return std::nullopt;
+    if (pixels.data() == nullptr) return false;
     const CairoSurface band(cairo_image_surface_create_for_data(pixels.data(), CAIRO_FORMAT_ARGB32,
-                                                                width, bandRows, stride));
-    if (cairo_surface_status(band.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
-    PNGEncoder encoder(width, height);
-    for (int top = 0; top < height; top += kBandRows) {
-        const int rows = std::min(kBandRows, height - top);
+                                                                size.width, bandRows, stride));
+    if (cairo_surface_status(band.get()) != CAIRO_STATUS_SUCCESS) return false;
+    for (int top = 0; top < size.height; top += kBandRows) {
+        const int rows = std::min(kBandRows, size.height - top);
         {
             const CairoContext cr(cairo_create(band.get()));
             cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
             cairo_paint(cr.get());
             cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
             cairo_translate(cr.get(), 0, -top);
-            paintWidget(cr.get(), root, layout, canvas, texts, options);
-            if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+            paintWidget(cr.get(), layout, canvas, texts, options);
+            if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return false;
         }
-        if (!encoder.appendRows(band.get(), rows)) return std::nullopt;
+        if (!take(band.get(), top, rows)) return false;
     }
+    return true;
+}
+
+[[nodiscard]] std::optional<std::string> bandedPNGBytes(const LayoutNode& layout,
+                                                        const WidgetCanvas& canvas,
+                                                        const TextResolver& texts,
+                                                        const PaintOptions& options) {
+    const std::optional<PixelSize> size = pixelSizeOf(canvas, options);
+    if (!size) return std::nullopt;
+    PNGEncoder encoder(size->width, size->height);
+    const bool painted = paintInBands(layout, canvas, texts, options, *size,
+                                      [&encoder](cairo_surface_t* band, int, int rows) {
+                                          return encoder.appendRows(band, rows);
+                                      });
+    if (!painted) return std::nullopt;
     return encoder.finish();
 }
 
 }  // namespace
 
-CairoSurface renderWidgetImage(const View& root, const LayoutNode& layout,
-                               const WidgetCanvas& canvas, const TextResolver& texts,
-                               const PaintOptions& options) {
-    if (!(options.scale > 0) || !(canvas.size.width > 0) || !(canvas.size.height > 0)) return {};
-    const int width = static_cast<int>(std::ceil(canvas.size.width * options.scale));
-    const int height = static_cast<int>(std::ceil(canvas.size.height * options.scale));
+CairoSurface renderWidgetImage(const LayoutNode& layout, const WidgetCanvas& canvas,
+                               const TextResolver& texts, const PaintOptions& options) {
+    if (!(options.scale > 0) || !(canvas.size().width > 0) || !(canvas.size().height > 0))
+        return {};
+    const int width = static_cast<int>(std::ceil(canvas.size().width * options.scale));
+    const int height = static_cast<int>(std::ceil(canvas.size().height * options.scale));
     CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
     const CairoContext cr(cairo_create(surface.get()));
-    paintWidget(cr.get(), root, layout, canvas, texts, options);
+    paintWidget(cr.get(), layout, canvas, texts, options);
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return {};
     cairo_surface_flush(surface.get());
     return surface;
 }
 
-bool writeWidgetImage(ImageFormat format, const std::filesystem::path& path, const View& root,
+std::optional<Picture> paintWidgetPicture(const LayoutNode& layout, const WidgetCanvas& canvas,
+                                          const TextResolver& texts, const PaintOptions& options) {
+    const std::optional<PixelSize> size = pixelSizeOf(canvas, options);
+    if (!size) return std::nullopt;
+    Picture picture;
+    picture.width = size->width;
+    picture.height = size->height;
+    picture.rgba.resize(static_cast<std::size_t>(size->width) *
+                        static_cast<std::size_t>(size->height) * 4);
+    const bool painted =
+        paintInBands(layout, canvas, texts, options, *size,
+                     [&picture](cairo_surface_t* band, int top, int rows) {
+                         straightRGBARows(band, rows, picture.width, picture.pixel(0, top));
+                         return true;
+                     });
+    if (!painted) return std::nullopt;
+    return picture;
+}
+
+bool writeWidgetImage(ImageFormat format, const std::filesystem::path& path,
                       const LayoutNode& layout, const WidgetCanvas& canvas,
                       const TextResolver& texts, const PaintOptions& options) {
     std::optional<std::string> bytes;
     if (format == ImageFormat::png) {
-        bytes = bandedPNGBytes(root, layout, canvas, texts, options);
+        bytes = bandedPNGBytes(layout, canvas, texts, options);
     } else {
-        bytes = vectorBytes(format, root, layout, canvas, texts, options);
+        bytes = vectorBytes(format, layout, canvas, texts, options);
     }
     if (!bytes) return false;
     std::error_code error;

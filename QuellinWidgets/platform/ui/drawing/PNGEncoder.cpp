@@ -83,6 +83,17 @@ namespace {
     return true;
 }
 
+[[nodiscard]] bool writeStraightRows(png_structp png, const unsigned char* rows, int rowCount,
+                                     int width) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    for (int y = 0; y < rowCount; ++y) {
+        // libpng takes a non-const row but only reads it.
+        png_write_row(
+            png, const_cast<unsigned char*>(rows) + static_cast<std::ptrdiff_t>(y) * width * 4);
+    }
+    return true;
+}
+
 [[nodiscard]] bool endPicture(png_structp png, png_infop info) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_write_end(png, info);
@@ -130,6 +141,29 @@ bool PNGEncoder::appendRows(cairo_surface_t* band, int rowCount) {
     }
     s.rowsWritten += rowCount;
     return true;
+}
+
+bool PNGEncoder::appendStraightRows(const unsigned char* rows, int rowCount) {
+    State& s = *state_;
+    if (s.failed) return false;
+    if (rows == nullptr || rowCount < 0 || s.rowsWritten + rowCount > s.height ||
+        !writeStraightRows(s.png, rows, rowCount, s.width)) {
+        s.failed = true;
+        return false;
+    }
+    s.rowsWritten += rowCount;
+    return true;
+}
+
+void straightRGBARows(cairo_surface_t* band, int rowCount, int width, unsigned char* target) {
+    cairo_surface_flush(band);
+    const bool hasAlpha = cairo_image_surface_get_format(band) == CAIRO_FORMAT_ARGB32;
+    const unsigned char* pixels = cairo_image_surface_get_data(band);
+    const int stride = cairo_image_surface_get_stride(band);
+    for (int y = 0; y < rowCount; ++y) {
+        unpremultiplyRow(pixels + static_cast<std::ptrdiff_t>(y) * stride, width, hasAlpha,
+                         target + static_cast<std::ptrdiff_t>(y) * width * 4);
+    }
 }
 
 std::optional<std::string> PNGEncoder::finish() {

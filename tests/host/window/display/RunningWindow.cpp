@@ -68,7 +68,7 @@ fs::path RunningWindow::installHandler() const {
 }
 
 void RunningWindow::start(const std::vector<std::string>& extra, const Environment& more) {
-    std::vector<std::string> arguments{"window",  "--extension", kAppex.string(),
+    std::vector<std::string> arguments{"window",  "--extension", extension.string(),
                                        "--start", kStart,        "--locale",
                                        kLocale,   "--time-zone", kTimeZone};
     const std::vector<std::string> limits = testing_support::realExtensionLimitArguments();

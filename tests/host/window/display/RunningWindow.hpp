@@ -39,6 +39,8 @@ class RunningWindow : public ::testing::Test {
     std::filesystem::path dataHome = scratch.path() / "data";
     std::filesystem::path configHome = scratch.path() / "config";
     std::unique_ptr<testing_support::RunningHost> host;
+    /// The launcher or bundle the window runs: the real extension unless a test rigs one.
+    std::filesystem::path extension = kAppex;
 
     void SetUp() override;
 

@@ -316,6 +316,80 @@ TEST_P(ScreenReaderWindow, TheLinksFollowAMirroredLayout) {
     }
 }
 
+TEST_P(ScreenReaderWindow, StepsThroughTheTimelinesEntriesAndBackToTheClock) {
+    // Reported at the clock's start: a fresh entry now and a stale one two minutes on.
+    ASSERT_EQ(writeSnapshot(runningRoute(), environment()), std::nullopt);
+    startOnDisplay({"--family", "systemSmall"});
+    ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}, {"entry", 0}})) << host->standardError();
+
+    const auto read = [&]() -> json {
+        const ProcessResult tree = screenReader({"tree"});
+        EXPECT_EQ(tree.exitStatus, 0) << tree.standardError;
+        return json::parse(tree.standardOutput, nullptr, false);
+    };
+    const auto pictureName = [](const json& tree) -> std::string {
+        const std::vector<json> small = nodesWhere(tree, [](const json& n) {
+            return n["role"] == "image" && startsWith(n["description"], "Small home-screen widget");
+        });
+        return small.size() == 1 ? small.front()["name"].get<std::string>() : "";
+    };
+    const auto enabled = [](const json& tree, const char* button) {
+        const std::vector<json> found = nodesWhere(
+            tree, [&](const json& n) { return n["role"] == "push button" && n["name"] == button; });
+        return found.size() == 1 && found.front()["enabled"].get<bool>();
+    };
+    const auto entriesText = [](const json& tree) -> std::string {
+        const std::vector<json> values = nodesWhere(tree, [](const json& n) {
+            return std::find(n["labelledBy"].begin(), n["labelledBy"].end(), "Entries") !=
+                   n["labelledBy"].end();
+        });
+        return values.size() == 1 ? values.front()["name"].get<std::string>() : "";
+    };
+
+    json tree = read();
+    EXPECT_EQ(pictureName(tree).find("Last:"), std::string::npos) << pictureName(tree);
+    EXPECT_FALSE(enabled(tree, "Previous entry"));
+    EXPECT_TRUE(enabled(tree, "Next entry"));
+    EXPECT_FALSE(enabled(tree, "Back to the clock"));
+
+    struct Step {
+        const char* button;
+        std::size_t entry;
+        bool stale;
+        const char* marked;  // in the strip's list of entries
+    };
+    const Step steps[] = {
+        {"Next entry", 1, true, "(stepped to)"},
+        {"Previous entry", 0, false, "(stepped to)"},
+        {"Next entry", 1, true, "(stepped to)"},
+        {"Back to the clock", 0, false, "(on show)"},
+    };
+    for (const Step& s : steps) {
+        const std::size_t from = host->events().size();
+        const ProcessResult pressed = screenReader({"press", s.button});
+        ASSERT_EQ(pressed.exitStatus, 0) << s.button << ": " << pressed.standardError;
+        ASSERT_TRUE(nextEvent("windowDrawn", {{"request", 1}, {"entry", s.entry}}, from))
+            << s.button << ": " << host->standardError();
+        tree = read();
+        EXPECT_EQ(pictureName(tree).find("Last: Route running") != std::string::npos, s.stale)
+            << s.button << ": " << pictureName(tree);
+        EXPECT_NE(entriesText(tree).find(s.marked), std::string::npos)
+            << s.button << ": " << entriesText(tree);
+        EXPECT_EQ(enabled(tree, "Back to the clock"), s.marked == std::string("(stepped to)"))
+            << s.button;
+        if (s.entry == 1) {
+            // A tap answers from the entry on show in the window, not the clock's.
+            const ProcessResult activated = screenReader({"activate", "Small home-screen widget"});
+            ASSERT_EQ(activated.exitStatus, 0) << activated.standardError;
+            const std::optional<json> tap = nextEvent("tap", {{"family", "systemSmall"}}, from);
+            ASSERT_TRUE(tap);
+            EXPECT_EQ((*tap)["entry"], 1) << s.button;
+        }
+    }
+    EXPECT_EQ(host->eventsNamed("requestSent").size(), 1u)
+        << "stepping shows the pictures the timeline brought, and asks nothing";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Displays, ScreenReaderWindow,
     ::testing::Values(DisplayCase{"X11", DisplayServer::x11, 1},

@@ -24,6 +24,8 @@ namespace window_tests {
 namespace {
 
 namespace fs = std::filesystem;
+using contract::ColorScheme;
+using contract::WidgetFamily;
 using host::HostEvent;
 using namespace std::chrono_literals;
 
@@ -51,7 +53,8 @@ class LiveWindow : public ::testing::Test {
     }
 
     void start(const fs::path& bundle = kAppex,
-               std::vector<std::string> families = {"systemSmall", "systemMedium"}) {
+               std::vector<WidgetFamily> families = {WidgetFamily::systemSmall,
+                                                     WidgetFamily::systemMedium}) {
         host::HostConfiguration configuration;
         configuration.extension = *host::locateExtension(bundle, {}).bundle;
         configuration.clock = host::Clock::timeLapse(foundation::Date{kStartSeconds}, 1,
@@ -105,15 +108,14 @@ class LiveWindow : public ::testing::Test {
 };
 
 TEST_F(LiveWindow, EachPictureCarriesTheTextsItShowsForScreenReaders) {
-    start(kAppex, {"systemSmall", "systemMedium", "accessoryInline", "accessoryCircular",
-                   "accessoryRectangular"});
+    start(kAppex, {contract::declaredFamilies.begin(), contract::declaredFamilies.end()});
     ASSERT_TRUE(waitForRequest("windowDrawn", 1));
-    for (std::string_view family : contract::declaredFamilyNames) {
-        const std::string name(family);
-        GtkWidget* picture = window->pictureOf(name);
+    for (const WidgetFamily family : contract::declaredFamilies) {
+        const std::string_view name = contract::widgetFamilyNames.nameOf(family);
+        GtkWidget* picture = window->pictureOf(family);
         ASSERT_NE(picture, nullptr) << name;
         const contract::AnsweredPicture* answered =
-            controller->state().pictureOnShow(name, "light");
+            controller->state().pictureOnShow(family, ColorScheme::light);
         ASSERT_NE(answered, nullptr) << name;
         EXPECT_FALSE(answered->accessibilityLabel.empty()) << name;
         EXPECT_TRUE(gtk_test_accessible_has_role(GTK_ACCESSIBLE(picture), GTK_ACCESSIBLE_ROLE_IMG))
@@ -124,8 +126,9 @@ TEST_F(LiveWindow, EachPictureCarriesTheTextsItShowsForScreenReaders) {
         EXPECT_EQ(mismatch, nullptr) << name << ": " << (mismatch != nullptr ? mismatch : "");
         g_free(mismatch);
     }
-    const std::string medium =
-        controller->state().pictureOnShow("systemMedium", "light")->accessibilityLabel;
+    const std::string medium = controller->state()
+                                   .pictureOnShow(WidgetFamily::systemMedium, ColorScheme::light)
+                                   ->accessibilityLabel;
     for (const char* text : {"Route running", "15:00 left", "Map", "Routes"}) {
         EXPECT_NE(medium.find(text), std::string::npos) << "'" << text << "' in: " << medium;
     }
@@ -133,18 +136,19 @@ TEST_F(LiveWindow, EachPictureCarriesTheTextsItShowsForScreenReaders) {
     // Locked, the private texts are hidden from the picture and so from its label too.
     gtk_widget_activate_action(GTK_WIDGET(window->window()), "win.locked", nullptr);
     ASSERT_TRUE(waitForRequest("windowDrawn", 2));
-    const std::string locked =
-        controller->state().pictureOnShow("systemMedium", "light")->accessibilityLabel;
+    const std::string locked = controller->state()
+                                   .pictureOnShow(WidgetFamily::systemMedium, ColorScheme::light)
+                                   ->accessibilityLabel;
     EXPECT_EQ(locked.find("Route running"), std::string::npos) << locked;
-    char* mismatch =
-        gtk_test_accessible_check_property(GTK_ACCESSIBLE(window->pictureOf("systemMedium")),
-                                           GTK_ACCESSIBLE_PROPERTY_LABEL, locked.c_str());
+    char* mismatch = gtk_test_accessible_check_property(
+        GTK_ACCESSIBLE(window->pictureOf(WidgetFamily::systemMedium)),
+        GTK_ACCESSIBLE_PROPERTY_LABEL, locked.c_str());
     EXPECT_EQ(mismatch, nullptr) << (mismatch != nullptr ? mismatch : "");
     g_free(mismatch);
 }
 
 TEST_F(LiveWindow, TheLinkButtonsFollowThePictureOnShow) {
-    start(kAppex, {"systemMedium"});
+    start(kAppex, {WidgetFamily::systemMedium});
     // Each new picture brings its links; a mirrored layout moves them.
     struct Step {
         const char* name;
@@ -162,9 +166,9 @@ TEST_F(LiveWindow, TheLinkButtonsFollowThePictureOnShow) {
         }
         // Told after the frame that showed it was painted, so laid out by now.
         ASSERT_TRUE(waitForRequest("windowDrawn", step.request)) << step.name;
-        GtkWidget* picture = window->pictureOf("systemMedium");
+        GtkWidget* picture = window->pictureOf(WidgetFamily::systemMedium);
         const contract::AnsweredPicture* answered =
-            controller->state().pictureOnShow("systemMedium", "light");
+            controller->state().pictureOnShow(WidgetFamily::systemMedium, ColorScheme::light);
         ASSERT_NE(answered, nullptr) << step.name;
         const std::vector<GtkWidget*> buttons = host::pointSizedPictureLinkButtons(picture);
         ASSERT_EQ(buttons.size(), answered->links.size()) << step.name;
@@ -231,18 +235,18 @@ TEST_F(LiveWindow, TheMenusChoicesAreAskedOfTheExtension) {
             << c.name << ": " << arguments;
         ASSERT_TRUE(waitForRequest("windowDrawn", request)) << c.name;
     }
-    EXPECT_EQ(window->schemeOnShow(), "light");
-    EXPECT_TRUE(gtk_widget_get_visible(window->pictureOf("accessoryCircular")));
+    EXPECT_EQ(window->schemeOnShow(), ColorScheme::light);
+    EXPECT_TRUE(gtk_widget_get_visible(window->pictureOf(WidgetFamily::accessoryCircular)));
 
     // Hidden at once, before the extension answers; the last family shown cannot be hidden.
     gtk_widget_activate_action(widget, "win.family-systemSmall", nullptr);
-    EXPECT_FALSE(gtk_widget_get_visible(window->pictureOf("systemSmall")));
+    EXPECT_FALSE(gtk_widget_get_visible(window->pictureOf(WidgetFamily::systemSmall)));
     gtk_widget_activate_action(widget, "win.family-accessoryCircular", nullptr);
     ASSERT_TRUE(waitForRequest("windowDrawn", request + 2));
     request += 2;
     gtk_widget_activate_action(widget, "win.family-systemMedium", nullptr);
-    EXPECT_TRUE(window->choices().shows("systemMedium"));
-    EXPECT_TRUE(gtk_widget_get_visible(window->pictureOf("systemMedium")));
+    EXPECT_TRUE(window->choices().shows(WidgetFamily::systemMedium));
+    EXPECT_TRUE(gtk_widget_get_visible(window->pictureOf(WidgetFamily::systemMedium)));
     EXPECT_EQ(waitFor(
                   "requestSent",
                   [&](const HostEvent& event) {
@@ -268,10 +272,10 @@ TEST_F(LiveWindow, AFailedRequestKeepsThePicturesAndTheStripSaysWhy) {
     EXPECT_EQ(failed->as<host::events::RequestFailed>()->ending,
               host::RunOutcome::Ending::cannotStart);
     EXPECT_TRUE(failed->as<host::events::RequestFailed>()->keptPictures);
-    for (const char* family : {"systemSmall", "systemMedium"}) {
+    for (const WidgetFamily family : {WidgetFamily::systemSmall, WidgetFamily::systemMedium}) {
         GtkWidget* picture = window->pictureOf(family);
         EXPECT_TRUE(gtk_widget_get_visible(picture) && host::pointSizedPictureHasTexture(picture))
-            << family;
+            << contract::widgetFamilyNames.nameOf(family);
     }
     std::string strip = window->strip().shownText();
     EXPECT_NE(strip.find("Last failure: request 2 at "), std::string::npos) << strip;
@@ -300,7 +304,7 @@ TEST_F(LiveWindow, APictureThatCannotBeDecodedLeavesTheLastOneOnShow) {
         "entry0-systemSmall-light.png"))
         << failed->jsonLine();
     ASSERT_TRUE(waitForRequest("windowDrawn", 2)) << "the other pictures are shown";
-    GtkWidget* small = window->pictureOf("systemSmall");
+    GtkWidget* small = window->pictureOf(WidgetFamily::systemSmall);
     EXPECT_TRUE(gtk_widget_get_visible(small) && host::pointSizedPictureHasTexture(small))
         << "the last one stays";
 }
@@ -313,7 +317,7 @@ TEST_F(LiveWindow, ALinkNothingOpensIsShownInTheStrip) {
     const std::string now = foundation::iso8601String(controller->state().timeline->askedAt);
     const std::optional<drawing_tests::Frame> map = linkFrame("systemMedium", "quellin://map", now);
     ASSERT_TRUE(map);
-    window->tap("systemMedium", {map->midX(), map->midY()});
+    window->tap(WidgetFamily::systemMedium, {map->midX(), map->midY()});
     const HostEvent* opened = waitFor("linkOpened", [](const HostEvent&) { return true; });
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->as<host::events::LinkOpened>()->outcome, "noHandler");

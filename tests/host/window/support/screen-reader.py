@@ -11,6 +11,8 @@
   screen-reader.py APP focused
       prints the node that has the keyboard focus (as in "tree", without children, and with
       its parent's description), or null.
+  screen-reader.py APP press BUTTON
+      clicks the push button named BUTTON ("Next entry"), which must be enabled.
 
 APP is the application's name on the bus. It waits up to --timeout seconds for the application
 and the target to appear. Exit status: 0 done, 1 not found or the action refused, 2 no AT-SPI.
@@ -47,7 +49,14 @@ def actions(node):
     action = node.get_action_iface()
     if action is None:
         return []
-    return [action.get_action_name(index) for index in range(action.get_n_actions())]
+    names = []
+    for index in range(action.get_n_actions()):
+        # GTK counts the action of a disabled button but will not name it.
+        try:
+            names.append(action.get_action_name(index))
+        except gi.repository.GLib.Error:
+            pass
+    return names
 
 
 def labelled_by(node):
@@ -63,6 +72,11 @@ def labelled_by(node):
 def focused(node):
     states = node.get_state_set()
     return states is not None and states.contains(Atspi.StateType.FOCUSED)
+
+
+def enabled(node):
+    states = node.get_state_set()
+    return states is not None and states.contains(Atspi.StateType.SENSITIVE)
 
 
 def extents(node):
@@ -82,6 +96,7 @@ def describe(node, with_children=True):
         "actions": actions(node),
         "labelledBy": labelled_by(node),
         "focused": focused(node),
+        "enabled": enabled(node),
         "extents": extents(node),
         "children": [describe(child) for child in children(node)] if with_children else [],
     }
@@ -134,6 +149,10 @@ def activate(node):
     return node.get_action_iface().do_action(chosen)
 
 
+def enabled_button(app, name):
+    return find(app, lambda n: n.get_role() == Atspi.Role.PUSH_BUTTON and n.get_name() == name and enabled(n))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("app")
@@ -144,6 +163,8 @@ def main():
     activating.add_argument("widget")
     activating.add_argument("link", nargs="?")
     commands.add_parser("focused")
+    pressing = commands.add_parser("press")
+    pressing.add_argument("button")
     arguments = parser.parse_args()
 
     app = wait_for(lambda: application(arguments.app), arguments.timeout)
@@ -163,6 +184,12 @@ def main():
         described["parentDescription"] = parent.get_description() if parent is not None else ""
         print(json.dumps(described))
         return 0
+    if arguments.command == "press":
+        button = wait_for(lambda: enabled_button(app, arguments.button), arguments.timeout)
+        if button is None:
+            print(f"no enabled button named {arguments.button}", file=sys.stderr)
+            return 1
+        return 0 if activate(button) else 1
     target = wait_for(lambda: target_of(app, arguments.widget, arguments.link), arguments.timeout)
     if target is None:
         print(f"no {arguments.link or 'picture'} on {arguments.widget}", file=sys.stderr)

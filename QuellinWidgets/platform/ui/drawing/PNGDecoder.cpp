@@ -1,0 +1,36 @@
+#include "QuellinWidgets/platform/ui/drawing/PNGDecoder.hpp"
+
+#include <png.h>
+
+#include <cstring>
+
+namespace ui {
+
+std::optional<Picture> decodePNGPicture(std::string_view bytes, int maximumSide) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+        return std::nullopt;
+    }
+    // The header is read before any pixel is: a file that declares a huge size is refused
+    // before its buffer would be made.
+    if (image.width == 0 || image.height == 0 ||
+        image.width > static_cast<png_uint_32>(maximumSide) ||
+        image.height > static_cast<png_uint_32>(maximumSide)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    Picture picture;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr) == 0) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    return picture;
+}
+
+}  // namespace ui
