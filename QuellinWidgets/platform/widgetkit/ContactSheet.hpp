@@ -38,6 +38,8 @@ class ContactSheet {
     void add(const DrawnVariant& drawn);
     /// Marks a spot on the figure of a variant already added (an audit's finding).
     void mark(const SheetVariant& variant, GalleryPage::Mark mark);
+    /// The file of the picture `variant` was drawn as, when it was added.
+    [[nodiscard]] std::optional<std::string> fileOf(const SheetVariant& variant) const;
 
     [[nodiscard]] const std::vector<Recorded>& recorded() const { return recorded_; }
     /// The number of distinct pictures written.
