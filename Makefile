@@ -12,9 +12,9 @@
 #                       build's folder, and runs them; the default preset switches them off
 #   make golden         records the project's reference pictures (tests/golden) again, which
 #                       make test verifies
-#   make package        builds the Debian package into build/package/ (a build for /usr,
+#   make package        builds the Debian packages into build/package/ (a build for /usr,
 #                       without tests); scripts/test-package.sh builds, installs, runs and
-#                       removes it
+#                       removes them
 
 JOBS ?= 2
 PACKAGE_DIR ?= build/package

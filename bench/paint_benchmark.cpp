@@ -99,8 +99,7 @@ void BM_PaintMediumWidget(benchmark::State& state) {
         fixture.clear();
         const LayoutNode layout = layoutWidget(fixture.root, fixture.canvas, fixture.texts);
         const CairoContext cr(cairo_create(fixture.surface.get()));
-        paintWidget(cr.get(), fixture.root, layout, fixture.canvas, fixture.texts,
-                    {.scale = kScale});
+        paintWidget(cr.get(), layout, fixture.canvas, fixture.texts, {.scale = kScale});
         cairo_surface_flush(fixture.surface.get());
         benchmark::DoNotOptimize(cairo_image_surface_get_data(fixture.surface.get()));
     }
@@ -131,8 +130,7 @@ void BM_EncodePNG(benchmark::State& state) {
     {
         const LayoutNode layout = layoutWidget(fixture.root, fixture.canvas, fixture.texts);
         const CairoContext cr(cairo_create(fixture.surface.get()));
-        paintWidget(cr.get(), fixture.root, layout, fixture.canvas, fixture.texts,
-                    {.scale = kScale});
+        paintWidget(cr.get(), layout, fixture.canvas, fixture.texts, {.scale = kScale});
     }
     std::size_t bytes = 0;
     for (auto _ : state) {

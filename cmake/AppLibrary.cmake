@@ -54,7 +54,8 @@ function(quellin_app_library target)
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component}
                   NAMELINK_COMPONENT Development
           FILE_SET HEADERS DESTINATION ${QUELLIN_INSTALL_INCLUDEDIR} COMPONENT Development)
-  set_property(GLOBAL APPEND PROPERTY QUELLIN_APP_LIBRARY_PACKAGES "${component}=${package}")
+  set_target_properties(${target} PROPERTIES QUELLIN_RUNTIME_COMPONENT ${component}
+    QUELLIN_DEBIAN_PACKAGE ${package} QUELLIN_DESCRIPTION "${arg_DESCRIPTION}")
 
   # The pkg-config file finds its prefix from where it lies, so it holds for a staged install,
   # an install into another prefix and a moved one as the CMake package does.

@@ -6,6 +6,7 @@
 
 #include "contract/AnswerLimits.hpp"
 #include "contract/WidgetShape.hpp"
+#include "host/LeftoverScratchFolders.hpp"
 
 namespace host {
 
@@ -13,6 +14,9 @@ namespace fs = std::filesystem;
 using foundation::Date;
 
 namespace {
+
+// The host's scratch folder in the temporary folder: this and six letters or digits.
+constexpr std::string_view kScratchPrefix = "quellin-host-";
 
 Date realNow() {
     return dateOf(std::chrono::system_clock::now());
@@ -76,7 +80,9 @@ bool HostController::start(events::StartSurface surface) {
     const fs::path scratchParent = configuration_.scratchParent.empty()
                                        ? fs::path(g_get_tmp_dir())
                                        : configuration_.scratchParent;
-    scratch_ = PictureFolder::createUnique(scratchParent, "quellin-host-");
+    // What hosts that were killed left there goes first; a running host's folder stays.
+    removeLeftoverScratchFolders(scratchParent, kScratchPrefix);
+    scratch_ = PictureFolder::createUnique(scratchParent, std::string(kScratchPrefix));
     if (!scratch_) {
         emit(events::NoScratchFolder{scratchParent});
         stopped_ = true;

@@ -237,7 +237,10 @@ void WidgetCenter::nameLost() {
                 g_variant_get(reply.get(), "(u)", &number);
                 pid = static_cast<int>(number);
             }
-            static_cast<WidgetCenter*>(self)->tell(WidgetCenterState::waiting, pid, std::nullopt);
+            // The name may have come, or the bus gone, while the bus was asked.
+            auto* center = static_cast<WidgetCenter*>(self);
+            if (center->told_ && *center->told_ != WidgetCenterState::waiting) return;
+            center->tell(WidgetCenterState::waiting, pid, std::nullopt);
         },
         this);
 }

@@ -1,37 +1,50 @@
 #!/usr/bin/env bash
-# The Debian package end to end, as a user meets it: builds it (make package), checks it with
-# lintian, installs it with dpkg -i, runs each program from /usr/bin (the window on a virtual X
-# display), removes it with dpkg -r and checks that nothing it installed is left. Needs root,
-# and a machine where quellin-widgets is not installed already (it is never replaced or removed
-# unless this script installed it).
+# The Debian packages end to end, as a user and an app developer meet them: builds them (make
+# package: the programs, each app library, the development package), checks each with lintian,
+# installs them all with dpkg -i, runs each program from /usr/bin (the window on a virtual X
+# display), builds the sample companion app against the installed development package (with
+# its CMake package and with pkg-config) and runs it against the installed host, removes the
+# packages with dpkg -r and checks that nothing they installed is left. Needs root, and a
+# machine where none of them is installed already (none is ever replaced or removed unless this
+# script installed it).
 #   scripts/test-package.sh [BUILD_DIR]      (default build/package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build/package}
-package=quellin-widgets
 started=$SECONDS
 
 if [[ $(id -u) -ne 0 ]]; then
-  echo "test-package.sh installs a package: run it as root" >&2
-  exit 1
-fi
-if dpkg-query -W -f='${Status}' "$package" 2> /dev/null | grep -q "install ok installed"; then
-  echo "$package is installed already; remove it first (dpkg -r $package)" >&2
+  echo "test-package.sh installs packages: run it as root" >&2
   exit 1
 fi
 
+# Packages a renamed library left from an earlier build would be installed too: start clean.
+rm -f "$build_dir"/*.deb
 make package PACKAGE_DIR="$build_dir"
-debs=("$build_dir"/"$package"_*.deb)
-if ((${#debs[@]} != 1)); then
-  echo "expected one package in $build_dir, found: ${debs[*]}" >&2
-  exit 1
-fi
-deb=${debs[0]}
-echo "== $deb: $(stat -c %s "$deb") bytes"
-dpkg-deb --info "$deb"
+debs=("$build_dir"/*.deb)
+packages=()
+for deb in "${debs[@]}"; do
+  packages+=("$(dpkg-deb -f "$deb" Package)")
+done
+for expected in quellin-widgets libquellin-widgets1 libquellin-widgets-dev; do
+  printf '%s\n' "${packages[@]}" | grep -qx "$expected" || {
+    echo "expected the package $expected in $build_dir, found: ${packages[*]}" >&2
+    exit 1
+  }
+done
+for package in "${packages[@]}"; do
+  if dpkg-query -W -f='${Status}' "$package" 2> /dev/null | grep -q "install ok installed"; then
+    echo "$package is installed already; remove it first (dpkg -r $package)" >&2
+    exit 1
+  fi
+done
+for deb in "${debs[@]}"; do
+  echo "== $deb: $(stat -c %s "$deb") bytes"
+  dpkg-deb --info "$deb"
+done
 
 echo "== lintian"
-lintian --fail-on error --display-info "$deb" | tee "$build_dir/lintian.txt"
+lintian --fail-on error --display-info "${debs[@]}" | tee "$build_dir/lintian.txt"
 echo "lintian: $(grep -c '^E:' "$build_dir/lintian.txt" || true) errors, $(grep -c '^W:' "$build_dir/lintian.txt" || true) warnings"
 
 scratch=$(mktemp -d)
@@ -40,8 +53,8 @@ host_pid=
 cleanup() {
   [[ -n $host_pid ]] && kill -KILL "$host_pid" 2> /dev/null
   if [[ -n $installed ]]; then
-    echo "removing $package after a failure" >&2
-    dpkg -r "$package" > /dev/null || true
+    echo "removing ${packages[*]} after a failure" >&2
+    dpkg -r "${packages[@]}" > /dev/null || true
   fi
   rm -rf "$scratch"
 }
@@ -51,17 +64,21 @@ fail() {
   exit 1
 }
 
-# Which of the package's folders exist before it is installed: those must still be there
-# after it is removed, every other path it brought must be gone.
-dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's:^\./:/:; s:/$::' | grep -v '^/\?$' > "$scratch/contents"
+# Which of the packages' folders exist before they are installed: those must still be there
+# after they are removed, every other path they brought must be gone.
+for deb in "${debs[@]}"; do
+  dpkg-deb --fsys-tarfile "$deb" | tar -t
+done | sed 's:^\./:/:; s:/$::' | grep -v '^/\?$' | sort -u > "$scratch/contents"
 while IFS= read -r path; do
   [[ -d $path ]] && echo "$path"
 done < "$scratch/contents" > "$scratch/folders-before"
 
 echo "== dpkg -i"
 installed=1
-dpkg -i "$deb"
-dpkg -L "$package" | grep -v '^/\.$' > "$scratch/listed"
+dpkg -i "${debs[@]}"
+for package in "${packages[@]}"; do
+  dpkg -L "$package" | grep -v '^/\.$'
+done > "$scratch/listed"
 
 echo "== the programs from /usr/bin"
 export XDG_DATA_HOME=$scratch/data LANG=C.UTF-8 TZ=UTC
@@ -106,8 +123,13 @@ echo "quellin-host showed $(grep -c '"event":"entryShown"' "$scratch/host-events
 xvfb-run -a -s "-screen 0 1280x1024x24" scripts/../tests/packaging/window-until-drawn.sh \
   /usr/bin/quellin-host com.quellin.route.WidgetHost
 
+echo "== the sample companion app, built against the installed development package"
+for mode in find-package pkg-config; do
+  tests/examples/companion-app.sh "$mode" examples/companion-app
+done
+
 echo "== dpkg -r"
-dpkg -r "$package"
+dpkg -r "${packages[@]}"
 installed=
 left=()
 while IFS= read -r path; do
@@ -117,4 +139,4 @@ done < "$scratch/listed"
 ((${#left[@]} == 0)) || fail "nothing left after dpkg -r" "${left[*]}"
 echo "dpkg -r left nothing of the $(wc -l < "$scratch/listed") paths dpkg -L listed"
 
-echo "== passed in $((SECONDS - started)) s: $deb, $(stat -c %s "$deb") bytes"
+echo "== passed in $((SECONDS - started)) s: ${packages[*]}"

@@ -1,15 +1,20 @@
 // A companion app of the Quellin widget, as small as a real one can be. It tells the widget
-// about its route by writing the snapshot the widget reads, and it is the desktop's handler of
-// the quellin: links the widget opens, turning each into the place in the app it names.
+// about its route by writing the snapshot the widget reads, asks the widget host for a new
+// timeline through the widget center when something besides the snapshot changed, and it is
+// the desktop's handler of the quellin: links the widget opens, turning each into the place in
+// the app it names.
 //
 //   quellin-companion-sample write [ready|running|paused|finished]
+//   quellin-companion-sample reload
 //   quellin-companion-sample open <url>
 
 #include <QuellinWidgets/QuellinWidgetSnapshot.hpp>
 #include <foundation/DiagnosticRecorder.hpp>
+#include <foundation/ISO8601.hpp>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <widgetcenter/WidgetCenter.hpp>
 
 namespace {
 
@@ -43,6 +48,39 @@ int write(std::string routeState) {
     return 0;
 }
 
+int reload() {
+    // Writing the snapshot is enough for the widget to follow it; a reload is for the rest,
+    // and it counts against the widget host's daily budget as a write does.
+    const widgetcenter::ReloadResult result =
+        widgetcenter::WidgetCenter::shared().reloadTimelines("QuellinRouteWidget");
+    using widgetcenter::ReloadOutcome;
+    switch (result.outcome) {
+        case ReloadOutcome::requestSent:
+            std::cout << "The widget host asks for a new timeline now (request "
+                      << result.request.value_or(0) << ")\n";
+            return 0;
+        case ReloadOutcome::joined:
+            std::cout << "The widget host's request " << result.request.value_or(0)
+                      << ", running now, brings the new timeline\n";
+            return 0;
+        case ReloadOutcome::deferred:
+            std::cout << "The widget host's daily budget is spent; it asks for a new timeline at "
+                      << foundation::iso8601String(result.until.value_or(foundation::Date{}))
+                      << '\n';
+            return 0;
+        case ReloadOutcome::noWidgetHost:
+            // As on the phone: with no widget on show there is nothing to reload.
+            std::cout << "No widget host runs, so no widget shows the route\n";
+            return 0;
+        case ReloadOutcome::unknownKind:
+        case ReloadOutcome::failed:
+            break;
+    }
+    std::cerr << "quellin-companion-sample: the reload was not asked for: " << result.message
+              << '\n';
+    return kFailure;
+}
+
 int open(std::string_view link) {
     const std::optional<foundation::URL> url = foundation::URL::fromString(link);
     const std::optional<QuellinWidgetDestination> destination =
@@ -65,6 +103,7 @@ int open(std::string_view link) {
 
 int usage() {
     std::cerr << "usage: quellin-companion-sample write [ready|running|paused|finished]\n"
+                 "       quellin-companion-sample reload\n"
                  "       quellin-companion-sample open <url>\n";
     return kUsage;
 }
@@ -79,6 +118,7 @@ int main(int argc, char** argv) {
             return usage();
         return write(state);
     }
+    if (command == "reload" && argc == 2) return reload();
     if (command == "open" && argc == 3) return open(argv[2]);
     return usage();
 }

@@ -2,7 +2,9 @@
 // with a C++20 compiler and the installed headers alone, whose headers include nothing beyond
 // one another and the C++ standard library, and linked with the installed library, writes the
 // snapshot into its app group's container from a bundle of its own, reads it back, turns links
-// into destinations, and learns why a write or a read failed.
+// into destinations, and learns why a write or a read failed. The widget-center library beside
+// it is met the same way: its headers include no GLib header, and a call with no widget host
+// says so.
 
 #include <gtest/gtest.h>
 
@@ -66,25 +68,36 @@ class InstalledAppLibrary : public ::testing::Test {
     fs::path libraries = prefix / QUELLIN_INSTALL_LIBDIR;
     fs::path bundle = scratch.path() / "Consumer.app";
     fs::path consumer = bundle / "consumer";
+    fs::path centerConsumer = scratch.path() / "widget-center-consumer";
     std::map<std::string, std::string> environment{
         {"XDG_DATA_HOME", (scratch.path() / "data").string()}};
-    std::string compilerReport;
+    std::string compilerReport, centerCompilerReport;
+
+    /// Compiles `source` into `program` with the installed headers and `libraries` alone; the
+    /// compiler's report of the headers it read.
+    std::string compileConsumer(const char* source, const fs::path& program,
+                                const std::vector<std::string>& linked) const {
+        std::vector<std::string> command{QUELLIN_CXX_COMPILER, "-std=c++20", "-H",
+                                         "-I" + includes.string()};
+        std::istringstream flags(QUELLIN_CONSUMER_FLAGS);
+        for (std::string flag; flags >> flag;) command.push_back(flag);
+        command.insert(command.end(), {source, "-o", program.string(), "-L", libraries.string(),
+                                       "-Wl,-rpath," + libraries.string()});
+        for (const std::string& library : linked) command.push_back("-l" + library);
+        const ProcessResult compiled = runProcess(command);
+        EXPECT_EQ(compiled.exitStatus, 0) << source << ": " << compiled.standardError;
+        return compiled.standardError;
+    }
 
     void SetUp() override {
         const ProcessResult installed = runProcess(
             {QUELLIN_CMAKE_COMMAND, "--install", QUELLIN_BUILD_DIR, "--prefix", prefix.string()});
         ASSERT_EQ(installed.exitStatus, 0) << installed.standardError;
         fs::create_directories(bundle);
-        std::vector<std::string> command{QUELLIN_CXX_COMPILER, "-std=c++20", "-H",
-                                         "-I" + includes.string()};
-        std::istringstream flags(QUELLIN_CONSUMER_FLAGS);
-        for (std::string flag; flags >> flag;) command.push_back(flag);
-        command.insert(command.end(),
-                       {QUELLIN_CONSUMER_SOURCE, "-o", consumer.string(), "-L", libraries.string(),
-                        "-Wl,-rpath," + libraries.string(), "-lquellin-widgets"});
-        const ProcessResult compiled = runProcess(command);
-        ASSERT_EQ(compiled.exitStatus, 0) << compiled.standardError;
-        compilerReport = compiled.standardError;
+        compilerReport = compileConsumer(QUELLIN_CONSUMER_SOURCE, consumer, {"quellin-widgets"});
+        centerCompilerReport = compileConsumer(QUELLIN_CENTER_CONSUMER_SOURCE, centerConsumer,
+                                               {"quellin-widget-center", "quellin-widgets"});
+        ASSERT_FALSE(HasFailure());
         scratch.write(
             "Consumer.app/Info.plist",
             infoPlist(std::string("<key>QuellinAppGroup</key><string>") + kAppGroup + "</string>"));
@@ -106,17 +119,19 @@ TEST_F(InstalledAppLibrary, HeadersIncludeOnlyEachOtherAndTheStandardLibrary) {
     ASSERT_FALSE(probed.empty()) << probe.standardError;
     const fs::path standardLibrary = probed.front().header.parent_path();
 
-    const std::vector<Inclusion> read = inclusions(compilerReport);
-    std::set<fs::path> ours;
-    for (const Inclusion& inclusion : read) {
-        if (isBelow(inclusion.header, includes)) ours.insert(inclusion.header);
-        if (!isBelow(inclusion.includedBy, includes)) continue;
-        EXPECT_TRUE(isBelow(inclusion.header, includes) ||
-                    inclusion.header.parent_path() == standardLibrary)
-            << inclusion.includedBy << " includes " << inclusion.header
-            << ", neither an installed header nor one of the C++ standard library";
+    for (const std::string* report : {&compilerReport, &centerCompilerReport}) {
+        const std::vector<Inclusion> read = inclusions(*report);
+        std::set<fs::path> ours;
+        for (const Inclusion& inclusion : read) {
+            if (isBelow(inclusion.header, includes)) ours.insert(inclusion.header);
+            if (!isBelow(inclusion.includedBy, includes)) continue;
+            EXPECT_TRUE(isBelow(inclusion.header, includes) ||
+                        inclusion.header.parent_path() == standardLibrary)
+                << inclusion.includedBy << " includes " << inclusion.header
+                << ", neither an installed header nor one of the C++ standard library";
+        }
+        EXPECT_GE(ours.size(), 5u) << *report;
     }
-    EXPECT_GE(ours.size(), 5u) << compilerReport;
 }
 
 TEST_F(InstalledAppLibrary, WritesReadsAndOpensLinks) {
@@ -200,6 +215,14 @@ TEST_F(InstalledAppLibrary, FailuresSayWhy) {
     EXPECT_EQ(withoutInfo.standardOutput,
               "not written: noAppGroup: no usable app group: there is no Info.plist in " +
                   bundle.string() + ", the folder of the running program\n");
+}
+
+TEST_F(InstalledAppLibrary, TheWidgetCenterSaysWhenNoWidgetHostServesIt) {
+    const ProcessResult called = runProcess(
+        {centerConsumer.string()},
+        {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (scratch.path() / "no-bus").string()}});
+    EXPECT_EQ(called.exitStatus, 0) << called.standardError;
+    EXPECT_EQ(called.standardOutput, "reload: noWidgetHost\nwidgets on show: 0\n");
 }
 
 }  // namespace

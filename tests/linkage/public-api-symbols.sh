@@ -38,7 +38,8 @@ fi
 count=0
 while read -r symbol type _; do
     [[ -z $symbol ]] && continue
-    if [[ $symbol == "$node" ]]; then  # the version node itself
+    # The version node itself, which some linkers list under its own version.
+    if [[ $symbol == "$node" || $symbol == "$node@@$node" ]]; then
         continue
     fi
     count=$((count + 1))

@@ -74,8 +74,11 @@ man-pages)
   need man man-db
   need lexgrog man-db
   need mandoc mandoc
-  for program in quellin-widgets quellin-snapshot quellin-host; do
-    page=$man_stage/man1/$program.1.gz
+  # The programs' pages, and the snapshot document's page among the file formats.
+  for program in quellin-widgets quellin-snapshot quellin-host quellin-widget-snapshot; do
+    section=1
+    [[ $program == quellin-widget-snapshot ]] && section=5
+    page=$man_stage/man$section/$program.$section.gz
     [[ -f $page ]] || { fail "$program page" "missing $page"; continue; }
     # groff's warnings: unknown requests, bad escapes, lines that cannot be filled.
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings=all -E UTF-8 -l "$page" 2>&1 > /dev/null)
@@ -85,6 +88,7 @@ man-pages)
     [[ -z $lint ]] || fail "$program passes mandoc's lint, no hints" "$lint"
     # lexgrog reads the NAME section as whatis and apropos do.
     expect "$program whatis" "$(lexgrog "$page" | sed -n 's/.*: "\(.*\) - .*"$/\1/p')" "$program"
+    [[ $section == 1 ]] || continue
     # The page documents every command the program offers.
     text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$page" 2> /dev/null | col -b)
     commands=$("${programs[$program]}" --help 2> /dev/null |

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "QuellinWidgets/platform/ui/LinkRegions.hpp"
 #include "ui/LayoutTestSupport.hpp"
@@ -62,7 +63,7 @@ TEST(HitTest, InnermostLinkElseWidgetURL) {
         {"the status text", centreOf(row.children[0].frame), "quellin://routes?from=widget"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(urlAt(root, layout, c.point), c.expected) << c.name;
+        EXPECT_EQ(urlAt(layout, c.point), c.expected) << c.name;
     }
 }
 
@@ -70,9 +71,9 @@ TEST(HitTest, NothingWithoutALinkOrWidgetURL) {
     const View root = quickAccessWidget(false);
     const LayoutNode layout =
         layoutWidget(root, plainCanvas(338, 158, 16), testing_support::testTexts());
-    EXPECT_FALSE(urlAt(root, layout, {2, 2}));
-    EXPECT_FALSE(urlAt(root, layout, centreOf(layout.children[0].children[0].frame)));
-    EXPECT_EQ(urlAt(root, layout, centreOf(layout.children[0].children[2].children[2].frame)),
+    EXPECT_FALSE(urlAt(layout, {2, 2}));
+    EXPECT_FALSE(urlAt(layout, centreOf(layout.children[0].children[0].frame)));
+    EXPECT_EQ(urlAt(layout, centreOf(layout.children[0].children[2].children[2].frame)),
               "quellin://map");
 }
 
@@ -84,9 +85,9 @@ TEST(HitTest, NearestWidgetURLAroundThePointWins) {
                           .widgetURL(url("quellin://routes"));
     const LayoutNode layout =
         layoutWidget(root, plainCanvas(200, 100), testing_support::testTexts());
-    EXPECT_EQ(urlAt(root, layout, centreOf(layout.children[0].frame)), "quellin://map");
-    EXPECT_EQ(urlAt(root, layout, centreOf(layout.children[1].frame)), "quellin://routes");
-    EXPECT_EQ(urlAt(root, layout, {1, 99}), "quellin://routes");
+    EXPECT_EQ(urlAt(layout, centreOf(layout.children[0].frame)), "quellin://map");
+    EXPECT_EQ(urlAt(layout, centreOf(layout.children[1].frame)), "quellin://routes");
+    EXPECT_EQ(urlAt(layout, {1, 99}), "quellin://routes");
 }
 
 // What the tree says a tap opens, walked as a person reads it: down through the views that hold
@@ -135,7 +136,7 @@ TEST(LinkRegions, AnswerEveryPointAsTheTreeDoes) {
         int points = 0;
         for (double y = 0.25; y < c.canvas.size().height; y += 1.5) {
             for (double x = 0.25; x < c.canvas.size().width; x += 1.5) {
-                ASSERT_EQ(urlAt(c.root, layout, {x, y}), treeURLAt(c.root, layout, {x, y}))
+                ASSERT_EQ(urlAt(layout, {x, y}), treeURLAt(c.root, layout, {x, y}))
                     << c.name << " at " << x << "," << y;
                 ++points;
             }
@@ -144,11 +145,45 @@ TEST(LinkRegions, AnswerEveryPointAsTheTreeDoes) {
     }
     const LayoutNode layout = layoutWidget(quickAccessWidget(true), plainCanvas(338, 158, 16),
                                            testing_support::testTexts());
-    const std::vector<contract::LinkRegion> regions =
-        linkRegions(quickAccessWidget(true), layout, false);
+    const std::vector<contract::LinkRegion> regions = linkRegions(layout, Redaction::none);
     ASSERT_EQ(regions.size(), 2u);
     EXPECT_EQ(regions[0].label, "Map") << "a link's label is the text it shows";
     EXPECT_EQ(regions[1].label, "Routes");
+}
+
+TEST(LinkRegions, LabelsLeaveOutWhatRedactionHides) {
+    // The whole widget is private, as the real one is; one variant lets its Map link opt out.
+    const Font linkFont = Font::caption().weight(Font::Weight::semibold);
+    const View openMap =
+        Group({HStack(VerticalAlignment::center, std::nullopt,
+                      {Link(url("quellin://map"), Label("Map", "map").font(linkFont))
+                           .privacySensitive(false),
+                       Link(url("quellin://routes"), Label("Routes", "map").font(linkFont))})})
+            .privacySensitive(true);
+    struct Case {
+        const char* name;
+        View root;
+        Redaction redaction;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {"not redacted", quickAccessWidget(true), Redaction::none, {"Map", "Routes"}},
+        {"redacted: the private widget's links say nothing",
+         quickAccessWidget(true),
+         Redaction::privateContent,
+         {"", ""}},
+        {"placeholder", quickAccessWidget(true), Redaction::everything, {"", ""}},
+        {"redacted, a link marked not private", openMap, Redaction::privateContent, {"Map", ""}},
+        {"placeholder, a link marked not private", openMap, Redaction::everything, {"", ""}},
+    };
+    for (const Case& c : cases) {
+        const LayoutNode layout =
+            layoutWidget(c.root, plainCanvas(338, 158, 16), testing_support::testTexts());
+        std::vector<std::string> labels;
+        for (const contract::LinkRegion& region : linkRegions(layout, c.redaction))
+            labels.push_back(region.label);
+        EXPECT_EQ(labels, c.labels) << c.name;
+    }
 }
 
 }  // namespace

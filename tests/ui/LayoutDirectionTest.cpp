@@ -128,7 +128,7 @@ TEST(LayoutDirection, TapsFollowTheMirroredFrames) {
     for (const Case& c : cases) {
         const LayoutNode layout =
             layoutWidget(view, canvas, textsAt(DynamicTypeSize::large, c.direction));
-        EXPECT_EQ(urlAt(view, layout, c.point), c.expected->absoluteString()) << c.name;
+        EXPECT_EQ(urlAt(layout, c.point), c.expected->absoluteString()) << c.name;
     }
 }
 

@@ -217,6 +217,7 @@ TEST(LayoutText, ShrinksBeforeItIsCut) {
         EXPECT_LE(node.frame.width, width + kTolerance) << c.name;
         EXPECT_GE(*node.scale, c.minimumScale - kTolerance) << c.name;
         EXPECT_NEAR(node.frame.height, 22 * *node.scale, kTolerance) << c.name;
+        EXPECT_EQ(node.isCut, c.expectCut) << c.name << ": shrinking alone is no cut";
         if (c.expectCut) {
             EXPECT_TRUE(endsWithEllipsis(*node.drawnText)) << c.name << ": " << *node.drawnText;
             EXPECT_NEAR(*node.scale, c.minimumScale, kTolerance) << c.name;
@@ -270,6 +271,7 @@ TEST(LayoutText, WrapsWithoutALineLimitAndKeepsTheLimitWhenGiven) {
         ASSERT_TRUE(node.drawnText) << c.name;
         EXPECT_EQ(endsWithEllipsis(*node.drawnText), c.expectCut)
             << c.name << ": " << *node.drawnText;
+        EXPECT_EQ(node.isCut, c.expectCut) << c.name;
     }
 }
 
@@ -331,6 +333,8 @@ TEST(LayoutText, HardLineBreaksNeverMakeASecondLineInAOneLineText) {
         const LayoutNode& text = node.children[1].children[0];
         ASSERT_TRUE(text.drawnText) << c.name;
         EXPECT_EQ(*text.drawnText, c.drawn) << c.name;
+        // Only a break that loses something visible is a cut; a trailing one is not.
+        EXPECT_EQ(text.isCut, endsWithEllipsis(c.drawn)) << c.name;
         EXPECT_NEAR(text.frame.height, 16, kTolerance) << c.name << ": one caption line";
         EXPECT_EQ(text.scale, 1) << c.name;
         EXPECT_EQ(node.children[0].scale, 1) << c.name << ": the title keeps its size";
@@ -342,6 +346,7 @@ TEST(LayoutText, HardLineBreaksNeverMakeASecondLineInAOneLineText) {
         const LayoutNode label = lay(Label(Verbatim{c.text}, "location.north.fill"), inlineCanvas);
         ASSERT_TRUE(label.drawnText) << c.name;
         EXPECT_EQ(*label.drawnText, c.drawn) << c.name << " as a label";
+        EXPECT_EQ(label.isCut, endsWithEllipsis(c.drawn)) << c.name << " as a label";
         EXPECT_LE(label.frame.height, 26 + kTolerance) << c.name << " as a label";
     }
 }
@@ -518,6 +523,40 @@ TEST(LayoutCanvas, EachFamilyGetsItsSizeShapeAndMargins) {
     }
     EXPECT_EQ(widgetkit::DeviceProfile::defaultProfile().name(), "6.1-inch");
     EXPECT_FALSE(widgetkit::DeviceProfile::named("5.4-inch"));
+}
+
+TEST(LayoutCanvas, NodesSayHowTheOutlineCutsThem) {
+    // A home widget's canvas without margins, so that content reaches its corners; the last
+    // rows are pushed past its bottom edge.
+    WidgetCanvas canvas = plainCanvas(158, 158);
+    canvas.outline.kind = WidgetCanvas::Shape::roundedRectangle;
+    canvas.outline.cornerRadius = 22;
+    canvas.outline.cornerStyle = WidgetCanvas::CornerStyle::continuous;
+    const View root =
+        VStack(HorizontalAlignment::leading, 0,
+               {Text(Verbatim{"Corner"}).font(Font::headline()),
+                HStack(VerticalAlignment::center, 0,
+                       {Spacer(30), Text(Verbatim{"Middle"}).font(Font::headline()), Spacer(30)}),
+                Spacer(104), Text(Verbatim{"Edge"}).font(Font::headline()),
+                Text(Verbatim{"Gone"}).font(Font::headline())});
+    const LayoutNode node = lay(root, canvas);
+    struct Case {
+        const char* name;
+        const LayoutNode& node;
+        OutlineClip clip;
+    };
+    const Case cases[] = {
+        {"the stack, taller than the widget", node, OutlineClip::partly},
+        {"a text in the top-leading corner", node.children[0], OutlineClip::partly},
+        {"a text clear of the corners", node.children[1].children[1], OutlineClip::none},
+        {"a text reaching past the bottom edge", node.children[3], OutlineClip::partly},
+        {"a text wholly below the widget", node.children[4], OutlineClip::wholly},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.node.outlineClip, c.clip)
+            << c.name << " @ " << c.node.frame.x << "," << c.node.frame.y << " "
+            << c.node.frame.width << "x" << c.node.frame.height;
+    }
 }
 
 TEST(LayoutCanvas, OutlineContainsOnlyPointsInsideTheShape) {

@@ -90,7 +90,7 @@ inline Render render(const ui::View& root, const ui::WidgetCanvas& canvas,
     Render result;
     result.scale = options.scale;
     result.layout = ui::layoutWidget(root, canvas, texts);
-    result.surface = ui::renderWidgetImage(root, result.layout, canvas, texts, options);
+    result.surface = ui::renderWidgetImage(result.layout, canvas, texts, options);
     return result;
 }
 

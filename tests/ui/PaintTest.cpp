@@ -589,15 +589,14 @@ TEST(PaintFiles, WritesPNGSVGAndPDF) {
                           {"pdf", ImageFormat::pdf, "w.pdf", "%PDF"}};
     for (const Case& c : cases) {
         const auto path = folder.path() / c.fileName;
-        ASSERT_TRUE(
-            writeWidgetImage(c.format, path, root, layout, canvas, testTexts(), {.scale = 2}))
+        ASSERT_TRUE(writeWidgetImage(c.format, path, layout, canvas, testTexts(), {.scale = 2}))
             << c.name;
         const std::string bytes = testing_support::readFile(path);
         EXPECT_EQ(bytes.rfind(c.signature, 0), 0u) << c.name;
         EXPECT_EQ(imageFormatNames.valueNamed(c.name), c.format) << c.name;
     }
     // The PNG reads back as the picture that was painted.
-    const CairoSurface painted = renderWidgetImage(root, layout, canvas, testTexts(), {.scale = 2});
+    const CairoSurface painted = renderWidgetImage(layout, canvas, testTexts(), {.scale = 2});
     const CairoSurface read(cairo_image_surface_create_from_png((folder.path() / "w.png").c_str()));
     ASSERT_EQ(cairo_surface_status(read.get()), CAIRO_STATUS_SUCCESS);
     ASSERT_EQ(cairo_image_surface_get_width(read.get()), 676);
@@ -626,17 +625,16 @@ TEST(PaintFiles, FailedWriteLeavesNothingBehind) {
     const WidgetCanvas canvas = plainCanvas(50, 20);
     const LayoutNode layout = layoutWidget(root, canvas, testTexts());
     for (ImageFormat format : {ImageFormat::png, ImageFormat::svg, ImageFormat::pdf}) {
-        EXPECT_FALSE(
-            writeWidgetImage(format, blocker / "w.out", root, layout, canvas, testTexts(), {}))
+        EXPECT_FALSE(writeWidgetImage(format, blocker / "w.out", layout, canvas, testTexts(), {}))
             << imageFormatNames.nameOf(format);
-        EXPECT_FALSE(writeWidgetImage(format, folder.path() / "missing" / "w.out", root, layout,
-                                      canvas, testTexts(), {}))
+        EXPECT_FALSE(writeWidgetImage(format, folder.path() / "missing" / "w.out", layout, canvas,
+                                      testTexts(), {}))
             << imageFormatNames.nameOf(format);
     }
     // An existing picture survives a write that cannot happen.
     const auto existing = folder.write("keep.png", "old");
-    EXPECT_FALSE(writeWidgetImage(ImageFormat::png, existing, root, layout, plainCanvas(0, 0),
-                                  testTexts(), {}));
+    EXPECT_FALSE(
+        writeWidgetImage(ImageFormat::png, existing, layout, plainCanvas(0, 0), testTexts(), {}));
     EXPECT_EQ(testing_support::readFile(existing), "old");
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
@@ -682,11 +680,10 @@ TEST(PaintFiles, APaintedPictureIsThePNGsPixelsAndEncodesToItsBytes) {
     for (double scale : {1.0, 2.0, 3.0}) {
         const PaintOptions options{.scale = scale};
         const auto path = folder.path() / ("w" + std::to_string(static_cast<int>(scale)) + ".png");
-        ASSERT_TRUE(
-            writeWidgetImage(ImageFormat::png, path, root, layout, canvas, testTexts(), options));
+        ASSERT_TRUE(writeWidgetImage(ImageFormat::png, path, layout, canvas, testTexts(), options));
         const std::string written = testing_support::readFile(path);
         const std::optional<Picture> painted =
-            paintWidgetPicture(root, layout, canvas, testTexts(), options);
+            paintWidgetPicture(layout, canvas, testTexts(), options);
         ASSERT_TRUE(painted) << scale;
         EXPECT_EQ(painted->width, static_cast<int>(std::ceil(338 * scale))) << scale;
         EXPECT_EQ(painted->height, static_cast<int>(std::ceil(158 * scale))) << scale;
@@ -706,7 +703,7 @@ TEST(PaintFiles, OnlyWholePNGFilesDecode) {
     const testing_support::TemporaryDirectory folder;
     const auto path = folder.path() / "x.png";
     ASSERT_TRUE(
-        writeWidgetImage(ImageFormat::png, path, root, layout, canvas, testTexts(), {.scale = 1}));
+        writeWidgetImage(ImageFormat::png, path, layout, canvas, testTexts(), {.scale = 1}));
     const std::string whole = testing_support::readFile(path);
     ASSERT_TRUE(decodePNGPicture(whole));
     EXPECT_FALSE(decodePNGPicture(whole.substr(0, whole.size() / 2))) << "cut short";

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "QuellinWidgets/platform/ui/drawing/InheritedStyle.hpp"
 #include "QuellinWidgets/platform/widgetkit/DeviceProfile.hpp"
 #include "QuellinWidgets/view/QuellinWidgetView.hpp"
 #include "contract/WidgetFamily.hpp"
@@ -62,15 +61,12 @@ std::string fontText(const Font& font) {
 }
 
 /// One line per node, in document order (the view, its background, then its children).
-void describe(const View& view, const LayoutNode& node, const InheritedStyle& parent,
-              bool isBackground, int depth, std::ostringstream& out) {
-    InheritedStyle style = parent.inside(view);
-    // Painting treats a background as scenery, never private.
-    if (isBackground) style.privacySensitive = false;
-    out << std::string(static_cast<std::size_t>(2 * depth), ' ') << elementTypeName(view.element())
-        << " @" << number(node.frame.x) << "," << number(node.frame.y) << ","
-        << number(node.frame.width) << "," << number(node.frame.height)
-        << " font=" << fontText(style.resolvedFont())
+void describe(const LayoutNode& node, int depth, std::ostringstream& out) {
+    const ResolvedStyle& style = node.style;
+    out << std::string(static_cast<std::size_t>(2 * depth), ' ')
+        << elementTypeName(node.view.element()) << " @" << number(node.frame.x) << ","
+        << number(node.frame.y) << "," << number(node.frame.width) << ","
+        << number(node.frame.height) << " font=" << fontText(style.resolvedFont())
         << " size=" << number(style.resolvedPointSize());
     if (style.lineLimit) out << " lines=" << *style.lineLimit;
     out << " minScale=" << number(style.resolvedMinimumScale());
@@ -85,12 +81,8 @@ void describe(const View& view, const LayoutNode& node, const InheritedStyle& pa
     if (node.pointSize) out << " pt=" << number(*node.pointSize);
     if (node.missingGlyphs > 0) out << " missing=" << node.missingGlyphs;
     out << '\n';
-    if (const auto& background = view.modifiers().containerBackground;
-        background && background->content && !node.background.empty()) {
-        describe(*background->content, node.background.front(), style, true, depth + 1, out);
-    }
-    for (std::size_t i = 0; i < view.children().size() && i < node.children.size(); ++i)
-        describe(view.children()[i], node.children[i], style, isBackground, depth + 1, out);
+    for (const LayoutNode& background : node.background) describe(background, depth + 1, out);
+    for (const LayoutNode& child : node.children) describe(child, depth + 1, out);
 }
 
 struct Case {
@@ -142,12 +134,8 @@ std::string describeCase(const Case& c) {
     }();
     const WidgetCanvas canvas =
         widgetkit::canvasFor(c.family, widgetkit::DeviceProfile::defaultProfile());
-    const LayoutNode layout = layoutWidget(view, canvas, texts);
-    InheritedStyle base;
-    base.textSize = texts.textSize();
-    if (canvas.isSingleLine) base.lineLimit = 1;
     std::ostringstream out;
-    describe(view, layout, base, false, 0, out);
+    describe(layoutWidget(view, canvas, texts), 0, out);
     return out.str();
 }
 

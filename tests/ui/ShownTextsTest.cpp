@@ -47,7 +47,10 @@ TEST(ShownTexts, ReadsTheDrawnTextsInTreeOrderAndLeavesOutWhatRedactionHides) {
         {"plain", false, {"Quellin", cutTitle, "Updated", "2:00 PM", "Map"}},
         {"redacted", true, {"Quellin", "Updated", "Map"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(shownTexts(root, layout, c.redacted), c.texts) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(shownTexts(layout, c.redacted ? Redaction::privateContent : Redaction::none),
+                  c.texts)
+            << c.name;
 }
 
 }  // namespace

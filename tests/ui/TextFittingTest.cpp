@@ -8,9 +8,9 @@
 #include <tuple>
 #include <vector>
 
+#include "QuellinWidgets/platform/ui/ResolvedStyle.hpp"
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
-#include "QuellinWidgets/platform/ui/drawing/InheritedStyle.hpp"
 #include "QuellinWidgets/platform/ui/drawing/LayoutEngine.hpp"
 #include "QuellinWidgets/platform/ui/drawing/TextFitting.hpp"
 #include "QuellinWidgets/platform/widgetkit/DeviceProfile.hpp"
@@ -206,7 +206,7 @@ TEST(TextFitting, AWidgetWithATextLongerThanItLaysOutAsWhenEveryTextIsShapedWhol
                         std::string(contract::widgetFamilyNames.nameOf(family)) + ", " +
                         std::string(dynamicTypeSizeNames.nameOf(size));
                     const FontSession fonts = FontLibrary::shared().session(t.locale);
-                    InheritedStyle base;
+                    ResolvedStyle base;
                     base.textSize = size;
                     if (canvas.isSingleLine) base.lineLimit = 1;
                     const ProposedSize proposal{canvas.contentRect().width,

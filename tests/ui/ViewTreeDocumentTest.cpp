@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "QuellinWidgets/platform/ui/ResolvedTree.hpp"
 #include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
 #include "foundation/Bundle.hpp"
 #include "foundation/URL.hpp"
@@ -37,6 +38,27 @@ std::set<std::string> keysOf(const json& object) {
     std::set<std::string> keys;
     for (const auto& item : object.items()) keys.insert(item.key());
     return keys;
+}
+
+/// `view` resolved, with the frames and fitted texts of `geometry`, a hand-made layout parallel
+/// to the view, laid over its nodes: what layout would have left on them.
+void layOver(ui::LayoutNode& node, const ui::LayoutNode& geometry) {
+    node.frame = geometry.frame;
+    node.drawnText = geometry.drawnText;
+    node.scale = geometry.scale;
+    node.pointSize = geometry.pointSize;
+    node.missingGlyphs = geometry.missingGlyphs;
+    for (std::size_t i = 0; i < node.children.size() && i < geometry.children.size(); ++i)
+        layOver(node.children[i], geometry.children[i]);
+    for (std::size_t i = 0; i < node.background.size() && i < geometry.background.size(); ++i)
+        layOver(node.background[i], geometry.background[i]);
+}
+
+ui::LayoutNode laidOut(const ui::View& view, const ui::TextResolver& texts,
+                       const ui::LayoutNode& geometry) {
+    ui::LayoutNode node = ui::resolvedTree(view, texts);
+    layOver(node, geometry);
+    return node;
 }
 
 /// A tree with one of each kind of child slot: a view, an optional one, and a spliced list.
@@ -84,7 +106,8 @@ class ViewTreeDocumentTest : public ::testing::Test {
     [[nodiscard]] json document(const ui::View& view,
                                 const ui::LayoutNode* layout = nullptr) const {
         const ui::TextResolver texts(environment);
-        const std::string text = ui::viewTreeJSON(view, texts, layout);
+        const std::string text = layout != nullptr ? ui::viewTreeJSON(laidOut(view, texts, *layout))
+                                                   : ui::viewTreeJSON(view, texts);
         return json::parse(text);
     }
 
@@ -346,19 +369,10 @@ TEST_F(ViewTreeDocumentTest, TextsLackingGlyphsSayHowManyAndOthersSayNothing) {
     EXPECT_FALSE(
         document(sampleTree(std::nullopt), &complete)["children"][0].contains("missingGlyphs"));
     // People see it in the outline as well.
-    EXPECT_NE(ui::viewTreeOutline(sampleTree(std::nullopt), ui::TextResolver(environment), &layout)
+    const ui::TextResolver texts(environment);
+    EXPECT_NE(ui::viewTreeOutline(laidOut(sampleTree(std::nullopt), texts, layout))
                   .find("missingGlyphs=2"),
               std::string::npos);
-}
-
-TEST_F(ViewTreeDocumentTest, ChildrenMissingFromTheLayoutGetNoFrame) {
-    ui::LayoutNode layout = sampleLayout();
-    layout.children.resize(2);
-    layout.background.clear();
-    const json root = document(sampleTree(std::nullopt), &layout);
-    EXPECT_TRUE(root["children"][1].contains("frame"));
-    EXPECT_FALSE(root["children"][2].contains("frame"));
-    EXPECT_FALSE(root["modifiers"]["containerBackground"]["content"].contains("frame"));
 }
 
 TEST_F(ViewTreeDocumentTest, OutlineShowsOneIndentedLinePerElement) {
@@ -431,7 +445,8 @@ TEST_F(ViewTreeDocumentTest, OutlineWithLayoutAndBackground) {
         "  Text \"Route pausiert\" [localized \"Route paused\"]  @ (16, 16, 126\u00D722.5) "
         "drawn=\"Route pau\u2026\" scale=0.85 pt=17\n"
         "  Text \"15:00\" [time]  monospacedDigit  @ (16.1, 40.5, 30\u00D716)\n";
-    EXPECT_EQ(ui::viewTreeOutline(tree, ui::TextResolver(environment), &layout), expected);
+    const ui::TextResolver texts(environment);
+    EXPECT_EQ(ui::viewTreeOutline(laidOut(tree, texts, layout)), expected);
     // Without a layout there are no frames at all.
     EXPECT_EQ(ui::viewTreeOutline(tree, ui::TextResolver(environment)).find('@'),
               std::string::npos);

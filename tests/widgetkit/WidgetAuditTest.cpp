@@ -57,12 +57,12 @@ std::set<std::pair<Kind, std::string>> audited(const Case& c) {
     const TextResolver texts = testing_support::textsAt(c.textSize);
     const LayoutNode layout = layoutWidget(c.root, c.canvas, texts);
     const std::optional<Picture> picture =
-        paintWidgetPicture(c.root, layout, c.canvas, texts, {.scale = kScale});
+        paintWidgetPicture(layout, c.canvas, texts, {.scale = kScale});
     EXPECT_TRUE(picture) << c.name;
     if (!picture) return {};
     std::set<std::pair<Kind, std::string>> found;
-    for (const AuditFinding& finding : widgetkit::auditWidget(
-             {c.root, layout, c.canvas, texts, *picture, kScale, kBackdrop, false})) {
+    for (const AuditFinding& finding :
+         widgetkit::auditWidget({layout, c.canvas, texts, *picture, kScale, kBackdrop, false})) {
         found.insert({finding.kind, finding.element});
     }
     return found;
@@ -158,10 +158,10 @@ TEST(WidgetAudit, ARedactedPictureIsNotReadForItsTexts) {
     const LayoutNode layout = layoutWidget(root, canvas, texts);
     PaintOptions options{.scale = kScale};
     options.placeholder = true;
-    const std::optional<Picture> picture = paintWidgetPicture(root, layout, canvas, texts, options);
+    const std::optional<Picture> picture = paintWidgetPicture(layout, canvas, texts, options);
     ASSERT_TRUE(picture);
     const std::vector<AuditFinding> findings =
-        widgetkit::auditWidget({root, layout, canvas, texts, *picture, kScale, kBackdrop, true});
+        widgetkit::auditWidget({layout, canvas, texts, *picture, kScale, kBackdrop, true});
     for (const AuditFinding& finding : findings) {
         EXPECT_NE(finding.kind, Kind::cut) << finding.element;
         EXPECT_NE(finding.kind, Kind::lowContrast) << finding.element;

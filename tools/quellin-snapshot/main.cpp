@@ -10,10 +10,13 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
+#include "SnapshotWarnings.hpp"
 #include "WidgetCenterCommands.hpp"
 #include "contract/ExitStatus.hpp"
+#include "foundation/Data.hpp"
 #include "foundation/DiagnosticRecorder.hpp"
 #include "foundation/ISO8601.hpp"
 
@@ -109,18 +112,23 @@ int writeSnapshot(const FieldFlags& flags) {
         // One byte past the limit tells a longer input from one of the limit's length, and
         // nothing more is read: an endless input (a device, a pipe that keeps writing) ends here.
         const std::size_t limit = QuellinWidgetStore::maximumDocumentSize;
-        std::string document(limit + 1, '\0');
-        std::cin.read(document.data(), static_cast<std::streamsize>(document.size()));
-        document.resize(static_cast<std::size_t>(std::cin.gcount()));
-        if (std::cin.bad()) {
-            std::cerr << "quellin-snapshot: standard input cannot be read; nothing written\n";
-            return kFailure;
+        std::optional<foundation::Data> input;
+        {
+            const foundation::DiagnosticRecorder recorder;
+            input = foundation::Data::contentsOfStandardInput(limit);
+            if (!input) {
+                std::cerr << "quellin-snapshot: "
+                          << explanation(recorder, "standard input cannot be read")
+                          << "; nothing written\n";
+                return kFailure;
+            }
         }
-        if (document.size() > limit) {
+        if (input->count() > limit) {
             std::cerr << "quellin-snapshot: standard input holds more than the widget's limit of "
                       << limit << " bytes for a snapshot document; nothing written\n";
             return kBadArgument;
         }
+        const std::string_view document = input->bytes();
         const foundation::DiagnosticRecorder recorder;
         snapshot = foundation::JSONDecoder().decode<QuellinWidgetSnapshot>(document);
         if (!snapshot) {
@@ -147,6 +155,12 @@ int writeSnapshot(const FieldFlags& flags) {
                   << " bytes, over the widget's limit of "
                   << QuellinWidgetStore::maximumDocumentSize << " bytes; nothing written\n";
         return kBadArgument;
+    }
+    // Legal values that are almost surely mistakes are written, as the store writes them, and
+    // named, so that the app's developer learns of them before a user does.
+    for (const snapshot_tool::SnapshotWarning& warning :
+         snapshot_tool::doubtfulValues(*snapshot, foundation::Date::now())) {
+        std::cerr << "quellin-snapshot: warning: " << warning.message << '\n';
     }
     const foundation::DiagnosticRecorder recorder;
     if (!QuellinWidgetStore::write(*snapshot)) {
@@ -188,7 +202,7 @@ int main(int argc, char** argv) {
     writeCommand->add_option("--progress", flags.progress, "Fraction done, 0 to 1");
     writeCommand->add_option("--remaining", flags.remaining, "Seconds left");
     writeCommand->add_option("--appearance", flags.appearance,
-                             "dark, system, or anything else for light");
+                             "dark, system or light (another text draws the light palette)");
     std::optional<std::string> reloadKind;
     CLI::App* reloadCommand = app.add_subcommand(
         "reload",

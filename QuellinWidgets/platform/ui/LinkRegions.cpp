@@ -17,13 +17,12 @@ Rect clipped(const Rect& inner, const Rect& outer) {
     return {x, y, std::max(0.0, maxX - x), std::max(0.0, maxY - y)};
 }
 
-/// The texts a region shows, as a screen reader reads them.
-std::string labelOf(const std::vector<std::string>& texts) {
-    return foundation::joined(texts, ", ");
-}
-
-contract::Frame frameOf(const Rect& rect) {
-    return {rect.x, rect.y, rect.width, rect.height};
+contract::LinkRegion regionOf(const LayoutNode& node, const foundation::URL& url, const Rect& frame,
+                              Redaction redaction) {
+    // The texts the region shows, as a screen reader reads them.
+    return {foundation::joined(shownTexts(node, redaction), ", "),
+            url.absoluteString(),
+            {frame.x, frame.y, frame.width, frame.height}};
 }
 
 struct Collected {
@@ -31,39 +30,31 @@ struct Collected {
     std::vector<contract::LinkRegion> links;
 };
 
-void collect(const View& view, const LayoutNode& node, const Rect& visible, bool isRoot,
-             bool redacted, Collected& found) {
+void collect(const LayoutNode& node, const Rect& visible, bool isRoot, Redaction redaction,
+             Collected& found) {
     const Rect frame = clipped(node.frame, visible);
-    if (const auto& url = view.modifiers().widgetURL; url && !isRoot) {
-        found.widgetURLs.push_back(
-            {labelOf(shownTexts(view, node, redacted)), url->absoluteString(), frameOf(frame)});
-    }
-    if (const auto* link = std::get_if<LinkElement>(&view.element())) {
-        found.links.push_back({labelOf(shownTexts(view, node, redacted)),
-                               link->destination.absoluteString(), frameOf(frame)});
-    }
-    const std::size_t count = std::min(view.children().size(), node.children.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        collect(view.children()[i], node.children[i], frame, false, redacted, found);
-    }
+    if (const foundation::URL* url = node.widgetURL(); url != nullptr && !isRoot)
+        found.widgetURLs.push_back(regionOf(node, *url, frame, redaction));
+    if (const foundation::URL* link = node.link(); link != nullptr)
+        found.links.push_back(regionOf(node, *link, frame, redaction));
+    for (const LayoutNode& child : node.children) collect(child, frame, false, redaction, found);
 }
 
 }  // namespace
 
-std::vector<contract::LinkRegion> linkRegions(const View& root, const LayoutNode& layout,
-                                              bool redacted) {
+std::vector<contract::LinkRegion> linkRegions(const LayoutNode& layout, Redaction redaction) {
     Collected found;
-    collect(root, layout, layout.frame, true, redacted, found);
+    collect(layout, layout.frame, true, redaction, found);
     std::vector<contract::LinkRegion> regions = std::move(found.widgetURLs);
     regions.insert(regions.end(), found.links.begin(), found.links.end());
     return regions;
 }
 
-std::optional<std::string> urlAt(const View& root, const LayoutNode& layout, Point point) {
+std::optional<std::string> urlAt(const LayoutNode& layout, Point point) {
     std::optional<std::string> widgetURL;
     // The root's widget URL answers for the whole widget, margins included.
-    if (const auto& url = root.modifiers().widgetURL) widgetURL = url->absoluteString();
-    return contract::urlAt(linkRegions(root, layout, false), widgetURL, point.x, point.y);
+    if (const foundation::URL* url = layout.widgetURL()) widgetURL = url->absoluteString();
+    return contract::urlAt(linkRegions(layout, Redaction::none), widgetURL, point.x, point.y);
 }
 
 }  // namespace ui

@@ -12,19 +12,16 @@
 
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
 #include "QuellinWidgets/platform/ui/LayoutNode.hpp"
-#include "QuellinWidgets/platform/ui/View.hpp"
 #include "contract/Answer.hpp"
 
 namespace ui {
 
-/// The regions of `root` laid out as `layout`, each labelled with the texts it shows as a
-/// screen reader reads them (what redaction hides left out), in points, widget coordinates.
-[[nodiscard]] std::vector<contract::LinkRegion> linkRegions(const View& root,
-                                                            const LayoutNode& layout,
-                                                            bool redacted);
+/// The regions of the tree laid out as `layout`, each labelled with the texts it shows as a
+/// screen reader reads them (what `redaction` hides left out), in points, widget coordinates.
+[[nodiscard]] std::vector<contract::LinkRegion> linkRegions(const LayoutNode& layout,
+                                                            Redaction redaction);
 
 /// The URL a tap at `point` (points, widget coordinates) opens, or nothing.
-[[nodiscard]] std::optional<std::string> urlAt(const View& root, const LayoutNode& layout,
-                                               Point point);
+[[nodiscard]] std::optional<std::string> urlAt(const LayoutNode& layout, Point point);
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 
 #include "QuellinWidgets/platform/ui/Color.hpp"
 #include "QuellinWidgets/platform/ui/EnvironmentValues.hpp"
+#include "QuellinWidgets/platform/ui/LayoutNode.hpp"
 #include "QuellinWidgets/platform/ui/RenderingMode.hpp"
 
 namespace ui {
@@ -25,6 +26,12 @@ struct PaintOptions {
     Color accentTint = systemAccentColor;
     /// Decides the foreground of views that set none: black when light, white when dark.
     ColorScheme colorScheme = ColorScheme::light;
+
+    /// What the picture hides behind placeholders.
+    [[nodiscard]] Redaction redaction() const {
+        if (placeholder) return Redaction::everything;
+        return redacted ? Redaction::privateContent : Redaction::none;
+    }
 };
 
 }  // namespace ui

@@ -37,20 +37,20 @@ class Renderer {
   public:
     virtual ~Renderer() = default;
 
-    /// The tree laid out on `canvas`, parallel to `root`, frames in points.
+    /// The tree of `root` resolved and laid out on `canvas`, frames in points.
     [[nodiscard]] virtual LayoutNode layout(const View& root, const WidgetCanvas& canvas,
                                             const TextResolver& texts) const = 0;
     /// Paints the laid-out widget and writes it to `path`; false, with no file left, on failure.
     [[nodiscard]] virtual bool writeImage(ImageFormat format, const std::filesystem::path& path,
-                                          const View& root, const LayoutNode& layout,
-                                          const WidgetCanvas& canvas, const TextResolver& texts,
+                                          const LayoutNode& layout, const WidgetCanvas& canvas,
+                                          const TextResolver& texts,
                                           const PaintOptions& options) const = 0;
     /// Custom fonts asked for so far that were missing and drawn in the system face instead.
     [[nodiscard]] virtual std::vector<std::string> missingCustomFonts() const = 0;
 
     /// The laid-out widget's pixels at `options.scale`, painted exactly as `writeImage` paints
     /// a PNG, so that both agree pixel for pixel; nothing when it cannot be painted.
-    [[nodiscard]] virtual std::optional<Picture> paint(const View& root, const LayoutNode& layout,
+    [[nodiscard]] virtual std::optional<Picture> paint(const LayoutNode& layout,
                                                        const WidgetCanvas& canvas,
                                                        const TextResolver& texts,
                                                        const PaintOptions& options) const = 0;

@@ -4,23 +4,17 @@ namespace ui {
 
 namespace {
 
-void collect(const View& view, const LayoutNode& layout, bool redacted, bool privacySensitive,
-             std::vector<std::string>& texts) {
-    if (view.modifiers().privacySensitive) privacySensitive = *view.modifiers().privacySensitive;
-    if (layout.drawnText && !layout.drawnText->empty() && !(redacted && privacySensitive)) {
-        texts.push_back(*layout.drawnText);
-    }
-    const std::vector<View>& children = view.children();
-    for (std::size_t i = 0; i < children.size() && i < layout.children.size(); ++i) {
-        collect(children[i], layout.children[i], redacted, privacySensitive, texts);
-    }
+void collect(const LayoutNode& node, Redaction redaction, std::vector<std::string>& texts) {
+    if (node.drawnText && !node.drawnText->empty() && !node.isRedacted(redaction))
+        texts.push_back(*node.drawnText);
+    for (const LayoutNode& child : node.children) collect(child, redaction, texts);
 }
 
 }  // namespace
 
-std::vector<std::string> shownTexts(const View& root, const LayoutNode& layout, bool redacted) {
+std::vector<std::string> shownTexts(const LayoutNode& layout, Redaction redaction) {
     std::vector<std::string> texts;
-    collect(root, layout, redacted, /*privacySensitive=*/false, texts);
+    collect(layout, redaction, texts);
     return texts;
 }
 

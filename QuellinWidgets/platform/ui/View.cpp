@@ -24,6 +24,13 @@ const char* elementTypeName(const Element& element) {
                       element);
 }
 
+View::View() {
+    // Shared by every default view, so that making one allocates nothing.
+    static const std::shared_ptr<const Node> empty =
+        std::make_shared<const Node>(Node{GroupElement{}, {}, {}});
+    node_ = empty;
+}
+
 View::View(Element element, std::vector<View> children)
     : node_(std::make_shared<const Node>(Node{std::move(element), std::move(children), {}})) {}
 

@@ -4,8 +4,10 @@
 // modifier returns a new view, leaving the old one as it was. When the same modifier is set
 // twice on one view the first (innermost) setting holds, as in the toolkit.
 //
-// Inheritance: font, line limit, minimum scale factor and foreground style set on a view hold
-// for every view inside it that does not set its own; tint likewise for progress bars.
+// Inheritance: the `InheritedModifiers` set on a view (font, line limit, minimum scale factor,
+// tracking, tabular digits, foreground style, tint) hold for every view inside it that does not
+// set its own, and so do its privacy and accent markings; layout resolves them once per node
+// (`LayoutNode::style`).
 
 #include <memory>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "QuellinWidgets/platform/ui/Color.hpp"
 #include "QuellinWidgets/platform/ui/Font.hpp"
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
+#include "QuellinWidgets/platform/ui/InheritedModifiers.hpp"
 #include "QuellinWidgets/platform/ui/LocalizedStringKey.hpp"
 #include "foundation/Date.hpp"
 #include "foundation/URL.hpp"
@@ -98,15 +101,10 @@ struct ContainerBackground {
     std::shared_ptr<const View> content;
 };
 
-/// Everything set on one view. Absent means "not set here" (inherited where inheritable).
-struct Modifiers {
-    std::optional<Font> font;
-    std::optional<int> lineLimit;
-    std::optional<double> minimumScaleFactor;
-    std::optional<double> tracking;
-    bool monospacedDigit = false;
-    std::optional<Color> foregroundStyle;
-    std::optional<Color> tint;
+/// Everything set on one view: the modifiers that the views inside inherit, then those that
+/// hold for this view alone (privacy and the accent group hold inside as well, as markings).
+/// Absent means "not set here".
+struct Modifiers : InheritedModifiers {
     std::optional<LocalizedStringKey> accessibilityLabel;
     std::optional<bool> privacySensitive;
     std::optional<bool> widgetAccentable;
@@ -118,6 +116,8 @@ struct Modifiers {
 
 class View {
   public:
+    /// An empty group: what a node that was never given a view holds.
+    View();
     View(Element element, std::vector<View> children = {});
 
     [[nodiscard]] const Element& element() const { return node_->element; }

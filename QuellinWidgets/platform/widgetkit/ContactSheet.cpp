@@ -36,7 +36,11 @@ ContactSheet::ContactSheet(const SheetPlan& plan, std::filesystem::path folder,
 
 void ContactSheet::add(const DrawnVariant& drawn) {
     const std::string checksum = pictureChecksum(drawn.picture);
-    auto [found, isNew] = figureByChecksum_.try_emplace(checksum, figures_.size());
+    // The audit's pictures carry the spots it marks, so they are shown in its section even when
+    // another section shows the same pixels.
+    const bool audited = plan_.sections[drawn.section].kind == Kind::audit;
+    auto [found, isNew] =
+        figureByChecksum_.try_emplace((audited ? "audit " : "") + checksum, figures_.size());
     if (isNew) {
         const std::optional<std::string> png =
             requireRenderer().encodePNG(drawn.picture, compression_);

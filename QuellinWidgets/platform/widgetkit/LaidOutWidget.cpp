@@ -29,10 +29,9 @@ LaidOutWidget::LaidOutWidget(const ServedRequest& request, const AnyTimelineEntr
                              WidgetFamily family_, ui::ColorScheme scheme)
     : family(family_),
       environment(environmentFor(request, family_, scheme)),
-      view(buildView(entry, environment)),
       texts(environment),
       canvas(canvasFor(family_, request.device)),
-      layout(requireRenderer().layout(view, canvas, texts)),
+      layout(requireRenderer().layout(buildView(entry, environment), canvas, texts)),
       isPlaceholder(entry.isPlaceholder) {}
 
 ui::PaintOptions LaidOutWidget::paintOptions(const ServedRequest& request) const {
@@ -53,8 +52,7 @@ ui::PaintOptions LaidOutWidget::paintOptions(const ServedRequest& request) const
 
 void LaidOutWidget::writePicture(const ServedRequest& request, ui::ImageFormat format,
                                  const std::filesystem::path& path, std::string_view option) const {
-    if (!requireRenderer().writeImage(format, path, view, layout, canvas, texts,
-                                      paintOptions(request))) {
+    if (!requireRenderer().writeImage(format, path, layout, canvas, texts, paintOptions(request))) {
         throw RequestFailure{contract::ExitStatus::badArgument,
                              std::string(option) + ": cannot write '" + path.string() + "'"};
     }

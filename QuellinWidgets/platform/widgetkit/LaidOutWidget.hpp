@@ -26,9 +26,9 @@ const ui::Renderer& requireRenderer();
 struct LaidOutWidget {
     WidgetFamily family;
     ui::EnvironmentValues environment;
-    ui::View view;
     ui::TextResolver texts;
     ui::WidgetCanvas canvas;
+    /// The entry's view, resolved and laid out (the root node holds the view).
     ui::LayoutNode layout;
     /// The provider's placeholder, which the host always draws redacted.
     bool isPlaceholder;

@@ -64,8 +64,7 @@ RequestAnswer render(const ServedRequest& request, const WidgetConfiguration& wi
                     {"layoutDirection",
                      ui::layoutDirectionNames.nameOf(laidOut.texts.layoutDirection())},
                     {"date", entry.date.timeIntervalSinceReferenceDate},
-                    {"tree",
-                     Json::parse(ui::viewTreeJSON(laidOut.view, laidOut.texts, &laidOut.layout))},
+                    {"tree", Json::parse(ui::viewTreeJSON(laidOut.layout))},
                 });
                 break;
             case Format::outline:
@@ -73,8 +72,7 @@ RequestAnswer render(const ServedRequest& request, const WidgetConfiguration& wi
                         << " · " << ui::dynamicTypeSizeNames.nameOf(laidOut.texts.textSize())
                         << " · " << ui::layoutDirectionNames.nameOf(laidOut.texts.layoutDirection())
                         << " · " << foundation::iso8601String(entry.date) << '\n'
-                        << ui::viewTreeOutline(laidOut.view, laidOut.texts, &laidOut.layout)
-                        << '\n';
+                        << ui::viewTreeOutline(laidOut.layout) << '\n';
                 break;
             case Format::png:
             case Format::svg:

@@ -18,9 +18,8 @@ void drawSheet(const ServedRequest& request, const SheetPlan& plan, const char* 
         for (const SheetVariant& variant : plan.sections[section].variants) {
             const ServedRequest drawn = variant.requestFrom(request);
             const LaidOutWidget laidOut(drawn, variant.entry, variant.family, variant.scheme);
-            const std::optional<ui::Picture> picture =
-                renderer.paint(laidOut.view, laidOut.layout, laidOut.canvas, laidOut.texts,
-                               laidOut.paintOptions(drawn));
+            const std::optional<ui::Picture> picture = renderer.paint(
+                laidOut.layout, laidOut.canvas, laidOut.texts, laidOut.paintOptions(drawn));
             if (!picture) {
                 throw RequestFailure{contract::ExitStatus::requestFault,
                                      "cannot paint " + variant.file + " (" + variant.key() + ")"};

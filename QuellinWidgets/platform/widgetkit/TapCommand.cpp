@@ -20,7 +20,7 @@ RequestAnswer tap(const ServedRequest& request, const WidgetConfiguration& widge
                 << laidOut.canvas.size().width << " x " << laidOut.canvas.size().height << " pt)";
         throw RequestFailure{contract::ExitStatus::badArgument, message.str()};
     }
-    const std::optional<std::string> url = ui::urlAt(laidOut.view, laidOut.layout, point);
+    const std::optional<std::string> url = ui::urlAt(laidOut.layout, point);
     if (!url)
         throw RequestFailure{contract::ExitStatus::negativeAnswer, "a tap there opens nothing"};
     return {*url + "\n"};

@@ -27,9 +27,11 @@ Rgb shown(const ui::Picture& picture, int x, int y, const Rgb& backdrop) {
 // background, far enough to miss the glyphs' anti-aliasing.
 constexpr int kRingGap = 1;
 constexpr int kRingWidth = 2;
-// A few stray pixels of a neighbour (a symbol, a bar) may touch the ring; the contrast is
-// taken at this share from the lowest, not at the lowest itself.
-constexpr double kStrayShare = 0.05;
+// Neighbours (a symbol, a bar, the glyphs of a row drawn close) may reach into the ring; the
+// contrast is taken at this share from the lowest, not at the lowest itself. A background that
+// changes across the text, a gradient, still counts by its worse part: it holds far more of the
+// ring than this.
+constexpr double kStrayShare = 0.25;
 
 }  // namespace
 

@@ -34,9 +34,10 @@ struct TextContrast {
 };
 
 /// The contrast of the text drawn in `frame` (points) of `picture` (`scale` pixels per point),
-/// its transparent pixels over `backdrop`; the lowest contrast around the text but for the
-/// darkest twentieth of chance pixels. Nothing when the frame shows no pixel or nothing
-/// surrounds it.
+/// its transparent pixels over `backdrop`: the contrast against the background around the text
+/// at its worse parts, a quarter of the way up from the lowest, so that a neighbour reaching into
+/// the surroundings does not stand for the background. Nothing when the frame shows no pixel or
+/// nothing surrounds it.
 [[nodiscard]] std::optional<TextContrast> measureTextContrast(const ui::Picture& picture,
                                                               const ui::Rect& frame, double scale,
                                                               const Rgb& backdrop);

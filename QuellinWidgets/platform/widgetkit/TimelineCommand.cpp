@@ -74,11 +74,12 @@ std::vector<contract::AnsweredPicture> picturesOf(const ServedRequest& request,
             picture.width = static_cast<int>(std::ceil(laidOut.canvas.size().width));
             picture.height = static_cast<int>(std::ceil(laidOut.canvas.size().height));
             picture.scale = request.scale;
-            picture.accessibilityLabel = foundation::joined(
-                ui::shownTexts(laidOut.view, laidOut.layout, request.redacted), ", ");
-            if (const auto& url = laidOut.view.modifiers().widgetURL)
+            const ui::Redaction redaction = laidOut.paintOptions(request).redaction();
+            picture.accessibilityLabel =
+                foundation::joined(ui::shownTexts(laidOut.layout, redaction), ", ");
+            if (const foundation::URL* url = laidOut.layout.widgetURL())
                 picture.widgetURL = url->absoluteString();
-            picture.links = ui::linkRegions(laidOut.view, laidOut.layout, request.redacted);
+            picture.links = ui::linkRegions(laidOut.layout, redaction);
             pictures.push_back(std::move(picture));
         }
     }

@@ -24,8 +24,7 @@ bool WidgetAuditRun::take(const DrawnVariant& drawn) {
     auto [known, isNew] = findingsOfPicture_.try_emplace(checksum);
     if (isNew) {
         report_.countPicture();
-        const AuditedWidget widget{drawn.laidOut.view,
-                                   drawn.laidOut.layout,
+        const AuditedWidget widget{drawn.laidOut.layout,
                                    drawn.laidOut.canvas,
                                    drawn.laidOut.texts,
                                    drawn.picture,

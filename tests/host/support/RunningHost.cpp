@@ -55,12 +55,11 @@ RunningHost::RunningHost(const std::vector<std::string>& arguments,
 }
 
 RunningHost::~RunningHost() {
-    if (!exitStatus_ && pid_ > 0) {
-        kill(pid_, SIGKILL);
-        int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
+    // Ended as a person or a service manager ends it, so that it removes its scratch folder
+    // and ends its request; killed outright only when it will not go. A host killed outright
+    // leaves its scratch folder to the next host in that temporary folder, and a test run's
+    // last one would stay there.
+    if (!exitStatus_ && pid_ > 0) (void)stop(SIGTERM);
     if (output_ >= 0) close(output_);
     if (error_ >= 0) close(error_);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The real quellin-host program running as a child process, for whole-process tests: its
 // events are read line by line from its standard output as they come, and a test waits for
-// the event it expects with a deadline. Killed when the value goes away.
+// the event it expects with a deadline. Ended with SIGTERM when the value goes away (SIGKILL
+// after ten seconds), as it would be outside a test.
 
 #include <chrono>
 #include <functional>

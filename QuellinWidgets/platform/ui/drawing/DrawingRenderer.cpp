@@ -23,10 +23,10 @@ class DrawingRenderer final : public Renderer {
         return layoutWidget(root, canvas, texts);
     }
 
-    bool writeImage(ImageFormat format, const std::filesystem::path& path, const View& root,
-                    const LayoutNode& layout, const WidgetCanvas& canvas, const TextResolver& texts,
+    bool writeImage(ImageFormat format, const std::filesystem::path& path, const LayoutNode& layout,
+                    const WidgetCanvas& canvas, const TextResolver& texts,
                     const PaintOptions& options) const override {
-        return writeWidgetImage(format, path, root, layout, canvas, texts, options);
+        return writeWidgetImage(format, path, layout, canvas, texts, options);
     }
 
     std::vector<std::string> missingCustomFonts() const override {
@@ -34,10 +34,10 @@ class DrawingRenderer final : public Renderer {
         return {missing.begin(), missing.end()};
     }
 
-    std::optional<Picture> paint(const View& root, const LayoutNode& layout,
-                                 const WidgetCanvas& canvas, const TextResolver& texts,
+    std::optional<Picture> paint(const LayoutNode& layout, const WidgetCanvas& canvas,
+                                 const TextResolver& texts,
                                  const PaintOptions& options) const override {
-        return paintWidgetPicture(root, layout, canvas, texts, options);
+        return paintWidgetPicture(layout, canvas, texts, options);
     }
 
     std::optional<std::string> encodePNG(const Picture& picture,

@@ -23,8 +23,7 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
 }
 
 // Vector pages are made in memory first, so that the file is written in one atomic step.
-[[nodiscard]] std::optional<std::string> vectorBytes(ImageFormat format, const View& root,
-                                                     const LayoutNode& layout,
+[[nodiscard]] std::optional<std::string> vectorBytes(ImageFormat format, const LayoutNode& layout,
                                                      const WidgetCanvas& canvas,
                                                      const TextResolver& texts,
                                                      const PaintOptions& options) {
@@ -43,7 +42,7 @@ cairo_status_t appendToString(void* closure, const unsigned char* data, unsigned
             const CairoContext cr(cairo_create(surface.get()));
             PaintOptions inPoints = options;
             inPoints.scale = 1;
-            paintWidget(cr.get(), root, layout, canvas, texts, inPoints);
+            paintWidget(cr.get(), layout, canvas, texts, inPoints);
             if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
         }
         cairo_surface_finish(surface.get());
@@ -100,9 +99,9 @@ struct PixelSize {
 /// and the number of its rows that belong to the picture to `take`; false when painting or
 /// `take` fails.
 template <class TakeBand>
-[[nodiscard]] bool paintInBands(const View& root, const LayoutNode& layout,
-                                const WidgetCanvas& canvas, const TextResolver& texts,
-                                const PaintOptions& options, PixelSize size, TakeBand&& take) {
+[[nodiscard]] bool paintInBands(const LayoutNode& layout, const WidgetCanvas& canvas,
+                                const TextResolver& texts, const PaintOptions& options,
+                                PixelSize size, TakeBand&& take) {
     const int bandRows = std::min(size.height, kBandRows);
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, size.width);
     if (stride <= 0) return false;
@@ -120,7 +119,7 @@ template <class TakeBand>
             cairo_paint(cr.get());
             cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
             cairo_translate(cr.get(), 0, -top);
-            paintWidget(cr.get(), root, layout, canvas, texts, options);
+            paintWidget(cr.get(), layout, canvas, texts, options);
             if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return false;
         }
         if (!take(band.get(), top, rows)) return false;
@@ -128,14 +127,14 @@ template <class TakeBand>
     return true;
 }
 
-[[nodiscard]] std::optional<std::string> bandedPNGBytes(const View& root, const LayoutNode& layout,
+[[nodiscard]] std::optional<std::string> bandedPNGBytes(const LayoutNode& layout,
                                                         const WidgetCanvas& canvas,
                                                         const TextResolver& texts,
                                                         const PaintOptions& options) {
     const std::optional<PixelSize> size = pixelSizeOf(canvas, options);
     if (!size) return std::nullopt;
     PNGEncoder encoder(size->width, size->height);
-    const bool painted = paintInBands(root, layout, canvas, texts, options, *size,
+    const bool painted = paintInBands(layout, canvas, texts, options, *size,
                                       [&encoder](cairo_surface_t* band, int, int rows) {
                                           return encoder.appendRows(band, rows);
                                       });
@@ -145,9 +144,8 @@ template <class TakeBand>
 
 }  // namespace
 
-CairoSurface renderWidgetImage(const View& root, const LayoutNode& layout,
-                               const WidgetCanvas& canvas, const TextResolver& texts,
-                               const PaintOptions& options) {
+CairoSurface renderWidgetImage(const LayoutNode& layout, const WidgetCanvas& canvas,
+                               const TextResolver& texts, const PaintOptions& options) {
     if (!(options.scale > 0) || !(canvas.size().width > 0) || !(canvas.size().height > 0))
         return {};
     const int width = static_cast<int>(std::ceil(canvas.size().width * options.scale));
@@ -155,15 +153,14 @@ CairoSurface renderWidgetImage(const View& root, const LayoutNode& layout,
     CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
     const CairoContext cr(cairo_create(surface.get()));
-    paintWidget(cr.get(), root, layout, canvas, texts, options);
+    paintWidget(cr.get(), layout, canvas, texts, options);
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return {};
     cairo_surface_flush(surface.get());
     return surface;
 }
 
-std::optional<Picture> paintWidgetPicture(const View& root, const LayoutNode& layout,
-                                          const WidgetCanvas& canvas, const TextResolver& texts,
-                                          const PaintOptions& options) {
+std::optional<Picture> paintWidgetPicture(const LayoutNode& layout, const WidgetCanvas& canvas,
+                                          const TextResolver& texts, const PaintOptions& options) {
     const std::optional<PixelSize> size = pixelSizeOf(canvas, options);
     if (!size) return std::nullopt;
     Picture picture;
@@ -172,7 +169,7 @@ std::optional<Picture> paintWidgetPicture(const View& root, const LayoutNode& la
     picture.rgba.resize(static_cast<std::size_t>(size->width) *
                         static_cast<std::size_t>(size->height) * 4);
     const bool painted =
-        paintInBands(root, layout, canvas, texts, options, *size,
+        paintInBands(layout, canvas, texts, options, *size,
                      [&picture](cairo_surface_t* band, int top, int rows) {
                          straightRGBARows(band, rows, picture.width, picture.pixel(0, top));
                          return true;
@@ -181,14 +178,14 @@ std::optional<Picture> paintWidgetPicture(const View& root, const LayoutNode& la
     return picture;
 }
 
-bool writeWidgetImage(ImageFormat format, const std::filesystem::path& path, const View& root,
+bool writeWidgetImage(ImageFormat format, const std::filesystem::path& path,
                       const LayoutNode& layout, const WidgetCanvas& canvas,
                       const TextResolver& texts, const PaintOptions& options) {
     std::optional<std::string> bytes;
     if (format == ImageFormat::png) {
-        bytes = bandedPNGBytes(root, layout, canvas, texts, options);
+        bytes = bandedPNGBytes(layout, canvas, texts, options);
     } else {
-        bytes = vectorBytes(format, root, layout, canvas, texts, options);
+        bytes = vectorBytes(format, layout, canvas, texts, options);
     }
     if (!bytes) return false;
     std::error_code error;

@@ -17,13 +17,13 @@ namespace ui {
 
 /// A new image surface of the canvas at `options.scale` with the widget painted on it; null
 /// (an empty handle) when the surface cannot be made.
-[[nodiscard]] CairoSurface renderWidgetImage(const View& root, const LayoutNode& layout,
-                                             const WidgetCanvas& canvas, const TextResolver& texts,
+[[nodiscard]] CairoSurface renderWidgetImage(const LayoutNode& layout, const WidgetCanvas& canvas,
+                                             const TextResolver& texts,
                                              const PaintOptions& options);
 
 /// The widget's pixels at `options.scale`, painted band by band as a PNG picture is, so that the
 /// two agree pixel for pixel; nothing when it cannot be painted.
-[[nodiscard]] std::optional<Picture> paintWidgetPicture(const View& root, const LayoutNode& layout,
+[[nodiscard]] std::optional<Picture> paintWidgetPicture(const LayoutNode& layout,
                                                         const WidgetCanvas& canvas,
                                                         const TextResolver& texts,
                                                         const PaintOptions& options);
@@ -31,8 +31,7 @@ namespace ui {
 /// Paints the widget and writes it to `path` in `format`. A PNG has `options.scale` pixels per
 /// point; SVG and PDF are drawn in points (the scale is not used). False when anything fails.
 [[nodiscard]] bool writeWidgetImage(ImageFormat format, const std::filesystem::path& path,
-                                    const View& root, const LayoutNode& layout,
-                                    const WidgetCanvas& canvas, const TextResolver& texts,
-                                    const PaintOptions& options);
+                                    const LayoutNode& layout, const WidgetCanvas& canvas,
+                                    const TextResolver& texts, const PaintOptions& options);
 
 }  // namespace ui

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "QuellinWidgets/platform/ui/ResolvedTree.hpp"
+#include "QuellinWidgets/platform/ui/drawing/ControlCharacters.hpp"
 #include "QuellinWidgets/platform/ui/drawing/LabelGeometry.hpp"
 #include "QuellinWidgets/platform/ui/drawing/SymbolGlyphs.hpp"
 #include "foundation/Overloaded.hpp"
@@ -15,13 +17,7 @@ namespace {
 
 constexpr double kProgressTrackHeight = 4;
 
-[[nodiscard]] LayoutNode sized(Size size) {
-    LayoutNode node;
-    node.frame = {0, 0, size.width, size.height};
-    return node;
-}
-
-[[nodiscard]] std::string fitKey(const std::string& text, const InheritedStyle& style,
+[[nodiscard]] std::string fitKey(const std::string& text, const ResolvedStyle& style,
                                  std::optional<double> width, std::optional<double> height,
                                  std::optional<int> maxLines) {
     const Font font = style.resolvedFont();
@@ -72,8 +68,8 @@ bool expands(const View& view, Axis axis, std::optional<Axis> stackAxis) {
                       view.element());
 }
 
-TextFit LayoutEngine::fit(const std::string& text, const InheritedStyle& style,
-                          std::optional<double> width, std::optional<double> height) {
+FittedText LayoutEngine::fit(const std::string& text, const ResolvedStyle& style,
+                             std::optional<double> width, std::optional<double> height) {
     std::optional<int> maxLines = style.lineLimit;
     if (height) {
         // A text offered less height than its lines need keeps only the lines that fit.
@@ -86,20 +82,39 @@ TextFit LayoutEngine::fit(const std::string& text, const InheritedStyle& style,
     if (const auto known = fits_.find(key); known != fits_.end()) return known->second;
     // The height counts as well as the lines: a stack short of room offers a one-line text
     // less than its line, and the text then shrinks within its minimum scale factor.
-    TextFit result = fitText(fonts_, text, style.textAttributes(), width, maxLines,
-                             style.resolvedMinimumScale(), height, mostRoom_);
+    FittedText result{fitText(fonts_, text, style.textAttributes(), width, maxLines,
+                              style.resolvedMinimumScale(), height, mostRoom_)};
+    // Fitting first keeps the lines the limit allows, then may cut the last of them: the text
+    // is cut when either took something away that shows.
+    const LinesKept kept =
+        maxLines ? keepingLines(text, std::max(1, *maxLines)) : LinesKept{text, false};
+    result.cut = kept.cut || result.fit.drawnText != kept.text;
     fits_.emplace(std::move(key), result);
     return result;
 }
 
+void LayoutEngine::placeText(LayoutNode& node, const FittedText& fitted, Size size) const {
+    node.frame = {0, 0, size.width, size.height};
+    node.drawnText = fitted.fit.drawnText;
+    node.scale = fitted.fit.scale;
+    node.pointSize = node.style.resolvedPointSize() * fitted.fit.scale;
+    node.missingGlyphs = fitted.fit.missingGlyphs;
+    node.isCut = fitted.cut;
+}
+
 LayoutNode LayoutEngine::layout(const View& view, ProposedSize proposal,
-                                const InheritedStyle& parent, std::optional<Axis> stackAxis) {
-    const InheritedStyle style = parent.inside(view);
+                                const ResolvedStyle& parent, std::optional<Axis> stackAxis) {
+    LayoutNode node = resolvedNode(view, parent, texts_);
+    const ResolvedStyle& style = node.style;
+    const auto sized = [&](Size size) {
+        node.frame = {0, 0, size.width, size.height};
+        return std::move(node);
+    };
     const auto passThrough = [&](std::optional<Axis> childAxis) {
         LayoutNode child = layout(view.children().front(), proposal, style, childAxis);
-        LayoutNode node = sized({child.frame.width, child.frame.height});
+        node.frame = {0, 0, child.frame.width, child.frame.height};
         node.children.push_back(std::move(child));
-        return node;
+        return std::move(node);
     };
     return std::visit(
         foundation::Overloaded{
@@ -108,54 +123,47 @@ LayoutNode LayoutEngine::layout(const View& view, ProposedSize proposal,
                 // A group adds no layout of its own; several children stand one above the other,
                 // as the views of a widget's body do.
                 if (view.children().size() == 1) return passThrough(stackAxis);
-                return layoutStack(view, Axis::vertical, std::nullopt, CrossAlignment::center,
-                                   proposal, style);
+                return layoutStack(std::move(node), Axis::vertical, std::nullopt,
+                                   CrossAlignment::center, proposal);
             },
             [&](const VStackElement& stack) {
                 const CrossAlignment alignment =
                     stack.alignment == HorizontalAlignment::leading    ? CrossAlignment::start
                     : stack.alignment == HorizontalAlignment::trailing ? CrossAlignment::end
                                                                        : CrossAlignment::center;
-                return layoutStack(view, Axis::vertical, stack.spacing, alignment, proposal, style);
+                return layoutStack(std::move(node), Axis::vertical, stack.spacing, alignment,
+                                   proposal);
             },
             [&](const HStackElement& stack) {
                 const CrossAlignment alignment =
                     stack.alignment == VerticalAlignment::top      ? CrossAlignment::start
                     : stack.alignment == VerticalAlignment::bottom ? CrossAlignment::end
                                                                    : CrossAlignment::center;
-                return layoutStack(view, Axis::horizontal, stack.spacing, alignment, proposal,
-                                   style);
+                return layoutStack(std::move(node), Axis::horizontal, stack.spacing, alignment,
+                                   proposal);
             },
-            [&](const TextElement& text) {
-                const TextFit fitted =
-                    fit(texts_.resolve(text.content), style, proposal.width, proposal.height);
-                LayoutNode node = sized(fitted.size);
-                node.drawnText = fitted.drawnText;
-                node.scale = fitted.scale;
-                node.pointSize = style.resolvedPointSize() * fitted.scale;
-                node.missingGlyphs = fitted.missingGlyphs;
-                return node;
+            [&](const TextElement&) {
+                const FittedText fitted =
+                    fit(*node.shownText, style, proposal.width, proposal.height);
+                placeText(node, fitted, fitted.fit.size);
+                return std::move(node);
             },
             [&](const ImageElement&) {
                 const double side = symbolSide(style.resolvedPointSize());
                 return sized({side, side});
             },
-            [&](const LabelElement& label) {
+            [&](const LabelElement&) {
                 const LabelGeometry geometry =
                     LabelGeometry::forFontSize(style.resolvedPointSize());
                 std::optional<double> titleWidth;
                 if (proposal.width) titleWidth = geometry.titleWidth(*proposal.width);
                 // A label's title is one line, whatever the views around it allow.
-                InheritedStyle titleStyle = style;
+                ResolvedStyle titleStyle = style;
                 titleStyle.lineLimit = 1;
-                const TextFit title =
-                    fit(texts_.resolve(label.title), titleStyle, titleWidth, proposal.height);
-                LayoutNode node = sized(geometry.labelSize(title.size));
-                node.drawnText = title.drawnText;
-                node.scale = title.scale;
-                node.pointSize = style.resolvedPointSize() * title.scale;
-                node.missingGlyphs = title.missingGlyphs;
-                return node;
+                const FittedText title =
+                    fit(*node.shownText, titleStyle, titleWidth, proposal.height);
+                placeText(node, title, geometry.labelSize(title.fit.size));
+                return std::move(node);
             },
             [&](const SpacerElement& spacer) {
                 const double minimum = spacer.minLength.value_or(defaultSpacerMinLength);

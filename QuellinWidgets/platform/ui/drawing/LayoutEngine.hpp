@@ -9,10 +9,10 @@
 #include <string>
 
 #include "QuellinWidgets/platform/ui/LayoutNode.hpp"
+#include "QuellinWidgets/platform/ui/ResolvedStyle.hpp"
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "QuellinWidgets/platform/ui/View.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
-#include "QuellinWidgets/platform/ui/drawing/InheritedStyle.hpp"
 #include "QuellinWidgets/platform/ui/drawing/TextFitting.hpp"
 
 namespace ui {
@@ -40,6 +40,12 @@ enum class CrossAlignment { start, center, end };
 inline constexpr double defaultStackSpacing = 8;
 inline constexpr double defaultSpacerMinLength = 8;
 
+/// A text fitted by the engine, and whether the fit cut it short.
+struct FittedText {
+    TextFit fit;
+    bool cut = false;
+};
+
 class LayoutEngine {
   public:
     /// `mostRoom` is the most room any view of the tree is offered (the widget's size): a text
@@ -48,24 +54,27 @@ class LayoutEngine {
                  std::optional<Size> mostRoom = std::nullopt)
         : fonts_(fonts), texts_(texts), mostRoom_(mostRoom) {}
 
-    /// Lays out `view` (whose parent's style is `parent`) in `proposal`. `stackAxis` is the
-    /// axis of the stack holding the view, which decides the direction a spacer grows in.
+    /// Lays out `view` (whose parent's style is `parent`) in `proposal`: its node resolved
+    /// (`resolvedNode`), sized and fitted, with its children placed inside it. `stackAxis` is
+    /// the axis of the stack holding the view, which decides the direction a spacer grows in.
     [[nodiscard]] LayoutNode layout(const View& view, ProposedSize proposal,
-                                    const InheritedStyle& parent, std::optional<Axis> stackAxis);
+                                    const ResolvedStyle& parent, std::optional<Axis> stackAxis);
 
   private:
-    [[nodiscard]] LayoutNode layoutStack(const View& view, Axis axis, std::optional<double> spacing,
-                                         CrossAlignment alignment, ProposedSize proposal,
-                                         const InheritedStyle& style);
-    [[nodiscard]] TextFit fit(const std::string& text, const InheritedStyle& style,
-                              std::optional<double> width, std::optional<double> height);
+    /// Lays out the children of the stack resolved as `stack` and places them in it.
+    [[nodiscard]] LayoutNode layoutStack(LayoutNode stack, Axis axis, std::optional<double> spacing,
+                                         CrossAlignment alignment, ProposedSize proposal);
+    [[nodiscard]] FittedText fit(const std::string& text, const ResolvedStyle& style,
+                                 std::optional<double> width, std::optional<double> height);
+    /// Gives a text's (or a label's) node its size and what fitting made of its text.
+    void placeText(LayoutNode& node, const FittedText& fitted, Size size) const;
 
     const FontSession& fonts_;
     const TextResolver& texts_;
     std::optional<Size> mostRoom_;
     // The same text is often fitted more than once (its ideal first, then its share), so
     // fits are remembered for the life of the engine.
-    std::map<std::string, TextFit, std::less<>> fits_;
+    std::map<std::string, FittedText, std::less<>> fits_;
 };
 
 /// True when `view` grows to fill whatever length it is offered along `axis` (spacers of a

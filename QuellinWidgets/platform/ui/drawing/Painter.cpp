@@ -9,7 +9,6 @@
 
 #include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
-#include "QuellinWidgets/platform/ui/drawing/InheritedStyle.hpp"
 #include "QuellinWidgets/platform/ui/drawing/LabelGeometry.hpp"
 #include "QuellinWidgets/platform/ui/drawing/Redaction.hpp"
 #include "QuellinWidgets/platform/ui/drawing/SymbolGlyphs.hpp"
@@ -131,75 +130,58 @@ class Painter {
             const PaintOptions& options, const WidgetCanvas& canvas)
         : cr_(cr),
           fonts_(fonts),
-          texts_(texts),
           options_(options),
+          redaction_(options.redaction()),
           canvas_(canvas),
           rightToLeft_(texts.layoutDirection() == LayoutDirection::rightToLeft) {}
 
     // Backgrounds go first, under everything else, and only in full colour: the other modes
     // show the widget without its background.
-    void paintBackgrounds(const View& view, const LayoutNode& node, const InheritedStyle& parent) {
-        const InheritedStyle style = parent.inside(view);
-        const auto& background = view.modifiers().containerBackground;
-        if (background && background->content && !node.background.empty() &&
-            options_.renderingMode == RenderingMode::fullColor) {
+    void paintBackgrounds(const LayoutNode& node) {
+        if (!node.background.empty() && options_.renderingMode == RenderingMode::fullColor) {
             const CairoStateSaver saved(cr_);
             addOutlinePath(cr_, canvas_.outline);
             cairo_clip(cr_);
-            // The background is scenery, not content: redaction leaves it as it is.
-            InheritedStyle backgroundStyle = style;
-            backgroundStyle.privacySensitive = false;
-            paint(*background->content, node.background.front(), backgroundStyle);
+            paint(node.background.front());
         }
-        const std::size_t count = std::min(view.children().size(), node.children.size());
-        for (std::size_t i = 0; i < count; ++i)
-            paintBackgrounds(view.children()[i], node.children[i], style);
+        for (const LayoutNode& child : node.children) paintBackgrounds(child);
     }
 
-    void paint(const View& view, const LayoutNode& node, const InheritedStyle& parent) {
-        const InheritedStyle style = parent.inside(view);
+    void paint(const LayoutNode& node) {
         // A view the layout left no height (a row pushed to the widget's edge by the rows above
         // it, at a large text size) shows nothing: its text would start at the edge and fall
         // outside, but a label's symbol, sized by its font and centred on the empty frame,
         // would stand over the rows above.
         if (node.frame.height <= 0) return;
-        std::visit(foundation::Overloaded{
-                       [&](const TextElement& text) { paintText(text, node, style); },
-                       [&](const ImageElement& image) {
-                           paintSymbol(image.systemName, node.frame, style);
-                       },
-                       [&](const LabelElement& label) { paintLabel(label, node, style); },
-                       [&](const ProgressViewElement& progress) {
-                           paintProgress(progress, node.frame, style);
-                       },
-                       [&](const LinearGradientElement& gradient) {
-                           paintGradient(gradient, node.frame, style);
-                       },
-                       [&](const ColorElement& color) {
-                           setColor(color.color, style);
-                           cairo_rectangle(cr_, node.frame.x, node.frame.y, node.frame.width,
-                                           node.frame.height);
-                           cairo_fill(cr_);
-                       },
-                       [&](const auto&) {},
-                   },
-                   view.element());
-        const std::size_t count = std::min(view.children().size(), node.children.size());
-        for (std::size_t i = 0; i < count; ++i) paint(view.children()[i], node.children[i], style);
+        std::visit(
+            foundation::Overloaded{
+                [&](const TextElement&) { paintText(node); },
+                [&](const ImageElement& image) { paintSymbol(image.systemName, node.frame, node); },
+                [&](const LabelElement& label) { paintLabel(label, node); },
+                [&](const ProgressViewElement& progress) { paintProgress(progress, node); },
+                [&](const LinearGradientElement& gradient) {
+                    paintGradient(gradient, node.frame, node.style);
+                },
+                [&](const ColorElement& color) {
+                    setColor(color.color, node.style);
+                    cairo_rectangle(cr_, node.frame.x, node.frame.y, node.frame.width,
+                                    node.frame.height);
+                    cairo_fill(cr_);
+                },
+                [&](const auto&) {},
+            },
+            node.view.element());
+        for (const LayoutNode& child : node.children) paint(child);
     }
 
   private:
-    [[nodiscard]] bool redacts(const InheritedStyle& style) const {
-        return options_.placeholder || (options_.redacted && style.privacySensitive);
-    }
-
-    [[nodiscard]] Color foreground(const InheritedStyle& style) const {
+    [[nodiscard]] Color foreground(const ResolvedStyle& style) const {
         const Color fallback =
             options_.colorScheme == ColorScheme::dark ? Color::white() : Color::sRGB(0, 0, 0);
         return style.foregroundStyle.value_or(fallback);
     }
 
-    void setColor(Color color, const InheritedStyle& style) {
+    void setColor(Color color, const ResolvedStyle& style) {
         const Color shown =
             displayedColor(color, options_.renderingMode, style.accentGroup, options_.accentTint);
         cairo_set_source_rgba(cr_, shown.red, shown.green, shown.blue, shown.opacity);
@@ -212,15 +194,23 @@ class Painter {
         return {frame.x + frame.maxX() - rect.maxX(), rect.y, rect.width, rect.height};
     }
 
-    void drawTitle(const std::string& text, double scale, std::optional<int> maxLines, Point origin,
-                   double width, const InheritedStyle& style) {
+    /// The text `node` draws: as layout fitted it.
+    [[nodiscard]] static const std::string& drawnText(const LayoutNode& node) {
+        static const std::string none;
+        if (node.drawnText) return *node.drawnText;
+        return node.shownText ? *node.shownText : none;
+    }
+
+    void drawTitle(const std::string& text, std::optional<int> maxLines, Point origin, double width,
+                   const LayoutNode& node) {
+        const ResolvedStyle& style = node.style;
         const auto shaped = fonts_.shaped(
-            text, style.textAttributes(), scale,
+            text, style.textAttributes(), node.scale.value_or(1),
             wrapsText(maxLines) ? std::optional<double>(width) : std::nullopt, rightToLeft_);
         const TextLayout& layout = *shaped;
         // A text given more room than it takes stands at its leading edge: the right one here.
         if (rightToLeft_) origin.x += std::max(0.0, width - layout.size().width);
-        if (redacts(style)) {
+        if (node.isRedacted(redaction_)) {
             setColor(placeholderColor(foreground(style)), style);
             drawTextPlaceholder(cr_, layout.lineRects(), origin, width);
             return;
@@ -243,45 +233,43 @@ class Painter {
         drawDesaturated(cr_, layout, origin);
     }
 
-    void paintText(const TextElement& text, const LayoutNode& node, const InheritedStyle& style) {
-        const std::string shown = node.drawnText ? *node.drawnText : texts_.resolve(text.content);
-        drawTitle(shown, node.scale.value_or(1), style.lineLimit, {node.frame.x, node.frame.y},
-                  node.frame.width, style);
+    void paintText(const LayoutNode& node) {
+        drawTitle(drawnText(node), node.style.lineLimit, {node.frame.x, node.frame.y},
+                  node.frame.width, node);
     }
 
-    void paintSymbol(const std::string& systemName, const Rect& frame,
-                     const InheritedStyle& style) {
-        if (redacts(style)) {
-            setColor(placeholderColor(foreground(style)), style);
+    void paintSymbol(const std::string& systemName, const Rect& frame, const LayoutNode& node) {
+        if (node.isRedacted(redaction_)) {
+            setColor(placeholderColor(foreground(node.style)), node.style);
             drawSymbolPlaceholder(cr_, frame);
             return;
         }
-        setColor(foreground(style), style);
+        setColor(foreground(node.style), node.style);
         drawSymbol(cr_, fonts_, systemName, frame,
                    rightToLeft_ && mirrorsInRightToLeft(systemName));
     }
 
-    void paintLabel(const LabelElement& label, const LayoutNode& node,
-                    const InheritedStyle& style) {
-        const LabelGeometry geometry = LabelGeometry::forFontSize(style.resolvedPointSize());
+    void paintLabel(const LabelElement& label, const LayoutNode& node) {
+        const LabelGeometry geometry = LabelGeometry::forFontSize(node.style.resolvedPointSize());
         paintSymbol(label.systemImage, leadingPlaced(geometry.symbolRect(node.frame), node.frame),
-                    style);
-        const std::string title = node.drawnText ? *node.drawnText : texts_.resolve(label.title);
-        const double scale = node.scale.value_or(1);
+                    node);
+        const std::string& title = drawnText(node);
         const Size measured =
-            fonts_.shaped(title, style.textAttributes(), scale, std::nullopt)->size();
+            fonts_.shaped(title, node.style.textAttributes(), node.scale.value_or(1), std::nullopt)
+                ->size();
         const Rect box = leadingPlaced(geometry.titleRect(node.frame, measured), node.frame);
-        drawTitle(title, scale, 1, {box.x, box.y}, box.width, style);
+        drawTitle(title, 1, {box.x, box.y}, box.width, node);
     }
 
-    void paintProgress(const ProgressViewElement& progress, const Rect& frame,
-                       const InheritedStyle& style) {
+    void paintProgress(const ProgressViewElement& progress, const LayoutNode& node) {
+        const ResolvedStyle& style = node.style;
+        const Rect& frame = node.frame;
         Color track = foreground(style);
         track.opacity *= kProgressTrackOpacity;
         setColor(track, style);
         fillCapsule(cr_, frame);
         // A redacted bar shows that a bar is there, not how far it has come.
-        if (redacts(style)) return;
+        if (node.isRedacted(redaction_)) return;
         const double fraction = progressFraction(progress);
         if (fraction <= 0) return;
         setColor(style.tint.value_or(systemAccentColor), style);
@@ -291,7 +279,7 @@ class Painter {
     }
 
     void paintGradient(const LinearGradientElement& gradient, const Rect& frame,
-                       const InheritedStyle& style) {
+                       const ResolvedStyle& style) {
         if (gradient.colors.empty() || frame.width <= 0 || frame.height <= 0) return;
         // The unit points are placed in the frame, in points, and the colour is constant along
         // lines at right angles to the line between them, as the toolkit draws it: in a wide
@@ -320,8 +308,8 @@ class Painter {
 
     cairo_t* cr_;
     const FontSession& fonts_;
-    const TextResolver& texts_;
     const PaintOptions& options_;
+    const Redaction redaction_;
     const WidgetCanvas& canvas_;
     // Frames come mirrored from layout already; this decides what happens inside a frame.
     bool rightToLeft_;
@@ -329,17 +317,13 @@ class Painter {
 
 }  // namespace
 
-void paintWidget(cairo_t* cr, const View& root, const LayoutNode& layout,
-                 const WidgetCanvas& canvas, const TextResolver& texts,
-                 const PaintOptions& options) {
+void paintWidget(cairo_t* cr, const LayoutNode& layout, const WidgetCanvas& canvas,
+                 const TextResolver& texts, const PaintOptions& options) {
     const FontSession fonts = FontLibrary::shared().session(texts.locale());
     const CairoStateSaver saved(cr);
     cairo_scale(cr, options.scale, options.scale);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);
 
-    InheritedStyle base;
-    base.textSize = texts.textSize();
-    if (canvas.isSingleLine) base.lineLimit = 1;
     if (options.renderingMode == RenderingMode::accented && canvas.hasTintedBackdrop) {
         // The screen's own shape behind the widget, whose background the mode removes: without
         // it the white content would stand on nothing.
@@ -349,7 +333,7 @@ void paintWidget(cairo_t* cr, const View& root, const LayoutNode& layout,
         cairo_fill(cr);
     }
     Painter painter(cr, fonts, texts, options, canvas);
-    painter.paintBackgrounds(root, layout, base);
+    painter.paintBackgrounds(layout);
 
     // Clipping to a curved outline makes every later drawing operation slower, so content
     // that stays well inside the outline is only clipped to the widget's rectangle.
@@ -360,7 +344,7 @@ void paintWidget(cairo_t* cr, const View& root, const LayoutNode& layout,
         addOutlinePath(cr, canvas.outline);
     }
     cairo_clip(cr);
-    painter.paint(root, layout, base);
+    painter.paint(layout);
 }
 
 }  // namespace ui

@@ -12,16 +12,14 @@
 #include "QuellinWidgets/platform/ui/LayoutNode.hpp"
 #include "QuellinWidgets/platform/ui/PaintOptions.hpp"
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
-#include "QuellinWidgets/platform/ui/View.hpp"
 #include "QuellinWidgets/platform/ui/WidgetCanvas.hpp"
 
 namespace ui {
 
-/// Paints `root`, laid out as `layout` by `layoutWidget` on `canvas`, into `cr`, whose origin is
-/// the widget's top-leading corner. Texts are drawn as laid out; `texts` resolves any text
-/// whose node carries no drawn text.
-void paintWidget(cairo_t* cr, const View& root, const LayoutNode& layout,
-                 const WidgetCanvas& canvas, const TextResolver& texts,
-                 const PaintOptions& options);
+/// Paints `layout`, a tree laid out by `layoutWidget` on `canvas`, into `cr`, whose origin is
+/// the widget's top-leading corner, in the styles and with the texts its nodes carry, shaped
+/// for `texts`' locale and layout direction.
+void paintWidget(cairo_t* cr, const LayoutNode& layout, const WidgetCanvas& canvas,
+                 const TextResolver& texts, const PaintOptions& options);
 
 }  // namespace ui

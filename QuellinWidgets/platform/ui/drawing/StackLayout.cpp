@@ -58,10 +58,10 @@ enum class ChildKind { spacer, growing, fixed, holdsText };
 
 }  // namespace
 
-LayoutNode LayoutEngine::layoutStack(const View& view, Axis axis, std::optional<double> spacing,
-                                     CrossAlignment alignment, ProposedSize proposal,
-                                     const InheritedStyle& style) {
-    const std::vector<View>& children = view.children();
+LayoutNode LayoutEngine::layoutStack(LayoutNode stack, Axis axis, std::optional<double> spacing,
+                                     CrossAlignment alignment, ProposedSize proposal) {
+    const std::vector<View>& children = stack.view.children();
+    const ResolvedStyle& style = stack.style;
     const std::size_t count = children.size();
     const Axis cross = axis == Axis::horizontal ? Axis::vertical : Axis::horizontal;
     const std::optional<double> available = proposal.along(axis);
@@ -165,7 +165,6 @@ LayoutNode LayoutEngine::layoutStack(const View& view, Axis axis, std::optional<
         length += lengthAlong(node, axis);
         thickness = std::max(thickness, lengthAlong(node, cross));
     }
-    LayoutNode stack;
     stack.frame =
         axis == Axis::horizontal ? Rect{0, 0, length, thickness} : Rect{0, 0, thickness, length};
 

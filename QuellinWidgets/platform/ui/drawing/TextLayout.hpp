@@ -12,20 +12,11 @@
 
 #include "QuellinWidgets/platform/ui/Font.hpp"
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
+#include "QuellinWidgets/platform/ui/ResolvedStyle.hpp"
 #include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 
 namespace ui {
-
-/// How a text is set, after inheritance.
-struct TextAttributes {
-    Font font = Font::body();
-    double tracking = 0;  ///< extra space between letters, in points at full size
-    bool monospacedDigit = false;
-    /// The text size the font's style is sized for.
-    DynamicTypeSize textSize = DynamicTypeSize::large;
-    friend bool operator==(const TextAttributes&, const TextAttributes&) = default;
-};
 
 class TextLayout {
   public:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "QuellinWidgets/platform/ui/ResolvedTree.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/drawing/LayoutEngine.hpp"
 
@@ -10,31 +11,35 @@ namespace ui {
 namespace {
 
 // What a widget cannot show is cut off at its edges, so no frame claims room outside it: a
-// tap there finds nothing, and a frame wholly outside is left empty on the nearest edge.
-void clipFrames(LayoutNode& node, const Rect& bounds) {
+// tap there finds nothing, and a frame wholly outside is left empty on the nearest edge. What
+// the cut took, and what the outline's corners or circle take besides, stays on the node.
+void clipFrames(LayoutNode& node, const WidgetCanvas& canvas) {
+    const Rect bounds = canvas.bounds();
     const double left = std::clamp(node.frame.x, bounds.x, bounds.maxX());
     const double top = std::clamp(node.frame.y, bounds.y, bounds.maxY());
     const double right = std::clamp(node.frame.maxX(), left, bounds.maxX());
     const double bottom = std::clamp(node.frame.maxY(), top, bounds.maxY());
+    const bool hasArea = node.frame.width > 0 && node.frame.height > 0;
+    if (hasArea && (right <= left || bottom <= top)) {
+        node.outlineClip = OutlineClip::wholly;
+    } else if (!canvas.shapeContains(node.frame)) {
+        node.outlineClip = OutlineClip::partly;
+    }
     node.frame = {left, top, right - left, bottom - top};
-    for (LayoutNode& child : node.children) clipFrames(child, bounds);
-    for (LayoutNode& background : node.background) clipFrames(background, bounds);
+    for (LayoutNode& child : node.children) clipFrames(child, canvas);
+    for (LayoutNode& background : node.background) clipFrames(background, canvas);
 }
 
-void layOutBackgrounds(LayoutEngine& engine, const View& view, LayoutNode& node,
-                       const WidgetCanvas& canvas, const InheritedStyle& parent) {
-    const InheritedStyle style = parent.inside(view);
-    if (const auto& background = view.modifiers().containerBackground;
+void layOutBackgrounds(LayoutEngine& engine, LayoutNode& node, const WidgetCanvas& canvas) {
+    if (const auto& background = node.view.modifiers().containerBackground;
         background && background->content) {
         node.background.clear();
         node.background.push_back(engine.layout(*background->content,
-                                                {canvas.size().width, canvas.size().height}, style,
-                                                std::nullopt));
+                                                {canvas.size().width, canvas.size().height},
+                                                node.style.forBackground(), std::nullopt));
     }
-    const std::size_t count = std::min(view.children().size(), node.children.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        layOutBackgrounds(engine, view.children()[i], node.children[i], canvas, style);
-    }
+    for (LayoutNode& background : node.background) layOutBackgrounds(engine, background, canvas);
+    for (LayoutNode& child : node.children) layOutBackgrounds(engine, child, canvas);
 }
 
 }  // namespace
@@ -44,10 +49,7 @@ LayoutNode layoutWidget(const View& root, const WidgetCanvas& canvas, const Text
     // Nothing is offered more room than the widget has: its background is laid out on the
     // whole canvas, its content inside the margins.
     LayoutEngine engine(fonts, texts, canvas.size());
-    InheritedStyle base;
-    base.textSize = texts.textSize();
-    // A one-line family keeps every text to one line unless the text itself says otherwise.
-    if (canvas.isSingleLine) base.lineLimit = 1;
+    const ResolvedStyle base = rootStyle(texts, canvas.isSingleLine);
 
     const Rect content = canvas.contentRect();
     LayoutNode node = engine.layout(root, {content.width, content.height}, base, std::nullopt);
@@ -55,13 +57,13 @@ LayoutNode layoutWidget(const View& root, const WidgetCanvas& canvas, const Text
     // what matters most, and loses the rest past the trailing and bottom edges.
     translate(node, content.x + std::max(0.0, content.width - node.frame.width) / 2 - node.frame.x,
               content.y + std::max(0.0, content.height - node.frame.height) / 2 - node.frame.y);
-    layOutBackgrounds(engine, root, node, canvas, base);
+    layOutBackgrounds(engine, node, canvas);
     // Stacks are laid out leading to trailing; in a right-to-left layout leading is the right,
     // so every frame takes its mirror place. Doing it here, not when painting, keeps taps,
     // frames and pictures in agreement.
     if (texts.layoutDirection() == LayoutDirection::rightToLeft)
         mirrorHorizontally(node, canvas.size().width);
-    clipFrames(node, canvas.bounds());
+    clipFrames(node, canvas);
     return node;
 }
 

@@ -13,9 +13,9 @@
 
 namespace ui {
 
-/// The laid-out tree, parallel to `root` (children[i] is the node of view child i; a link's
-/// child is its label), frames in points in widget coordinates. A container background set on
-/// a view is laid out over the whole canvas into that node's `background`.
+/// The resolved and laid-out tree of `root` (`LayoutNode` says what each node holds), frames
+/// in points in widget coordinates. A container background set on a view is laid out over the
+/// whole canvas into that node's `background`.
 [[nodiscard]] LayoutNode layoutWidget(const View& root, const WidgetCanvas& canvas,
                                       const TextResolver& texts);
 
