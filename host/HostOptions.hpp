@@ -7,7 +7,7 @@
 //   window [--scheme desktop|light|dark] HOST-OPTIONS
 //   HOST-OPTIONS: [--family F,...|all] [--rendering-mode M] [--redacted] [--locale L]
 //       [--time-zone Z] [--extension PATH] [--budget N|unlimited] [--memory-limit SIZE]
-//       [--time-limit SECONDS] [--start ISO-8601] [--speed N]
+//       [--time-limit DURATION] [--start ISO-8601] [--speed N] [--sentences auto|always|never]
 
 #include <chrono>
 #include <cstdint>
@@ -18,9 +18,18 @@
 
 #include "contract/PictureSettings.hpp"
 #include "foundation/Date.hpp"
+#include "foundation/NameTable.hpp"
 #include "host/PlatformDefaults.hpp"
 
 namespace host {
+
+/// When the events are told in sentences for people on standard error, beside the JSON lines.
+enum class EventSentences { whenTerminal, always, never };
+inline constexpr foundation::NameTable<EventSentences, 3> eventSentencesNames{{
+    {EventSentences::whenTerminal, "auto"},
+    {EventSentences::always, "always"},
+    {EventSentences::never, "never"},
+}};
 
 struct HostOptions {
     enum class Command { run, window };
@@ -35,6 +44,7 @@ struct HostOptions {
     std::optional<foundation::Date> start;
     /// Clock seconds per real second.
     double speed = 1;
+    EventSentences sentences = EventSentences::whenTerminal;
     contract::PictureSettings pictures;
     /// For `run`: the folder the pictures on show are kept in.
     std::filesystem::path out;

@@ -101,8 +101,9 @@ host::HostConfiguration configurationFor(const host::HostOptions& options,
 
 /// Tells the events, starts the controller (with what the `surface` tells of itself) and runs the
 /// main loop until a signal, a surface or the startup check stops it. The exit status.
-int serve(host::HostController& controller, GMainLoop* loop, host::events::StartSurface surface) {
-    host::EventLog log = host::EventLog::standardStreams();
+int serve(const host::HostOptions& options, host::HostController& controller, GMainLoop* loop,
+          host::events::StartSurface surface) {
+    host::EventLog log = host::EventLog::standardStreams(options.sentences);
     StartupCheck startup(controller, loop);
     controller.addObserver(log);
     controller.addObserver(startup);
@@ -147,7 +148,7 @@ int runHeadless(const host::HostOptions& options, host::HostConfiguration config
         return kBadArgument;
     }
     controller.addObserver(headless);
-    return serve(controller, loop,
+    return serve(options, controller, loop,
                  host::events::HeadlessStart{std::filesystem::absolute(options.out)});
 }
 
@@ -191,7 +192,7 @@ int runWindow(const host::HostOptions& options, host::HostConfiguration configur
         g_main_loop_quit(loop);
     });
     window.open();
-    return serve(controller, loop, window.startSurface());
+    return serve(options, controller, loop, window.startSurface());
 }
 #else
 // A host built without GTK refuses the window as it refuses any argument it cannot serve, and

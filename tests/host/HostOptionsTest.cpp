@@ -38,6 +38,7 @@ TEST(HostOptionsTest, RunHasThePlatformsDefaults) {
     EXPECT_FALSE(options.pictures.redacted);
     EXPECT_EQ(options.pictures.textSize, contract::DynamicTypeSize::large);
     EXPECT_FALSE(options.pictures.layoutDirection) << "the extension follows its localization";
+    EXPECT_EQ(options.sentences, host::EventSentences::whenTerminal);
 }
 
 TEST(HostOptionsTest, ReadsEveryOption) {
@@ -72,7 +73,9 @@ TEST(HostOptionsTest, ReadsEveryOption) {
                                            "--text-size",
                                            "accessibility5",
                                            "--layout-direction",
-                                           "rightToLeft"});
+                                           "rightToLeft",
+                                           "--sentences",
+                                           "always"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const host::HostOptions& options = *parsed.options;
     EXPECT_EQ(options.extension, std::filesystem::path("/x/QuellinWidgets.appex"));
@@ -93,6 +96,7 @@ TEST(HostOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options.pictures.timeZone, "Europe/Berlin");
     EXPECT_EQ(options.pictures.textSize, contract::DynamicTypeSize::accessibility5);
     EXPECT_EQ(options.pictures.layoutDirection, contract::LayoutDirection::rightToLeft);
+    EXPECT_EQ(options.sentences, host::EventSentences::always);
 }
 
 TEST(HostOptionsTest, ReadsSizesAndDurationsWithTheirUnits) {
@@ -140,6 +144,7 @@ TEST(HostOptionsTest, RefusesBadArgumentsByName) {
         {{"run", "--out", "o", "--text-size", "huge"}, "--text-size"},
         {{"run", "--out", "o", "--layout-direction", "upward"}, "--layout-direction"},
         {{"window", "--text-size", "accessibility6"}, "--text-size"},
+        {{"run", "--out", "o", "--sentences", "sometimes"}, "--sentences"},
         {{"run", "--out", "o", "--frobnicate"}, "--frobnicate"},
         {{"run", "--out", "o", "--scheme", "desktop"}, "--scheme"},
         {{"window", "--scheme", "light,dark"}, "--scheme"},
