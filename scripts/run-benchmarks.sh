@@ -214,6 +214,18 @@ if host_report.exists():
     if footprint:
         print(f"  extension footprint per request, two entries x five families x two schemes: "
               f"{footprint['footprint_MB']:.1f} MB against the 30 MB cap")
+        per_sandbox = ", ".join(f"{key[len('footprint_MB_'):]} {value:.2f} MB"
+                                for key, value in sorted(footprint.items())
+                                if key.startswith("footprint_MB_"))
+        print(f"  the same in each sandbox (its own processes counted): {per_sandbox}")
+    cost = host_run("BM_SandboxCost")
+    if cost:
+        for sandbox in ("bubblewrap", "landlock"):
+            if f"added_reload_ms_{sandbox}" in cost:
+                print(f"  {sandbox} adds {cost[f'added_request_ms_{sandbox}']:.1f} ms to a request and "
+                      f"{cost[f'added_reload_ms_{sandbox}']:.1f} ms to the reload latency (medians of "
+                      f"pairs against --sandbox none: {cost[f'reload_ms_{sandbox}']:.0f} ms against "
+                      f"{cost['reload_ms_none']:.0f} ms)")
 
 
 # Footprint budgets in MB (of 1024 kB, as /proc counts them), held by the peak footprint.
