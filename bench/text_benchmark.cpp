@@ -111,7 +111,7 @@ void BM_WidgetWithStatus(benchmark::State& state) {
         }();
         const ui::LayoutNode layout = ui::layoutWidget(root, canvas, texts);
         const ui::CairoContext cr(cairo_create(surface.get()));
-        ui::paintWidget(cr.get(), root, layout, canvas, texts, {.scale = kHostScale});
+        ui::paintWidget(cr.get(), layout, canvas, texts, {.scale = kHostScale});
         cairo_surface_flush(surface.get());
         benchmark::DoNotOptimize(cairo_image_surface_get_data(surface.get()));
     }

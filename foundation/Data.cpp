@@ -12,6 +12,7 @@
 #include <new>
 #include <utility>
 
+#include "foundation/AbandonedFiles.hpp"
 #include "foundation/DiagnosticReporter.hpp"
 #include "foundation/FileDescriptor.hpp"
 #include "foundation/PathComponent.hpp"
@@ -41,6 +42,10 @@ bool writeAll(int fd, std::string_view bytes) {
     }
     return true;
 }
+
+// How often a write makes a new temporary file when another write takes each one it makes for
+// left behind before it could lock it: only writes racing at the same instant ever do.
+constexpr int kLockAttempts = 8;
 
 /// Removes the temporary file unless the write got as far as renaming it.
 class TemporaryFileGuard {
@@ -260,10 +265,28 @@ bool Data::write(const URL& fileURL, WritingOptions options, Durability durabili
             return false;
         };
 
+        // A writer killed before its rename left its temporary file; this write removes those
+        // of this target whose writers are gone, never one a live writer holds.
+        const std::string names[] = {name};
+        removeAbandonedTemporaryFiles(folder, names);
+
         // The temporary file sits beside the target, so the rename never crosses file systems.
-        std::string temporaryPath = target->substr(0, slash + 1) + "." + name + ".XXXXXX";
-        FileDescriptor file(::mkostemp(temporaryPath.data(), O_CLOEXEC));
-        if (!file) return failed();
+        // It stays locked while this write holds it, so that a later one can tell it from one
+        // left behind.
+        std::string temporaryPath;
+        FileDescriptor file;
+        for (int attempt = 0;; ++attempt) {
+            temporaryPath = target->substr(0, slash + 1) + temporaryFileTemplate(name);
+            file = FileDescriptor(::mkostemp(temporaryPath.data(), O_CLOEXEC));
+            if (!file) return failed();
+            if (lockAsOwner(file.get(), temporaryPath)) break;
+            // Another write took it for left behind in the moment before the lock, and
+            // removes it: a new name, a handful of times at most.
+            if (attempt == kLockAttempts) {
+                errno = EBUSY;
+                return failed();
+            }
+        }
         TemporaryFileGuard guard(temporaryPath);
 
         if (!writeAll(file.get(), bytes_)) return failed();
@@ -271,6 +294,8 @@ bool Data::write(const URL& fileURL, WritingOptions options, Durability durabili
         while (durability == Durability::flushed && ::fsync(file.get()) != 0) {
             if (errno != EINTR) return failed();
         }
+        // The close reports a delayed write error; a duplicate keeps the lock until the rename.
+        const FileDescriptor lock(::fcntl(file.get(), F_DUPFD_CLOEXEC, 0));
         if (!file.close()) return failed();
         if (::rename(temporaryPath.c_str(), target->c_str()) != 0) return failed();
         guard.release();

@@ -44,7 +44,9 @@ class QUELLIN_PUBLIC_API Data {
     /// Writes the bytes to a uniquely named temporary file beside the target, flushes it to
     /// disk (`flushed`), renames it over the target and flushes the folder (`flushed`). On any
     /// failure the temporary file is removed, the target keeps its old content, and the answer
-    /// is false.
+    /// is false. The temporary file is locked (flock) while the write holds it, and a write
+    /// first removes the temporary files of its target whose writers were killed before they
+    /// could remove them: those whose lock nobody holds.
     [[nodiscard]] bool write(const URL& fileURL, WritingOptions options,
                              Durability durability = Durability::flushed) const;
 

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <string>
 #include <system_error>
+#include <vector>
 
+#include "foundation/AbandonedFiles.hpp"
 #include "foundation/Data.hpp"
 #include "foundation/URL.hpp"
 
@@ -30,6 +33,14 @@ std::optional<std::string> HeadlessSurface::prepare(
         for (const contract::ColorScheme scheme : settings.schemes)
             fs::remove(pictureFile(family, scheme), error);
     }
+    // A host killed while it replaced a picture left its temporary file; of any family and
+    // scheme, since the last run may have shown others.
+    std::vector<std::string> names;
+    for (const auto& family : contract::widgetFamilyNames) {
+        for (const auto& scheme : contract::colorSchemeNames)
+            names.push_back(contract::pictureName(family.value, scheme.value) + ".png");
+    }
+    foundation::removeAbandonedTemporaryFiles(folder_, names);
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/AbandonedFiles.hpp"
 #include "foundation/UniqueHandle.hpp"
 
 namespace host {
@@ -95,7 +96,17 @@ std::optional<PictureFolder> PictureFolder::adopt(const fs::path& made) {
         fs::remove(made, error);
         return std::nullopt;
     }
+    // Another host that starts at this moment may have found the folder before its lock and
+    // taken it for left behind; it removes it, and the caller makes another.
+    if (!foundation::lockAsOwner(descriptor.get(), resolved)) return std::nullopt;
     return PictureFolder(std::move(resolved), std::move(descriptor), status.st_dev, status.st_ino);
+}
+
+std::optional<PictureFolder> PictureFolder::takeOver(const fs::path& path,
+                                                     foundation::FileDescriptor descriptor) {
+    struct stat status {};
+    if (!descriptor || ::fstat(descriptor.get(), &status) != 0) return std::nullopt;
+    return PictureFolder(path, std::move(descriptor), status.st_dev, status.st_ino);
 }
 
 std::optional<PictureFolder> PictureFolder::create(const fs::path& path) {
@@ -105,9 +116,13 @@ std::optional<PictureFolder> PictureFolder::create(const fs::path& path) {
 
 std::optional<PictureFolder> PictureFolder::createUnique(const fs::path& parent,
                                                          const std::string& prefix) {
-    std::string pattern = (parent / (prefix + "XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;  // mode 0700
-    return adopt(pattern);
+    // A few tries: only a host that starts at the same instant can take one from under it.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        std::string pattern = (parent / (prefix + "XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) return std::nullopt;  // mode 0700
+        if (std::optional<PictureFolder> made = adopt(pattern)) return made;
+    }
+    return std::nullopt;
 }
 
 bool PictureFolder::isInPlace() const {

@@ -4,7 +4,9 @@
 // folder is opened once when it is made, and that descriptor is what the host reads the
 // pictures through and removes them through: whatever the extension (or a process it left)
 // does to the path afterwards, moving the folder or putting a link or another folder in its
-// place, never leads the host's reading or removing anywhere else.
+// place, never leads the host's reading or removing anywhere else. The descriptor holds the
+// folder's lock (foundation/AbandonedFiles.hpp) for as long as the value lives, so that a later
+// host can tell a folder whose host was killed from one a running host uses.
 
 #include <sys/types.h>
 
@@ -23,6 +25,10 @@ class PictureFolder {
     /// Makes a folder of a new, unique name starting with `prefix` inside `parent`.
     [[nodiscard]] static std::optional<PictureFolder> createUnique(
         const std::filesystem::path& parent, const std::string& prefix);
+    /// Takes over a folder that a host now gone left at `path`, found open (and locked) as
+    /// `descriptor` by `foundation::claimAbandoned`: it is removed as the value goes away.
+    [[nodiscard]] static std::optional<PictureFolder> takeOver(
+        const std::filesystem::path& path, foundation::FileDescriptor descriptor);
     ~PictureFolder();
     PictureFolder(PictureFolder&& other) noexcept = default;
     PictureFolder& operator=(PictureFolder&& other) noexcept;

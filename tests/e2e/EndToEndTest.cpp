@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "e2e/CopiedBundles.hpp"
 #include "support/ChildProcess.hpp"
+#include "support/HeldLock.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {
@@ -162,6 +164,43 @@ TEST_F(EndToEnd, ToolReadsNoMoreOfStandardInputThanTheLimitAndOneByte) {
     EXPECT_EQ(over.exitStatus, 2);
     EXPECT_NE(over.standardError.find("more than the widget's limit"), std::string::npos)
         << over.standardError;
+}
+
+TEST_F(EndToEnd, AKilledWritersTemporaryFileGoesWithTheNextWriteButALiveWritersStays) {
+    ASSERT_EQ(tool({"write"}, kRunning).exitStatus, 0);
+    const fs::path container = dataHome / "group-containers" / QUELLIN_APP_GROUP;
+    const auto temporaryFiles = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(container)) {
+            if (entry.path().filename().string().starts_with(".WidgetSnapshot.json."))
+                found.push_back(entry.path());
+        }
+        return found;
+    };
+    // The tool killed halfway through its write: under a file-size limit of a few kilobytes a
+    // 16 KB document stops it with SIGXFSZ, which it does not catch, as SIGKILL would.
+    json longer = json::parse(kRunning);
+    longer["status"] = std::string(16000, 'x');
+    const ProcessResult killed = runProcess({"/bin/sh", "-c", "ulimit -f 4; exec \"$0\" write",
+                                             (kToolBundle / "quellin-snapshot").string()},
+                                            environment(), longer.dump());
+    EXPECT_EQ(killed.exitStatus, 128 + SIGXFSZ) << killed.standardError;
+    const std::vector<fs::path> left = temporaryFiles();
+    ASSERT_EQ(left.size(), 1u) << "the killed write's temporary file";
+    EXPECT_GT(fs::file_size(left.front()), 0u) << "cut off in the middle";
+
+    // One a writer still holds, as it does until its rename.
+    const fs::path held = scratch.write(
+        fs::relative(container / ".WidgetSnapshot.json.Hd12Lv", scratch.path()), "half");
+    {
+        const testing_support::HeldLock liveWriter(held);
+        ASSERT_EQ(tool({"write"}, kRunning).exitStatus, 0);
+        EXPECT_EQ(temporaryFiles(), std::vector<fs::path>{held})
+            << "the killed writer's file is gone, the live one's stays";
+    }
+    ASSERT_EQ(tool({"write"}, kRunning).exitStatus, 0);
+    EXPECT_TRUE(temporaryFiles().empty()) << "its writer is gone too";
+    EXPECT_EQ(json::parse(tool({"read"}).standardOutput), json::parse(kRunning));
 }
 
 TEST_F(EndToEnd, ToolSaysWhichTextIsNotUTF8) {

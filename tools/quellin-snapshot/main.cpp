@@ -10,10 +10,14 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
+#include "SnapshotWarnings.hpp"
 #include "WidgetCenterCommands.hpp"
 #include "contract/ExitStatus.hpp"
+#include "foundation/CommandLineHelp.hpp"
+#include "foundation/Data.hpp"
 #include "foundation/DiagnosticRecorder.hpp"
 #include "foundation/ISO8601.hpp"
 
@@ -109,18 +113,23 @@ int writeSnapshot(const FieldFlags& flags) {
         // One byte past the limit tells a longer input from one of the limit's length, and
         // nothing more is read: an endless input (a device, a pipe that keeps writing) ends here.
         const std::size_t limit = QuellinWidgetStore::maximumDocumentSize;
-        std::string document(limit + 1, '\0');
-        std::cin.read(document.data(), static_cast<std::streamsize>(document.size()));
-        document.resize(static_cast<std::size_t>(std::cin.gcount()));
-        if (std::cin.bad()) {
-            std::cerr << "quellin-snapshot: standard input cannot be read; nothing written\n";
-            return kFailure;
+        std::optional<foundation::Data> input;
+        {
+            const foundation::DiagnosticRecorder recorder;
+            input = foundation::Data::contentsOfStandardInput(limit);
+            if (!input) {
+                std::cerr << "quellin-snapshot: "
+                          << explanation(recorder, "standard input cannot be read")
+                          << "; nothing written\n";
+                return kFailure;
+            }
         }
-        if (document.size() > limit) {
+        if (input->count() > limit) {
             std::cerr << "quellin-snapshot: standard input holds more than the widget's limit of "
                       << limit << " bytes for a snapshot document; nothing written\n";
             return kBadArgument;
         }
+        const std::string_view document = input->bytes();
         const foundation::DiagnosticRecorder recorder;
         snapshot = foundation::JSONDecoder().decode<QuellinWidgetSnapshot>(document);
         if (!snapshot) {
@@ -148,6 +157,12 @@ int writeSnapshot(const FieldFlags& flags) {
                   << QuellinWidgetStore::maximumDocumentSize << " bytes; nothing written\n";
         return kBadArgument;
     }
+    // Legal values that are almost surely mistakes are written, as the store writes them, and
+    // named, so that the app's developer learns of them before a user does.
+    for (const snapshot_tool::SnapshotWarning& warning :
+         snapshot_tool::doubtfulValues(*snapshot, foundation::Date::now())) {
+        std::cerr << "quellin-snapshot: warning: " << warning.message << '\n';
+    }
     const foundation::DiagnosticRecorder recorder;
     if (!QuellinWidgetStore::write(*snapshot)) {
         std::cerr << "quellin-snapshot: "
@@ -162,42 +177,65 @@ int writeSnapshot(const FieldFlags& flags) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    using foundation::CommandLineHelp;
     CLI::App app{
         "Writes, reads and locates the widget's shared snapshot file, and asks the live "
         "host for reloads.",
         "quellin-snapshot"};
+    CommandLineHelp::use(app);
     app.require_subcommand(1);
     CLI::App* whereCommand =
-        app.add_subcommand("where", "Print the path of the shared snapshot file");
-    CLI::App* readCommand =
-        app.add_subcommand("read", "Print the shared snapshot, or say why there is none");
-    CLI::App* writeCommand = app.add_subcommand(
-        "write",
+        CommandLineHelp::addCommand(app, "where", "Print the path of the shared snapshot file");
+    CLI::App* readCommand = CommandLineHelp::addCommand(
+        app, "read", "Print the shared snapshot, or say why there is none");
+    CLI::App* writeCommand = CommandLineHelp::addCommand(
+        app, "write",
         "Write a snapshot document from standard input; or, when any field flag is given, a "
-        "snapshot made of "
-        "those fields, the rest taken from the empty snapshot and the update time now");
+        "snapshot made of those fields, the rest taken from the empty snapshot and the update "
+        "time now");
     FieldFlags flags;
-    writeCommand->add_option("--updated-at", flags.updatedAt,
-                             "now, never, or an ISO 8601 date-time");
-    writeCommand->add_option("--status", flags.status, "Activity text, e.g. Spoofing");
-    writeCommand->add_option("--route-state", flags.routeState,
-                             "ready, running, paused or finished");
-    writeCommand->add_option("--has-route", flags.hasRoute, "true or false");
-    writeCommand->add_option("--distance", flags.distance, "Formatted distance, e.g. \"2.40 km\"");
-    writeCommand->add_option("--mode", flags.mode, "Travel mode, e.g. Walk");
-    writeCommand->add_option("--progress", flags.progress, "Fraction done, 0 to 1");
-    writeCommand->add_option("--remaining", flags.remaining, "Seconds left");
-    writeCommand->add_option("--appearance", flags.appearance,
-                             "dark, system, or anything else for light");
+    struct Field {
+        const char* option;
+        const char* value;
+        const char* description;
+        std::optional<std::string>* text;
+        std::optional<double>* number;
+    };
+    const Field fields[] = {
+        {"--updated-at", "now|never|ISO-8601", "When the app reported, e.g. 2025-12-15T14:00:00Z",
+         &flags.updatedAt, nullptr},
+        {"--status", "STATUS", "Activity text, e.g. Spoofing", &flags.status, nullptr},
+        {"--route-state", "STATE", "ready, running, paused or finished", &flags.routeState,
+         nullptr},
+        {"--has-route", "true|false", "Whether a route is planned", &flags.hasRoute, nullptr},
+        {"--distance", "DISTANCE", "Formatted distance, e.g. \"2.40 km\"", &flags.distance,
+         nullptr},
+        {"--mode", "MODE", "Travel mode, e.g. Walk", &flags.mode, nullptr},
+        {"--progress", "FRACTION", "Fraction done, 0 to 1", nullptr, &flags.progress},
+        {"--remaining", "SECONDS", "Seconds left", nullptr, &flags.remaining},
+        {"--appearance", "APPEARANCE",
+         "dark, system or light (another text draws the light palette)", &flags.appearance,
+         nullptr},
+    };
+    for (const Field& field : fields) {
+        CLI::Option* option =
+            field.text != nullptr
+                ? writeCommand->add_option(field.option, *field.text, field.description)
+                : writeCommand->add_option(field.option, *field.number, field.description);
+        CommandLineHelp::valueNamed(option, field.value);
+    }
     std::optional<std::string> reloadKind;
-    CLI::App* reloadCommand = app.add_subcommand(
-        "reload",
+    CLI::App* reloadCommand = CommandLineHelp::addCommand(
+        app, "reload",
         "Ask the live host (quellin-host) for new timelines of the widget, through the widget "
         "center on the session bus, and print what it did");
-    reloadCommand->add_option("--kind", reloadKind,
-                              "Only the widgets of this kind (QuellinRouteWidget); default: all");
-    CLI::App* configurationsCommand =
-        app.add_subcommand("configurations", "List the widgets the live host shows, as JSON");
+    CommandLineHelp::valueNamed(
+        reloadCommand->add_option("--kind", reloadKind,
+                                  "Only the widgets of this kind (QuellinRouteWidget); default: "
+                                  "all"),
+        "KIND");
+    CLI::App* configurationsCommand = CommandLineHelp::addCommand(
+        app, "configurations", "List the widgets the live host shows, as JSON");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -1,7 +1,8 @@
 // The headless surface and what the host tells, with the real quellin-host and a rigged
 // extension: pictures on show are replaced so that a reader never sees part of one, the host
 // finds a container that appears after it started, says why the widget shows the empty
-// snapshot for every reason the extension gives, and works without an app group.
+// snapshot for every reason the extension gives, works without an app group, and removes what a
+// killed host left but never what a running host holds.
 
 #include <algorithm>
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "support/HeldLock.hpp"
 #include "support/HostRunFixture.hpp"
 
 namespace {
@@ -60,6 +62,60 @@ TEST_F(Headless, PicturesLeftByAnEarlierRunAreNotShownAsCurrent) {
     ASSERT_TRUE(host->waitFor("requestSent", {{"request", 1}}, kWait)) << host->standardError();
     EXPECT_FALSE(fs::exists(out / "systemSmall-light.png"));
     EXPECT_TRUE(fs::exists(out / "notes.txt")) << "only the host's own pictures are removed";
+}
+
+std::vector<fs::path> entriesOf(const fs::path& folder) {
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::directory_iterator(folder)) entries.push_back(entry.path());
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+TEST_F(Headless, WhatAKilledHostLeftGoesWithTheNextRunButARunningHostKeepsItsOwn) {
+    writeSnapshot(0);
+    {
+        const auto killed = startHost(1);
+        ASSERT_TRUE(killed->waitFor("entryShown", {{"request", 1}}, kWait))
+            << killed->standardError();
+        EXPECT_EQ(killed->stop(SIGKILL), 128 + SIGKILL);
+    }
+    const std::vector<fs::path> leftBehind = entriesOf(temporary);
+    ASSERT_EQ(leftBehind.size(), 1u) << "a killed host cannot remove its scratch folder";
+    // Pictures it was replacing in --out when it was killed, of families this run shows and of
+    // others; one that a writer still holds; and a file that is none of the host's.
+    scratch.write("out/.systemSmall-light.png.Ab12Cd", "half a picture");
+    scratch.write("out/.accessoryInline-dark.png.Zz00Yy", "half a picture");
+    const fs::path held = scratch.write("out/.systemMedium-dark.png.Hd12Lv", "half a picture");
+    const fs::path notes = scratch.write("out/.notes.txt.Ab12Cd", "the user's own");
+    const testing_support::HeldLock liveWriter(held);
+
+    const auto next = startHost(1);
+    ASSERT_TRUE(next->waitFor("entryShown", {{"request", 1}}, kWait)) << next->standardError();
+    const std::vector<fs::path> nowThere = entriesOf(temporary);
+    ASSERT_EQ(nowThere.size(), 1u);
+    EXPECT_NE(nowThere.front(), leftBehind.front()) << "the killed host's folder is gone";
+    EXPECT_FALSE(fs::exists(out / ".systemSmall-light.png.Ab12Cd"));
+    EXPECT_FALSE(fs::exists(out / ".accessoryInline-dark.png.Zz00Yy"));
+    EXPECT_TRUE(fs::exists(held)) << "a live writer's file stays";
+    EXPECT_TRUE(fs::exists(notes)) << "only the host's own temporary files go";
+
+    // A host that starts beside this one, in the same temporary folder, leaves its folder be.
+    const auto beside = std::make_unique<testing_support::RunningHost>(
+        std::vector<std::string>{"run", "--out", (scratch.path() / "out-beside").string(),
+                                 "--extension", bundle.folder().string(), "--start", kStart,
+                                 "--family", "systemSmall", "--scale", "1"},
+        environment());
+    ASSERT_TRUE(beside->waitFor("entryShown", {{"request", 1}}, kWait)) << beside->standardError();
+    EXPECT_EQ(entriesOf(temporary).size(), 2u);
+    EXPECT_TRUE(fs::exists(nowThere.front())) << "a running host's folder stays";
+    writeSnapshot(0.5, 1);
+    EXPECT_TRUE(next->waitFor("entryShown", {{"request", 2}}, kWait))
+        << "the first host goes on working\n"
+        << next->standardError();
+
+    EXPECT_EQ(beside->stop(SIGTERM), 0);
+    EXPECT_EQ(next->stop(SIGTERM), 0);
+    EXPECT_TRUE(entriesOf(temporary).empty()) << "hosts that end remove their own folders";
 }
 
 TEST_F(Headless, AContainerThatAppearsLaterIsWatched) {
@@ -176,12 +232,11 @@ TEST_F(Headless, TheTextSizeAndLayoutDirectionReachTheExtension) {
         {"the defaults", {}, {}, {"--text-size", "--layout-direction"}},
     };
     for (const Case& c : cases) {
-        fs::remove(bundle.folder() / "requests.log");
         const auto host = startHost(1, c.options);
         ASSERT_TRUE(host->waitFor("entryShown", {{"request", 1}}, kWait))
             << c.name << ": " << host->standardError();
-        ASSERT_FALSE(bundle.runs().empty()) << c.name;
-        const std::vector<std::string> arguments = bundle.runs().front().arguments;
+        const std::vector<std::string> arguments =
+            host->eventsNamed("requestSent").at(0).at("arguments").get<std::vector<std::string>>();
         const auto found =
             std::search(arguments.begin(), arguments.end(), c.passedOn.begin(), c.passedOn.end());
         std::string shown;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "QuellinWidgets/platform/ui/drawing/ClusterBoundary.hpp"
+#include "QuellinWidgets/platform/ui/drawing/ControlCharacters.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FallbackFonts.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontLibrary.hpp"
 #include "QuellinWidgets/platform/ui/drawing/FontWeights.hpp"
@@ -61,6 +63,16 @@ std::shared_ptr<const TextLayout> FontSession::shaped(std::string_view text,
                                                       bool rightToLeftLayout) const {
     return library_->shapedTexts_->shaped(*this, text, attributes, scale, wrapWidth,
                                           rightToLeftLayout);
+}
+
+const std::vector<int>& FontSession::cutPositions(std::string_view text) const {
+    if (const auto known = cutPositions_.find(text); known != cutPositions_.end())
+        return known->second;
+    // Breaks Pango does not end a line at are written as ones it does, as a layout writes them.
+    return cutPositions_
+        .emplace(std::string(text), clusterBoundaries(withParagraphBreaks(text),
+                                                      pango_context_get_language(context_.get())))
+        .first->second;
 }
 
 }  // namespace ui

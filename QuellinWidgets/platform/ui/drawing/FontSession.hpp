@@ -5,10 +5,13 @@
 // toolkit's fonts into Pango descriptions. A session belongs to the thread that opened it and
 // holds the library until it ends.
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "QuellinWidgets/platform/ui/Font.hpp"
 #include "QuellinWidgets/platform/ui/drawing/CairoHandles.hpp"
@@ -38,6 +41,10 @@ class FontSession {
                                                            double scale,
                                                            std::optional<double> wrapWidth,
                                                            bool rightToLeftLayout = false) const;
+    /// Where `text` may be cut, as `clusterBoundaries` finds them in the session's language:
+    /// found once in a session for each text, since a layout fits a long text several times
+    /// (its ideal, its least, its share) and finding them reads the whole text.
+    [[nodiscard]] const std::vector<int>& cutPositions(std::string_view text) const;
 
   private:
     friend class FontLibrary;
@@ -46,6 +53,8 @@ class FontSession {
     FontLibrary* library_;
     std::unique_lock<std::recursive_mutex> lock_;
     PangoContextHandle context_;
+    // A session lays out one widget, which holds a few dozen texts at most.
+    mutable std::map<std::string, std::vector<int>, std::less<>> cutPositions_;
 };
 
 }  // namespace ui

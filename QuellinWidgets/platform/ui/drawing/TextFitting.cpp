@@ -281,8 +281,7 @@ TextFit fitText(const FontSession& fonts, const std::string& source,
             request.wraps() ? *request.maxLines + 2 : *request.width + atLowest->lineHeight();
         if (reach >= enough) {
             // Boundaries as a layout of the whole text would place them, found without one.
-            return cutToFit(fonts, attributes, request,
-                            clusterBoundaries(withParagraphBreaks(text), language), end);
+            return cutToFit(fonts, attributes, request, fonts.cutPositions(text), end);
         }
         length = static_cast<std::size_t>(static_cast<double>(end) * growth(reach, enough));
     }

@@ -85,6 +85,10 @@ bool startsWith(const json& text, const std::string& prefix) {
 /// The window with a reader's bus, on X or on Wayland.
 class AccessibleWindow : public RunningWindow {
   protected:
+    // The window ends before its display and its bus go, as on a desktop: a window whose
+    // compositor vanishes under it is ended by GTK at once, and leaves its scratch folder.
+    ~AccessibleWindow() override { host.reset(); }
+
     std::unique_ptr<testing_support::AccessibilityBus> bus;
     std::unique_ptr<testing_support::HeadlessWeston> weston;
     std::string python;
