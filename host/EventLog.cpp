@@ -8,8 +8,10 @@
 
 namespace host {
 
-EventLog EventLog::standardStreams() {
-    return EventLog(STDOUT_FILENO, ::isatty(STDERR_FILENO) ? stderr : nullptr);
+EventLog EventLog::standardStreams(EventSentences forPeople) {
+    const bool sentences = forPeople == EventSentences::always ||
+                           (forPeople == EventSentences::whenTerminal && ::isatty(STDERR_FILENO));
+    return EventLog(STDOUT_FILENO, sentences ? stderr : nullptr);
 }
 
 EventLog::EventLog(int forMachines, std::FILE* forPeople, std::size_t queueBytes)

@@ -1,10 +1,10 @@
 #pragma once
 // Writes the host's events where people and programs read them: one JSON line per event on a
-// descriptor (standard output), and, when standard error is a terminal, one short line of text
-// per event there too. A reader that stops reading never holds the host up: the descriptor is
-// made non-blocking, what does not fit waits in a bounded queue written from the main loop when
-// the descriptor takes more, and events beyond the queue are dropped and told of in a later
-// "eventsDropped" line. A host observer; main-loop thread only.
+// descriptor (standard output), and, when standard error is a terminal or the command line asks,
+// one short line of text per event there too. A reader that stops reading never holds the host up:
+// the descriptor is made non-blocking, what does not fit waits in a bounded queue written from the
+// main loop when the descriptor takes more, and events beyond the queue are dropped and told of in
+// a later "eventsDropped" line. A host observer; main-loop thread only.
 
 #include <chrono>
 #include <cstddef>
@@ -15,6 +15,7 @@
 
 #include "host/GLibHandles.hpp"
 #include "host/HostController.hpp"
+#include "host/HostOptions.hpp"
 
 namespace host {
 
@@ -28,8 +29,9 @@ class EventLog : public HostObserver {
     /// `forMachines` gets the JSON lines (its flags are restored when the log goes away);
     /// `forPeople` gets the text lines, nothing when it is null.
     EventLog(int forMachines, std::FILE* forPeople, std::size_t queueBytes = kDefaultQueueBytes);
-    /// Standard output, and standard error when it is a terminal.
-    [[nodiscard]] static EventLog standardStreams();
+    /// Standard output, and standard error when `forPeople` says (by default, when it is a
+    /// terminal).
+    [[nodiscard]] static EventLog standardStreams(EventSentences forPeople);
     /// Writes what is still queued for at most `kFinalFlushTime`.
     ~EventLog() override;
     EventLog(const EventLog&) = delete;

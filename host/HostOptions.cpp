@@ -7,7 +7,9 @@
 #include <limits>
 #include <map>
 
+#include "foundation/CommandLineHelp.hpp"
 #include "foundation/ISO8601.hpp"
+#include "foundation/JoinedText.hpp"
 
 namespace host {
 
@@ -22,10 +24,16 @@ constexpr double kSlowestSpeed = 0.001;
 constexpr double kFastestSpeed = 1'000'000;
 constexpr std::uint64_t kSmallestMemoryLimit = 1'000'000;
 
+std::vector<std::string> declaredFamilyNames() {
+    std::vector<std::string> names;
+    for (const contract::WidgetFamily family : contract::declaredFamilies)
+        names.emplace_back(contract::widgetFamilyNames.nameOf(family));
+    return names;
+}
+
 std::vector<std::string> familyChoices() {
     std::vector<std::string> choices{"all"};
-    for (const contract::WidgetFamily family : contract::declaredFamilies)
-        choices.emplace_back(contract::widgetFamilyNames.nameOf(family));
+    for (std::string& name : declaredFamilyNames()) choices.push_back(std::move(name));
     return choices;
 }
 
@@ -106,6 +114,7 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
         "platform "
         "does, and tells every step as a JSON line on standard output.",
         program};
+    foundation::CommandLineHelp::use(app);
     app.require_subcommand(1);
 
     HostOptions options;
@@ -117,81 +126,151 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     std::string renderingMode, out, layoutDirection;
     std::string textSize(contract::dynamicTypeSizeNames.nameOf(contract::kDefaultDynamicTypeSize));
     std::string windowScheme = "desktop";
+    std::string sentences(eventSentencesNames.nameOf(options.sentences));
+    std::string sandboxChoice(sandbox::sandboxChoiceNames.nameOf(options.sandbox));
+    using foundation::CommandLineHelp;
     auto addHostOptions = [&](CLI::App* command) {
-        command->add_option("--extension", extension,
-                            "The extension's launcher or bundle folder (default: "
-                            "QuellinWidgets.appex beside the host)");
-        command->add_option("--budget", budget, "Reloads allowed per 24 clock hours, or unlimited")
-            ->check(budgetValidator())
-            ->capture_default_str();
-        command
-            ->add_option("--memory-limit", memoryLimit,
-                         "Footprint cap of the extension process: private dirty memory plus swap "
-                         "(e.g. 30MB, 64MiB)")
-            ->transform(CLI::AsSizeValue(/*kb_is_1000=*/true))
-            ->check(CLI::Range(kSmallestMemoryLimit, std::numeric_limits<std::uint64_t>::max())
-                        .description("at least 1MB"))
-            ->default_str(withUnit(kDefaultFootprintBytes / 1'000'000, "MB"));
-        command
-            ->add_option("--time-limit", timeLimitSeconds,
-                         "Time limit per request (e.g. 10, 10s, 500ms)")
-            ->transform(durationTransformer())
-            ->check(finiteNumber())
-            ->check(CLI::Range(kShortestTimeLimit, kLongestTimeLimit).description("100ms to 10min"))
-            ->default_str(withUnit(
-                std::chrono::duration_cast<std::chrono::seconds>(kDefaultTimeLimit).count(), "s"));
-        command->add_option("--start", start, "Start a time-lapse clock at this ISO 8601 date-time")
-            ->check(dateValidator());
-        command->add_option("--speed", options.speed, "Clock seconds per real second (time-lapse)")
-            ->check(finiteNumber())
-            ->check(CLI::Range(kSlowestSpeed, kFastestSpeed).description("0.001 to 1000000"))
-            ->capture_default_str();
-        command->add_option("--family", families, "Widget families, comma-separated, or all")
-            ->delimiter(',')
-            ->check(CLI::IsMember(familyChoices()))
-            ->default_str("all");
-        command
-            ->add_option("--rendering-mode", renderingMode,
-                         "fullColor, vibrant or accented (default: the extension's, per family)")
-            ->check(CLI::IsMember(contract::renderingModeNames.names()));
+        CommandLineHelp::valueNamed(
+            command->add_option("--extension", extension,
+                                "The extension's launcher or bundle folder (default: "
+                                "QuellinWidgets.appex beside the host)"),
+            "PATH");
+        CommandLineHelp::valueNamed(
+            command
+                ->add_option("--budget", budget,
+                             "Requests per 24 clock hours, a whole number, or unlimited")
+                ->check(budgetValidator())
+                ->capture_default_str(),
+            "N|unlimited");
+        CommandLineHelp::valueNamed(
+            command
+                ->add_option("--memory-limit", memoryLimit,
+                             "Footprint cap of a request: its processes' anonymous and shared "
+                             "memory and what they hold in memory files: at least 1MB, in b, kb, "
+                             "mb, gb (powers of 1000) or kib, mib, gib (of 1024), e.g. 30MB, 64MiB")
+                ->transform(CLI::AsSizeValue(/*kb_is_1000=*/true))
+                ->check(CLI::Range(kSmallestMemoryLimit, std::numeric_limits<std::uint64_t>::max())
+                            .description("at least 1MB"))
+                ->default_str(withUnit(kDefaultFootprintBytes / 1'000'000, "MB")),
+            "SIZE");
+        CommandLineHelp::valueNamed(
+            command
+                ->add_option("--time-limit", timeLimitSeconds,
+                             "Real time a request may take, from 100ms to 10min: seconds, or "
+                             "with ms, s or min, e.g. 500ms, 1min")
+                ->transform(durationTransformer())
+                ->check(finiteNumber())
+                ->check(
+                    CLI::Range(kShortestTimeLimit, kLongestTimeLimit).description("100ms to 10min"))
+                ->default_str(withUnit(
+                    std::chrono::duration_cast<std::chrono::seconds>(kDefaultTimeLimit).count(),
+                    "s")),
+            "DURATION");
+        CommandLineHelp::valueNamed(
+            command
+                ->add_option("--start", start,
+                             "Start a time-lapse clock at this date-time, e.g. "
+                             "2025-12-15T14:00:00Z (default: now)")
+                ->check(dateValidator()),
+            "ISO-8601");
+        CommandLineHelp::valueNamed(
+            command
+                ->add_option("--speed", options.speed,
+                             "Clock seconds per real second, from 0.001 to 1000000 (time-lapse)")
+                ->check(finiteNumber())
+                ->check(CLI::Range(kSlowestSpeed, kFastestSpeed).description("0.001 to 1000000"))
+                ->capture_default_str(),
+            "N");
+        CommandLineHelp::valueNamed(
+            command
+                ->add_option("--sandbox", sandboxChoice,
+                             "The sandbox every request runs in: auto (bubblewrap where user "
+                             "namespaces work, else Landlock), bubblewrap, landlock, or none (no "
+                             "sandbox at all, with all of your rights)")
+                ->check(CLI::IsMember(sandbox::sandboxChoiceNames.names()))
+                ->capture_default_str(),
+            foundation::alternatives(sandbox::sandboxChoiceNames.names()));
+        CommandLineHelp::valueNamed(
+            command
+                ->add_option("--sentences", sentences,
+                             "Tell every event in a short sentence on standard error too: auto, "
+                             "when standard error is a terminal")
+                ->check(CLI::IsMember(eventSentencesNames.names()))
+                ->capture_default_str(),
+            foundation::alternatives(eventSentencesNames.names()));
+        CommandLineHelp::valueNamed(
+            command
+                ->add_option("--family", families,
+                             "Widget families, comma-separated: " +
+                                 foundation::joined(declaredFamilyNames(), ", ") + ", or all")
+                ->delimiter(',')
+                ->check(CLI::IsMember(familyChoices()))
+                ->default_str("all"),
+            "all|NAME[,NAME...]");
+        CommandLineHelp::valueNamed(
+            command
+                ->add_option("--rendering-mode", renderingMode,
+                             "How the widget is shown (default: the extension's, per family)")
+                ->check(CLI::IsMember(contract::renderingModeNames.names())),
+            foundation::alternatives(contract::renderingModeNames.names()));
         command->add_flag("--redacted", options.pictures.redacted,
-                          "Draw privacy-sensitive content as placeholders");
-        command
-            ->add_option("--text-size", textSize,
-                         "The user's text-size setting, xSmall to accessibility5 (smaller than "
-                         "large draws as large)")
-            ->check(CLI::IsMember(contract::dynamicTypeSizeNames.names()))
-            ->capture_default_str();
-        command
-            ->add_option("--layout-direction", layoutDirection,
-                         "leftToRight or rightToLeft (default: that of the localization the "
-                         "extension chose)")
-            ->check(CLI::IsMember(contract::layoutDirectionNames.names()));
-        command->add_option("--locale", options.pictures.locale,
-                            "Locale of the widget's texts (default: the device's)");
-        command->add_option("--time-zone", options.pictures.timeZone,
-                            "Time zone of the widget's times (default: the device's)");
+                          "Draw privacy-sensitive content as placeholders (a locked device)");
+        CommandLineHelp::valueNamed(
+            command
+                ->add_option("--text-size", textSize,
+                             "The user's text-size setting: " +
+                                 foundation::joined(contract::dynamicTypeSizeNames.names(), ", ") +
+                                 " (the three below large draw as large)")
+                ->check(CLI::IsMember(contract::dynamicTypeSizeNames.names()))
+                ->capture_default_str(),
+            "xSmall|...|accessibility5");
+        CommandLineHelp::valueNamed(
+            command
+                ->add_option("--layout-direction", layoutDirection,
+                             "The widget's layout direction (default: that of the localization "
+                             "the extension chose)")
+                ->check(CLI::IsMember(contract::layoutDirectionNames.names())),
+            foundation::alternatives(contract::layoutDirectionNames.names()));
+        CommandLineHelp::valueNamed(
+            command->add_option("--locale", options.pictures.locale,
+                                "Locale of the widget's texts, e.g. en_US (default: the "
+                                "device's)"),
+            "LOCALE");
+        CommandLineHelp::valueNamed(
+            command->add_option("--time-zone", options.pictures.timeZone,
+                                "Time zone of the widget's times, e.g. Europe/Berlin (default: "
+                                "the device's)"),
+            "ZONE");
     };
-    CLI::App* run = app.add_subcommand("run",
-                                       "Headless: keep DIR/<family>-<scheme>.png showing what the "
-                                       "host shows now, each replaced atomically");
-    run->add_option("--out", out, "The folder of the pictures on show")->required();
-    run->add_option("--scheme", schemes, "Colour schemes, comma-separated: light, dark")
-        ->delimiter(',')
-        ->check(CLI::IsMember(contract::colorSchemeNames.names()))
-        ->default_str("light");
-    run->add_option("--scale", options.pictures.scale, "Pixels per point of the pictures")
-        ->check(CLI::IsMember({1, 2, 3}))
-        ->capture_default_str();
+    CLI::App* run =
+        CommandLineHelp::addCommand(app, "run",
+                                    "Headless: keep DIR/<family>-<scheme>.png showing what the "
+                                    "host shows now, each replaced atomically");
+    CommandLineHelp::valueNamed(
+        run->add_option("--out", out, "The folder of the pictures on show")->required(), "DIR");
+    CommandLineHelp::valueNamed(
+        run->add_option("--scheme", schemes, "Colour schemes, comma-separated")
+            ->delimiter(',')
+            ->check(CLI::IsMember(contract::colorSchemeNames.names()))
+            ->default_str("light"),
+        foundation::alternatives(contract::colorSchemeNames.names()) + "[,...]");
+    CommandLineHelp::valueNamed(
+        run->add_option("--scale", options.pictures.scale, "Pixels per point of the pictures")
+            ->check(CLI::IsMember({1, 2, 3}))
+            ->capture_default_str(),
+        "1|2|3");
     addHostOptions(run);
-    CLI::App* window = app.add_subcommand("window",
-                                          "A desktop window (GTK 4) showing the widget live at the "
-                                          "monitor's scale, with its timeline");
-    window
-        ->add_option("--scheme", windowScheme,
-                     "The colour scheme shown: desktop (follow its preference), light, dark")
-        ->check(CLI::IsMember({"desktop", "light", "dark"}))
-        ->capture_default_str();
+    CLI::App* window =
+        CommandLineHelp::addCommand(app, "window",
+                                    "A desktop window (GTK 4) showing the widget live at the "
+                                    "monitor's scale, with its timeline");
+    CommandLineHelp::valueNamed(
+        window
+            ->add_option("--scheme", windowScheme,
+                         "The colour scheme shown: desktop follows the desktop's preference")
+            ->check(CLI::IsMember({"desktop", "light", "dark"}))
+            ->capture_default_str(),
+        "desktop|light|dark");
     addHostOptions(window);
 
     std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1,
@@ -224,6 +303,8 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     if (!extension.empty()) options.extension = std::filesystem::path(extension);
     options.budget = budget == kUnlimited ? std::nullopt : std::optional<int>(std::stoi(budget));
     options.memoryLimitBytes = memoryLimit;
+    options.sandbox = *sandbox::sandboxChoiceNames.valueNamed(sandboxChoice);
+    options.sentences = *eventSentencesNames.valueNamed(sentences);
     options.timeLimit =
         std::chrono::milliseconds(static_cast<long long>(timeLimitSeconds * 1000 + 0.5));
     if (!start.empty()) options.start = foundation::dateFromISO8601(start);

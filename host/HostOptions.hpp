@@ -7,7 +7,8 @@
 //   window [--scheme desktop|light|dark] HOST-OPTIONS
 //   HOST-OPTIONS: [--family F,...|all] [--rendering-mode M] [--redacted] [--locale L]
 //       [--time-zone Z] [--extension PATH] [--budget N|unlimited] [--memory-limit SIZE]
-//       [--time-limit SECONDS] [--start ISO-8601] [--speed N]
+//       [--time-limit DURATION] [--start ISO-8601] [--speed N] [--sentences auto|always|never]
+//       [--sandbox auto|bubblewrap|landlock|none]
 
 #include <chrono>
 #include <cstdint>
@@ -18,9 +19,19 @@
 
 #include "contract/PictureSettings.hpp"
 #include "foundation/Date.hpp"
+#include "foundation/NameTable.hpp"
 #include "host/PlatformDefaults.hpp"
+#include "host/sandbox/SandboxKind.hpp"
 
 namespace host {
+
+/// When the events are told in sentences for people on standard error, beside the JSON lines.
+enum class EventSentences { whenTerminal, always, never };
+inline constexpr foundation::NameTable<EventSentences, 3> eventSentencesNames{{
+    {EventSentences::whenTerminal, "auto"},
+    {EventSentences::always, "always"},
+    {EventSentences::never, "never"},
+}};
 
 struct HostOptions {
     enum class Command { run, window };
@@ -31,10 +42,13 @@ struct HostOptions {
     std::optional<int> budget = kDefaultDailyBudget;
     std::uint64_t memoryLimitBytes = kDefaultFootprintBytes;
     std::chrono::milliseconds timeLimit = kDefaultTimeLimit;
+    /// The sandbox every request runs in; `automatic` takes the strongest that works here.
+    sandbox::SandboxChoice sandbox = sandbox::SandboxChoice::automatic;
     /// The time-lapse clock's start; nothing: now.
     std::optional<foundation::Date> start;
     /// Clock seconds per real second.
     double speed = 1;
+    EventSentences sentences = EventSentences::whenTerminal;
     contract::PictureSettings pictures;
     /// For `run`: the folder the pictures on show are kept in.
     std::filesystem::path out;

@@ -21,6 +21,8 @@
 #include "host/HostController.hpp"
 #include "host/HostOptions.hpp"
 #include "host/WidgetCenter.hpp"
+#include "host/sandbox/Landlock.hpp"
+#include "host/sandbox/SandboxProbe.hpp"
 #ifdef QUELLIN_HOST_WITH_WINDOW
 #include "host/window/DesktopWindow.hpp"
 #endif
@@ -101,8 +103,9 @@ host::HostConfiguration configurationFor(const host::HostOptions& options,
 
 /// Tells the events, starts the controller (with what the `surface` tells of itself) and runs the
 /// main loop until a signal, a surface or the startup check stops it. The exit status.
-int serve(host::HostController& controller, GMainLoop* loop, host::events::StartSurface surface) {
-    host::EventLog log = host::EventLog::standardStreams();
+int serve(const host::HostOptions& options, host::HostController& controller, GMainLoop* loop,
+          host::events::StartSurface surface) {
+    host::EventLog log = host::EventLog::standardStreams(options.sentences);
     StartupCheck startup(controller, loop);
     controller.addObserver(log);
     controller.addObserver(startup);
@@ -147,7 +150,7 @@ int runHeadless(const host::HostOptions& options, host::HostConfiguration config
         return kBadArgument;
     }
     controller.addObserver(headless);
-    return serve(controller, loop,
+    return serve(options, controller, loop,
                  host::events::HeadlessStart{std::filesystem::absolute(options.out)});
 }
 
@@ -191,7 +194,7 @@ int runWindow(const host::HostOptions& options, host::HostConfiguration configur
         g_main_loop_quit(loop);
     });
     window.open();
-    return serve(controller, loop, window.startSurface());
+    return serve(options, controller, loop, window.startSurface());
 }
 #else
 // A host built without GTK refuses the window as it refuses any argument it cannot serve, and
@@ -227,6 +230,22 @@ int main(int argc, char** argv) {
         return kBadArgument;
     }
     host::HostConfiguration configuration = configurationFor(options, std::move(*lookup.bundle));
+    // Tried once, before any request: a sandbox that cannot be made is a reason not to start,
+    // never one to run the extension without it.
+    const host::sandbox::SandboxSelection sandbox = host::sandbox::selectSandbox(options.sandbox);
+    if (!sandbox.kind) {
+        std::cerr << "quellin-host: "
+                  << (options.sandbox == host::sandbox::SandboxChoice::automatic
+                          ? std::string()
+                          : "--sandbox " +
+                                std::string(
+                                    host::sandbox::sandboxChoiceNames.nameOf(options.sandbox)) +
+                                ": ")
+                  << sandbox.problem << '\n';
+        return kBadArgument;
+    }
+    configuration.sandbox = *sandbox.kind;
+    configuration.landlockABI = host::sandbox::landlockABI();
     const host::GMainLoopPtr loop(g_main_loop_new(nullptr, FALSE));
     return options.command == host::HostOptions::Command::window
                ? runWindow(options, std::move(configuration), loop.get())

@@ -38,6 +38,25 @@ TEST(HostOptionsTest, RunHasThePlatformsDefaults) {
     EXPECT_FALSE(options.pictures.redacted);
     EXPECT_EQ(options.pictures.textSize, contract::DynamicTypeSize::large);
     EXPECT_FALSE(options.pictures.layoutDirection) << "the extension follows its localization";
+    EXPECT_EQ(options.sentences, host::EventSentences::whenTerminal);
+    EXPECT_EQ(options.sandbox, host::sandbox::SandboxChoice::automatic)
+        << "a sandbox, whichever works; never none unless asked for";
+}
+
+TEST(HostOptionsTest, ReadsTheSandboxByName) {
+    using host::sandbox::SandboxChoice;
+    for (const auto& [name, choice] :
+         {std::pair{"auto", SandboxChoice::automatic},
+          std::pair{"bubblewrap", SandboxChoice::bubblewrap},
+          std::pair{"landlock", SandboxChoice::landlock}, std::pair{"none", SandboxChoice::none}}) {
+        for (const char* command : {"run", "window"}) {
+            std::vector<std::string> arguments{command, "--sandbox", name};
+            if (std::string(command) == "run") arguments.insert(arguments.end(), {"--out", "o"});
+            const HostOptionsParse parsed = parse(arguments);
+            ASSERT_TRUE(parsed.options) << command << " " << name << ": " << parsed.error;
+            EXPECT_EQ(parsed.options->sandbox, choice) << command << " " << name;
+        }
+    }
 }
 
 TEST(HostOptionsTest, ReadsEveryOption) {
@@ -72,7 +91,9 @@ TEST(HostOptionsTest, ReadsEveryOption) {
                                            "--text-size",
                                            "accessibility5",
                                            "--layout-direction",
-                                           "rightToLeft"});
+                                           "rightToLeft",
+                                           "--sentences",
+                                           "always"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const host::HostOptions& options = *parsed.options;
     EXPECT_EQ(options.extension, std::filesystem::path("/x/QuellinWidgets.appex"));
@@ -93,6 +114,7 @@ TEST(HostOptionsTest, ReadsEveryOption) {
     EXPECT_EQ(options.pictures.timeZone, "Europe/Berlin");
     EXPECT_EQ(options.pictures.textSize, contract::DynamicTypeSize::accessibility5);
     EXPECT_EQ(options.pictures.layoutDirection, contract::LayoutDirection::rightToLeft);
+    EXPECT_EQ(options.sentences, host::EventSentences::always);
 }
 
 TEST(HostOptionsTest, ReadsSizesAndDurationsWithTheirUnits) {
@@ -137,9 +159,12 @@ TEST(HostOptionsTest, RefusesBadArgumentsByName) {
         {{"run", "--out", "o", "--scheme", "sepia"}, "--scheme"},
         {{"run", "--out", "o", "--scale", "4"}, "--scale"},
         {{"run", "--out", "o", "--rendering-mode", "tinted"}, "--rendering-mode"},
+        {{"run", "--out", "o", "--sandbox", "chroot"}, "--sandbox"},
+        {{"run", "--out", "o", "--sandbox", "off"}, "--sandbox"},
         {{"run", "--out", "o", "--text-size", "huge"}, "--text-size"},
         {{"run", "--out", "o", "--layout-direction", "upward"}, "--layout-direction"},
         {{"window", "--text-size", "accessibility6"}, "--text-size"},
+        {{"run", "--out", "o", "--sentences", "sometimes"}, "--sentences"},
         {{"run", "--out", "o", "--frobnicate"}, "--frobnicate"},
         {{"run", "--out", "o", "--scheme", "desktop"}, "--scheme"},
         {{"window", "--scheme", "light,dark"}, "--scheme"},

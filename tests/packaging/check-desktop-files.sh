@@ -2,9 +2,10 @@
 # Checks one kind of the files the desktop reads, as staged in the build tree (the very bytes
 # that are installed and packaged), with the validator the desktop's own tools use, and that
 # they agree with each other and with the programs:
-#   check-desktop-files.sh desktop-entry|metainfo|icons|man-pages|window-id \
+#   check-desktop-files.sh desktop-entry|metainfo|icons|man-pages|help-options|window-id \
 #       STAGE MAN_STAGE ID VERSION QUELLIN_WIDGETS QUELLIN_SNAPSHOT QUELLIN_HOST
-# (the last three: the built programs, whose commands the manual pages must document)
+# (the last three: the built programs, whose commands and options the manual pages must
+# document)
 # Exit status 77 (ctest's skip) when a validator is missing, with the package that brings it.
 set -uo pipefail
 kind=$1 stage=$2 man_stage=$3 id=$4 version=$5
@@ -96,6 +97,48 @@ man-pages)
     [[ -n $commands ]] || fail "$program lists commands" "no commands in ${programs[$program]} --help"
     for command in $commands; do
       grep -q -w -- "$command" <<< "$text" || fail "$program page documents $command" "not in the page"
+    done
+  done
+  ;;
+help-options)
+  # Each page and its program's --help agree option by option: every option a command's help
+  # lists is in the page, with its value named as the help names it ("--memory-limit SIZE"),
+  # and every option the page names is one the program takes. Help names values for people,
+  # never with the parser's types.
+  need man man-db
+  for program in quellin-widgets quellin-snapshot quellin-host; do
+    binary=${programs[$program]}
+    page=$man_stage/man1/$program.1.gz
+    [[ -f $page ]] || { fail "$program page" "missing $page"; continue; }
+    text=$(LC_ALL=C.UTF-8 MANWIDTH=1000 man -l "$page" 2> /dev/null | col -b | tr -s ' ')
+    commands=$("$binary" --help 2> /dev/null | sed -n '/^Commands:/,/^$/s/^  \([a-z][a-z-]*\).*/\1/p')
+    [[ -n $commands ]] || fail "$program lists commands" "no commands in $binary --help"
+    taken=" --help "
+    for command in $commands; do
+      # An option's line opens with two spaces and its names, then its value name, if any,
+      # then two spaces or more before its description (or the end, when that is too long).
+      while IFS= read -r option; do
+        [[ -n $option ]] || continue
+        name=${option%% *}
+        taken+="$name "
+        [[ $name == --help ]] && continue
+        value=${option#"$name"}
+        value=${value# }
+        if [[ $value =~ (^|[^A-Za-z])(TEXT|INT|UINT|FLOAT|BOOLEAN|REQUIRED)([^A-Za-z]|$)|[:=] ]]; then
+          fail "$program $command $name names its value for people" "help shows '$value'"
+        fi
+        if [[ -z $value ]]; then
+          grep -q -e "$name\($\|[^a-z-]\)" <<< "$text" ||
+            fail "$program page documents $command $name" "not in the page"
+        else
+          grep -q -F -e "$name $value" <<< "$text" ||
+            fail "$program page documents $command $name $value" "the page has no '$name $value'"
+        fi
+      done < <("$binary" "$command" --help 2> /dev/null |
+        sed -n 's/^  \(-[A-Za-z],\)\{0,1\}\(--[a-z][a-z-]*\)\( [^ ]\{1,\}\)\{0,1\}\( \{2,\}.*\)\{0,1\}$/\2\3/p')
+    done
+    for name in $(grep -o -e '--[a-z][a-z-]*[a-z]' <<< "$text" | sort -u); do
+      [[ $taken == *" $name "* ]] || fail "$program takes $name" "the page names it, no command's --help lists it"
     done
   done
   ;;

@@ -16,6 +16,7 @@
 #include "SnapshotWarnings.hpp"
 #include "WidgetCenterCommands.hpp"
 #include "contract/ExitStatus.hpp"
+#include "foundation/CommandLineHelp.hpp"
 #include "foundation/Data.hpp"
 #include "foundation/DiagnosticRecorder.hpp"
 #include "foundation/ISO8601.hpp"
@@ -176,42 +177,65 @@ int writeSnapshot(const FieldFlags& flags) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    using foundation::CommandLineHelp;
     CLI::App app{
         "Writes, reads and locates the widget's shared snapshot file, and asks the live "
         "host for reloads.",
         "quellin-snapshot"};
+    CommandLineHelp::use(app);
     app.require_subcommand(1);
     CLI::App* whereCommand =
-        app.add_subcommand("where", "Print the path of the shared snapshot file");
-    CLI::App* readCommand =
-        app.add_subcommand("read", "Print the shared snapshot, or say why there is none");
-    CLI::App* writeCommand = app.add_subcommand(
-        "write",
+        CommandLineHelp::addCommand(app, "where", "Print the path of the shared snapshot file");
+    CLI::App* readCommand = CommandLineHelp::addCommand(
+        app, "read", "Print the shared snapshot, or say why there is none");
+    CLI::App* writeCommand = CommandLineHelp::addCommand(
+        app, "write",
         "Write a snapshot document from standard input; or, when any field flag is given, a "
-        "snapshot made of "
-        "those fields, the rest taken from the empty snapshot and the update time now");
+        "snapshot made of those fields, the rest taken from the empty snapshot and the update "
+        "time now");
     FieldFlags flags;
-    writeCommand->add_option("--updated-at", flags.updatedAt,
-                             "now, never, or an ISO 8601 date-time");
-    writeCommand->add_option("--status", flags.status, "Activity text, e.g. Spoofing");
-    writeCommand->add_option("--route-state", flags.routeState,
-                             "ready, running, paused or finished");
-    writeCommand->add_option("--has-route", flags.hasRoute, "true or false");
-    writeCommand->add_option("--distance", flags.distance, "Formatted distance, e.g. \"2.40 km\"");
-    writeCommand->add_option("--mode", flags.mode, "Travel mode, e.g. Walk");
-    writeCommand->add_option("--progress", flags.progress, "Fraction done, 0 to 1");
-    writeCommand->add_option("--remaining", flags.remaining, "Seconds left");
-    writeCommand->add_option("--appearance", flags.appearance,
-                             "dark, system or light (another text draws the light palette)");
+    struct Field {
+        const char* option;
+        const char* value;
+        const char* description;
+        std::optional<std::string>* text;
+        std::optional<double>* number;
+    };
+    const Field fields[] = {
+        {"--updated-at", "now|never|ISO-8601", "When the app reported, e.g. 2025-12-15T14:00:00Z",
+         &flags.updatedAt, nullptr},
+        {"--status", "STATUS", "Activity text, e.g. Spoofing", &flags.status, nullptr},
+        {"--route-state", "STATE", "ready, running, paused or finished", &flags.routeState,
+         nullptr},
+        {"--has-route", "true|false", "Whether a route is planned", &flags.hasRoute, nullptr},
+        {"--distance", "DISTANCE", "Formatted distance, e.g. \"2.40 km\"", &flags.distance,
+         nullptr},
+        {"--mode", "MODE", "Travel mode, e.g. Walk", &flags.mode, nullptr},
+        {"--progress", "FRACTION", "Fraction done, 0 to 1", nullptr, &flags.progress},
+        {"--remaining", "SECONDS", "Seconds left", nullptr, &flags.remaining},
+        {"--appearance", "APPEARANCE",
+         "dark, system or light (another text draws the light palette)", &flags.appearance,
+         nullptr},
+    };
+    for (const Field& field : fields) {
+        CLI::Option* option =
+            field.text != nullptr
+                ? writeCommand->add_option(field.option, *field.text, field.description)
+                : writeCommand->add_option(field.option, *field.number, field.description);
+        CommandLineHelp::valueNamed(option, field.value);
+    }
     std::optional<std::string> reloadKind;
-    CLI::App* reloadCommand = app.add_subcommand(
-        "reload",
+    CLI::App* reloadCommand = CommandLineHelp::addCommand(
+        app, "reload",
         "Ask the live host (quellin-host) for new timelines of the widget, through the widget "
         "center on the session bus, and print what it did");
-    reloadCommand->add_option("--kind", reloadKind,
-                              "Only the widgets of this kind (QuellinRouteWidget); default: all");
-    CLI::App* configurationsCommand =
-        app.add_subcommand("configurations", "List the widgets the live host shows, as JSON");
+    CommandLineHelp::valueNamed(
+        reloadCommand->add_option("--kind", reloadKind,
+                                  "Only the widgets of this kind (QuellinRouteWidget); default: "
+                                  "all"),
+        "KIND");
+    CLI::App* configurationsCommand = CommandLineHelp::addCommand(
+        app, "configurations", "List the widgets the live host shows, as JSON");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

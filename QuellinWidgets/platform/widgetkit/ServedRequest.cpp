@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "contract/GivenSnapshotDocument.hpp"
+#include "foundation/CommandLineHelp.hpp"
 #include "foundation/ISO8601.hpp"
 #include "foundation/Internationalization.hpp"
 #include "foundation/JoinedText.hpp"
@@ -18,6 +19,7 @@ namespace {
 
 using Command = ServedRequest::Command;
 using Format = ServedRequest::Format;
+using foundation::CommandLineHelp;
 
 constexpr std::string_view kAllFamilies = "all";
 
@@ -126,9 +128,9 @@ void addSharedOptions(CLI::App& command, ServedRequest& request) {
             [&request](const std::string& text) {
                 request.now = foundation::dateFromISO8601(text);
             },
-            "Pin the clock to an ISO 8601 date-time")
-        ->check(iso8601DateTime())
-        ->type_name("DATE-TIME");
+            "Pin the clock to this date-time, e.g. 2025-12-15T14:00:00Z (default: now)")
+        ->check(iso8601DateTime());
+    CommandLineHelp::valueNamed(command.get_option("--now"), "ISO-8601");
     command
         .add_option_function<std::vector<std::string>>(
             "--family",
@@ -137,41 +139,43 @@ void addSharedOptions(CLI::App& command, ServedRequest& request) {
                 request.families = all ? std::vector<WidgetFamily>{}
                                        : distinctValuesNamed(contract::widgetFamilyNames, names);
             },
-            "Widget families, comma-separated, or all (the default: every family the widget "
-            "supports)")
+            "Widget families, comma-separated: " +
+                foundation::joined(contract::widgetFamilyNames.names(), ", ") +
+                "; or all (the default: every family the widget supports)")
         ->check(CLI::IsMember(familyChoices()))
         ->delimiter(',')
-        ->allow_extra_args(false)
-        ->type_name("NAME[,NAME...]");
+        ->allow_extra_args(false);
+    CommandLineHelp::valueNamed(command.get_option("--family"), "all|NAME[,NAME...]");
     command
         .add_option_function<std::vector<std::string>>(
             "--scheme",
             [&request](const std::vector<std::string>& names) {
                 request.schemes = distinctValuesNamed(ui::colorSchemeNames, names);
             },
-            "Colour scheme (default light); timeline --pictures takes several, comma-separated")
+            "Colour scheme (default light); timeline --pictures, preview and audit take several, "
+            "comma-separated (preview and audit draw both by default)")
         ->check(CLI::IsMember(ui::colorSchemeNames.names()))
         ->delimiter(',')
-        ->allow_extra_args(false)
-        ->type_name("SCHEME[,SCHEME]");
+        ->allow_extra_args(false);
+    CommandLineHelp::valueNamed(command.get_option("--scheme"),
+                                foundation::alternatives(ui::colorSchemeNames.names()));
     command
         .add_option("--locale", request.locale,
                     "Locale identifier, e.g. en_US (default: the device's)")
-        ->check(knownLocale())
-        ->type_name("ID");
+        ->check(knownLocale());
+    CommandLineHelp::valueNamed(command.get_option("--locale"), "LOCALE");
     command
         .add_option("--time-zone", request.timeZone,
                     "IANA time zone, e.g. Europe/Berlin (default: the device's)")
-        ->check(knownTimeZone())
-        ->type_name("ID");
-    command
-        .add_option_function<std::string>(
-            "--out",
-            [&request](const std::string& path) {
-                if (!path.empty()) request.outputPath = path;
-            },
-            "Write the output to this file (a folder for several pictures)")
-        ->type_name("PATH");
+        ->check(knownTimeZone());
+    CommandLineHelp::valueNamed(command.get_option("--time-zone"), "ZONE");
+    command.add_option_function<std::string>(
+        "--out",
+        [&request](const std::string& path) {
+            if (!path.empty()) request.outputPath = path;
+        },
+        "Write the output to this file instead of standard output");
+    CommandLineHelp::valueNamed(command.get_option("--out"), "FILE");
 }
 
 /// `--snapshot`: the document to read in place of the shared file.
@@ -188,8 +192,8 @@ void addSnapshotOption(CLI::App& command, ServedRequest& request) {
             },
             "Read this snapshot document (- for standard input) instead of the shared file; "
             "the shared container is not touched")
-        ->check(nonEmptyPath())
-        ->type_name("FILE|-");
+        ->check(nonEmptyPath());
+    CommandLineHelp::valueNamed(command.get_option("--snapshot"), "FILE|-");
 }
 
 /// The drawing options; on `timeline` they mean something only with `needed` (--pictures).
@@ -201,15 +205,15 @@ void addDrawingOptions(CLI::App& command, ServedRequest& request, CLI::Option* n
                               [&request](const std::string& name) {
                                   request.device = *DeviceProfile::named(name);
                               },
-                              "Phone whose widget sizes to use (default " +
-                                  std::string(DeviceProfile::defaultProfile().name()) + ")")
+                              "Phone whose widget sizes to use")
                           ->check(CLI::IsMember(deviceNames()))
-                          ->type_name("NAME"));
+                          ->default_str(std::string(DeviceProfile::defaultProfile().name())));
+    CommandLineHelp::valueNamed(options.back(), foundation::alternatives(deviceNames()));
     options.push_back(
-        command
-            .add_option("--scale", request.scale, "Pixels per point of PNG pictures (default 3)")
+        command.add_option("--scale", request.scale, "Pixels per point of PNG pictures")
             ->check(CLI::IsMember({"1", "2", "3"}))
-            ->type_name("N"));
+            ->capture_default_str());
+    CommandLineHelp::valueNamed(options.back(), "1|2|3");
     options.push_back(command
                           .add_option_function<std::string>(
                               "--rendering-mode",
@@ -218,20 +222,24 @@ void addDrawingOptions(CLI::App& command, ServedRequest& request, CLI::Option* n
                               },
                               "How the host shows the widget (default: fullColor on the home "
                               "screen, vibrant on the lock screen)")
-                          ->check(CLI::IsMember(ui::renderingModeNames.names()))
-                          ->type_name("MODE"));
+                          ->check(CLI::IsMember(ui::renderingModeNames.names())));
+    CommandLineHelp::valueNamed(options.back(),
+                                foundation::alternatives(ui::renderingModeNames.names()));
     options.push_back(command.add_flag("--redacted", request.redacted,
                                        "Draw privacy-sensitive content as placeholders"));
-    options.push_back(
-        command
-            .add_option_function<std::string>(
-                "--text-size",
-                [&request](const std::string& name) {
-                    request.textSize = *ui::dynamicTypeSizeNames.valueNamed(name);
-                },
-                "The user's text-size setting (default large; smaller ones draw as large)")
-            ->check(CLI::IsMember(ui::dynamicTypeSizeNames.names()))
-            ->type_name("SIZE"));
+    options.push_back(command
+                          .add_option_function<std::string>(
+                              "--text-size",
+                              [&request](const std::string& name) {
+                                  request.textSize = *ui::dynamicTypeSizeNames.valueNamed(name);
+                              },
+                              "The user's text-size setting: " +
+                                  foundation::joined(ui::dynamicTypeSizeNames.names(), ", ") +
+                                  " (the three below large draw as large)")
+                          ->check(CLI::IsMember(ui::dynamicTypeSizeNames.names()))
+                          ->default_str(std::string(
+                              ui::dynamicTypeSizeNames.nameOf(ui::DynamicTypeSize::large))));
+    CommandLineHelp::valueNamed(options.back(), "xSmall|...|accessibility5");
     options.push_back(
         command
             .add_option_function<std::string>(
@@ -240,8 +248,9 @@ void addDrawingOptions(CLI::App& command, ServedRequest& request, CLI::Option* n
                     request.layoutDirection = ui::layoutDirectionNames.valueNamed(name);
                 },
                 "Force a direction (default: that of the localization the bundle chose)")
-            ->check(CLI::IsMember(ui::layoutDirectionNames.names()))
-            ->type_name("DIRECTION"));
+            ->check(CLI::IsMember(ui::layoutDirectionNames.names())));
+    CommandLineHelp::valueNamed(options.back(),
+                                foundation::alternatives(ui::layoutDirectionNames.names()));
     if (needed != nullptr) {
         for (CLI::Option* option : options) option->needs(needed);
     }
@@ -253,6 +262,7 @@ std::string crossOptionProblem(const ServedRequest& request) {
         !request.verifyFolder) {
         return "--out: the sheet needs a folder to go to (or use --record or --verify)";
     }
+
     const bool picture = request.format == Format::png || request.format == Format::svg ||
                          request.format == Format::pdf;
     if (request.command == Command::render && picture && !request.outputPath) {
@@ -261,6 +271,7 @@ std::string crossOptionProblem(const ServedRequest& request) {
     if (request.command == Command::tap && request.families.size() != 1)
         return "--family: a tap needs one family";
     if (request.schemes.size() > 1 && request.command != Command::preview &&
+        request.command != Command::audit &&
         !(request.command == Command::timeline && request.picturesFolder)) {
         return "--scheme: only timeline --pictures and preview draw several schemes; " +
                std::string(requestCommandNames.nameOf(request.command)) + " draws one";
@@ -274,7 +285,10 @@ struct CommandLine {
     ServedRequest request;
 
     explicit CommandLine(const std::string& program)
-        : app("Widget host: serves timeline and render requests for the widget.", program) {
+        : app("The Quellin route widget's extension: answers one request per run, as the widget "
+              "host (quellin-host) asks it, with JSON on standard output or pictures",
+              program) {
+        CommandLineHelp::use(app);
         app.require_subcommand(1);
         CLI::App& describe = command(Command::describe, "The widget's declaration as JSON");
         CLI::App& timeline = command(Command::timeline,
@@ -287,9 +301,16 @@ struct CommandLine {
         CLI::App& tap = command(Command::tap, "The URL a tap at a point of the entry opens");
         CLI::App& gallery = command(
             Command::preview,
-            "Pictures of every family in light and dark for every entry, with an index.html page");
+            "The sheet of every state, family and scheme, every text size, the other direction "
+            "and every localization, with an index.html page; or reference pictures recorded "
+            "or verified");
+        CLI::App& audit = command(
+            Command::audit,
+            "What breaks in every family at every text size, in both directions, in each scheme "
+            "and localization: cut and clipped texts, small links, low contrast, missing glyphs; "
+            "exit status 1 when anything is found");
         for (CLI::App* each :
-             {&describe, &timeline, &placeholder, &snapshot, &render, &tap, &gallery}) {
+             {&describe, &timeline, &placeholder, &snapshot, &render, &tap, &gallery, &audit}) {
             addSharedOptions(*each, request);
         }
 
@@ -299,10 +320,15 @@ struct CommandLine {
                     "--pictures",
                     [this](const std::string& folder) { request.picturesFolder = folder; },
                     "Folder for a PNG of every entry (created with mode 0700 when missing)")
-                ->check(nonEmptyPath())
-                ->type_name("DIR");
+                ->check(nonEmptyPath());
+        CommandLineHelp::valueNamed(pictures, "DIR");
         addDrawingOptions(timeline, request, pictures);
-        for (CLI::App* reading : {&timeline, &render, &tap, &gallery})
+        for (CLI::App* several : {&timeline, &gallery, &audit}) {
+            CommandLineHelp::valueNamed(
+                several->get_option("--scheme"),
+                foundation::alternatives(ui::colorSchemeNames.names()) + "[,...]");
+        }
+        for (CLI::App* reading : {&timeline, &render, &tap, &gallery, &audit})
             addSnapshotOption(*reading, request);
         snapshot.add_flag("--preview", request.preview, "Ask as the widget gallery does");
         for (CLI::App* drawing : {&render, &tap}) {
@@ -318,9 +344,12 @@ struct CommandLine {
                             request.timelineIndex = *timelineIndexFrom(text);
                         }
                     },
-                    "current (default), placeholder, preview, or an index into the timeline")
+                    "The entry drawn: the current one, the placeholder, the gallery's preview, "
+                    "or the timeline's entry N, counted from 0")
                 ->check(entrySource())
-                ->type_name("ENTRY");
+                ->default_str("current");
+            CommandLineHelp::valueNamed(drawing->get_option("--entry"),
+                                        foundation::alternatives(entrySourceNames.names()) + "|N");
         }
         render
             .add_option_function<std::string>(
@@ -328,17 +357,32 @@ struct CommandLine {
                 [this](const std::string& name) {
                     request.format = *requestFormatNames.valueNamed(name);
                 },
-                "Output format (default tree)")
+                "Output format: the laid-out view tree as JSON, its outline as text, or a picture")
             ->check(CLI::IsMember(requestFormatNames.names()))
-            ->type_name("FORMAT");
+            ->default_str(std::string(requestFormatNames.nameOf(Format::tree)));
+        CommandLineHelp::valueNamed(render.get_option("--format"),
+                                    foundation::alternatives(requestFormatNames.names()));
+        CommandLineHelp::valueNamed(render.get_option("--out"), "FILE|DIR")
+            ->description(
+                "Write the output to this file; with several families and a picture "
+                "format, the folder for a file per family");
         tap.add_option_function<std::string>(
                "--at", [this](const std::string& text) { request.tapPoint = *pointFrom(text); },
                "The point in points, as X,Y from the widget's top-leading corner")
             ->check(widgetPoint())
-            ->required()
-            ->type_name("X,Y");
+            ->required();
+        CommandLineHelp::valueNamed(tap.get_option("--at"), "X,Y");
         addDrawingOptions(gallery, request);
         addPreviewModes(gallery);
+        addDrawingOptions(audit, request);
+        CommandLineHelp::valueNamed(audit.get_option("--out"), "DIR")
+            ->description(
+                "The folder for audit.json, index.html and the pictures that show an issue "
+                "(without it, the JSON goes to standard output)");
+        // The audit goes through every size and both directions itself: the options that pick
+        // one are refused with that reason, and not listed.
+        for (const char* covered : {"--text-size", "--layout-direction"})
+            audit.get_option(covered)->group("");
     }
 
     /// `preview`: a sheet into --out, references recorded into a folder, or the pictures
@@ -346,16 +390,18 @@ struct CommandLine {
     /// option that would draw something else.
     void addPreviewModes(CLI::App& preview) {
         CLI::Option* out = preview.get_option("--out");
-        out->description(
-            "The folder for the pictures and index.html; with --verify, for the report");
+        CommandLineHelp::valueNamed(out, "DIR")
+            ->description(
+                "The folder for the pictures and index.html; with --verify, for the "
+                "report");
         CLI::Option* record =
             preview
                 .add_option_function<std::string>(
                     "--record",
                     [this](const std::string& folder) { request.recordFolder = folder; },
                     "Write reference pictures and their manifest (manifest.json) into this folder")
-                ->check(nonEmptyPath())
-                ->type_name("DIR");
+                ->check(nonEmptyPath());
+        CommandLineHelp::valueNamed(record, "DIR");
         CLI::Option* verify =
             preview
                 .add_option_function<std::string>(
@@ -363,16 +409,20 @@ struct CommandLine {
                     [this](const std::string& folder) { request.verifyFolder = folder; },
                     "Draw the pictures a reference folder's manifest names and compare them with "
                     "its references; exit status 1 on any mismatch, with a report")
-                ->check(nonEmptyPath())
-                ->type_name("DIR");
+                ->check(nonEmptyPath());
+        CommandLineHelp::valueNamed(verify, "DIR");
         preview
             .add_option("--tolerance", request.tolerance,
-                        "How far each channel of a pixel may be from the reference's (0 to "
-                        "255, default 2)")
+                        "How far each channel of a pixel may be from the reference's, 0 to 255")
             ->check(CLI::Range(0, 255))
             ->needs(verify)
-            ->type_name("N");
-        record->excludes(verify)->excludes(out);
+            ->capture_default_str();
+        CommandLineHelp::valueNamed(preview.get_option("--tolerance"), "N");
+        CLI::Option* audit = preview.add_flag(
+            "--audit", request.audit,
+            "Add the audit's section to the sheet, and its findings as audit.json beside it");
+        record->excludes(verify)->excludes(out)->excludes(audit);
+        verify->excludes(audit);
         for (const char* drawsSomethingElse :
              {"--now", "--family", "--scheme", "--locale", "--time-zone", "--snapshot", "--device",
               "--scale", "--rendering-mode", "--redacted", "--text-size", "--layout-direction"}) {
@@ -381,7 +431,8 @@ struct CommandLine {
     }
 
     CLI::App& command(Command which, const std::string& description) {
-        return *app.add_subcommand(std::string(requestCommandNames.nameOf(which)), description);
+        return *CommandLineHelp::addCommand(app, std::string(requestCommandNames.nameOf(which)),
+                                            description);
     }
 };
 
@@ -412,8 +463,19 @@ ServedRequestParse parseServedRequest(const std::vector<std::string>& arguments)
     }
     const CLI::App* chosen = line.app.get_subcommands().front();
     line.request.command = *requestCommandNames.valueNamed(chosen->get_name());
-    // A sheet shows both schemes unless it is asked for some.
-    if (line.request.command == Command::preview && chosen->get_option("--scheme")->count() == 0)
+    if (line.request.command == Command::audit) {
+        // What the audit goes through itself is not an option of it.
+        for (const char* covered : {"--text-size", "--layout-direction"}) {
+            if (chosen->get_option(covered)->count() > 0) {
+                result.error =
+                    std::string(covered) + ": the audit checks every text size in both directions";
+                return result;
+            }
+        }
+    }
+    // A sheet and an audit show both schemes unless asked for some.
+    if ((line.request.command == Command::preview || line.request.command == Command::audit) &&
+        chosen->get_option("--scheme")->count() == 0)
         line.request.schemes = {ui::ColorScheme::light, ui::ColorScheme::dark};
     result.error = crossOptionProblem(line.request);
     if (result.error.empty()) result.request = std::move(line.request);

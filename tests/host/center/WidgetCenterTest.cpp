@@ -142,7 +142,7 @@ TEST_F(WidgetCenterTest, AReloadIsSentAtOnceAndTheHostTellsWhoAskedForIt) {
         EXPECT_EQ((*sent)["budgetLeft"], 72 - c.request) << c.name;
         ASSERT_TRUE(host->waitFor("entryShown", {{"request", c.request}}, kWait)) << c.name;
     }
-    EXPECT_EQ(bundle.runs().size(), 3u) << "the start and one request per call";
+    EXPECT_EQ(host->eventsNamed("requestSent").size(), 3u) << "the start and one request per call";
 }
 
 TEST_F(WidgetCenterTest, CallsWhileARequestRunsAreJoinedToIt) {
