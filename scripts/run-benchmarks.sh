@@ -89,6 +89,35 @@ if command -v pango-view > /dev/null; then
   done
 fi
 
+# The sheet of every state, the verification of the project's reference pictures (and, where the
+# audit is built, the audit of every variant), each paired run by run with one picture drawn as
+# its floor: what a picture after the first costs is the difference over the pictures drawn.
+golden="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/golden"
+for ((i = 0; i < runs; i++)); do
+  "$meter" -o "$work/runs/one-picture.$i.json" -- "$widget" render --family systemSmall --format png \
+    --out "$work/one.png" --now "$now" --locale en_US --time-zone UTC > /dev/null
+  rm -rf "$work/sheet"
+  "$meter" -o "$work/runs/sheet.$i.json" -- "$widget" preview --out "$work/sheet" --now "$now" \
+    --locale en_US --time-zone UTC > /dev/null
+  "$meter" -o "$work/runs/one-picture-1x.$i.json" -- "$widget" render --family systemSmall \
+    --format png --scale 1 --out "$work/one-1x.png" --now "$now" --locale en_US --time-zone UTC > /dev/null
+  "$meter" -o "$work/runs/verify.$i.json" -- "$widget" preview --verify "$golden" > /dev/null 2>&1 || {
+    echo "run-benchmarks: the reference pictures do not match this build" >&2; exit 1; }
+  # The audit answers with status 1 when it finds something, as it does on today's widget.
+  "$meter" -o "$work/runs/audit.$i.json" -- "$widget" audit --now "$now" --locale en_US \
+    --time-zone UTC > "$work/audit.json" 2> /dev/null || [[ $? == 1 ]]
+done
+sheet_counts=$(python3 -c "import json,sys; s=json.load(open(sys.argv[1])); \
+print(sum(x['variants'] for x in s['sections']), sum(len(x['figures']) for x in s['sections']))" \
+  "$work/sheet/sheet.json")
+verify_counts=$(python3 -c "import json,sys; m=json.load(open(sys.argv[1])); \
+print(len(m['pictures']), len({p['file'] for p in m['pictures']}))" "$golden/manifest.json")
+audit_counts=$(python3 -c "import json,sys; a=json.load(open(sys.argv[1]))['checked']; \
+print(a['variants'], a['pictures'])" "$work/audit.json")
+echo "sheet $sheet_counts" >> "$work/counts.txt"
+echo "audit $audit_counts" >> "$work/counts.txt"
+echo "verify $verify_counts" >> "$work/counts.txt"
+
 # The smallest companion app writing one snapshot through the app's library, the same program
 # with the library's code linked in statically, and the floor that writes the same bytes the
 # same way without any of it, paired run by run. Their sizes are those of stripped copies.
@@ -241,6 +270,25 @@ fifth = [(float(r[2]) - float(r[1])) * 1e3 for r in rows if r[0] == "fifth"]
 fonts = [float(r[3]) for r in rows if r[0] == "fifth"]
 print(f"  render --family all: start to fifth picture {statistics.median(fifth):.0f} ms, "
       f"of which font set-up {statistics.median(fonts):.1f} ms")
+counts = {line.split()[0]: [int(n) for n in line.split()[1:]]
+          for line in (work / "counts.txt").read_text().splitlines()}
+def paired(label, floor, what):
+    reports = sorted(work.glob(f"runs/{label}.*.json"))
+    if not reports or label not in counts:
+        return
+    variants, pictures = counts[label]
+    walls = [json.loads(p.read_text())["wallSeconds"] for p in reports]
+    floors = [json.loads((work / "runs" / p.name.replace(label, floor, 1)).read_text())["wallSeconds"]
+              for p in reports]
+    each = [(w - f) / max(variants - 1, 1) * 1e3 for w, f in zip(walls, floors)]
+    print(f"  {what}: {statistics.median(walls) * 1e3:.0f} ms for {variants} variants drawn "
+          f"({pictures} distinct pictures); one picture alone {statistics.median(floors) * 1e3:.0f} ms, "
+          f"so {statistics.median(each):.2f} ms for each picture after the first; footprint "
+          f"{statistics.median(json.loads(p.read_text())['peakFootprintKiB'] for p in reports) / 1024:.1f} MB "
+          f"at the peak")
+paired("sheet", "one-picture", "preview, the whole sheet at 3x")
+paired("verify", "one-picture-1x", "preview --verify of tests/golden at 1x")
+paired("audit", "one-picture", "audit of every variant at 3x")
 sizes = {name: (int(stripped), int(whole)) for name, stripped, whole in
          (line.split() for line in (work / "sizes.txt").read_text().splitlines())}
 library_name = next(name for name in sizes if name.startswith("libquellin-widgets"))
