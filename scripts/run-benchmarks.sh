@@ -111,6 +111,35 @@ echo "sheet $sheet_counts" >> "$work/counts.txt"
 echo "audit $audit_counts" >> "$work/counts.txt"
 echo "verify $verify_counts" >> "$work/counts.txt"
 
+# The sheet of every state, the verification of the project's reference pictures (and, where the
+# audit is built, the audit of every variant), each paired run by run with one picture drawn as
+# its floor: what a picture after the first costs is the difference over the pictures drawn.
+golden="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/golden"
+for ((i = 0; i < runs; i++)); do
+  "$meter" -o "$work/runs/one-picture.$i.json" -- "$widget" render --family systemSmall --format png \
+    --out "$work/one.png" --now "$now" --locale en_US --time-zone UTC > /dev/null
+  rm -rf "$work/sheet"
+  "$meter" -o "$work/runs/sheet.$i.json" -- "$widget" preview --out "$work/sheet" --now "$now" \
+    --locale en_US --time-zone UTC > /dev/null
+  "$meter" -o "$work/runs/one-picture-1x.$i.json" -- "$widget" render --family systemSmall \
+    --format png --scale 1 --out "$work/one-1x.png" --now "$now" --locale en_US --time-zone UTC > /dev/null
+  "$meter" -o "$work/runs/verify.$i.json" -- "$widget" preview --verify "$golden" > /dev/null 2>&1 || {
+    echo "run-benchmarks: the reference pictures do not match this build" >&2; exit 1; }
+  # The audit answers with status 1 when it finds something, as it does on today's widget.
+  "$meter" -o "$work/runs/audit.$i.json" -- "$widget" audit --now "$now" --locale en_US \
+    --time-zone UTC > "$work/audit.json" 2> /dev/null || [[ $? == 1 ]]
+done
+sheet_counts=$(python3 -c "import json,sys; s=json.load(open(sys.argv[1])); \
+print(sum(x['variants'] for x in s['sections']), sum(len(x['figures']) for x in s['sections']))" \
+  "$work/sheet/sheet.json")
+verify_counts=$(python3 -c "import json,sys; m=json.load(open(sys.argv[1])); \
+print(len(m['pictures']), len({p['file'] for p in m['pictures']}))" "$golden/manifest.json")
+audit_counts=$(python3 -c "import json,sys; a=json.load(open(sys.argv[1]))['checked']; \
+print(a['variants'], a['pictures'])" "$work/audit.json")
+echo "sheet $sheet_counts" >> "$work/counts.txt"
+echo "audit $audit_counts" >> "$work/counts.txt"
+echo "verify $verify_counts" >> "$work/counts.txt"
+
 # The smallest companion app writing one snapshot through the app's library, the same program
 # with the library's code linked in statically, and the floor that writes the same bytes the
 # same way without any of it, paired run by run. Their sizes are those of stripped copies.
