@@ -1,6 +1,8 @@
 #include "host/ExtensionRunner.hpp"
 
+#include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +11,9 @@
 
 #include "host/FootprintSampler.hpp"
 #include "host/GLibHandles.hpp"
+#include "host/sandbox/SandboxLaunch.hpp"
+#include "host/sandbox/SandboxProbe.hpp"
+#include "host/sandbox/SeccompFilter.hpp"
 
 namespace host {
 
@@ -34,6 +39,8 @@ struct ExtensionRunner::Run {
     /// findings taken, on the main loop once the child has ended.
     std::optional<FootprintSampler> sampler;
     FootprintFindings footprint;
+    /// The sandbox it runs in, and what the sandbox says once the child has ended.
+    std::optional<sandbox::SandboxLaunch> launch;
     MainLoopSource timeLimitTimer, graceTimer, startFailure;
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
     RunOutcome outcome;
@@ -99,19 +106,38 @@ void ExtensionRunner::Run::finishIfDone(const RunRef& run) {
     outcome.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - run->startedAt);
     outcome.peakFootprintBytes = run->footprint.peakBytes;
+    outcome.peakTasks = run->footprint.peakTasks;
     // The main loop's own limits never blame a child that has already ended, so once the
     // sampler's kill has landed they claim nothing; only when both struck at the same moment
     // is the main loop's limit reported, and both are true.
+    // Only a child that ran can have failed to enter its sandbox; one that never started says
+    // why itself.
+    const std::optional<std::string> sandboxProblem =
+        run->launch && run->process ? run->launch->problemAfterRun(outcome.standardError)
+                                    : std::nullopt;
     if (run->killedFor) {
         outcome.ending = *run->killedFor;
     } else if (run->footprint.killedOverCap) {
         outcome.ending = Ending::memoryCap;
+    } else if (run->footprint.killedOverTaskLimit) {
+        outcome.ending = Ending::taskLimit;
+    } else if (sandboxProblem) {
+        // Whatever the child printed, it is no answer: the sandbox did not hold, or not as asked.
+        outcome.ending = Ending::cannotStart;
+        outcome.startError = *sandboxProblem;
     } else if (run->process && g_subprocess_get_if_signaled(run->process.get())) {
         outcome.ending = Ending::signalled;
         outcome.signal = g_subprocess_get_term_sig(run->process.get());
     } else if (run->process) {
-        outcome.ending = Ending::exited;
-        outcome.exitStatus = g_subprocess_get_exit_status(run->process.get());
+        const int status = g_subprocess_get_exit_status(run->process.get());
+        if (const std::optional<int> signal =
+                run->launch ? run->launch->signalOfExitStatus(status) : std::nullopt) {
+            outcome.ending = Ending::signalled;
+            outcome.signal = *signal;
+        } else {
+            outcome.ending = Ending::exited;
+            outcome.exitStatus = status;
+        }
     }
     ExtensionRunner* owner = std::exchange(run->owner, nullptr);
     if (owner == nullptr) return;  // abandoned: nobody waits for it
@@ -160,17 +186,28 @@ void onRead(GObject* source, GAsyncResult* result, gpointer boxed, bool standard
     readMore(run, standardOutput);
 }
 
-/// Runs in the child between fork and exec, so only async-signal-safe calls. `host` is the
-/// host's process id.
-void setUpChild(gpointer host) {
+/// What the child sets up before it runs the program.
+struct ChildSetup {
+    pid_t host = 0;
+    /// True in a sandbox: a crash writes no core file (none outside the picture folder).
+    bool sandboxed = false;
+};
+
+/// Runs in the child between fork and exec, so only async-signal-safe calls.
+void setUpChild(gpointer data) {
+    const auto* setup = static_cast<const ChildSetup*>(data);
     // The host ignores SIGPIPE for itself, and an ignored signal would stay ignored across exec.
     ::signal(SIGPIPE, SIG_DFL);
     // A group of its own, so that whatever the request starts is killed with it.
     ::setpgid(0, 0);
+    if (setup->sandboxed) {
+        const rlimit noCoreFile{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCoreFile);
+    }
     // The child dies with the host. The host may have died before this line: the child then
     // already belongs to another parent, and ends itself.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != static_cast<pid_t>(GPOINTER_TO_INT(host))) ::raise(SIGKILL);
+    if (::getppid() != setup->host) ::raise(SIGKILL);
 }
 
 void onOutput(GObject* source, GAsyncResult* result, gpointer boxed) {
@@ -215,8 +252,24 @@ void onExit(GObject* source, GAsyncResult* result, gpointer boxed) {
 
 }  // namespace
 
-ExtensionRunner::ExtensionRunner(std::filesystem::path executable, RunLimits limits)
-    : executable_(std::move(executable)), limits_(limits) {}
+ExtensionRunner::ExtensionRunner(std::filesystem::path executable, RunLimits limits,
+                                 sandbox::SandboxKind sandbox)
+    : executable_(std::move(executable)), limits_(limits), sandbox_(sandbox) {}
+
+bool ExtensionRunner::prepareSandbox() {
+    if (sandboxPrepared_) return sandboxProblem_.empty();
+    sandboxPrepared_ = true;
+    if (sandbox_ != sandbox::SandboxKind::bubblewrap) return true;
+    bubblewrap_ = sandbox::bubblewrapProgram();
+    if (!bubblewrap_) {
+        sandboxProblem_ = "no bwrap on the PATH (Debian: bubblewrap)";
+        return false;
+    }
+    sandbox::SeccompProgram program = sandbox::bubblewrapSeccompProgram();
+    sandboxProblem_ = std::move(program.problem);
+    seccompProgram_ = std::move(program.instructions);
+    return sandboxProblem_.empty();
+}
 
 ExtensionRunner::~ExtensionRunner() {
     abandon();
@@ -241,42 +294,92 @@ void ExtensionRunner::abandon() {
     run->sampler.reset();
 }
 
-bool ExtensionRunner::start(const std::vector<std::string>& arguments, Completion completion) {
+namespace {
+
+/// Reports `run` as unable to start, from the main loop, as every other ending is, never from
+/// inside start().
+void reportCannotStart(const RunRef& run, std::string why) {
+    run->outcome.ending = Ending::cannotStart;
+    run->outcome.startError = std::move(why);
+    run->exited = run->outputDone = run->errorDone = true;
+    const std::weak_ptr<ExtensionRunner::Run> weak = run;
+    run->startFailure = addIdle([weak] {
+        if (const RunRef alive = weak.lock()) finishIfDone(alive);
+    });
+}
+
+}  // namespace
+
+bool ExtensionRunner::start(const std::vector<std::string>& arguments, Completion completion,
+                            const sandbox::SandboxPolicy& policy) {
     if (run_) return false;
     auto run = std::make_shared<Run>();
     run->owner = this;
     run->completion = std::move(completion);
     run->limits = limits_;
+    run_ = run;
 
-    std::vector<const gchar*> argv{executable_.c_str()};
-    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    std::string problem;
+    if (!prepareSandbox()) {
+        reportCannotStart(run, "cannot set up the bubblewrap sandbox: " + sandboxProblem_);
+        return true;
+    }
+    run->launch =
+        sandbox::SandboxLaunch::prepare(sandbox_, executable_, arguments, policy,
+                                        bubblewrap_.value_or(""), seccompProgram_, problem);
+    if (!run->launch) {
+        reportCannotStart(run, "cannot set up the " +
+                                   std::string(sandbox::sandboxKindNames.nameOf(sandbox_)) +
+                                   " sandbox: " + problem);
+        return true;
+    }
+
+    std::vector<const gchar*> argv;
+    for (const std::string& argument : run->launch->commandLine()) argv.push_back(argument.c_str());
     argv.push_back(nullptr);
     // Standard input stays /dev/null: the extension reads no input from the host.
     const GObjectPtr<GSubprocessLauncher> launcher(
         g_subprocess_launcher_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
                                                                 G_SUBPROCESS_FLAGS_STDERR_PIPE)));
-    g_subprocess_launcher_set_child_setup(launcher.get(), setUpChild, GINT_TO_POINTER(::getpid()),
-                                          nullptr);
+    const bool sandboxed = sandbox_ != sandbox::SandboxKind::none;
+    std::vector<const gchar*> environment;
+    if (const auto& variables = run->launch->environment()) {
+        for (const std::string& variable : *variables) environment.push_back(variable.c_str());
+        environment.push_back(nullptr);
+        g_subprocess_launcher_set_environ(launcher.get(), const_cast<gchar**>(environment.data()));
+    }
+    // Somewhere the view holds, whatever the host's own folder is.
+    if (sandboxed) g_subprocess_launcher_set_cwd(launcher.get(), "/");
+    for (sandbox::InheritedDescriptor& inherited : run->launch->inherited()) {
+        // GLib takes over a copy and closes it once the child has it; ours closes with `run`.
+        const int copy = ::fcntl(inherited.descriptor.get(), F_DUPFD_CLOEXEC, 0);
+        if (copy < 0) {
+            reportCannotStart(run, "cannot hand the sandbox its descriptors");
+            return true;
+        }
+        g_subprocess_launcher_take_fd(launcher.get(), copy, inherited.target);
+    }
+    // Read by the child between fork and exec, which happen inside the spawn below.
+    ChildSetup setup{::getpid(), sandboxed};
+    g_subprocess_launcher_set_child_setup(launcher.get(), setUpChild, &setup, nullptr);
     GError* rawError = nullptr;
     run->process.reset(g_subprocess_launcher_spawnv(launcher.get(), argv.data(), &rawError));
     const GErrorPtr error(rawError);
-    run_ = run;
+    // The child has its copies: the host's own ends of what it only hands over go now.
+    run->launch->inherited().clear();
     if (!run->process) {
-        run->outcome.ending = Ending::cannotStart;
-        run->outcome.startError = error ? error->message : "unknown error";
-        run->exited = run->outputDone = run->errorDone = true;
-        // Reported from the main loop, as every other ending is, never from inside start().
-        const std::weak_ptr<Run> weak = run;
-        run->startFailure = addIdle([weak] {
-            if (const RunRef alive = weak.lock()) finishIfDone(alive);
-        });
+        reportCannotStart(run, error ? error->message : "unknown error");
         return true;
     }
 
     if (const gchar* identifier = g_subprocess_get_identifier(run->process.get())) {
         run->pid = std::atoi(identifier);
         // The footprint is read only while a child runs, so an idle host wakes for nothing.
-        run->sampler.emplace(run->pid, limits_);
+        RequestMembership membership;
+        membership.leader = run->pid;
+        membership.sandboxNamespace = sandbox_ == sandbox::SandboxKind::bubblewrap;
+        membership.scratchFolders = run->launch->scratchFolders();
+        run->sampler.emplace(std::move(membership), limits_);
     }
     g_subprocess_wait_async(run->process.get(), nullptr, onExit, box(run));
     readMore(run, /*standardOutput=*/true);

@@ -12,7 +12,7 @@
 #include <climits>
 #include <csignal>
 
-#include "host/ProcessGroupFootprint.hpp"
+#include "host/RequestFootprint.hpp"
 
 namespace host {
 
@@ -62,12 +62,14 @@ class PreciseReadingPolicy {
 
 }  // namespace
 
-FootprintSampler::FootprintSampler(int leader, const RunLimits& limits)
-    : leaderExit_(openExitDescriptor(leader)), wakeUp_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+FootprintSampler::FootprintSampler(RequestMembership membership, const RunLimits& limits)
+    : leaderExit_(openExitDescriptor(membership.leader)),
+      wakeUp_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
     if (!leaderExit_ || !wakeUp_) return;
-    thread_ = std::jthread([this, leader, limits](const std::stop_token& stopping) {
-        sample(stopping, leader, limits);
-    });
+    thread_ = std::jthread(
+        [this, membership = std::move(membership), limits](const std::stop_token& stopping) {
+            sample(stopping, membership, limits);
+        });
 }
 
 FootprintFindings FootprintSampler::stop() {
@@ -78,7 +80,7 @@ FootprintFindings FootprintSampler::stop() {
     return findings_;
 }
 
-void FootprintSampler::sample(const std::stop_token& stopping, int leader,
+void FootprintSampler::sample(const std::stop_token& stopping, const RequestMembership& membership,
                               const RunLimits& limits) {
     ::pthread_setname_np(::pthread_self(), "quellin-sampler");
     // Runs on the thread that asks to stop (or here, at once, if it already has), so that a
@@ -87,29 +89,51 @@ void FootprintSampler::sample(const std::stop_token& stopping, int leader,
         const std::uint64_t one = 1;
         (void)!::write(wakeUp_.get(), &one, sizeof one);
     });
-    ProcessGroupFootprint group(leader);
+    const int leader = membership.leader;
+    RequestFootprint request(membership);
     PreciseReadingPolicy policy(limits.footprintBytes);
     std::array<pollfd, 2> wakers{{{leaderExit_.get(), POLLIN, 0}, {wakeUp_.get(), POLLIN, 0}}};
     const int timeout = pollTimeout(limits.samplingInterval);
+    const auto enough = static_cast<std::size_t>(std::max(0, limits.tasks));
+    std::optional<int> searchedAtId = lastProcessIdHandedOut();
     int readings = 0;
+    // The leader had not ended a moment ago when this is called, so the group's id is still its
+    // own (an id comes back only after the ids have wrapped around). kill() is safe from any
+    // thread. A leader that ended on its own before a limit struck is reported by how it ended.
+    const auto killRequest = [&] {
+        if (isReadable(leaderExit_.get())) return false;
+        ::kill(-leader, SIGKILL);
+        return true;
+    };
     while (!stopping.stop_requested()) {
         const int ready = ::poll(wakers.data(), wakers.size(), timeout);
         if (ready < 0 && errno == EINTR) continue;
         // The leader has ended (the runner then ends the rest of its group), stopping was asked
         // for, or waiting failed: there is nothing more to read either way.
         if (ready != 0) return;
-        if (readings++ % std::max(1, limits.samplesPerMemberSearch) == 0) group.findMembers();
-        const std::optional<std::uint64_t> estimate = group.anonymousMemory();
-        if (!estimate || !policy.wants(*estimate)) continue;
-        const std::optional<std::uint64_t> footprint = group.footprint();
+        // A burst of new processes anywhere is looked at now: a fork bomb grows faster than the
+        // readings between two searches.
+        const std::optional<int> lastId = lastProcessIdHandedOut();
+        const bool burst = lastId && searchedAtId &&
+                           (*lastId < *searchedAtId || *lastId - *searchedAtId > limits.tasks);
+        if (burst || readings++ % std::max(1, limits.samplesPerMemberSearch) == 0) {
+            request.findMembers(enough);
+            searchedAtId = lastId ? lastId : searchedAtId;
+        }
+        const std::optional<FootprintEstimate> estimate = request.estimate();
+        if (!estimate) continue;
+        findings_.peakTasks = std::max(findings_.peakTasks.value_or(0), estimate->tasks);
+        if (estimate->tasks > limits.tasks) {
+            if (!killRequest()) return;
+            findings_.killedOverTaskLimit = true;
+            return;
+        }
+        if (!policy.wants(estimate->bytes)) continue;
+        const std::optional<std::uint64_t> footprint = request.footprint();
         if (!footprint) continue;
         findings_.peakBytes = std::max(findings_.peakBytes.value_or(0), *footprint);
         if (*footprint <= limits.footprintBytes) continue;
-        // A leader that ended on its own before the cap struck is reported by how it ended.
-        if (isReadable(leaderExit_.get())) return;
-        // The leader had not ended a moment ago, so the group's id is still its own (an id comes
-        // back only after the ids have wrapped around). kill() is safe from any thread.
-        ::kill(-leader, SIGKILL);
+        if (!killRequest()) return;
         findings_.killedOverCap = true;
         return;
     }

@@ -1,13 +1,17 @@
 #pragma once
-// Watches the footprint of one request's process group from a thread of its own, and enforces
-// the cap there, so that a busy main loop (a window drawing for seconds) never leaves a request
-// unmeasured or over the cap. Every sampling interval it reads the cheap estimate, takes a
-// precise reading when the estimate has grown, keeps the peak, and kills the whole group
-// (SIGKILL) as soon as the precise footprint is over the cap, unless the leader had already
-// ended by then. It wakes at once when the leader ends (its pidfd turns readable) and when it
-// is told to stop. While the thread runs it shares nothing with its owner but a wake-up
-// descriptor: the group's readers are its own, and what it found is handed over by stop(),
-// after the thread has ended. Start, stop and destroy it from one thread.
+// Watches the footprint of one request (see RequestFootprint: its process group, its sandbox's
+// PID namespace, the memory only they reach) from a thread of its own, and enforces the cap
+// and the task limit there, so that a busy main loop (a window drawing for seconds) never
+// leaves a request unmeasured or over a limit. Every sampling interval it reads the cheap
+// estimate and the members' threads, takes a precise reading when the estimate has grown,
+// keeps the peaks, and kills the request (SIGKILL to the leader's group, which takes the
+// sandbox's namespace with it) as soon as the precise footprint is over the cap or the threads
+// over the task limit, unless the leader had already ended by then. It looks for new members
+// every few readings, and at once when more processes than the task limit have been started on
+// the machine since it last looked. It wakes at once when the leader ends (its pidfd turns
+// readable) and when it is told to stop. While the thread runs it shares nothing with its owner
+// but a wake-up descriptor: the request's readers are its own, and what it found is handed over
+// by stop(), after the thread has ended. Start, stop and destroy it from one thread.
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +19,7 @@
 #include <thread>
 
 #include "foundation/FileDescriptor.hpp"
+#include "host/RequestFootprint.hpp"
 #include "host/RunLimits.hpp"
 
 namespace host {
@@ -26,14 +31,18 @@ struct FootprintFindings {
     std::optional<std::uint64_t> peakBytes;
     /// True when the sampler killed the group for a footprint over the cap.
     bool killedOverCap = false;
+    /// The most threads its members ran at once (for a kill, the count over the limit).
+    std::optional<int> peakTasks;
+    /// True when the sampler killed the group for more threads than the task limit.
+    bool killedOverTaskLimit = false;
 };
 
 class FootprintSampler {
   public:
-    /// Starts watching the group led by `leader` (whose process id is the group's id) with
-    /// `limits`' cap, sampling interval and member search. A leader that cannot be watched (0,
-    /// or already reaped) starts no thread and yields empty findings.
-    FootprintSampler(int leader, const RunLimits& limits);
+    /// Starts watching the request that `membership` describes with `limits`' cap, task limit,
+    /// sampling interval and member search. A leader that cannot be watched (0, or already
+    /// reaped) starts no thread and yields empty findings.
+    FootprintSampler(RequestMembership membership, const RunLimits& limits);
     /// Stops and waits for the thread, as stop() does, and drops the findings.
     ~FootprintSampler() = default;
     FootprintSampler(const FootprintSampler&) = delete;
@@ -46,7 +55,8 @@ class FootprintSampler {
     [[nodiscard]] FootprintFindings stop();
 
   private:
-    void sample(const std::stop_token& stopping, int leader, const RunLimits& limits);
+    void sample(const std::stop_token& stopping, const RequestMembership& membership,
+                const RunLimits& limits);
 
     /// Readable once the leader has ended.
     foundation::FileDescriptor leaderExit_;

@@ -6,6 +6,7 @@
 
 #include "contract/AnswerLimits.hpp"
 #include "contract/WidgetShape.hpp"
+#include "host/ExtensionSandbox.hpp"
 #include "host/LeftoverScratchFolders.hpp"
 
 namespace host {
@@ -35,7 +36,9 @@ std::string boundedText(const std::string& text, std::size_t limit) {
 HostController::HostController(HostConfiguration configuration)
     : configuration_(std::move(configuration)),
       scheduler_(ReloadBudget(configuration_.budget), ReloadSpacing{configuration_.clock.speed()}),
-      runner_(configuration_.extension.launcher, configuration_.limits) {
+      runner_(configuration_.extension.launcher, configuration_.limits, configuration_.sandbox),
+      sandboxPolicy_(extensionSandboxPolicy(configuration_.extension, configuration_.limits,
+                                            hostEnvironment())) {
     state_.settings = configuration_.pictures;
     state_.budgetLimit = configuration_.budget;
     state_.budgetLeft = configuration_.budget;
@@ -74,6 +77,10 @@ bool HostController::start(events::StartSurface surface) {
                        .budget = configuration_.budget,
                        .memoryLimitBytes = configuration_.limits.footprintBytes,
                        .timeLimit = configuration_.limits.time,
+                       .sandbox = configuration_.sandbox,
+                       .landlockABI = configuration_.sandbox == sandbox::SandboxKind::landlock
+                                          ? std::optional<int>(configuration_.landlockABI)
+                                          : std::nullopt,
                        .pictures = state_.settings,
                        .surface = std::move(surface)});
 
@@ -211,7 +218,12 @@ void HostController::sendRequest(RequestReason reason, Date at) {
     emit(events::RequestSent{request.request, reason, request.askedAt,
                              scheduler_.budgetLeft(request.askedAt), std::move(commandLine)});
     inFlight_ = std::move(request);
-    runner_.start(arguments, [this](RunOutcome outcome) { requestEnded(std::move(outcome)); });
+    const ExtensionBundle& extension = configuration_.extension;
+    runner_.start(
+        arguments, [this](RunOutcome outcome) { requestEnded(std::move(outcome)); },
+        configuration_.sandbox == sandbox::SandboxKind::none
+            ? sandbox::SandboxPolicy{}
+            : requestSandboxPolicy(sandboxPolicy_, extension, inFlight_->folder->path()));
 }
 
 void HostController::requestEnded(RunOutcome outcome) {
@@ -276,6 +288,8 @@ void HostController::requestFailed(InFlight request, const RunOutcome& outcome,
                                        .startError = outcome.startError,
                                        .footprintBytes = outcome.peakFootprintBytes,
                                        .footprintLimitBytes = configuration_.limits.footprintBytes,
+                                       .tasks = outcome.peakTasks,
+                                       .taskLimit = configuration_.limits.tasks,
                                        .timeLimit = configuration_.limits.time,
                                        .outputLimitBytes = configuration_.limits.outputBytes,
                                        .elapsed = outcome.elapsed,

@@ -28,6 +28,8 @@
 #include "host/PlatformDefaults.hpp"
 #include "host/Scheduler.hpp"
 #include "host/events/HostEvent.hpp"
+#include "host/sandbox/SandboxKind.hpp"
+#include "host/sandbox/SandboxPolicy.hpp"
 
 namespace host {
 
@@ -48,6 +50,10 @@ struct HostConfiguration {
     /// Requests per 24 clock hours; nothing: no budget.
     std::optional<int> budget = kDefaultDailyBudget;
     RunLimits limits;
+    /// The sandbox every request runs in; `none` only ever when the user asked for it.
+    sandbox::SandboxKind sandbox = sandbox::SandboxKind::bubblewrap;
+    /// For Landlock, the kernel's ABI, which the start event tells.
+    int landlockABI = 0;
     contract::PictureSettings pictures;
     /// Changes of the snapshot file within this real time of a reported one fold into one more.
     std::chrono::milliseconds coalescingWindow{250};
@@ -115,6 +121,8 @@ class HostController {
     std::optional<PictureFolder> retiredFolder_;
     std::optional<InFlight> inFlight_;
     ExtensionRunner runner_;
+    /// What every request's sandbox holds but its pictures.
+    sandbox::SandboxPolicy sandboxPolicy_;
     std::unique_ptr<ContainerWatch> watch_;
     std::unique_ptr<ExtensionWatch> extensionWatch_;
     MainLoopSource wakeTimer_;

@@ -127,6 +127,7 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     std::string textSize(contract::dynamicTypeSizeNames.nameOf(contract::kDefaultDynamicTypeSize));
     std::string windowScheme = "desktop";
     std::string sentences(eventSentencesNames.nameOf(options.sentences));
+    std::string sandboxChoice(sandbox::sandboxChoiceNames.nameOf(options.sandbox));
     using foundation::CommandLineHelp;
     auto addHostOptions = [&](CLI::App* command) {
         CommandLineHelp::valueNamed(
@@ -144,9 +145,9 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
         CommandLineHelp::valueNamed(
             command
                 ->add_option("--memory-limit", memoryLimit,
-                             "Footprint cap of the extension's processes, private dirty memory "
-                             "plus swap: at least 1MB, in b, kb, mb, gb (powers of 1000) or kib, "
-                             "mib, gib (of 1024), e.g. 30MB, 64MiB")
+                             "Footprint cap of a request: its processes' anonymous and shared "
+                             "memory and what they hold in memory files: at least 1MB, in b, kb, "
+                             "mb, gb (powers of 1000) or kib, mib, gib (of 1024), e.g. 30MB, 64MiB")
                 ->transform(CLI::AsSizeValue(/*kb_is_1000=*/true))
                 ->check(CLI::Range(kSmallestMemoryLimit, std::numeric_limits<std::uint64_t>::max())
                             .description("at least 1MB"))
@@ -180,6 +181,15 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
                 ->check(CLI::Range(kSlowestSpeed, kFastestSpeed).description("0.001 to 1000000"))
                 ->capture_default_str(),
             "N");
+        CommandLineHelp::valueNamed(
+            command
+                ->add_option("--sandbox", sandboxChoice,
+                             "The sandbox every request runs in: auto (bubblewrap where user "
+                             "namespaces work, else Landlock), bubblewrap, landlock, or none (no "
+                             "sandbox at all, with all of your rights)")
+                ->check(CLI::IsMember(sandbox::sandboxChoiceNames.names()))
+                ->capture_default_str(),
+            foundation::alternatives(sandbox::sandboxChoiceNames.names()));
         CommandLineHelp::valueNamed(
             command
                 ->add_option("--sentences", sentences,
@@ -293,6 +303,7 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     if (!extension.empty()) options.extension = std::filesystem::path(extension);
     options.budget = budget == kUnlimited ? std::nullopt : std::optional<int>(std::stoi(budget));
     options.memoryLimitBytes = memoryLimit;
+    options.sandbox = *sandbox::sandboxChoiceNames.valueNamed(sandboxChoice);
     options.sentences = *eventSentencesNames.valueNamed(sentences);
     options.timeLimit =
         std::chrono::milliseconds(static_cast<long long>(timeLimitSeconds * 1000 + 0.5));

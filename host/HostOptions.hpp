@@ -8,6 +8,7 @@
 //   HOST-OPTIONS: [--family F,...|all] [--rendering-mode M] [--redacted] [--locale L]
 //       [--time-zone Z] [--extension PATH] [--budget N|unlimited] [--memory-limit SIZE]
 //       [--time-limit DURATION] [--start ISO-8601] [--speed N] [--sentences auto|always|never]
+//       [--sandbox auto|bubblewrap|landlock|none]
 
 #include <chrono>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "foundation/Date.hpp"
 #include "foundation/NameTable.hpp"
 #include "host/PlatformDefaults.hpp"
+#include "host/sandbox/SandboxKind.hpp"
 
 namespace host {
 
@@ -40,6 +42,8 @@ struct HostOptions {
     std::optional<int> budget = kDefaultDailyBudget;
     std::uint64_t memoryLimitBytes = kDefaultFootprintBytes;
     std::chrono::milliseconds timeLimit = kDefaultTimeLimit;
+    /// The sandbox every request runs in; `automatic` takes the strongest that works here.
+    sandbox::SandboxChoice sandbox = sandbox::SandboxChoice::automatic;
     /// The time-lapse clock's start; nothing: now.
     std::optional<foundation::Date> start;
     /// Clock seconds per real second.

@@ -1,26 +1,38 @@
 #include "host/ProcessFootprint.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <array>
 #include <charconv>
 #include <string>
 
+#include "foundation/UniqueHandle.hpp"
+
 namespace host {
 
 namespace {
 
-std::optional<std::uint64_t> sum(std::optional<std::uint64_t> a, std::optional<std::uint64_t> b) {
-    if (!a || !b) return std::nullopt;
-    return *a + *b;
+using foundation::FileDescriptor;
+using DirectoryHandle = foundation::UniqueHandle<DIR, closedir>;
+
+std::optional<std::uint64_t> sum(std::initializer_list<std::optional<std::uint64_t>> parts) {
+    std::uint64_t total = 0;
+    for (const std::optional<std::uint64_t>& part : parts) {
+        if (!part) return std::nullopt;
+        total += *part;
+    }
+    return total;
 }
 
 /// Reads a small /proc file relative to the process's folder; nothing once the process is gone.
-std::optional<std::string> readProcFile(const foundation::FileDescriptor& procFolder,
-                                        const char* name) {
+std::optional<std::string> readProcFile(const FileDescriptor& procFolder, const char* name) {
     if (!procFolder) return std::nullopt;
-    const foundation::FileDescriptor file(::openat(procFolder.get(), name, O_RDONLY | O_CLOEXEC));
+    const FileDescriptor file(::openat(procFolder.get(), name, O_RDONLY | O_CLOEXEC));
     if (!file) return std::nullopt;
     std::string contents;
     std::array<char, 4096> buffer{};
@@ -31,6 +43,33 @@ std::optional<std::string> readProcFile(const foundation::FileDescriptor& procFo
     }
     if (contents.empty()) return std::nullopt;  // a process that has ended reads as empty
     return contents;
+}
+
+/// The value of the line "<name>:\t<value>" of a status text.
+std::optional<int> numberField(std::string_view text, std::string_view name) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.size() <= name.size() || !line.starts_with(name) || line[name.size()] != ':')
+            continue;
+        const std::size_t digits = line.find_first_not_of(" \t", name.size() + 1);
+        if (digits == std::string_view::npos) return std::nullopt;
+        int value = 0;
+        const auto [stop, error] =
+            std::from_chars(line.data() + digits, line.data() + line.size(), value);
+        if (error != std::errc()) return std::nullopt;
+        (void)stop;
+        return value;
+    }
+    return std::nullopt;
+}
+
+/// True for a file system whose files are memory: tmpfs (memfds and shared memory live on one
+/// too) and hugetlbfs.
+bool isInMemory(const struct statfs& system) {
+    return system.f_type == TMPFS_MAGIC || system.f_type == HUGETLBFS_MAGIC;
 }
 
 }  // namespace
@@ -56,38 +95,49 @@ std::optional<std::uint64_t> procKilobytesField(std::string_view text, std::stri
 }
 
 std::optional<std::uint64_t> footprintFromSmapsRollup(std::string_view text) {
-    return sum(procKilobytesField(text, "Private_Dirty"), procKilobytesField(text, "Swap"));
+    if (const std::optional<std::uint64_t> proportional =
+            sum({procKilobytesField(text, "Pss_Anon"), procKilobytesField(text, "Pss_Shmem"),
+                 procKilobytesField(text, "SwapPss")})) {
+        return proportional;
+    }
+    return sum({procKilobytesField(text, "Private_Dirty"), procKilobytesField(text, "Shared_Dirty"),
+                procKilobytesField(text, "Swap")});
 }
 
 std::optional<std::uint64_t> anonymousMemoryFromStatus(std::string_view text) {
-    return sum(procKilobytesField(text, "RssAnon"), procKilobytesField(text, "VmSwap"));
+    return sum({procKilobytesField(text, "RssAnon"), procKilobytesField(text, "RssShmem"),
+                procKilobytesField(text, "VmSwap")});
 }
 
-ProcessFootprint::ProcessFootprint(int pid)
-    : procFolder_(
-          ::open(("/proc/" + std::to_string(pid)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+std::optional<int> threadsFromStatus(std::string_view text) {
+    return numberField(text, "Threads");
+}
 
-std::optional<int> processGroupFromStat(std::string_view text) {
+std::optional<ProcessLineage> lineageFromStat(std::string_view text) {
     // "pid (comm) state ppid pgrp ...": the command may hold spaces and parentheses, so the
     // fields are counted from the last ')'.
     const std::size_t commandEnd = text.rfind(')');
     if (commandEnd == std::string_view::npos) return std::nullopt;
     std::string_view rest = text.substr(commandEnd + 1);
-    constexpr int kGroupField = 2;  // state, ppid, pgrp
-    for (int field = 0; field <= kGroupField; ++field) {
+    std::array<int, 2> numbers{};  // ppid, pgrp
+    for (int field = 0; field <= 2; ++field) {
         const std::size_t start = rest.find_first_not_of(' ');
         if (start == std::string_view::npos) return std::nullopt;
         rest.remove_prefix(start);
         const std::size_t end = std::min(rest.find(' '), rest.size());
-        if (field == kGroupField) {
-            int group = 0;
-            const auto [stop, error] = std::from_chars(rest.data(), rest.data() + end, group);
+        if (field > 0) {
+            int& number = numbers[static_cast<std::size_t>(field - 1)];
+            const auto [stop, error] = std::from_chars(rest.data(), rest.data() + end, number);
             if (error != std::errc() || stop != rest.data() + end) return std::nullopt;
-            return group;
         }
         rest.remove_prefix(end);
     }
-    return std::nullopt;
+    return ProcessLineage{numbers[0], numbers[1]};
+}
+
+ProcessFootprint::ProcessFootprint(int pid) {
+    const std::string folder = "/proc/" + std::to_string(pid);
+    procFolder_ = FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
 std::optional<std::uint64_t> ProcessFootprint::footprint() const {
@@ -95,14 +145,75 @@ std::optional<std::uint64_t> ProcessFootprint::footprint() const {
     return text ? footprintFromSmapsRollup(*text) : std::nullopt;
 }
 
-std::optional<std::uint64_t> ProcessFootprint::anonymousMemory() const {
+std::optional<StatusReading> ProcessFootprint::status() const {
     const std::optional<std::string> text = readProcFile(procFolder_, "status");
-    return text ? anonymousMemoryFromStatus(*text) : std::nullopt;
+    if (!text) return std::nullopt;
+    const std::optional<std::uint64_t> estimate = anonymousMemoryFromStatus(*text);
+    const std::optional<int> threads = threadsFromStatus(*text);
+    if (!estimate || !threads) return std::nullopt;
+    return StatusReading{*estimate, *threads};
+}
+
+std::optional<std::uint64_t> ProcessFootprint::anonymousMemory() const {
+    const std::optional<StatusReading> reading = status();
+    return reading ? std::optional<std::uint64_t>(reading->estimateBytes) : std::nullopt;
 }
 
 std::optional<int> ProcessFootprint::processGroup() const {
+    const std::optional<ProcessLineage> found = lineage();
+    return found ? std::optional<int>(found->group) : std::nullopt;
+}
+
+std::optional<ProcessLineage> ProcessFootprint::lineage() const {
     const std::optional<std::string> text = readProcFile(procFolder_, "stat");
-    return text ? processGroupFromStat(*text) : std::nullopt;
+    return text ? lineageFromStat(*text) : std::nullopt;
+}
+
+std::optional<ino_t> ProcessFootprint::pidNamespace() const {
+    struct stat status {};
+    if (!procFolder_ || ::fstatat(procFolder_.get(), "ns/pid", &status, 0) != 0)
+        return std::nullopt;
+    return status.st_ino;
+}
+
+void ProcessFootprint::addSharedMemoryHeld(SharedMemoryFiles& files,
+                                           const std::set<dev_t>& counted) const {
+    if (!procFolder_) return;
+    const int descriptors = ::openat(procFolder_.get(), "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptors < 0) return;
+    const DirectoryHandle folder(::fdopendir(descriptors));
+    if (!folder) {
+        const FileDescriptor unopened(descriptors);  // fdopendir took nothing over
+        return;
+    }
+    while (const dirent* entry = ::readdir(folder.get())) {
+        if (entry->d_name[0] == '.') continue;
+        // Opened through the link, as the process holds it: no path is looked up again, and
+        // an O_PATH open never blocks, whatever the file is.
+        const FileDescriptor held(
+            ::openat(::dirfd(folder.get()), entry->d_name, O_PATH | O_CLOEXEC));
+        struct stat status {};
+        struct statfs system {};
+        if (!held || ::fstat(held.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            ::fstatfs(held.get(), &system) != 0 || !isInMemory(system) ||
+            counted.contains(status.st_dev))
+            continue;
+        files[{status.st_dev, status.st_ino}] = static_cast<std::uint64_t>(status.st_blocks) * 512;
+    }
+}
+
+std::optional<FileIdentity> ProcessFootprint::root() const {
+    struct stat status {};
+    if (!procFolder_ || ::fstatat(procFolder_.get(), "root", &status, 0) != 0) return std::nullopt;
+    return FileIdentity{status.st_dev, status.st_ino};
+}
+
+FileDescriptor ProcessFootprint::openInsideRoot(std::string_view folder) const {
+    if (!procFolder_) return {};
+    std::string path = "root";
+    path.append(folder);
+    return FileDescriptor(
+        ::openat(procFolder_.get(), path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
 }  // namespace host

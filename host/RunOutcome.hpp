@@ -10,7 +10,15 @@
 namespace host {
 
 struct RunOutcome {
-    enum class Ending { exited, signalled, memoryCap, timeLimit, outputTooLarge, cannotStart };
+    enum class Ending {
+        exited,
+        signalled,
+        memoryCap,
+        taskLimit,
+        timeLimit,
+        outputTooLarge,
+        cannotStart
+    };
     Ending ending = Ending::exited;
     /// For `exited`.
     int exitStatus = 0;
@@ -22,8 +30,11 @@ struct RunOutcome {
     /// The largest footprint read while it ran (for `memoryCap`, the one over the cap);
     /// nothing when it ended before the first reading.
     std::optional<std::uint64_t> peakFootprintBytes;
+    /// The most processes and threads read while it ran (for `taskLimit`, the count over the
+    /// limit); nothing when it ended before the first reading.
+    std::optional<int> peakTasks;
     std::chrono::milliseconds elapsed{0};
-    /// For `cannotStart`: why the program could not be run.
+    /// For `cannotStart`: why the program could not be run, or its sandbox not be set up.
     std::string startError;
 
     [[nodiscard]] bool succeeded() const { return ending == Ending::exited && exitStatus == 0; }

@@ -21,6 +21,8 @@
 #include "host/HostController.hpp"
 #include "host/HostOptions.hpp"
 #include "host/WidgetCenter.hpp"
+#include "host/sandbox/Landlock.hpp"
+#include "host/sandbox/SandboxProbe.hpp"
 #ifdef QUELLIN_HOST_WITH_WINDOW
 #include "host/window/AccessibilityBus.hpp"
 #include "host/window/DesktopWindow.hpp"
@@ -231,6 +233,22 @@ int main(int argc, char** argv) {
         return kBadArgument;
     }
     host::HostConfiguration configuration = configurationFor(options, std::move(*lookup.bundle));
+    // Tried once, before any request: a sandbox that cannot be made is a reason not to start,
+    // never one to run the extension without it.
+    const host::sandbox::SandboxSelection sandbox = host::sandbox::selectSandbox(options.sandbox);
+    if (!sandbox.kind) {
+        std::cerr << "quellin-host: "
+                  << (options.sandbox == host::sandbox::SandboxChoice::automatic
+                          ? std::string()
+                          : "--sandbox " +
+                                std::string(
+                                    host::sandbox::sandboxChoiceNames.nameOf(options.sandbox)) +
+                                ": ")
+                  << sandbox.problem << '\n';
+        return kBadArgument;
+    }
+    configuration.sandbox = *sandbox.kind;
+    configuration.landlockABI = host::sandbox::landlockABI();
     const host::GMainLoopPtr loop(g_main_loop_new(nullptr, FALSE));
     return options.command == host::HostOptions::Command::window
                ? runWindow(options, std::move(configuration), loop.get())

@@ -1,5 +1,7 @@
 // The extension's launcher: loads the extension library that lies beside this executable and
-// enters it at the platform's extension entry. It holds none of the extension's logic.
+// enters it at the platform's extension entry. It holds none of the extension's logic. When the
+// host hands it a sandbox's policy, it enters that sandbox first and loads nothing unless it
+// holds (host/sandbox/LauncherSandbox.hpp).
 
 #include <dlfcn.h>
 #include <limits.h>
@@ -8,11 +10,16 @@
 #include <cstdio>
 #include <string>
 
+#include "host/sandbox/LauncherSandbox.hpp"
+#include "host/sandbox/PolicyHandOver.hpp"
+
 namespace {
 
 constexpr const char* kLibraryName = "libQuellinWidgets.so";
 constexpr const char* kEntryName = "NSExtensionMain";
 constexpr int kCannotLaunch = 127;
+
+bool sandboxed = false;
 
 std::string executableFolder() {
     char path[PATH_MAX];
@@ -25,7 +32,29 @@ std::string executableFolder() {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUELLIN_LAUNCHER_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUELLIN_LAUNCHER_SANITIZED 1
+#endif
+#endif
+#ifdef QUELLIN_LAUNCHER_SANITIZED
+// LeakSanitizer's check at exit traces the process's own threads, which a sandbox's seccomp
+// filter refuses: a sanitized build's sandboxed extension skips it (its code is leak-checked
+// where the tests run it in-process).
+extern "C" int __lsan_is_turned_off() {
+    return sandboxed ? 1 : 0;
+}
+#endif
+
 int main(int argc, char* argv[]) {
+    const host::sandbox::LauncherSandbox sandbox = host::sandbox::enterHandedOverSandbox();
+    if (!sandbox.problem.empty()) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], sandbox.problem.c_str());
+        return host::sandbox::kSandboxRefusedStatus;
+    }
+    sandboxed = sandbox.requested;
     // An absolute path, so the loader never searches LD_LIBRARY_PATH or the working folder
     // for a library of the same name.
     const std::string library = executableFolder() + "/" + kLibraryName;

@@ -6,8 +6,12 @@
 //                          yardstick of the latency
 //   BM_HostIdleCpu         the host's CPU time (all its threads) over 60 real seconds with
 //                          nothing to do, clock at real speed
-//   BM_RequestFootprint    the extension's footprint as the host reports it, for the two-entry
-//                          timeline with pictures of all five families in both schemes
+//   BM_RequestFootprint    the request's footprint as the host reports it (the sandbox's own
+//                          processes count), for the two-entry timeline with pictures of all
+//                          five families in both schemes, in each sandbox this machine makes
+//   BM_SandboxCost         what each sandbox adds to a request and to the reload latency: the
+//                          hosts of every sandbox and of none take turns, one change each, and
+//                          each turn's difference to none is one pair; medians of the pairs
 // QUELLIN_HOST_BENCH_EXTENSION names another extension bundle, for instance a rigged one, to
 // see the host's own share of the latency.
 
@@ -18,6 +22,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -88,7 +93,8 @@ struct HostSession {
     std::unique_ptr<RunningHost> host;
     std::string error;
 
-    explicit HostSession(const std::vector<std::string>& extra) {
+    explicit HostSession(std::vector<std::string> extra, const std::string& sandbox = "auto") {
+        extra.insert(extra.end(), {"--sandbox", sandbox});
         const fs::path dataHome = scratch.path() / "data";
         snapshotFile =
             dataHome / "group-containers" / appGroupOf(extensionBundle()) / "WidgetSnapshot.json";
@@ -230,30 +236,119 @@ void BM_HostIdleCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_HostIdleCpu)->Iterations(1)->Unit(benchmark::kSecond);
 
+/// The sandboxes the host is measured in: `none` first, as the floor of every pair.
+constexpr const char* kSandboxes[] = {"none", "bubblewrap", "landlock"};
+
+/// One change of the snapshot on `session`'s host: the reload latency (rename to pictures in
+/// place) and the request's own time as the host measured it, in milliseconds; nothing when no
+/// new pictures came.
+std::optional<std::pair<double, double>> oneReload(HostSession& session, int& request,
+                                                   double progress) {
+    const std::size_t from = session.host->events().size();
+    const auto start = std::chrono::steady_clock::now();
+    replaceSnapshot(session.snapshotFile, progress);
+    const auto shown = session.host->waitFor("entryShown", {{"request", ++request}}, 30s, from);
+    const auto end = std::chrono::steady_clock::now();
+    const auto answered = session.host->waitFor("answered", {{"request", request}}, 1s, from);
+    if (!shown || !answered) return std::nullopt;
+    // Past the coalescing window, so each change is one reload of its own.
+    session.host->readFor(300ms);
+    return std::pair{std::chrono::duration<double, std::milli>(end - start).count(),
+                     (*answered)["elapsedMs"].get<double>()};
+}
+
 void BM_RequestFootprint(benchmark::State& state) {
-    HostSession session({"--family", "all", "--scheme", "light,dark", "--scale", "3"});
-    if (!session.error.empty()) {
-        state.SkipWithError(session.error.c_str());
+    std::vector<std::pair<std::string, std::unique_ptr<HostSession>>> sessions;
+    for (const char* sandbox : kSandboxes) {
+        auto session = std::make_unique<HostSession>(
+            std::vector<std::string>{"--family", "all", "--scheme", "light,dark", "--scale", "3"},
+            sandbox);
+        // A sandbox this machine cannot make is left out; the others are still measured.
+        if (session->error.empty()) sessions.emplace_back(sandbox, std::move(session));
+    }
+    if (sessions.empty()) {
+        state.SkipWithError("the extension answers the host in no sandbox");
         return;
     }
-    int request = 1;
-    double largest = 0;
+    std::map<std::string, double> largest;
+    std::map<std::string, int> requests;
     for (auto _ : state) {
-        const std::size_t from = session.host->events().size();
-        replaceSnapshot(session.snapshotFile, 0.5);
-        const auto answered =
-            session.host->waitFor("answered", {{"request", ++request}}, 30s, from);
-        if (!answered || (*answered)["entries"].size() != 2 ||
-            (*answered)["footprintBytes"].is_null()) {
-            state.SkipWithError("no two-entry answer with a footprint");
-            return;
+        for (auto& [sandbox, session] : sessions) {
+            const std::size_t from = session->host->events().size();
+            replaceSnapshot(session->snapshotFile, 0.5);
+            // Request 1 was the host's first, at its start.
+            const int request = ++requests.try_emplace(sandbox, 1).first->second;
+            const auto told = session->host->waitFor("answered", {{"request", request}}, 30s, from);
+            if (!told || (*told)["entries"].size() != 2 || (*told)["footprintBytes"].is_null()) {
+                state.SkipWithError(
+                    ("no two-entry answer with a footprint under " + sandbox).c_str());
+                return;
+            }
+            largest[sandbox] = std::max(largest[sandbox], (*told)["footprintBytes"].get<double>());
+            session->host->readFor(300ms);
         }
-        largest = std::max(largest, (*answered)["footprintBytes"].get<double>());
-        session.host->readFor(300ms);
     }
-    state.counters["footprint_MB"] = largest / 1e6;
+    // The figure the summary reads is the default sandbox's, which is the first made here.
+    state.counters["footprint_MB"] =
+        (largest.contains("bubblewrap") ? largest["bubblewrap"] : largest.begin()->second) / 1e6;
+    for (const auto& [sandbox, bytes] : largest)
+        state.counters["footprint_MB_" + sandbox] = bytes / 1e6;
     state.counters["cap_MB"] = 30;
 }
 BENCHMARK(BM_RequestFootprint)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_SandboxCost(benchmark::State& state) {
+    struct Measured {
+        std::string sandbox;
+        std::unique_ptr<HostSession> session;
+        int request = 1;
+        std::vector<double> latencies, requestTimes, addedLatency, addedRequestTime;
+    };
+    std::vector<Measured> hosts;
+    for (const char* sandbox : kSandboxes) {
+        auto session = std::make_unique<HostSession>(
+            std::vector<std::string>{"--family", kFamilies, "--scheme", "light", "--scale", "2"},
+            sandbox);
+        if (!session->error.empty()) {
+            if (hosts.empty()) {
+                state.SkipWithError(("no floor: --sandbox none: " + session->error).c_str());
+                return;
+            }
+            continue;  // a sandbox this machine cannot make
+        }
+        Measured measured;
+        measured.sandbox = sandbox;
+        measured.session = std::move(session);
+        hosts.push_back(std::move(measured));
+    }
+    int turn = 0;
+    for (auto _ : state) {
+        double total = 0;
+        const double progress = (++turn % 10) / 10.0;
+        for (Measured& host : hosts) {
+            const auto reload = oneReload(*host.session, host.request, progress);
+            if (!reload) {
+                state.SkipWithError(
+                    ("no new pictures after a change under " + host.sandbox).c_str());
+                return;
+            }
+            host.latencies.push_back(reload->first);
+            host.requestTimes.push_back(reload->second);
+            total += reload->first;
+            // Paired with the turn's run without a sandbox, which went first.
+            host.addedLatency.push_back(reload->first - hosts.front().latencies.back());
+            host.addedRequestTime.push_back(reload->second - hosts.front().requestTimes.back());
+        }
+        state.SetIterationTime(total / 1000);
+    }
+    for (const Measured& host : hosts) {
+        state.counters["reload_ms_" + host.sandbox] = median(host.latencies);
+        state.counters["request_ms_" + host.sandbox] = median(host.requestTimes);
+        if (host.sandbox == "none") continue;
+        state.counters["added_reload_ms_" + host.sandbox] = median(host.addedLatency);
+        state.counters["added_request_ms_" + host.sandbox] = median(host.addedRequestTime);
+    }
+}
+BENCHMARK(BM_SandboxCost)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

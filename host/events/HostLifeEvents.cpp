@@ -17,6 +17,8 @@ EventFields Start::fields() const {
         {"budget", budget ? EventFields(*budget) : EventFields("unlimited")},
         {"memoryLimitBytes", memoryLimitBytes},
         {"timeLimitSeconds", seconds(timeLimit)},
+        {"sandbox", sandbox::sandboxKindNames.nameOf(sandbox)},
+        {"landlockABI", orNull(landlockABI)},
         {"families", namesIn(contract::widgetFamilyNames, pictures.families)},
         {"schemes", namesIn(contract::colorSchemeNames, pictures.schemes)},
         {"scale", pictures.scale},
@@ -39,6 +41,18 @@ std::string Start::sentence() const {
     told += realTime ? ", real time"
                      : ", time-lapse from " + isoWithMilliseconds(clockStart) + " at " +
                            foundation::shortestNumberText(clockSpeed) + "x";
+    switch (sandbox) {
+        case sandbox::SandboxKind::bubblewrap:
+            told += "; each request in a bubblewrap sandbox";
+            break;
+        case sandbox::SandboxKind::landlock:
+            told += "; each request in a Landlock sandbox (ABI " +
+                    std::to_string(landlockABI.value_or(0)) + ")";
+            break;
+        case sandbox::SandboxKind::none:
+            told += "; NO SANDBOX (--sandbox none): the extension runs with all of your rights";
+            break;
+    }
     if (!snapshotFile) told += "; no app group, so no snapshot file to watch";
     return told;
 }

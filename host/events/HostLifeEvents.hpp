@@ -1,6 +1,6 @@
 #pragma once
-// The host's start and stop: what it runs and under which limits, what the surface tells of
-// itself, and why it ended.
+// The host's start and stop: what it runs, in which sandbox and under which limits, what the
+// surface tells of itself, and why it ended.
 
 #include <chrono>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include "foundation/Date.hpp"
 #include "host/events/EventGroup.hpp"
 #include "host/events/WindowEvents.hpp"
+#include "host/sandbox/SandboxKind.hpp"
 
 namespace host::events {
 
@@ -39,6 +40,10 @@ struct Start {
     std::optional<int> budget;
     std::uint64_t memoryLimitBytes = 0;
     std::chrono::milliseconds timeLimit{0};
+    /// The sandbox every request runs in.
+    sandbox::SandboxKind sandbox = sandbox::SandboxKind::none;
+    /// For Landlock, the kernel's ABI: from 6 on it also keeps signals and abstract sockets in.
+    std::optional<int> landlockABI;
     contract::PictureSettings pictures;
     StartSurface surface;
 

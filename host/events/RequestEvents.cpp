@@ -89,6 +89,8 @@ FailureReason RequestFailed::reason() const {
             return FailureReason::signal;
         case Ending::memoryCap:
             return FailureReason::memoryCap;
+        case Ending::taskLimit:
+            return FailureReason::taskLimit;
         case Ending::timeLimit:
             return FailureReason::timeLimit;
         case Ending::outputTooLarge:
@@ -113,6 +115,8 @@ std::string RequestFailed::detail() const {
         case Ending::memoryCap:
             return "footprint " + megabytes(footprintBytes.value_or(0)) + " over the " +
                    megabytes(footprintLimitBytes) + " cap; killed";
+        case Ending::taskLimit:
+            return "more than " + std::to_string(taskLimit) + " processes and threads; killed";
         case Ending::timeLimit:
             return "no answer within " + std::to_string(timeLimit.count()) + " ms; killed";
         case Ending::outputTooLarge:
@@ -140,6 +144,10 @@ EventFields RequestFailed::fields() const {
         case Ending::memoryCap:
             told["footprintBytes"] = orNull(footprintBytes);
             told["limitBytes"] = footprintLimitBytes;
+            break;
+        case Ending::taskLimit:
+            told["tasks"] = orNull(tasks);
+            told["limitTasks"] = taskLimit;
             break;
         case Ending::timeLimit:
             told["limitSeconds"] = seconds(timeLimit);

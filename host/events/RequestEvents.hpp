@@ -55,12 +55,21 @@ struct ReloadDeferred {
 };
 
 /// Why a request failed, as the "reason" field names it.
-enum class FailureReason { exitStatus, signal, memoryCap, timeLimit, badAnswer, cannotStart };
+enum class FailureReason {
+    exitStatus,
+    signal,
+    memoryCap,
+    taskLimit,
+    timeLimit,
+    badAnswer,
+    cannotStart
+};
 
-inline constexpr foundation::NameTable<FailureReason, 6> failureReasonNames{{
+inline constexpr foundation::NameTable<FailureReason, 7> failureReasonNames{{
     {FailureReason::exitStatus, "exitStatus"},
     {FailureReason::signal, "signal"},
     {FailureReason::memoryCap, "memoryCap"},
+    {FailureReason::taskLimit, "taskLimit"},
     {FailureReason::timeLimit, "timeLimit"},
     {FailureReason::badAnswer, "badAnswer"},
     {FailureReason::cannotStart, "cannotStart"},
@@ -77,6 +86,9 @@ struct RequestFailed {
     std::string startError;
     std::optional<std::uint64_t> footprintBytes;
     std::uint64_t footprintLimitBytes = 0;
+    /// The most processes and threads seen, and the limit.
+    std::optional<int> tasks;
+    int taskLimit = 0;
     std::chrono::milliseconds timeLimit{0};
     std::size_t outputLimitBytes = 0;
     std::chrono::milliseconds elapsed{0};

@@ -87,7 +87,7 @@ TEST(FootprintSamplerTest, KillsAGroupOverTheCapByItselfAndKeepsThePeak) {
     for (const Case& c : cases) {
         GroupLeader leader({c.program.string(), "timeline"});
         ASSERT_GT(leader.pid(), 0) << c.name;
-        FootprintSampler sampler(leader.pid(), limits);
+        FootprintSampler sampler(host::RequestMembership::processGroup(leader.pid()), limits);
         const std::optional<int> status = leader.waitForEnd(20s);
         ASSERT_TRUE(status) << c.name << ": nothing but the sampler can end it";
         EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << c.name;
@@ -105,7 +105,7 @@ TEST(FootprintSamplerTest, KillsAGroupOverTheCapByItselfAndKeepsThePeak) {
 TEST(FootprintSamplerTest, KeepsThePeakOfAGroupWithinTheCapAndLeavesItAlone) {
     GroupLeader leader({"/bin/sh", "-c", "sleep 0.3"});
     ASSERT_GT(leader.pid(), 0);
-    FootprintSampler sampler(leader.pid(), RunLimits{});
+    FootprintSampler sampler(host::RequestMembership::processGroup(leader.pid()), RunLimits{});
     const std::optional<int> status = leader.waitForEnd(10s);
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "it ended on its own";
@@ -137,7 +137,7 @@ TEST(FootprintSamplerTest, EndsItsThreadAtOnceWhenTheLeaderEndsOrWhenToldToStop)
         {
             GroupLeader leader({"/bin/sh", "-c", c.script});
             ASSERT_GT(leader.pid(), 0) << c.name;
-            FootprintSampler sampler(leader.pid(), limits);
+            FootprintSampler sampler(host::RequestMembership::processGroup(leader.pid()), limits);
             if (c.leaderEnds) {
                 ASSERT_TRUE(leader.waitForEnd(10s)) << c.name;
                 // Nobody has asked it to stop yet.
@@ -170,7 +170,7 @@ TEST(FootprintSamplerTest, ALeaderThatCannotBeWatchedStartsNoThread) {
     const std::size_t threadsBefore = testing_support::threadCount();
     GroupLeader leader({"/bin/sh", "-c", "exit 0"});
     ASSERT_TRUE(leader.waitForEnd(10s));  // reaped: its id now names no process
-    FootprintSampler sampler(leader.pid(), RunLimits{});
+    FootprintSampler sampler(host::RequestMembership::processGroup(leader.pid()), RunLimits{});
     EXPECT_EQ(testing_support::threadCount(), threadsBefore);
     const FootprintFindings findings = sampler.stop();
     EXPECT_FALSE(findings.peakBytes);

@@ -9,6 +9,7 @@
 #include "host/HostController.hpp"
 #include "support/MainLoopRunner.hpp"
 #include "support/RiggedBundle.hpp"
+#include "support/SandboxSupport.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {
@@ -30,6 +31,15 @@ struct RecordingSurface : host::HostObserver {
     void hostEvent(const HostEvent& event) override { events.push_back(event); }
     void picturesChanged(const HostState&) override { ++pictureChanges; }
     void stateChanged(const HostState&) override { ++stateChanges; }
+    /// The requests the controller sent, oldest first: how it runs the extension.
+    [[nodiscard]] std::vector<host::events::RequestSent> requestsSent() const {
+        std::vector<host::events::RequestSent> sent;
+        for (const HostEvent& event : events) {
+            if (const auto* request = event.as<host::events::RequestSent>())
+                sent.push_back(*request);
+        }
+        return sent;
+    }
     [[nodiscard]] bool told(const std::string& name, int request) const {
         return std::any_of(events.begin(), events.end(), [&](const HostEvent& event) {
             return event.name() == name && host::requestOfEvent(event.body) == request;
@@ -45,8 +55,14 @@ class HostControllerTest : public ::testing::Test {
     testing_support::RiggedBundle bundle{scratch.path() / "QuellinWidgets.appex"};
     RecordingSurface surface;
 
+    void SetUp() override {
+        if (!testing_support::sandboxHere().kind)
+            GTEST_SKIP() << testing_support::sandboxHere().problem;
+    }
+
     std::unique_ptr<HostController> startController(std::optional<int> budget) {
         host::HostConfiguration configuration;
+        configuration.sandbox = *testing_support::sandboxHere().kind;
         configuration.extension = *host::locateExtension(bundle.folder(), {}).bundle;
         configuration.clock = host::Clock::timeLapse(foundation::Date{787'500'000}, 1,
                                                      std::chrono::system_clock::now());
@@ -119,16 +135,12 @@ TEST_F(HostControllerTest, ASettingsChangeAsksForOtherPicturesOutsideTheBudget) 
     EXPECT_EQ(controller->state().pictureOnShow(WidgetFamily::systemSmall, ColorScheme::light),
               nullptr)
         << "no longer asked for";
-    const std::vector<std::string> arguments = bundle.runs().at(1).arguments;
+    const std::vector<host::events::RequestSent> sent = surface.requestsSent();
+    ASSERT_EQ(sent.size(), 2u);
+    const std::vector<std::string>& arguments = sent[1].commandLine;
     EXPECT_NE(std::find(arguments.begin(), arguments.end(), "--redacted"), arguments.end());
     EXPECT_NE(std::find(arguments.begin(), arguments.end(), "accented"), arguments.end());
-    const auto sent =
-        std::find_if(surface.events.begin(), surface.events.end(), [](const HostEvent& event) {
-            return event.as<host::events::RequestSent>() != nullptr &&
-                   host::requestOfEvent(event.body) == 2;
-        });
-    ASSERT_NE(sent, surface.events.end());
-    EXPECT_EQ(sent->as<host::events::RequestSent>()->reason, host::RequestReason::settings);
+    EXPECT_EQ(sent[1].reason, host::RequestReason::settings);
 
     controller->changeSettings(dark);  // the same settings again: nothing to ask
     testing_support::runMainLoopFor(100ms);
@@ -147,7 +159,7 @@ TEST_F(HostControllerTest, ATapIsAnsweredFromThePictureOnShowWithoutAProcess) {
     EXPECT_TRUE(answered) << "nothing on show yet: answered at once, with nothing";
     EXPECT_FALSE(url);
     ASSERT_TRUE(runMainLoopUntil([&] { return surface.pictureChanges > 0; }, 10s));
-    const std::size_t runs = bundle.runs().size();
+    const std::size_t runs = surface.requestsSent().size();
     // The rigged pictures are a link to the map on their left half and open the routes elsewhere.
     bundle.rig({{"mode", "crash"}});
 
@@ -175,7 +187,7 @@ TEST_F(HostControllerTest, ATapIsAnsweredFromThePictureOnShowWithoutAProcess) {
         EXPECT_TRUE(answered) << c.name << ": answered at once";
         EXPECT_EQ(url, c.url) << c.name;
     }
-    EXPECT_EQ(bundle.runs().size(), runs) << "no process for a tap";
+    EXPECT_EQ(surface.requestsSent().size(), runs) << "no process for a tap";
     const HostEvent& told = surface.events.back();
     ASSERT_NE(told.as<host::events::Tap>(), nullptr) << told.jsonLine();
     EXPECT_EQ(told.as<host::events::Tap>()->entry, 0u);

@@ -39,6 +39,24 @@ TEST(HostOptionsTest, RunHasThePlatformsDefaults) {
     EXPECT_EQ(options.pictures.textSize, contract::DynamicTypeSize::large);
     EXPECT_FALSE(options.pictures.layoutDirection) << "the extension follows its localization";
     EXPECT_EQ(options.sentences, host::EventSentences::whenTerminal);
+    EXPECT_EQ(options.sandbox, host::sandbox::SandboxChoice::automatic)
+        << "a sandbox, whichever works; never none unless asked for";
+}
+
+TEST(HostOptionsTest, ReadsTheSandboxByName) {
+    using host::sandbox::SandboxChoice;
+    for (const auto& [name, choice] :
+         {std::pair{"auto", SandboxChoice::automatic},
+          std::pair{"bubblewrap", SandboxChoice::bubblewrap},
+          std::pair{"landlock", SandboxChoice::landlock}, std::pair{"none", SandboxChoice::none}}) {
+        for (const char* command : {"run", "window"}) {
+            std::vector<std::string> arguments{command, "--sandbox", name};
+            if (std::string(command) == "run") arguments.insert(arguments.end(), {"--out", "o"});
+            const HostOptionsParse parsed = parse(arguments);
+            ASSERT_TRUE(parsed.options) << command << " " << name << ": " << parsed.error;
+            EXPECT_EQ(parsed.options->sandbox, choice) << command << " " << name;
+        }
+    }
 }
 
 TEST(HostOptionsTest, ReadsEveryOption) {
@@ -141,6 +159,8 @@ TEST(HostOptionsTest, RefusesBadArgumentsByName) {
         {{"run", "--out", "o", "--scheme", "sepia"}, "--scheme"},
         {{"run", "--out", "o", "--scale", "4"}, "--scale"},
         {{"run", "--out", "o", "--rendering-mode", "tinted"}, "--rendering-mode"},
+        {{"run", "--out", "o", "--sandbox", "chroot"}, "--sandbox"},
+        {{"run", "--out", "o", "--sandbox", "off"}, "--sandbox"},
         {{"run", "--out", "o", "--text-size", "huge"}, "--text-size"},
         {{"run", "--out", "o", "--layout-direction", "upward"}, "--layout-direction"},
         {{"window", "--text-size", "accessibility6"}, "--text-size"},

@@ -20,53 +20,79 @@ using host::ProcessFootprint;
 constexpr const char* kRollup =
     "55ca9641a000-7ffc59b4f000 ---p 00000000 00:00 0                          [rollup]\n"
     "Rss:               62340 kB\n"
+    "Pss:               58000 kB\n"
     "Pss_Dirty:         55700 kB\n"
+    "Pss_Anon:          50000 kB\n"
+    "Pss_File:           2300 kB\n"
+    "Pss_Shmem:          5700 kB\n"
     "Shared_Clean:       6640 kB\n"
+    "Shared_Dirty:       8000 kB\n"
     "Private_Clean:         0 kB\n"
     "Private_Dirty:     55700 kB\n"
     "Swap:                100 kB\n"
-    "SwapPss:             100 kB\n";
+    "SwapPss:              60 kB\n";
 
-TEST(ProcessFootprintTest, ReadsPrivateDirtyPlusSwap) {
-    EXPECT_EQ(footprintFromSmapsRollup(kRollup), (55700u + 100u) * 1024u);
+TEST(ProcessFootprintTest, ReadsAnonymousAndSharedMemoryByItsShare) {
+    EXPECT_EQ(footprintFromSmapsRollup(kRollup), (50000u + 5700u + 60u) * 1024u)
+        << "Pss_Anon + Pss_Shmem + SwapPss";
     struct Case {
         const char* name;
         const char* text;
+        std::optional<std::uint64_t> kilobytes;
     };
-    const Case unreadable[] = {
-        {"empty (the process has ended)", ""},
-        {"no swap line", "Private_Dirty:  10 kB\n"},
-        {"no private dirty line", "Swap:  0 kB\n"},
-        {"a number that is not one", "Private_Dirty:  x kB\nSwap: 0 kB\n"},
-        {"only SwapPss, which is not Swap", "Private_Dirty: 1 kB\nSwapPss: 0 kB\n"},
+    const Case cases[] = {
+        {"a kernel before 5.9: shared dirty pages count whole",
+         "Private_Dirty: 10 kB\nShared_Dirty: 4 kB\nSwap: 1 kB\n", 15},
+        {"empty (the process has ended)", "", std::nullopt},
+        {"no swap line", "Private_Dirty:  10 kB\nShared_Dirty: 0 kB\n", std::nullopt},
+        {"no proportional swap beside the proportional memory",
+         "Pss_Anon: 1 kB\nPss_Shmem: 1 kB\nPrivate_Dirty: 1 kB\n", std::nullopt},
+        {"a number that is not one", "Pss_Anon: x kB\nPss_Shmem: 0 kB\nSwapPss: 0 kB\n",
+         std::nullopt},
+        {"only SwapPss, which is not Swap",
+         "Private_Dirty: 1 kB\nShared_Dirty: 0 kB\nSwapPss: 0 kB\n", std::nullopt},
     };
-    for (const Case& c : unreadable) EXPECT_FALSE(footprintFromSmapsRollup(c.text)) << c.name;
+    for (const Case& c : cases) {
+        const std::optional<std::uint64_t> bytes =
+            c.kilobytes ? std::optional<std::uint64_t>(*c.kilobytes * 1024) : std::nullopt;
+        EXPECT_EQ(footprintFromSmapsRollup(c.text), bytes) << c.name;
+    }
 }
 
-TEST(ProcessFootprintTest, ReadsTheCheapEstimateFromStatus) {
-    EXPECT_EQ(
-        anonymousMemoryFromStatus(
-            "Name:\tx\nVmRSS:\t 900 kB\nRssAnon:\t  300 kB\nRssFile:\t 600 kB\nVmSwap:\t 5 kB\n"),
-        305u * 1024u);
+TEST(ProcessFootprintTest, ReadsTheCheapEstimateAndTheThreadsFromStatus) {
+    const char* status =
+        "Name:\tx\nThreads:\t7\nVmRSS:\t 900 kB\nRssAnon:\t  300 kB\nRssFile:\t 600 kB\n"
+        "RssShmem:\t 40 kB\nVmSwap:\t 5 kB\n";
+    EXPECT_EQ(anonymousMemoryFromStatus(status), (300u + 40u + 5u) * 1024u)
+        << "shared memory counts: a shared mapping must make the estimate grow";
+    EXPECT_EQ(host::threadsFromStatus(status), 7);
     EXPECT_FALSE(anonymousMemoryFromStatus("Name:\tzombie\nState:\tZ (zombie)\n"))
         << "a zombie has no memory lines";
+    EXPECT_FALSE(anonymousMemoryFromStatus("RssAnon:\t1 kB\nVmSwap:\t0 kB\n"))
+        << "no shared memory line";
 }
 
-TEST(ProcessFootprintTest, ReadsTheProcessGroupFromStat) {
+TEST(ProcessFootprintTest, ReadsTheParentAndGroupFromStat) {
     struct Case {
         const char* name;
         const char* stat;
-        std::optional<int> group;
+        std::optional<host::ProcessLineage> lineage;
     };
     const Case cases[] = {
-        {"a plain command", "4242 (sh) S 4200 4242 4200 34816 4242 4194304 120 0 0 0", 4242},
-        {"a command with spaces and parentheses", "77 (a) b (c)) R 1 70 70 0 -1 4194560", 70},
+        {"a plain command", "4242 (sh) S 4200 4242 4200 34816 4242 4194304 120 0 0 0",
+         host::ProcessLineage{4200, 4242}},
+        {"a command with spaces and parentheses", "77 (a) b (c)) R 1 70 70 0 -1 4194560",
+         host::ProcessLineage{1, 70}},
         {"cut short before the group", "77 (sh) S 1", std::nullopt},
         {"no command", "77 sh S 1 70", std::nullopt},
         {"a group that is not a number", "77 (sh) S 1 x7 70", std::nullopt},
+        {"a parent that is not a number", "77 (sh) S one 70 70", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(host::processGroupFromStat(c.stat), c.group) << c.name;
-    EXPECT_EQ(ProcessFootprint(getpid()).processGroup(), getpgrp()) << "this test's own process";
+    for (const Case& c : cases) EXPECT_EQ(host::lineageFromStat(c.stat), c.lineage) << c.name;
+    const std::optional<host::ProcessLineage> own = ProcessFootprint(getpid()).lineage();
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->group, getpgrp()) << "this test's own process";
+    EXPECT_EQ(own->parent, getppid()) << "this test's own process";
 }
 
 TEST(ProcessFootprintTest, SeesWhatAChildAllocatesAndNothingOnceItIsGone) {

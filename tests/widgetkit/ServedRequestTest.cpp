@@ -44,7 +44,7 @@ std::string summary(const ServedRequest& r) {
          << " at=" << r.tapPoint.x << ',' << r.tapPoint.y
          << " snapshot=" << r.snapshotDocument.value_or("-")
          << " record=" << r.recordFolder.value_or("-") << " verify=" << r.verifyFolder.value_or("-")
-         << " tolerance=" << r.tolerance;
+         << " tolerance=" << r.tolerance << " audit=" << r.audit;
     return text.str();
 }
 
@@ -152,6 +152,23 @@ TEST(ServedRequestParsing, OptionsFillTheRequest) {
           .outputPath = "report",
           .verifyFolder = "refs",
           .tolerance = 0}},
+        {"an audit, in both schemes unless told",
+         {"audit"},
+         {.command = Command::audit, .schemes = {ColorScheme::light, ColorScheme::dark}}},
+        {"an audit's findings with their pictures, of a document",
+         {"audit", "--out", "findings", "--scheme", "dark", "--snapshot", "/s.json", "--scale",
+          "2"},
+         {.command = Command::audit,
+          .schemes = {ColorScheme::dark},
+          .outputPath = "findings",
+          .snapshotDocument = "/s.json",
+          .scale = 2}},
+        {"the sheet with the audit's section",
+         {"preview", "--out", "sheet", "--audit"},
+         {.command = Command::preview,
+          .schemes = {ColorScheme::light, ColorScheme::dark},
+          .outputPath = "sheet",
+          .audit = true}},
         {"a document on standard input",
          {"timeline", "--snapshot", "-"},
          {.command = Command::timeline, .snapshotDocument = "-"}},
@@ -246,6 +263,12 @@ TEST(ServedRequestParsing, RefusalsNameTheOptionAtFault) {
          {"preview", "--verify", "v", "--tolerance", "256"},
          "--tolerance"},
         {"a record on another command", {"render", "--record", "r"}, "--record"},
+        {"an audit at one text size", {"audit", "--text-size", "xxxLarge"}, "--text-size"},
+        {"an audit in one direction",
+         {"audit", "--layout-direction", "rightToLeft"},
+         "--layout-direction"},
+        {"references recorded with an audit", {"preview", "--record", "r", "--audit"}, "--audit"},
+        {"references verified with an audit", {"preview", "--verify", "v", "--audit"}, "--audit"},
     };
     for (const Case& c : cases) {
         const widgetkit::ServedRequestParse parsed = parse(c.arguments);

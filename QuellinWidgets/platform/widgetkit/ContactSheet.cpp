@@ -36,7 +36,11 @@ ContactSheet::ContactSheet(const SheetPlan& plan, std::filesystem::path folder,
 
 void ContactSheet::add(const DrawnVariant& drawn) {
     const std::string checksum = pictureChecksum(drawn.picture);
-    auto [found, isNew] = figureByChecksum_.try_emplace(checksum, figures_.size());
+    // The audit's pictures carry the spots it marks, so they are shown in its section even when
+    // another section shows the same pixels.
+    const bool audited = plan_.sections[drawn.section].kind == Kind::audit;
+    auto [found, isNew] =
+        figureByChecksum_.try_emplace((audited ? "audit " : "") + checksum, figures_.size());
     if (isNew) {
         const std::optional<std::string> png =
             requireRenderer().encodePNG(drawn.picture, compression_);
@@ -75,6 +79,12 @@ void ContactSheet::mark(const SheetVariant& variant, GalleryPage::Mark mark) {
     marks.push_back(std::move(mark));
 }
 
+std::optional<std::string> ContactSheet::fileOf(const SheetVariant& variant) const {
+    const auto found = figureByVariant_.find(&variant);
+    if (found == figureByVariant_.end()) return std::nullopt;
+    return figures_[found->second].shown.file;
+}
+
 std::vector<std::string> ContactSheet::captionLines(const Figure& figure) const {
     // Variants of one state in one section share a line: "paused · fresh · light, dark".
     std::vector<std::pair<std::pair<std::size_t, std::string>, std::vector<std::string>>> groups;
@@ -97,6 +107,9 @@ std::vector<std::string> ContactSheet::captionLines(const Figure& figure) const 
                 break;
             case Kind::localizations:
                 lines.push_back("localization " + joined(distinctions));
+                break;
+            case Kind::audit:
+                for (const std::string& distinction : distinctions) lines.push_back(distinction);
                 break;
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The sheet as it is drawn: each picture that differs from every one before it is written once
 // into the sheet's folder, under the name of the first variant that drew it, and every later
-// variant that draws the same pixels joins that picture's figure and caption. Keeps what a
+// variant that draws the same pixels joins that picture's figure and caption (the audit's
+// pictures, which carry its marks, among themselves). Keeps what a
 // record of references needs of every variant (its file, size and checksum), and turns the
 // figures into the sheet's page. Internal to the request server.
 
@@ -38,6 +39,8 @@ class ContactSheet {
     void add(const DrawnVariant& drawn);
     /// Marks a spot on the figure of a variant already added (an audit's finding).
     void mark(const SheetVariant& variant, GalleryPage::Mark mark);
+    /// The file of the picture `variant` was drawn as, when it was added.
+    [[nodiscard]] std::optional<std::string> fileOf(const SheetVariant& variant) const;
 
     [[nodiscard]] const std::vector<Recorded>& recorded() const { return recorded_; }
     /// The number of distinct pictures written.

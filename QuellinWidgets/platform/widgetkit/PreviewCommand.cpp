@@ -10,6 +10,7 @@
 #include "QuellinWidgets/platform/widgetkit/MachineOutput.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/SheetCommands.hpp"
+#include "QuellinWidgets/platform/widgetkit/WidgetAuditRun.hpp"
 #include "foundation/CountedText.hpp"
 #include "foundation/ISO8601.hpp"
 
@@ -64,15 +65,30 @@ RequestAnswer preview(const ServedRequest& request, const WidgetConfiguration& w
     if (request.recordFolder) return recordReferences(request, widget, err);
     requireRenderer();
     const fs::path folder = preparedSheetFolder(*request.outputPath, "--out");
-    const SheetPlan plan = planSheet(request, widget);
+    SheetPlan plan = planSheet(request, widget);
+    if (request.audit) plan.sections.push_back(planAudit(request, widget));
     ContactSheet sheet(plan, folder, request.timeZone, "--out");
-    drawSheet(request, plan, "Drawing the sheet", err,
-              [&sheet](const DrawnVariant& drawn) { sheet.add(drawn); });
+    std::optional<WidgetAuditRun> audited;
+    if (request.audit) audited.emplace(plan, plan.sections.size() - 1, &sheet);
+    drawSheet(request, plan, "Drawing the sheet", err, [&](const DrawnVariant& drawn) {
+        if (!audited || !audited->take(drawn)) sheet.add(drawn);
+    });
+    RequestAnswer answer;
+    std::vector<std::string> facts = sheetFacts(request, plan, sheet);
+    if (audited) {
+        audited->finish();
+        replaceFile(folder / "audit.json", audited->json(), "--out");
+        facts.push_back(audited->summary());
+        err << "quellin-widgets: " << audited->summary() << '\n';
+        if (!audited->report().passed()) answer.status = contract::ExitStatus::negativeAnswer;
+    }
     const fs::path page = folder / "index.html";
     replaceFile(folder / "sheet.json", sheet.listing(), "--out");
-    replaceFile(page, sheet.page(widget.kind, sheetFacts(request, plan, sheet)).html(), "--out");
+    replaceFile(page, sheet.page(widget.kind, std::move(facts)).html(), "--out");
     reportMissingFonts(err);
-    return {page.string() + "\n", /*outWasPictures=*/true};
+    answer.document = page.string() + "\n";
+    answer.outWasPictures = true;
+    return answer;
 }
 
 }  // namespace widgetkit::detail

@@ -42,6 +42,8 @@ struct RequestAnswer {
 [[nodiscard]] RequestAnswer tap(const ServedRequest& request, const WidgetConfiguration& widget);
 [[nodiscard]] RequestAnswer preview(const ServedRequest& request, const WidgetConfiguration& widget,
                                     std::ostream& err);
+[[nodiscard]] RequestAnswer audit(const ServedRequest& request, const WidgetConfiguration& widget,
+                                  std::ostream& err);
 
 // ---- Shared by the commands ----
 

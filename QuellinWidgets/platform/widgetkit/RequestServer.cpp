@@ -24,6 +24,7 @@ ServedRequest withDeviceDefaults(ServedRequest request) {
     const bool showsTexts = request.command == Command::describe ||
                             request.command == Command::render || request.command == Command::tap ||
                             request.command == Command::preview ||
+                            request.command == Command::audit ||
                             (request.command == Command::timeline && request.picturesFolder);
     if (!showsTexts) return request;
     if (request.locale.empty()) request.locale = foundation::deviceLocaleIdentifier();
@@ -48,6 +49,8 @@ RequestAnswer answer(const ServedRequest& request, const WidgetConfiguration& wi
             return tap(request, widget);
         case Command::preview:
             return preview(request, widget, err);
+        case Command::audit:
+            return audit(request, widget, err);
     }
     throw RequestFailure{contract::ExitStatus::requestFault, "unknown command"};
 }

@@ -152,7 +152,8 @@ void addSharedOptions(CLI::App& command, ServedRequest& request) {
             [&request](const std::vector<std::string>& names) {
                 request.schemes = distinctValuesNamed(ui::colorSchemeNames, names);
             },
-            "Colour scheme (default light); timeline --pictures takes several, comma-separated")
+            "Colour scheme (default light); timeline --pictures, preview and audit take several, "
+            "comma-separated (preview and audit draw both by default)")
         ->check(CLI::IsMember(ui::colorSchemeNames.names()))
         ->delimiter(',')
         ->allow_extra_args(false);
@@ -261,6 +262,7 @@ std::string crossOptionProblem(const ServedRequest& request) {
         !request.verifyFolder) {
         return "--out: the sheet needs a folder to go to (or use --record or --verify)";
     }
+
     const bool picture = request.format == Format::png || request.format == Format::svg ||
                          request.format == Format::pdf;
     if (request.command == Command::render && picture && !request.outputPath) {
@@ -269,6 +271,7 @@ std::string crossOptionProblem(const ServedRequest& request) {
     if (request.command == Command::tap && request.families.size() != 1)
         return "--family: a tap needs one family";
     if (request.schemes.size() > 1 && request.command != Command::preview &&
+        request.command != Command::audit &&
         !(request.command == Command::timeline && request.picturesFolder)) {
         return "--scheme: only timeline --pictures and preview draw several schemes; " +
                std::string(requestCommandNames.nameOf(request.command)) + " draws one";
@@ -298,9 +301,16 @@ struct CommandLine {
         CLI::App& tap = command(Command::tap, "The URL a tap at a point of the entry opens");
         CLI::App& gallery = command(
             Command::preview,
-            "Pictures of every family in light and dark for every entry, with an index.html page");
+            "The sheet of every state, family and scheme, every text size, the other direction "
+            "and every localization, with an index.html page; or reference pictures recorded "
+            "or verified");
+        CLI::App& audit = command(
+            Command::audit,
+            "What breaks in every family at every text size, in both directions, in each scheme "
+            "and localization: cut and clipped texts, small links, low contrast, missing glyphs; "
+            "exit status 1 when anything is found");
         for (CLI::App* each :
-             {&describe, &timeline, &placeholder, &snapshot, &render, &tap, &gallery}) {
+             {&describe, &timeline, &placeholder, &snapshot, &render, &tap, &gallery, &audit}) {
             addSharedOptions(*each, request);
         }
 
@@ -313,12 +323,12 @@ struct CommandLine {
                 ->check(nonEmptyPath());
         CommandLineHelp::valueNamed(pictures, "DIR");
         addDrawingOptions(timeline, request, pictures);
-        for (CLI::App* several : {&timeline, &gallery}) {
+        for (CLI::App* several : {&timeline, &gallery, &audit}) {
             CommandLineHelp::valueNamed(
                 several->get_option("--scheme"),
                 foundation::alternatives(ui::colorSchemeNames.names()) + "[,...]");
         }
-        for (CLI::App* reading : {&timeline, &render, &tap, &gallery})
+        for (CLI::App* reading : {&timeline, &render, &tap, &gallery, &audit})
             addSnapshotOption(*reading, request);
         snapshot.add_flag("--preview", request.preview, "Ask as the widget gallery does");
         for (CLI::App* drawing : {&render, &tap}) {
@@ -364,6 +374,15 @@ struct CommandLine {
         CommandLineHelp::valueNamed(tap.get_option("--at"), "X,Y");
         addDrawingOptions(gallery, request);
         addPreviewModes(gallery);
+        addDrawingOptions(audit, request);
+        CommandLineHelp::valueNamed(audit.get_option("--out"), "DIR")
+            ->description(
+                "The folder for audit.json, index.html and the pictures that show an issue "
+                "(without it, the JSON goes to standard output)");
+        // The audit goes through every size and both directions itself: the options that pick
+        // one are refused with that reason, and not listed.
+        for (const char* covered : {"--text-size", "--layout-direction"})
+            audit.get_option(covered)->group("");
     }
 
     /// `preview`: a sheet into --out, references recorded into a folder, or the pictures
@@ -399,7 +418,11 @@ struct CommandLine {
             ->needs(verify)
             ->capture_default_str();
         CommandLineHelp::valueNamed(preview.get_option("--tolerance"), "N");
-        record->excludes(verify)->excludes(out);
+        CLI::Option* audit = preview.add_flag(
+            "--audit", request.audit,
+            "Add the audit's section to the sheet, and its findings as audit.json beside it");
+        record->excludes(verify)->excludes(out)->excludes(audit);
+        verify->excludes(audit);
         for (const char* drawsSomethingElse :
              {"--now", "--family", "--scheme", "--locale", "--time-zone", "--snapshot", "--device",
               "--scale", "--rendering-mode", "--redacted", "--text-size", "--layout-direction"}) {
@@ -440,8 +463,19 @@ ServedRequestParse parseServedRequest(const std::vector<std::string>& arguments)
     }
     const CLI::App* chosen = line.app.get_subcommands().front();
     line.request.command = *requestCommandNames.valueNamed(chosen->get_name());
-    // A sheet shows both schemes unless it is asked for some.
-    if (line.request.command == Command::preview && chosen->get_option("--scheme")->count() == 0)
+    if (line.request.command == Command::audit) {
+        // What the audit goes through itself is not an option of it.
+        for (const char* covered : {"--text-size", "--layout-direction"}) {
+            if (chosen->get_option(covered)->count() > 0) {
+                result.error =
+                    std::string(covered) + ": the audit checks every text size in both directions";
+                return result;
+            }
+        }
+    }
+    // A sheet and an audit show both schemes unless asked for some.
+    if ((line.request.command == Command::preview || line.request.command == Command::audit) &&
+        chosen->get_option("--scheme")->count() == 0)
         line.request.schemes = {ui::ColorScheme::light, ui::ColorScheme::dark};
     result.error = crossOptionProblem(line.request);
     if (result.error.empty()) result.request = std::move(line.request);

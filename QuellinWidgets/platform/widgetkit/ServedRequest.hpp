@@ -6,7 +6,8 @@
 //   render [--entry E] [--format tree|outline|png|svg|pdf] [--out PATH] [drawing options]
 //   tap --family F --at X,Y [drawing options]
 //   preview --out DIR [drawing options] | preview --record DIR [drawing options]
-//   preview --verify DIR [--out REPORT] [--tolerance N]
+//   preview --verify DIR [--out REPORT] [--tolerance N] | preview --audit --out DIR
+//   audit [--out DIR] [drawing options but --text-size and --layout-direction]
 // Shared: --now, --family, --scheme, --locale, --time-zone, --out. Drawing: --device, --scale,
 // --rendering-mode, --redacted, --text-size, --layout-direction (on timeline only with
 // --pictures). timeline, render, tap and preview also take --snapshot FILE|-.
@@ -26,7 +27,7 @@
 namespace widgetkit {
 
 struct ServedRequest {
-    enum class Command { describe, timeline, placeholder, snapshot, render, tap, preview };
+    enum class Command { describe, timeline, placeholder, snapshot, render, tap, preview, audit };
     enum class Format { tree, outline, png, svg, pdf };
     /// Which entry `render` and `tap` draw.
     enum class EntrySource { current, placeholder, preview, timelineIndex };
@@ -56,6 +57,8 @@ struct ServedRequest {
     std::optional<std::string> verifyFolder{};
     /// `preview --verify`: how far a channel of a pixel may be from the reference's, 0 to 255.
     int tolerance = 2;
+    /// `preview --audit`: the sheet with the audit's section.
+    bool audit = false;
     EntrySource entrySource = EntrySource::current;
     std::size_t timelineIndex = 0;
 
@@ -77,7 +80,7 @@ struct ServedRequest {
     [[nodiscard]] ui::ColorScheme scheme() const { return schemes.front(); }
 };
 
-inline constexpr foundation::NameTable<ServedRequest::Command, 7> requestCommandNames{{
+inline constexpr foundation::NameTable<ServedRequest::Command, 8> requestCommandNames{{
     {ServedRequest::Command::describe, "describe"},
     {ServedRequest::Command::timeline, "timeline"},
     {ServedRequest::Command::placeholder, "placeholder"},
@@ -85,6 +88,7 @@ inline constexpr foundation::NameTable<ServedRequest::Command, 7> requestCommand
     {ServedRequest::Command::render, "render"},
     {ServedRequest::Command::tap, "tap"},
     {ServedRequest::Command::preview, "preview"},
+    {ServedRequest::Command::audit, "audit"},
 }};
 
 inline constexpr foundation::NameTable<ServedRequest::Format, 5> requestFormatNames{{

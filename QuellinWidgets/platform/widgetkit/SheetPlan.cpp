@@ -129,6 +129,50 @@ std::vector<std::string> shippedLocalizations() {
     return names;
 }
 
+SheetSection planAudit(const ServedRequest& request, const WidgetConfiguration& widget) {
+    std::vector<State> states = statesOf(request, widget);
+    // The declared states' first shows every part of every layout; a document's entries are
+    // each what the host would show.
+    if (!request.snapshotDocument && states.size() > 1) states.resize(1);
+    const std::vector<WidgetFamily> families = detail::familiesFor(request, widget);
+    std::vector<std::string> locales{request.locale};
+    for (const std::string& localization : shippedLocalizations())
+        locales.push_back(localeOfLocalization(localization));
+    SheetSection audit{Kind::audit,
+                       "Audit",
+                       "Every family at every text size a widget draws at (the sizes below large "
+                       "draw as large), in both layout directions, in each scheme and "
+                       "localization: the pictures that show an issue, with the spot marked.",
+                       {}};
+    for (ui::DynamicTypeSize size : kWidgetTextSizes) {
+        const std::string sizeName(ui::dynamicTypeSizeNames.nameOf(size));
+        for (const State& state : states) {
+            for (WidgetFamily family : families) {
+                for (ui::LayoutDirection direction :
+                     {ui::LayoutDirection::leftToRight, ui::LayoutDirection::rightToLeft}) {
+                    const std::string directionName(ui::layoutDirectionNames.nameOf(direction));
+                    for (const std::string& locale : locales) {
+                        for (ui::ColorScheme scheme : request.schemes) {
+                            SheetVariant variant = baseVariant(request, state, family, scheme);
+                            variant.row = "audit";
+                            variant.textSize = size;
+                            variant.layoutDirection = direction;
+                            variant.locale = locale;
+                            variant.distinction = sizeName + " · " + directionName + " · " +
+                                                  locale + " · " + schemeName(scheme);
+                            variant.file = fileName("audit-" + state.stem + "-" + sizeName + "-" +
+                                                        directionName + "-" + locale,
+                                                    family, scheme);
+                            audit.variants.push_back(std::move(variant));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return audit;
+}
+
 SheetPlan planSheet(const ServedRequest& request, const WidgetConfiguration& widget) {
     const std::vector<State> states = statesOf(request, widget);
     const std::vector<WidgetFamily> families = detail::familiesFor(request, widget);

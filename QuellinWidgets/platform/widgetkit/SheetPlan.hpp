@@ -44,7 +44,7 @@ struct SheetVariant {
 };
 
 struct SheetSection {
-    enum class Kind { states, textSizes, layoutDirection, localizations };
+    enum class Kind { states, textSizes, layoutDirection, localizations, audit };
     Kind kind = Kind::states;
     std::string title;
     /// One sentence on what the section shows.
@@ -60,6 +60,13 @@ struct SheetPlan {
 
 /// The plan for `request` (families, schemes, locale and time zone already filled in).
 [[nodiscard]] SheetPlan planSheet(const ServedRequest& request, const WidgetConfiguration& widget);
+
+/// What an audit draws: the first state (each entry of a document named with --snapshot) in
+/// every family, at every text size a widget draws at, in both layout directions, in every
+/// scheme asked for, in the request's locale and every localization the bundle ships; the text
+/// size outermost, so that an issue is first met at the smallest size it is found at.
+[[nodiscard]] SheetSection planAudit(const ServedRequest& request,
+                                     const WidgetConfiguration& widget);
 
 /// The `.lproj` localizations of the bundle the extension runs from, by name, in order.
 [[nodiscard]] std::vector<std::string> shippedLocalizations();

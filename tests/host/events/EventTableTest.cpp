@@ -60,8 +60,9 @@ std::vector<HostEventBody> everyKind(std::index_sequence<Index...>) {
 /// Events whose fields depend on their values, in each of their forms.
 std::vector<HostEventBody> fieldsThatDependOnValues() {
     std::vector<HostEventBody> samples;
-    for (const Ending ending : {Ending::exited, Ending::signalled, Ending::memoryCap,
-                                Ending::timeLimit, Ending::outputTooLarge, Ending::cannotStart}) {
+    for (const Ending ending :
+         {Ending::exited, Ending::signalled, Ending::memoryCap, Ending::taskLimit,
+          Ending::timeLimit, Ending::outputTooLarge, Ending::cannotStart}) {
         for (const int status : {0, 2}) {
             events::RequestFailed failed;
             failed.ending = ending;

@@ -72,6 +72,9 @@ TEST(HostEventTest, AFailedRequestIsToldByHowItEnded) {
     overCap.footprintBytes = 31'500'000;
     auto cannotStart = failure(Ending::cannotStart);
     cannotStart.startError = "no such file";
+    auto tooManyTasks = failure(Ending::taskLimit);
+    tooManyTasks.tasks = 65;
+    tooManyTasks.taskLimit = 64;
     const Case cases[] = {
         {"a refusal", refused, R"("request":4,"exitStatus":2,"reason":"exitStatus")",
          "request 4 failed: exited with status 2: unknown option --x"},
@@ -83,6 +86,9 @@ TEST(HostEventTest, AFailedRequestIsToldByHowItEnded) {
         {"the memory cap", overCap,
          R"("request":4,"footprintBytes":31500000,"limitBytes":30000000,"reason":"memoryCap")",
          "request 4 failed: footprint 31.5 MB over the 30.0 MB cap; killed"},
+        {"the task limit", tooManyTasks,
+         R"("request":4,"tasks":65,"limitTasks":64,"reason":"taskLimit")",
+         "request 4 failed: more than 64 processes and threads; killed"},
         {"the time limit", failure(Ending::timeLimit),
          R"("request":4,"limitSeconds":10.0,"reason":"timeLimit")",
          "request 4 failed: no answer within 10000 ms; killed"},
@@ -98,6 +104,37 @@ TEST(HostEventTest, AFailedRequestIsToldByHowItEnded) {
         EXPECT_NE(line.find(std::string(",") + c.fields + ",\"elapsedMs\":12,"), std::string::npos)
             << c.name << ": " << line;
         EXPECT_EQ(c.failed.sentence(), c.sentence) << c.name;
+    }
+}
+
+/// The start tells the sandbox every request runs in, and says it plainly when there is none.
+TEST(HostEventTest, TheStartTellsTheSandbox) {
+    using host::sandbox::SandboxKind;
+    struct Case {
+        const char* name;
+        SandboxKind sandbox;
+        std::optional<int> abi;
+        const char* fields;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"bubblewrap", SandboxKind::bubblewrap, std::nullopt,
+         R"("sandbox":"bubblewrap","landlockABI":null)", "; each request in a bubblewrap sandbox"},
+        {"Landlock", SandboxKind::landlock, 2, R"("sandbox":"landlock","landlockABI":2)",
+         "; each request in a Landlock sandbox (ABI 2)"},
+        {"none", SandboxKind::none, std::nullopt, R"("sandbox":"none","landlockABI":null)",
+         "; NO SANDBOX (--sandbox none): the extension runs with all of your rights"},
+    };
+    for (const Case& c : cases) {
+        events::Start start;
+        start.extension = "/x/quellin-widgets";
+        start.snapshotFile = "/d/WidgetSnapshot.json";
+        start.sandbox = c.sandbox;
+        start.landlockABI = c.abi;
+        const std::string line =
+            HostEvent{start, foundation::Date{0}, foundation::Date{0}}.jsonLine();
+        EXPECT_NE(line.find(c.fields), std::string::npos) << c.name << ": " << line;
+        EXPECT_TRUE(start.sentence().ends_with(c.said)) << c.name << ": " << start.sentence();
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "support/ChildProcess.hpp"
 #include "support/HostRunFixture.hpp"
+#include "support/ProcessTable.hpp"
 
 namespace {
 
@@ -192,14 +193,17 @@ TEST_F(Faults, ASignalEndsTheHostCleanlyAndKillsTheRunningRequest) {
         {SIGTERM, "SIGTERM"}, {SIGINT, "SIGINT"}, {SIGHUP, "SIGHUP"}};
     for (const auto& [signal, name] : names) {
         SCOPED_TRACE(signal);
-        fs::remove(bundle.folder() / "requests.log");
         bundle.rig({{"mode", "hang"}});
         const auto host = startHost(1);
         ASSERT_TRUE(host->waitFor("requestSent", {{"request", 1}}, kWait)) << host->standardError();
-        // The child has logged itself once it runs.
-        for (int i = 0; i < 200 && bundle.runs().empty(); ++i) std::this_thread::sleep_for(10ms);
-        ASSERT_EQ(bundle.runs().size(), 1u);
-        const int child = bundle.runs()[0].pid;
+        // Found by its program, in whatever sandbox it runs.
+        std::vector<int> children;
+        for (int i = 0; i < 200 && children.empty(); ++i) {
+            std::this_thread::sleep_for(10ms);
+            children = testing_support::runningProcessesOf(bundle.launcher().string());
+        }
+        ASSERT_EQ(children.size(), 1u);
+        const int child = children[0];
 
         EXPECT_EQ(host->stop(signal), 0);
         const auto stop = host->waitFor("stop", json::object(), 1s);

@@ -255,12 +255,11 @@ TEST_F(Headless, TheTextSizeAndLayoutDirectionReachTheExtension) {
         {"the defaults", {}, {}, {"--text-size", "--layout-direction"}},
     };
     for (const Case& c : cases) {
-        fs::remove(bundle.folder() / "requests.log");
         const auto host = startHost(1, c.options);
         ASSERT_TRUE(host->waitFor("entryShown", {{"request", 1}}, kWait))
             << c.name << ": " << host->standardError();
-        ASSERT_FALSE(bundle.runs().empty()) << c.name;
-        const std::vector<std::string> arguments = bundle.runs().front().arguments;
+        const std::vector<std::string> arguments =
+            host->eventsNamed("requestSent").at(0).at("arguments").get<std::vector<std::string>>();
         const auto found =
             std::search(arguments.begin(), arguments.end(), c.passedOn.begin(), c.passedOn.end());
         std::string shown;

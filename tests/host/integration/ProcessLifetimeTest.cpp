@@ -100,10 +100,13 @@ TEST_F(ProcessLifetime, TheHostsDeathTakesItsRequestWithIt) {
     bundle.rig({{"mode", "hang"}});
     const auto host = startHost(1);
     ASSERT_TRUE(host->waitFor("requestSent", {{"request", 1}}, kWait)) << host->standardError();
-    for (int i = 0; i < 200 && bundle.runs().empty(); ++i) std::this_thread::sleep_for(10ms);
-    ASSERT_EQ(bundle.runs().size(), 1u);
-    const int child = bundle.runs()[0].pid;
-    ASSERT_TRUE(testing_support::isRunning(child));
+    std::vector<int> children;
+    for (int i = 0; i < 200 && children.empty(); ++i) {
+        std::this_thread::sleep_for(10ms);
+        children = testing_support::runningProcessesOf(bundle.launcher().string());
+    }
+    ASSERT_EQ(children.size(), 1u);
+    const int child = children[0];
 
     EXPECT_EQ(host->stop(SIGKILL), 128 + SIGKILL);
     for (int i = 0; i < 300 && testing_support::isRunning(child); ++i)
@@ -128,7 +131,8 @@ TEST_F(ProcessLifetime, NumbersTheHostCannotWorkWithAreRefusedByName) {
         EXPECT_EQ(result.exitStatus, 2) << c.option << " " << c.value;
         EXPECT_NE(result.standardError.find(c.option), std::string::npos)
             << c.option << " " << c.value << ": " << result.standardError;
-        EXPECT_TRUE(bundle.runs().empty()) << c.option << " " << c.value << ": no request was made";
+        EXPECT_EQ(result.standardOutput.find("requestSent"), std::string::npos)
+            << c.option << " " << c.value << ": no request was made";
     }
 }
 

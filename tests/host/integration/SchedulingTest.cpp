@@ -41,8 +41,8 @@ TEST_F(Scheduling, AFreshSnapshotIsShownThenItsStaleEntryThenAReloadAtThePolicys
         << "every family and scheme asked for is on show";
     const auto sent = host->eventsNamed("requestSent").at(0);
     EXPECT_EQ(sent["reason"], "start");
-    const std::vector<std::string> arguments = bundle.runs().at(0).arguments;
-    EXPECT_EQ(arguments.at(0), "timeline");
+    const std::vector<std::string> arguments = sent.at("arguments").get<std::vector<std::string>>();
+    EXPECT_EQ(arguments.at(1), "timeline");
     EXPECT_EQ(arguments.at(std::find(arguments.begin(), arguments.end(), "--now") -
                            arguments.begin() + 1),
               sent["now"])
@@ -54,7 +54,7 @@ TEST_F(Scheduling, AFreshSnapshotIsShownThenItsStaleEntryThenAReloadAtThePolicys
     EXPECT_GE(clockOf(*stale), kStartSeconds + 120) << "not before its date";
     // At its date, give or take a timer's delay on a busy machine (30 clock seconds: 0.3 s).
     EXPECT_LT(clockOf(*stale), kStartSeconds + 120 + 30);
-    EXPECT_EQ(bundle.runs().size(), 1u) << "switching entries needs no request";
+    EXPECT_EQ(host->eventsNamed("requestSent").size(), 1u) << "switching entries needs no request";
 
     const auto reload = host->waitFor("requestSent", {{"request", 2}}, kWait);
     ASSERT_TRUE(reload);

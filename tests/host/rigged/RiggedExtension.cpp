@@ -1,17 +1,18 @@
-// A stand-in for the extension's launcher, for testing the live host without the real widget.
-// It answers `timeline --pictures DIR` as the extension does: one reading of the snapshot file,
-// an entry now and one at the stale switch, a reload after 900 s, and a real PNG per entry,
-// family and scheme. Each picture is one solid colour: red is the snapshot's progress, green
-// is 255 on the stale entry, blue is 255 in the dark scheme, so tests can tell them apart.
-// Its answer is written with the contract's writer, then bent as the rig says.
+// A stand-in for the extension's library, for testing the live host without the real widget:
+// the rigged bundle holds the platform's launcher, which enters this library at NSExtensionMain
+// as it enters the real one, in its sandbox. It answers `timeline --pictures DIR` as the extension
+// does: one reading of the snapshot file, an entry now and one at the stale switch, a reload after
+// 900 s, and a real PNG per entry, family and scheme. Each picture is one solid colour: red is the
+// snapshot's progress, green is 255 on the stale entry, blue is 255 in the dark scheme, so tests
+// can tell them apart. Its answer is written with the contract's writer, then bent as the rig says.
 // `behaviour.json` in its folder rigs it: {"mode": "answer" | "crash" | "hang" | "allocate" |
 // "garbage" | "missingPicture" | "outsidePicture" | "damagedPicture" | "foreignFamily" |
 // "foreignScheme" | "wrongPictureSize" | "deepNesting" | "oversized" | "farDate" | "exit" |
 // "floodOutput" | "swappedPicture" | "swappedFolder" | "textBomb" | "linkStorm" |
-// "extremeFrames", "family": "..." (for foreignFamily), "swap": "link" | "fifo" | "sparse" |
-// "bomb" | "textBomb" and "linkTarget": "..." (for swappedPicture), "exitStatus": N, "delayMs": N,
-// "allocateBytes": N, "reloadAfter": seconds after now | "atEnd" | "never", "kind": "..."
-// (the widget's kind in the answer; QuellinRouteWidget without it),
+// "extremeFrames" | "attack" (see Attacks.hpp), "family": "..." (for foreignFamily), "swap":
+// "link" | "fifo" | "sparse" | "bomb" | "textBomb" and "linkTarget": "..." (for swappedPicture),
+// "exitStatus": N, "delayMs": N, "allocateBytes": N, "reloadAfter": seconds after now | "atEnd" |
+// "never", "kind": "..." (the widget's kind in the answer; QuellinRouteWidget without it),
 // "snapshotProblem": {...}, "tapURL": "..." | null, "widgetURL": "...", "linkURL": "..."}.
 // Every picture's left half is a link (linkURL), the rest opens widgetURL. Every run appends its
 // process id and arguments as a JSON line to `requests.log` in its folder.
@@ -38,6 +39,7 @@
 
 #include "contract/AnswerWriter.hpp"
 #include "foundation/ISO8601.hpp"
+#include "rigged/Attacks.hpp"
 #include "support/PictureSwaps.hpp"
 
 namespace {
@@ -289,7 +291,7 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
 
 }  // namespace
 
-int main(int argc, char** argv) {
+extern "C" [[gnu::visibility("default")]] int NSExtensionMain(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const fs::path bundle = ownFolder();
     {
@@ -326,6 +328,10 @@ int main(int argc, char** argv) {
     if (mode == "floodOutput") {
         const std::string line(1 << 16, ' ');
         for (;;) std::cout << line;
+    }
+    if (mode == "attack") {
+        if (const int status = rigged::runAttack(behaviour); status != rigged::kAnswer)
+            return status;
     }
     if (mode == "exit") {
         std::cerr << "rigged extension: failing on purpose\n";

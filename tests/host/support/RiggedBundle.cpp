@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 RiggedBundle::RiggedBundle(const fs::path& folder, const std::string& appGroup)
     : folder_(folder), appGroup_(appGroup) {
     fs::create_directories(folder_);
-    fs::copy_file(QUELLIN_RIGGED_EXTENSION, launcher(), fs::copy_options::overwrite_existing);
+    fs::copy_file(QUELLIN_RIGGED_LAUNCHER, launcher(), fs::copy_options::overwrite_existing);
+    fs::copy_file(QUELLIN_RIGGED_EXTENSION, folder_ / "libQuellinWidgets.so",
+                  fs::copy_options::overwrite_existing);
     std::ofstream info(folder_ / "Info.plist");
     info << R"(<?xml version="1.0" encoding="UTF-8"?>
 <!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">

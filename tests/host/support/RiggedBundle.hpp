@@ -1,7 +1,8 @@
 #pragma once
-// A rigged extension bundle in a test's folder: the rigged launcher copied in as
-// quellin-widgets, an Info.plist that names an app group, and the behaviour file that rigs it
-// (see rigged/RiggedExtension.cpp). Also writes snapshot files the way the companion app does.
+// A rigged extension bundle in a test's folder: the platform's launcher copied in as
+// quellin-widgets beside the rigged library as libQuellinWidgets.so, an Info.plist that names an
+// app group, and the behaviour file that rigs it (see rigged/RiggedExtension.cpp). Also writes
+// snapshot files the way the companion app does.
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -29,7 +30,8 @@ class RiggedBundle {
         int pid = 0;
         std::vector<std::string> arguments;
     };
-    /// Every run so far, oldest first.
+    /// Every run so far, oldest first, as the runs logged themselves in the bundle: only a run
+    /// outside a sandbox can (in one, the bundle is read-only), as the runner's own tests run.
     [[nodiscard]] std::vector<Run> runs() const;
     /// Writes `name` in the bundle: a shell script that runs the rigged launcher as its child,
     /// without `exec`, as a careless launcher script would. The rigged run logs the child's id.

@@ -26,7 +26,8 @@ bool includes(const nlohmann::json& event, const nlohmann::json& fields) {
 }
 
 RunningHost::RunningHost(const std::vector<std::string>& arguments,
-                         const std::map<std::string, std::string>& environment) {
+                         const std::map<std::string, std::string>& environment,
+                         const std::vector<std::string>& through) {
     int outputPipe[2], errorPipe[2];
     if (pipe2(outputPipe, O_CLOEXEC) != 0 || pipe2(errorPipe, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe2 failed");
@@ -34,7 +35,8 @@ RunningHost::RunningHost(const std::vector<std::string>& arguments,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outputPipe[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
-    std::vector<std::string> argumentTexts{QUELLIN_HOST_PROGRAM};
+    std::vector<std::string> argumentTexts = through;
+    argumentTexts.emplace_back(QUELLIN_HOST_PROGRAM);
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
     // The host serves the widget center on the session bus: never on the developer's own, where
     // it would meet a real host or the other tests' hosts, but only on a bus the test names.

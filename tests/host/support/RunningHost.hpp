@@ -20,9 +20,12 @@ class RunningHost {
     using Predicate = std::function<bool(const Event&)>;
 
     /// Starts quellin-host with `arguments` (after the program's path) and `environment` added
-    /// to the test's own; without a session bus unless `environment` names one.
+    /// to the test's own; without a session bus unless `environment` names one; through the
+    /// command `through` when one is given (its program and arguments, which end with
+    /// quellin-host's path and arguments), as `unshare` runs one.
     RunningHost(const std::vector<std::string>& arguments,
-                const std::map<std::string, std::string>& environment);
+                const std::map<std::string, std::string>& environment,
+                const std::vector<std::string>& through = {});
     ~RunningHost();
     RunningHost(const RunningHost&) = delete;
     RunningHost& operator=(const RunningHost&) = delete;

@@ -1,0 +1,179 @@
+#include "host/sandbox/SandboxProbe.hpp"
+
+#include <fcntl.h>
+#include <linux/seccomp.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "foundation/FileDescriptor.hpp"
+#include "host/sandbox/BubblewrapArguments.hpp"
+#include "host/sandbox/Landlock.hpp"
+#include "host/sandbox/SeccompFilter.hpp"
+
+extern char** environ;
+
+namespace host::sandbox {
+
+namespace fs = std::filesystem;
+using foundation::FileDescriptor;
+
+namespace {
+
+constexpr std::uint64_t kProbeScratchBytes = 1 << 20;
+
+/// Everything left on `descriptor`.
+std::string drain(int descriptor) {
+    std::string text;
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(descriptor, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return text;
+        text.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+}
+
+std::string lastLineOf(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    const std::size_t newline = text.rfind('\n');
+    return newline == std::string::npos ? text : text.substr(newline + 1);
+}
+
+struct Pipe {
+    FileDescriptor reading, writing;
+};
+
+std::optional<Pipe> makePipe() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
+    return Pipe{FileDescriptor(ends[0]), FileDescriptor(ends[1])};
+}
+
+}  // namespace
+
+std::optional<fs::path> bubblewrapProgram() {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path != nullptr ? path : "/usr/bin:/bin";
+    while (!folders.empty()) {
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+        if (folder.empty() || folder.front() != '/') continue;
+        const fs::path candidate = fs::path(folder) / "bwrap";
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> bubblewrapProblem() {
+    const std::optional<fs::path> program = bubblewrapProgram();
+    if (!program) return "no bwrap on the PATH (Debian: bubblewrap)";
+    const SeccompProgram filter = bubblewrapSeccompProgram();
+    if (!filter.problem.empty()) return filter.problem;
+    std::optional<Pipe> seccomp = makePipe(), status = makePipe(), errors = makePipe();
+    if (!seccomp || !status || !errors)
+        return "cannot make a pipe: " + std::string(std::strerror(errno));
+    // The filter is a few kilobytes, well within a pipe's buffer.
+    if (::write(seccomp->writing.get(), filter.instructions.data(), filter.instructions.size()) !=
+        static_cast<ssize_t>(filter.instructions.size()))
+        return "cannot hand bwrap the filter";
+    seccomp->writing.reset();
+
+    SandboxPolicy policy;
+    policy.system = systemPaths(std::nullopt);
+    policy.scratchBytes = kProbeScratchBytes;
+    std::vector<std::string> arguments{program->string()};
+    const std::vector<std::string> sandbox =
+        bubblewrapArguments(policy, seccomp->reading.get(), status->writing.get());
+    arguments.insert(arguments.end(), sandbox.begin(), sandbox.end());
+    arguments.emplace_back("true");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // A descriptor given to itself loses close-on-exec: bwrap inherits these two.
+    posix_spawn_file_actions_adddup2(&actions, seccomp->reading.get(), seccomp->reading.get());
+    posix_spawn_file_actions_adddup2(&actions, status->writing.get(), status->writing.get());
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, errors->writing.get(), STDERR_FILENO);
+    pid_t child = -1;
+    const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    seccomp->reading.reset();
+    status->writing.reset();
+    errors->writing.reset();
+    if (spawned != 0) return "cannot run " + program->string() + ": " + std::strerror(spawned);
+    const std::string said = drain(errors->reading.get());
+    const std::string told = drain(status->reading.get());
+    int waited = 0;
+    while (::waitpid(child, &waited, 0) < 0 && errno == EINTR) {
+    }
+    if (told.find("\"child-pid\"") == std::string::npos || !WIFEXITED(waited) ||
+        WEXITSTATUS(waited) != 0) {
+        const std::string why = lastLineOf(said);
+        return "bubblewrap cannot make a sandbox here" + (why.empty() ? std::string() : ": " + why);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> landlockProblem() {
+    if (landlockABI() < 1) return "the kernel has no Landlock, or it is turned off";
+    // Asking whether a filter's action exists tells whether filters exist at all.
+    const std::uint32_t action = SECCOMP_RET_ERRNO;
+    if (::syscall(SYS_seccomp, SECCOMP_GET_ACTION_AVAIL, 0, &action) != 0)
+        return "the kernel has no seccomp filters";
+    return std::nullopt;
+}
+
+SandboxSelection selectSandbox(SandboxChoice choice) {
+    SandboxSelection selection;
+    switch (choice) {
+        case SandboxChoice::none:
+            selection.kind = SandboxKind::none;
+            break;
+        case SandboxChoice::bubblewrap:
+            if (std::optional<std::string> problem = bubblewrapProblem()) {
+                selection.problem = *problem;
+            } else {
+                selection.kind = SandboxKind::bubblewrap;
+            }
+            break;
+        case SandboxChoice::landlock:
+            if (std::optional<std::string> problem = landlockProblem()) {
+                selection.problem = "Landlock: " + *problem;
+            } else {
+                selection.kind = SandboxKind::landlock;
+            }
+            break;
+        case SandboxChoice::automatic: {
+            const std::optional<std::string> bubblewrap = bubblewrapProblem();
+            if (!bubblewrap) {
+                selection.kind = SandboxKind::bubblewrap;
+                break;
+            }
+            const std::optional<std::string> landlock = landlockProblem();
+            if (!landlock) {
+                selection.kind = SandboxKind::landlock;
+                break;
+            }
+            selection.problem = "no sandbox works here (bubblewrap: " + *bubblewrap +
+                                "; Landlock: " + *landlock +
+                                "); --sandbox none runs the extension without one";
+            break;
+        }
+    }
+    return selection;
+}
+
+}  // namespace host::sandbox
