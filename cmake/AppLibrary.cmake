@@ -73,6 +73,7 @@ function(quellin_app_library target)
 
   # What the library installs, relative to the prefix, for the tests that check an install.
   set_property(TARGET ${target} PROPERTY QUELLIN_PUBLIC_HEADERS ${arg_HEADERS})
+  set_property(TARGET ${target} PROPERTY QUELLIN_VERSION_SCRIPT ${arg_VERSION_SCRIPT})
   set(library ${CMAKE_INSTALL_LIBDIR}/lib${arg_OUTPUT_NAME}.so)
   set(installed ${library} ${library}.${PROJECT_VERSION_MAJOR} ${library}.${PROJECT_VERSION}
       ${QUELLIN_INSTALL_PKGCONFIGDIR}/${arg_OUTPUT_NAME}.pc)

@@ -27,6 +27,47 @@ constexpr std::size_t kTrailerSize = 32;
     return width == 1 || width == 2 || width == 4 || width == 8;
 }
 
+/// One object of a binary list: its kind (the marker's high half), how many items, bytes or
+/// characters it counts, and where they start.
+struct BinaryObject {
+    unsigned kind = 0;
+    std::uint64_t count = 0;
+    std::size_t contents = 0;
+};
+
+/// The object at `offset` (inside the object area, before `end`), or nothing past its end.
+[[nodiscard]] std::optional<BinaryObject> objectAt(std::string_view bytes, std::size_t offset,
+                                                   std::size_t end) {
+    if (offset >= end) return std::nullopt;
+    const auto marker = static_cast<unsigned char>(bytes[offset]);
+    BinaryObject object{static_cast<unsigned>(marker >> 4), marker & 0x0Fu, offset + 1};
+    if (object.count == 0x0F) {
+        // A longer count follows as an integer object of 1, 2, 4 or 8 bytes.
+        const auto integerMarker = bigEndian(bytes, object.contents, 1);
+        if (!integerMarker || (*integerMarker >> 4) != 0x1 || (*integerMarker & 0x0F) > 3)
+            return std::nullopt;
+        const std::size_t width = std::size_t{1} << (*integerMarker & 0x0F);
+        const auto longCount = bigEndian(bytes, object.contents + 1, width);
+        if (!longCount) return std::nullopt;
+        object.count = *longCount;
+        object.contents += 1 + width;
+    }
+    if (object.contents > end) return std::nullopt;
+    return object;
+}
+
+/// True when a text object holds a NUL character: libplist stops the process on an
+/// assertion when it hands out a dictionary key that does.
+[[nodiscard]] bool holdsNul(std::string_view bytes, const BinaryObject& text, std::size_t end) {
+    const std::size_t unit = text.kind == 0x6 ? 2 : 1;           // UTF-16, or ASCII
+    if (text.count > (end - text.contents) / unit) return true;  // runs past the objects
+    for (std::size_t i = 0; i < text.count; ++i) {
+        const std::string_view character = bytes.substr(text.contents + i * unit, unit);
+        if (character.find_first_not_of('\0') == std::string_view::npos) return true;
+    }
+    return false;
+}
+
 /// The walk of a binary list: its trailer says where the objects are, each container object
 /// lists the indices of the objects it holds, and the walk follows them with a stack of its
 /// own, counting every object once for every reference to it.
@@ -44,50 +85,43 @@ bool binaryWithinBounds(std::string_view bytes) {
         objectCount > (trailer - offsetTable) / offsetWidth) {
         return false;
     }
+    const auto end = static_cast<std::size_t>(offsetTable);
 
     struct Pending {
         std::uint64_t object;
         int depth;  // containers above it, its own not counted
+        bool isKey = false;
     };
     std::vector<Pending> pending{{topObject, 0}};
     std::size_t values = 1;
     while (!pending.empty()) {
-        const auto [object, depth] = pending.back();
+        const Pending next = pending.back();
         pending.pop_back();
-        const auto offset = bigEndian(bytes, offsetTable + object * offsetWidth, offsetWidth);
-        if (!offset || *offset < kBinaryMagic.size() || *offset >= offsetTable) return false;
-        const auto marker = static_cast<unsigned char>(bytes[*offset]);
-        const unsigned kind = marker >> 4;
+        const auto offset = bigEndian(bytes, end + next.object * offsetWidth,
+                                      static_cast<std::size_t>(offsetWidth));
+        if (!offset || *offset < kBinaryMagic.size()) return false;
+        const std::optional<BinaryObject> object = objectAt(bytes, *offset, end);
+        if (!object) return false;
+        const bool text = object->kind == 0x5 || object->kind == 0x6;
+        if (next.isKey && text && holdsNul(bytes, *object, end)) return false;
         // Arrays, sets and dictionaries hold other objects; every other kind is a leaf.
+        const unsigned kind = object->kind;
         if (kind != 0xA && kind != 0xC && kind != 0xD) continue;
-        if (depth + 1 > kPropertyListNestingLimit) return false;
-        std::uint64_t count = marker & 0x0F;
-        std::size_t references = *offset + 1;
-        if (count == 0x0F) {
-            // A longer count follows as an integer object of 1, 2, 4 or 8 bytes.
-            const auto integerMarker = bigEndian(bytes, references, 1);
-            if (!integerMarker || (*integerMarker >> 4) != 0x1 || (*integerMarker & 0x0F) > 3)
-                return false;
-            const std::size_t width = std::size_t{1} << (*integerMarker & 0x0F);
-            const auto longCount = bigEndian(bytes, references + 1, width);
-            if (!longCount) return false;
-            count = *longCount;
-            references += 1 + width;
-        }
-        if (references > offsetTable) return false;
+        if (next.depth + 1 > kPropertyListNestingLimit) return false;
+        std::uint64_t count = object->count;
         if (kind == 0xD) {
-            if (count > (offsetTable - references) / (2 * referenceWidth)) return false;
+            if (count > (end - object->contents) / (2 * referenceWidth)) return false;
             count *= 2;  // its keys, then its values
-        } else if (count > (offsetTable - references) / referenceWidth) {
+        } else if (count > (end - object->contents) / referenceWidth) {
             return false;
         }
         if (count > kPropertyListValueLimit - values) return false;
         values += static_cast<std::size_t>(count);
         for (std::uint64_t i = 0; i < count; ++i) {
-            const std::uint64_t child = *bigEndian(bytes, references + i * referenceWidth,
+            const std::uint64_t child = *bigEndian(bytes, object->contents + i * referenceWidth,
                                                    static_cast<std::size_t>(referenceWidth));
             if (child >= objectCount) return false;
-            pending.push_back({child, depth + 1});
+            pending.push_back({child, next.depth + 1, kind == 0xD && i < count / 2});
         }
     }
     return true;
@@ -147,7 +181,9 @@ bool xmlWithinBounds(std::string_view text) {
                 continue;
             }
             if (name != "plist" && ++values > kPropertyListValueLimit) return false;
-            if (container && !empty && ++depth > kPropertyListNestingLimit) return false;
+            // An empty array or dictionary is a level of its own too, as in a binary list.
+            if (container && depth + 1 > kPropertyListNestingLimit) return false;
+            if (container && !empty) ++depth;
         }
         // An unterminated comment or section: not a document libplist would take either.
         if (at == std::string_view::npos) return false;

@@ -24,8 +24,10 @@ inline constexpr int kPropertyListNestingLimit = 32;
 inline constexpr std::size_t kPropertyListValueLimit = 16384;
 
 /// True when `bytes`, an XML or binary property list, stays within both limits. A binary list
-/// whose offsets or references lead outside it, or back into themselves, is false; bytes that
-/// are not a property list at all are left for libplist to refuse.
+/// whose offsets or references lead outside it, or back into themselves, is false, as is one
+/// with a dictionary key that holds a NUL character (libplist stops the process on an
+/// assertion when it hands such a key out); bytes that are not a property list at all are left
+/// for libplist to refuse.
 [[nodiscard]] bool isWithinPropertyListBounds(std::string_view bytes);
 
 }  // namespace foundation

@@ -8,8 +8,8 @@
 #   scripts/run-benchmarks.sh BUILD_DIR [RUNS]
 #
 # RUNS (default 5) is the number of whole-process runs of each command; the summary gives the
-# median. Exits non-zero when a program fails, not when a figure misses its budget: the figures
-# are reported, and judged by people.
+# median. Exits with status 1 when a program fails and with status 2 when every program ran but
+# a figure is over its budget, after the whole summary; the summary's last line names them.
 set -euo pipefail
 build_dir=$(cd "${1:?usage: run-benchmarks.sh BUILD_DIR [RUNS]}" && pwd)
 runs=${2:-5}
@@ -33,10 +33,10 @@ for program in "$bundle"/*_benchmark; do
   found=1
   name=$(basename "$program")
   echo "== $name"
-  # The live host's benchmarks are whole-process runs that take their own medians (and a minute
-  # of idling): once is enough.
+  # The live host's benchmarks and the floors' are whole-process runs that take their own
+  # medians (and a minute of idling): once is enough.
   repetitions=3
-  [[ $name == host_benchmark ]] && repetitions=1
+  [[ $name == host_benchmark || $name == floors_benchmark ]] && repetitions=1
   "$program" --benchmark_repetitions=$repetitions --benchmark_report_aggregates_only=true \
     --benchmark_out="$work/$name.json" --benchmark_out_format=json
   echo
@@ -75,19 +75,41 @@ for size in large accessibility5; do
     --locale en_US --time-zone UTC --text-size "$size"
 done
 
-# The first picture against pango-view drawing one line in the same face into a PNG, paired run
-# by run so that both see the same load on the machine. The same picture at 1x, a ninth of the
-# pixels, shows how much of the difference is the 3x picture's pixel work.
-if command -v pango-view > /dev/null; then
-  for ((i = 0; i < runs; i++)); do
-    "$meter" -o "$work/runs/first.$i.json" -- "$widget" render --family systemSmall --format png \
-      --out "$work/first.png" --now "$now" --locale en_US --time-zone UTC > /dev/null
-    "$meter" -o "$work/runs/first-1x.$i.json" -- "$widget" render --family systemSmall --format png \
-      --scale 1 --out "$work/first-1x.png" --now "$now" --locale en_US --time-zone UTC > /dev/null
-    "$meter" -o "$work/runs/pango-view.$i.json" -- pango-view -q --font "Inter Semi-Bold 17" \
-      --text "Riverside loop" -o "$work/pango-view.png" > /dev/null
-  done
-fi
+# The first picture and `timeline` against their floors are Google Benchmark programs above
+# (bench/floors_benchmark.cpp), paired run by run; the first picture's footprint is measured here.
+for ((i = 0; i < runs; i++)); do
+  "$meter" -o "$work/runs/first.$i.json" -- "$widget" render --family systemSmall --format png \
+    --out "$work/first.png" --now "$now" --locale en_US --time-zone UTC > /dev/null
+done
+
+# The sheet of every state, the verification of the project's reference pictures (and, where the
+# audit is built, the audit of every variant), each paired run by run with one picture drawn as
+# its floor: what a picture after the first costs is the difference over the pictures drawn.
+golden="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/golden"
+for ((i = 0; i < runs; i++)); do
+  "$meter" -o "$work/runs/one-picture.$i.json" -- "$widget" render --family systemSmall --format png \
+    --out "$work/one.png" --now "$now" --locale en_US --time-zone UTC > /dev/null
+  rm -rf "$work/sheet"
+  "$meter" -o "$work/runs/sheet.$i.json" -- "$widget" preview --out "$work/sheet" --now "$now" \
+    --locale en_US --time-zone UTC > /dev/null
+  "$meter" -o "$work/runs/one-picture-1x.$i.json" -- "$widget" render --family systemSmall \
+    --format png --scale 1 --out "$work/one-1x.png" --now "$now" --locale en_US --time-zone UTC > /dev/null
+  "$meter" -o "$work/runs/verify.$i.json" -- "$widget" preview --verify "$golden" > /dev/null 2>&1 || {
+    echo "run-benchmarks: the reference pictures do not match this build" >&2; exit 1; }
+  # The audit answers with status 1 when it finds something, as it does on today's widget.
+  "$meter" -o "$work/runs/audit.$i.json" -- "$widget" audit --now "$now" --locale en_US \
+    --time-zone UTC > "$work/audit.json" 2> /dev/null || [[ $? == 1 ]]
+done
+sheet_counts=$(python3 -c "import json,sys; s=json.load(open(sys.argv[1])); \
+print(sum(x['variants'] for x in s['sections']), sum(len(x['figures']) for x in s['sections']))" \
+  "$work/sheet/sheet.json")
+verify_counts=$(python3 -c "import json,sys; m=json.load(open(sys.argv[1])); \
+print(len(m['pictures']), len({p['file'] for p in m['pictures']}))" "$golden/manifest.json")
+audit_counts=$(python3 -c "import json,sys; a=json.load(open(sys.argv[1]))['checked']; \
+print(a['variants'], a['pictures'])" "$work/audit.json")
+echo "sheet $sheet_counts" >> "$work/counts.txt"
+echo "audit $audit_counts" >> "$work/counts.txt"
+echo "verify $verify_counts" >> "$work/counts.txt"
 
 # The sheet of every state, the verification of the project's reference pictures (and, where the
 # audit is built, the audit of every variant), each paired run by run with one picture drawn as
@@ -156,6 +178,13 @@ python3 - "$work" "$picture_bytes" << 'EOF'
 import json, pathlib, statistics, sys
 
 work = pathlib.Path(sys.argv[1])
+over = []
+def verdict(name, within):
+    """'within' or 'OVER' for a budget, remembering the ones over for the exit status."""
+    if not within:
+        over.append(name)
+    return "within" if within else "OVER"
+
 medians = {}
 for report in work.glob("*_benchmark.json"):
     for b in json.loads(report.read_text())["benchmarks"]:
@@ -174,8 +203,8 @@ def ratio(line, numerator, denominator, limit):
     if a is None or b is None:
         print(f"  {line}: not measured ({numerator} or {denominator} missing)")
         return
-    verdict = "within" if a / b <= limit else "OVER"
-    print(f"  {line}: {a / b:.2f}x ({a:,.0f} ns against {b:,.0f} ns; budget {limit}x, {verdict})")
+    print(f"  {line}: {a / b:.2f}x ({a:,.0f} ns against {b:,.0f} ns; budget {limit}x, "
+          f"{verdict(line, a / b <= limit)})")
 
 print("Summary (medians of 3 benchmark repetitions)")
 ratio("store read vs bare open/read/close", "BM_StoreRead", "BM_BareOpenReadClose", 1.3)
@@ -192,6 +221,22 @@ for name, b in sorted(medians.items()):
     if name.startswith("BM_Body/"):
         print(f"  body {b.get('label', name)}: {ns(name) / 1e3:.2f} us")
 
+floors_report = work / "floors_benchmark.json"
+if floors_report.exists():
+    floors = {b["run_name"].split("/")[0]: b for b in json.loads(floors_report.read_text())["benchmarks"]
+              if not b.get("error_occurred")}
+    print("Against their floors (whole processes, paired run by run, medians)")
+    for name, line, budget in (("BM_FirstPicture", "first picture (systemSmall at 3x) against "
+                                "first-picture-floor", 1.10),
+                               ("BM_Timeline", "timeline against timeline-floor (read and print the file)", 1.5)):
+        b = floors.get(name)
+        if b is None:
+            print(f"  {line}: not measured")
+            over.append(line)
+            continue
+        print(f"  {line}: {b['median_ms']:.2f} ms against {b['floor_ms']:.2f} ms, {b['ratio']:.2f}x "
+              f"({b['pairs']:.0f} pairs; budget {budget}x, {verdict(line, b['ratio'] <= budget)})")
+
 host_report = work / "host_benchmark.json"
 if host_report.exists():
     host = {b["run_name"]: b for b in json.loads(host_report.read_text())["benchmarks"] if not b.get("error_occurred")}
@@ -203,13 +248,13 @@ if host_report.exists():
         ratio = latency["median_ms"] / render["median_ms"]
         print(f"  reload latency, rename to pictures in place: {latency['median_ms']:.0f} ms median of 20 "
               f"against the extension's render {render['median_ms']:.0f} ms: {ratio:.2f}x "
-              f"(budget 1.5x, {'within' if ratio <= 1.5 else 'OVER'}); the request itself "
+              f"(budget 1.5x, {verdict('reload latency', ratio <= 1.5)}); the request itself "
               f"{latency['extension_ms']:.0f} ms, the host's share {latency['host_share_ms']:.0f} ms")
     else:
         print("  reload latency: not measured (the extension does not answer the host's request)")
     idle = host_run("BM_HostIdleCpu")
     if idle:
-        print(f"  idle CPU over 60 s: {idle['cpu_ms']:.1f} ms (budget 5 ms, {'within' if idle['cpu_ms'] <= 5 else 'OVER'})")
+        print(f"  idle CPU over 60 s: {idle['cpu_ms']:.1f} ms (budget 5 ms, {verdict('idle CPU', idle['cpu_ms'] <= 5)})")
     footprint = host_run("BM_RequestFootprint")
     if footprint:
         print(f"  extension footprint per request, two entries x five families x two schemes: "
@@ -237,15 +282,16 @@ def whole(label, budget_mb):
         values = [r[key] / 1024 for r in reports]
         return f"{min(values):.2f} to {max(values):.2f}"
     peak = median_mb("peakFootprintKiB")
-    verdict = "within" if peak <= budget_mb else "OVER"
     print(f"  {label}: footprint {peak:.2f} MB at the peak ({range_mb('peakFootprintKiB')}; "
-          f"budget {budget_mb} MB, {verdict}), {median_mb('finalFootprintKiB'):.2f} MB at the end; "
+          f"budget {budget_mb} MB, {verdict(label + ' footprint', peak <= budget_mb)}), "
+          f"{median_mb('finalFootprintKiB'):.2f} MB at the end; "
           f"peak RSS {median_mb('peakResidentKiB'):.1f} MB ({range_mb('peakResidentKiB')}); "
           f"wall {statistics.median(r['wallSeconds'] for r in reports) * 1e3:.0f} ms")
 rows = [line.split() for line in (work / "processes.txt").read_text().splitlines()]
 print(f"Whole process (median of {len(list(work.glob('runs/timeline.*.json')))} runs each)")
 whole("timeline", 1)
-whole("render", 6)
+whole("first", 3.0)
+whole("render", 5.2)
 def wall(label):
     reports = [json.loads(p.read_text()) for p in work.glob(f"runs/{label}.*.json")]
     return statistics.median(r["wallSeconds"] for r in reports) if reports else None
@@ -257,15 +303,7 @@ if large and largest:
     growth = largest / large - 1
     footprint = peak_footprint("size-accessibility5") / peak_footprint("size-large") - 1
     print(f"  five families at accessibility5 against large: wall {growth:+.0%}, footprint {footprint:+.0%} "
-          f"(budget +15 % each, {'within' if max(growth, footprint) <= 0.15 else 'OVER'})")
-first, pango_view = wall("first"), wall("pango-view")
-if first and pango_view:
-    print(f"  first picture {first * 1e3:.0f} ms against pango-view {pango_view * 1e3:.0f} ms: "
-          f"{first / pango_view:.2f}x (budget 1.5x, {'within' if first / pango_view <= 1.5 else 'OVER'})")
-first_1x = wall("first-1x")
-if first and first_1x and pango_view:
-    print(f"  the same picture at 1x {first_1x * 1e3:.0f} ms: {first_1x / pango_view:.2f}x pango-view "
-          f"(for information; the 3x picture's pixels cost {(first - first_1x) * 1e3:.1f} ms more)")
+          f"(budget +15 % each, {verdict('accessibility5 against large', max(growth, footprint) <= 0.15)})")
 fifth = [(float(r[2]) - float(r[1])) * 1e3 for r in rows if r[0] == "fifth"]
 fonts = [float(r[3]) for r in rows if r[0] == "fifth"]
 print(f"  render --family all: start to fifth picture {statistics.median(fifth):.0f} ms, "
@@ -304,4 +342,7 @@ print(f"  footprint {app / 1024:.2f} MB (static {static_app / 1024:.2f} MB) agai
       f"+{app - floor:.0f} KiB; wall {wall('minimal-app') * 1e3:.1f} ms against {wall('write-floor') * 1e3:.1f} ms")
 print("  picture sizes: " + ", ".join(f"{n} {int(s) / 1024:.1f} KiB"
                                        for n, s in zip(sys.argv[2].split()[0::2], sys.argv[2].split()[1::2])))
+if over:
+    print(f"Over budget: {', '.join(over)}")
+    sys.exit(2)
 EOF

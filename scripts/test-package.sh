@@ -54,7 +54,7 @@ cleanup() {
   [[ -n $host_pid ]] && kill -KILL "$host_pid" 2> /dev/null
   if [[ -n $installed ]]; then
     echo "removing ${packages[*]} after a failure" >&2
-    dpkg -r "${packages[@]}" > /dev/null || true
+    dpkg --purge "${packages[@]}" > /dev/null || true
   fi
   rm -rf "$scratch"
 }
@@ -138,5 +138,10 @@ while IFS= read -r path; do
 done < "$scratch/listed"
 ((${#left[@]} == 0)) || fail "nothing left after dpkg -r" "${left[*]}"
 echo "dpkg -r left nothing of the $(wc -l < "$scratch/listed") paths dpkg -L listed"
+# A library's maintainer scripts keep its package known as removed until it is purged.
+dpkg --purge "${packages[@]}" > /dev/null 2>&1
+for package in "${packages[@]}"; do
+  ! dpkg-query -W "$package" > /dev/null 2>&1 || fail "$package purged" "$(dpkg -l "$package" | tail -1)"
+done
 
 echo "== passed in $((SECONDS - started)) s: ${packages[*]}"

@@ -2,7 +2,10 @@
 
 #include <gio/gio.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "WidgetCenterBus.h"
@@ -18,8 +21,6 @@ template <typename T>
 using GObjectPtr = foundation::UniqueHandle<T, g_object_unref>;
 using GErrorPtr = foundation::UniqueHandle<GError, g_error_free>;
 using GVariantPtr = foundation::UniqueHandle<GVariant, g_variant_unref>;
-using GMainContextPtr = foundation::UniqueHandle<GMainContext, g_main_context_unref>;
-using GSourcePtr = foundation::UniqueHandle<GSource, g_source_unref>;
 using GMallocPtr = foundation::UniqueHandle<gchar, g_free>;
 
 std::string millisecondsText(std::chrono::milliseconds duration) {
@@ -33,79 +34,77 @@ struct CallEnding {
     std::string message;
 };
 
-/// A connection being made on a main context of the caller's own, so that it can be given up
-/// at the deadline however the bus behaves (a bus that accepts and then says nothing would hold
-/// a blocking connect for ever). Shared with the callback, which may come after the caller left.
+/// A connection being made on a thread of its own, so that the caller can give it up at the
+/// deadline however the bus behaves: a bus that accepts and then says nothing holds a connect
+/// (GDBus's greeting of the bus cannot be cancelled) for up to 25 seconds. The thread drops a
+/// connection that comes after the caller left.
 struct PendingConnection {
-    GDBusConnection* connection = nullptr;
-    GErrorPtr error;
+    std::mutex mutex;
+    std::condition_variable finished;
+    GObjectPtr<GCancellable> cancellable{g_cancellable_new()};
+    GObjectPtr<GDBusConnection> connection;
+    std::string problem;
     bool done = false;
+    bool abandoned = false;
 };
 
-/// The session bus, reached within `deadline`; nothing, with why, when there is none.
-GObjectPtr<GDBusConnection> connectToSessionBus(Clock::time_point deadline, std::string& problem) {
+void closeConnection(GObjectPtr<GDBusConnection> connection) {
+    if (connection) g_dbus_connection_close_sync(connection.get(), nullptr, nullptr);
+}
+
+/// The session bus, reached within `deadline`; nothing, with what the call comes to and why,
+/// when there is none (so no widget host either) or it does not answer in time.
+GObjectPtr<GDBusConnection> connectToSessionBus(Clock::time_point deadline, CallEnding& ending) {
     GError* rawError = nullptr;
     const GMallocPtr address(
         g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &rawError));
     if (!address) {
         const GErrorPtr error(rawError);
-        problem = std::string("no session bus: ") + error->message;
+        ending = {{},
+                  ReloadOutcome::noWidgetHost,
+                  std::string("no widget host: no session bus: ") + error->message};
         return {};
     }
-    const GMainContextPtr context(g_main_context_new());
-    g_main_context_push_thread_default(context.get());
-    const GObjectPtr<GCancellable> cancellable(g_cancellable_new());
-    auto* pending = new std::shared_ptr<PendingConnection>(std::make_shared<PendingConnection>());
-    const std::shared_ptr<PendingConnection> state = *pending;
-    g_dbus_connection_new_for_address(
-        address.get(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, cancellable.get(),
-        +[](GObject*, GAsyncResult* result, gpointer data) {
-            const std::unique_ptr<std::shared_ptr<PendingConnection>> holder(
-                static_cast<std::shared_ptr<PendingConnection>*>(data));
-            PendingConnection& connecting = **holder;
-            GError* error = nullptr;
-            connecting.connection = g_dbus_connection_new_for_address_finish(result, &error);
-            connecting.error.reset(error);
-            connecting.done = true;
-        },
-        pending);
+    const auto pending = std::make_shared<PendingConnection>();
+    std::thread([pending, where = std::string(address.get())] {
+        GError* error = nullptr;
+        GObjectPtr<GDBusConnection> connection(g_dbus_connection_new_for_address_sync(
+            where.c_str(),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, pending->cancellable.get(), &error));
+        const GErrorPtr failure(error);
+        std::unique_lock<std::mutex> lock(pending->mutex);
+        if (pending->abandoned) {
+            lock.unlock();
+            closeConnection(std::move(connection));
+            return;
+        }
+        pending->connection = std::move(connection);
+        if (failure) pending->problem = failure->message;
+        pending->done = true;
+        pending->finished.notify_all();
+    }).detach();
 
-    bool timedOut = false;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    const GSourcePtr timer(
-        g_timeout_source_new(static_cast<guint>(std::max<long>(0, left.count()))));
-    g_source_set_callback(
-        timer.get(),
-        +[](gpointer flag) -> gboolean {
-            *static_cast<bool*>(flag) = true;
-            return G_SOURCE_REMOVE;
-        },
-        &timedOut, nullptr);
-    g_source_attach(timer.get(), context.get());
-    while (!state->done && !timedOut) g_main_context_iteration(context.get(), TRUE);
-    g_source_destroy(timer.get());
-    if (!state->done) {
-        // The attempt reads with the cancellable, so it ends at once; its callback frees what it
-        // shares with this call whenever it comes.
-        g_cancellable_cancel(cancellable.get());
-        for (int spins = 0; spins < 100 && !state->done; ++spins)
-            g_main_context_iteration(context.get(), FALSE);
+    std::unique_lock<std::mutex> lock(pending->mutex);
+    if (!pending->finished.wait_until(lock, deadline, [&] { return pending->done; })) {
+        pending->abandoned = true;
+        g_cancellable_cancel(pending->cancellable.get());
+        ending = {
+            {},
+            ReloadOutcome::failed,
+            "the session bus did not answer within " + millisecondsText(WidgetCenter::callTimeout)};
+        return {};
     }
-    g_main_context_pop_thread_default(context.get());
-
-    if (state->connection == nullptr) {
-        problem = timedOut ? "the session bus did not answer within " +
-                                 millisecondsText(WidgetCenter::callTimeout)
-                           : std::string("cannot reach the session bus: ") +
-                                 (state->error ? state->error->message : "no reason given");
+    if (!pending->connection) {
+        ending = {{},
+                  ReloadOutcome::noWidgetHost,
+                  "no widget host: cannot reach the session bus: " + pending->problem};
         return {};
     }
     // A bus that goes away ends the connection, never the app.
-    g_dbus_connection_set_exit_on_close(state->connection, FALSE);
-    return GObjectPtr<GDBusConnection>(std::exchange(state->connection, nullptr));
+    g_dbus_connection_set_exit_on_close(pending->connection.get(), FALSE);
+    return std::move(pending->connection);
 }
 
 /// The reply type of `method`, from the interface's description that gdbus-codegen wrote from
@@ -212,10 +211,8 @@ std::optional<WidgetInfo> readWidget(GVariant* dictionary) {
 struct WidgetCenter::Connection {
     GObjectPtr<GDBusConnection> bus;
 
-    ~Connection() {
-        // A connection of our own is closed by us; the bus frees what it held for it.
-        if (bus) g_dbus_connection_close_sync(bus.get(), nullptr, nullptr);
-    }
+    // A connection of our own is closed by us; the bus frees what it held for it.
+    ~Connection() { closeConnection(std::move(bus)); }
 };
 
 WidgetCenter& WidgetCenter::shared() {
@@ -241,10 +238,9 @@ CallEnding callWidgetCenter(std::mutex& mutex, std::unique_ptr<Connection>& conn
         const std::lock_guard<std::mutex> lock(mutex);
         if (connection && g_dbus_connection_is_closed(connection->bus.get())) connection.reset();
         if (!connection) {
-            std::string problem;
-            GObjectPtr<GDBusConnection> opened = connectToSessionBus(deadline, problem);
-            if (!opened)
-                return CallEnding{{}, ReloadOutcome::noWidgetHost, "no widget host: " + problem};
+            CallEnding unconnected;
+            GObjectPtr<GDBusConnection> opened = connectToSessionBus(deadline, unconnected);
+            if (!opened) return unconnected;
             connection = std::make_unique<Connection>();
             connection->bus = std::move(opened);
         }

@@ -37,6 +37,7 @@ const ScriptCase kScripts[] = {
     {"Korean", "강변 산책로에서 옛 항구까지"},
     {"emoji", "🚶\u200D\u2640\uFE0F 🚉 🏞\uFE0F 🇯🇵"},
     {"mixed", "Walk 🚶 مسار 川沿い"},
+    {"Latin and Chinese in one text", "Riverside loop 沿河步道"},
 };
 
 class TextInEveryScript : public DrawnWidget {};
@@ -83,6 +84,56 @@ TEST_F(TextInEveryScript, EveryScriptIsDrawnWithoutBoxesAndCutsKeepTheBeginning)
             }
         }
     }
+}
+
+TEST_F(TextInEveryScript, TheFallbackFacesComeInOnlyForTextsThatNeedThem) {
+    // The font library names each set of faces it makes when timing is traced.
+    const auto fallbackFacesMade = [this](const std::vector<std::string>& arguments) {
+        std::vector<std::string> traced{(kAppex / "quellin-widgets").string()};
+        traced.insert(traced.end(), arguments.begin(), arguments.end());
+        traced.insert(traced.end(), {"--now", kFreshNow, "--locale", locale, "--time-zone", "UTC"});
+        std::map<std::string, std::string> tracing = environment();
+        tracing["QUELLIN_TRACE_TIMING"] = "1";
+        const ProcessResult result = testing_support::runProcess(traced, tracing);
+        EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+        EXPECT_NE(result.standardError.find("own faces"), std::string::npos)
+            << result.standardError;
+        return result.standardError.find("fallback faces") != std::string::npos;
+    };
+    struct Case {
+        const char* name;
+        const char* locale;
+        std::string status;
+        bool needsThem;
+    };
+    const Case cases[] = {
+        {"Latin", "en_US", "Spoofing", false},
+        {"Cyrillic", "ru_RU", "Маршрут", false},
+        {"Latin and Chinese in one text", "en_US", "Riverside loop 沿河步道", true},
+        {"an emoji", "en_US", "Walk 🚶", true},
+        {"Japanese captions", "ja_JP", "Spoofing", true},
+        {"a character no font has", "en_US", "North \u0378 gate", true},
+    };
+    for (const Case& c : cases) {
+        locale = c.locale;
+        ASSERT_TRUE(write(runningWith({{"status", c.status}}))) << c.name;
+        EXPECT_EQ(fallbackFacesMade({"render", "--family", "all", "--format", "tree"}), c.needsThem)
+            << c.name;
+    }
+
+    // The circular family shows no text of the snapshot: drawn alone it needs no fallback face,
+    // drawn after a family that does, it is drawn with them, and the two pictures are one.
+    locale = "en_US";
+    ASSERT_TRUE(write(runningWith({{"status", "Riverside loop 沿河步道"}})));
+    const fs::path alone = scratch.path() / "alone.png", after = scratch.path() / "after";
+    EXPECT_FALSE(fallbackFacesMade(
+        {"render", "--family", "accessoryCircular", "--format", "png", "--out", alone.string()}));
+    EXPECT_TRUE(fallbackFacesMade({"render", "--family", "systemSmall,accessoryCircular",
+                                   "--format", "png", "--out", after.string()}));
+    const std::string picture = testing_support::readFile(alone);
+    EXPECT_FALSE(picture.empty());
+    EXPECT_TRUE(picture == testing_support::readFile(after / "accessoryCircular.png"))
+        << "the same picture with the fallback faces as without";
 }
 
 TEST_F(TextInEveryScript, TimesInEveryLocaleHaveAllTheirGlyphs) {

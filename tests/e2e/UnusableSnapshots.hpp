@@ -125,13 +125,16 @@ inline std::vector<UnusableSnapshot> unusableSnapshots() {
          "<key>QuellinAppGroup</key><string>group.$(TEAM)</string>", "noAppGroup", json::object()},
         {"an app group with a slash", Setup::infoPlist,
          "<key>QuellinAppGroup</key><string>group.e2e/x</string>", "noContainer", json::object()},
-        // Both name the build's app group, past bounds that no real Info.plist comes near: read
-        // whole, they ended the process reading them.
+        // Each names the build's app group beside what no real Info.plist holds (nesting and
+        // sharing past the bounds, a key libplist cannot hand out): read as they are, they
+        // ended the process reading them.
         {"a binary Info.plist nesting arrays 100,000 deep", Setup::infoPlistFile,
          testing_support::nestedBinaryInfo(100'000, QUELLIN_APP_GROUP), "noAppGroup",
          json::object()},
         {"a binary Info.plist whose arrays hold the next one twice, 40 times", Setup::infoPlistFile,
          testing_support::sharedBinaryInfo(40, QUELLIN_APP_GROUP), "noAppGroup", json::object()},
+        {"a binary Info.plist with a key of one NUL character", Setup::infoPlistFile,
+         testing_support::nulKeyBinaryInfo(QUELLIN_APP_GROUP), "noAppGroup", json::object()},
     };
 }
 

@@ -1,6 +1,7 @@
 // Property lists are bounded in depth and size before libplist parses them, in both forms:
 // a list within the bounds is read as before, one past them is refused without a crash, and a
-// binary list whose structure leads outside itself or back into itself is refused.
+// binary list whose structure leads outside itself or back into itself, or whose dictionary
+// key holds a NUL character, is refused.
 
 #include <gtest/gtest.h>
 #include <plist/plist.h>
@@ -96,7 +97,16 @@ TEST(PropertyListBounds, XMLMarkupThatOpensNothingIsNotCounted) {
     std::string emptyArrays = "<plist><dict><key>a</key><array>";
     for (int i = 0; i < 40; ++i) emptyArrays += "<array/><array />";
     EXPECT_TRUE(isWithinPropertyListBounds(emptyArrays + "</array></dict></plist>"))
-        << "empty arrays open no level";
+        << "empty arrays side by side open one level each, not one inside the other";
+    // At the deepest level an empty one is one level too many, as in a binary list.
+    std::string atLimit = nestedXMLInfo(kPropertyListNestingLimit, kGroup);
+    std::string emptyPastIt = nestedXMLInfo(kPropertyListNestingLimit - 1, kGroup);
+    emptyPastIt.replace(emptyPastIt.find("</array>"), 0, "<array/>");
+    EXPECT_TRUE(isWithinPropertyListBounds(atLimit));
+    EXPECT_TRUE(isWithinPropertyListBounds(emptyPastIt)) << "an empty array at the limit";
+    std::string onePast = atLimit;
+    onePast.replace(onePast.find("</array>"), 0, "<array/>");
+    EXPECT_FALSE(isWithinPropertyListBounds(onePast)) << "an empty array past the limit";
     for (const Case& c : cases) EXPECT_TRUE(isWithinPropertyListBounds(c.document)) << c.name;
 }
 
@@ -114,6 +124,19 @@ TEST(PropertyListBounds, ABinaryListThatLeadsOutsideOrIntoItselfIsRefused) {
     loop.array({self});
     BinaryPropertyList outside;
     outside.array({7});
+    // A key of one NUL character, as UTF-16 and as ASCII, beside the app group.
+    const auto withKey = [](auto makeKey) {
+        BinaryPropertyList list;
+        const std::uint32_t groupKey = list.string("QuellinAppGroup");
+        const std::uint32_t group = list.string(kGroup);
+        const std::uint32_t key = makeKey(list);
+        const std::uint32_t value = list.string("x");
+        return list.bytes(list.dictionary({groupKey, key}, {group, value}));
+    };
+    const std::string utf16Nul = withKey(
+        [](BinaryPropertyList& list) { return list.utf16String(std::u16string(u"a\0", 2)); });
+    const std::string asciiNul =
+        withKey([](BinaryPropertyList& list) { return list.string(std::string("a\0b", 3)); });
     struct Case {
         const char* name;
         std::string bytes;
@@ -126,6 +149,9 @@ TEST(PropertyListBounds, ABinaryListThatLeadsOutsideOrIntoItselfIsRefused) {
         {"the offset table past the end", patched(trailer + 24, std::string(8, '\x7F'))},
         {"offsets of three bytes", patched(trailer + 6, "\x03")},
         {"an offset pointing into the trailer", patched(trailer - 4, std::string(4, '\x7F'))},
+        // libplist ended the process on an assertion handing out the first.
+        {"a key holding NUL, in UTF-16", utf16Nul},
+        {"a key holding NUL, in ASCII", asciiNul},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(isWithinPropertyListBounds(c.bytes)) << c.name;

@@ -3,17 +3,20 @@
 # table is under its version node and names only what its installed headers declare (each part
 # of its qualified name, a class, a member, a function, is declared there), so none of the base
 # services behind the store, the location rule or the C++ library's inline code can be bound to
-# from outside. Its SONAME carries its major version. Reads the dynamic symbol table with nm.
+# from outside; and every function its version script names is exported, so that a signature
+# changed in a header without the script cannot leave apps unable to link it. Its SONAME
+# carries its major version. Reads the dynamic symbol table with nm.
 #
-#   public-api-symbols.sh <nm> <readelf> <library> <soname> <version node> <header>...
+#   public-api-symbols.sh <nm> <readelf> <library> <soname> <version script> <version node>
+#                         <header>...
 set -euo pipefail
 
-if (($# < 6)); then
-    echo "usage: $0 <nm> <readelf> <library> <soname> <version node> <header>..." >&2
+if (($# < 7)); then
+    echo "usage: $0 <nm> <readelf> <library> <soname> <version script> <version node> <header>..." >&2
     exit 2
 fi
-nm=$1 readelf=$2 library=$3 soname=$4 node=$5
-shift 5
+nm=$1 readelf=$2 library=$3 soname=$4 script=$5 node=$6
+shift 6
 name=$(basename "$library")
 failed=0
 
@@ -36,6 +39,7 @@ if ! symbols=$("$nm" -D --defined-only --format=posix "$library"); then
     exit 1
 fi
 count=0
+exported=""
 while read -r symbol type _; do
     [[ -z $symbol ]] && continue
     # The version node itself, which some linkers list under its own version.
@@ -49,6 +53,7 @@ while read -r symbol type _; do
         continue
     fi
     demangled=$(c++filt -- "${symbol%@@*}")
+    exported+="$demangled"$'\n'
     # The qualified name without its parameters, template arguments and ABI tags, in parts:
     # "foundation::URL::fromString(std::basic_string_view<...>)" gives foundation URL fromString.
     qualified=$(sed -E 's/\[abi:[^]]*\]//g; s/^(typeinfo|vtable|VTT) (name )?for //' <<<"$demangled")
@@ -64,6 +69,13 @@ while read -r symbol type _; do
         fi
     done
 done <<<"$symbols"
+# The names the version script lists, one quoted name a line.
+while IFS= read -r listed; do
+    if ! grep -qxF -- "$listed" <<<"$exported"; then
+        echo "FAIL $name does not export $listed, which $(basename "$script") names" >&2
+        failed=1
+    fi
+done < <(sed -n 's/^[[:space:]]*"\(.*\)";[[:space:]]*$/\1/p' "$script")
 if ((count == 0)); then
     echo "FAIL $name exports nothing" >&2
     failed=1

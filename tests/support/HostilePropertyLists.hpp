@@ -17,6 +17,11 @@ class BinaryPropertyList {
     std::uint32_t string(const std::string& ascii) {
         return add(counted(0x50, ascii.size()) + ascii);
     }
+    std::uint32_t utf16String(const std::u16string& text) {
+        std::string units;
+        for (const char16_t unit : text) units += bigEndian(unit, 2);
+        return add(counted(0x60, text.size()) + units);
+    }
     std::uint32_t array(const std::vector<std::uint32_t>& items) {
         return add(counted(0xA0, items.size()) + references(items));
     }
@@ -89,6 +94,16 @@ inline std::string sharedBinaryInfo(int levels, const std::string& appGroup) {
     const std::uint32_t group = list.string(appGroup);
     const std::uint32_t wideKey = list.string("Wide");
     return list.bytes(list.dictionary({groupKey, wideKey}, {group, inner}));
+}
+
+/// An Info dictionary naming `appGroup`, with another key of one NUL character in UTF-16.
+inline std::string nulKeyBinaryInfo(const std::string& appGroup) {
+    BinaryPropertyList list;
+    const std::uint32_t groupKey = list.string("QuellinAppGroup");
+    const std::uint32_t group = list.string(appGroup);
+    const std::uint32_t nulKey = list.utf16String(std::u16string(1, u'\0'));
+    const std::uint32_t value = list.string("x");
+    return list.bytes(list.dictionary({groupKey, nulKey}, {group, value}));
 }
 
 /// The XML form of `nestedBinaryInfo`.

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -324,17 +327,63 @@ TEST_F(WidgetCenterTest, WithNoHostACallReturnsAtOnceAndSaysSo) {
     }
 }
 
-TEST_F(WidgetCenterTest, AHostThatDoesNotAnswerEndsTheCallAtItsTimeout) {
+/// A socket that takes connections and never says a word, as a hung bus does.
+class SilentBus {
+  public:
+    explicit SilentBus(const fs::path& path) : path_(path) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+        if (bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            listen(fd_, 16) != 0) {
+            close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~SilentBus() {
+        if (fd_ >= 0) close(fd_);
+    }
+    SilentBus(const SilentBus&) = delete;
+    SilentBus& operator=(const SilentBus&) = delete;
+    [[nodiscard]] bool listening() const { return fd_ >= 0; }
+    [[nodiscard]] std::string address() const { return "unix:path=" + path_.string(); }
+
+  private:
+    fs::path path_;
+    int fd_ = -1;
+};
+
+TEST_F(WidgetCenterTest, NeitherASilentHostNorASilentBusHoldsACallPastItsTimeout) {
     const auto host = startServingHost();
-    ASSERT_EQ(kill(host->pid(), SIGSTOP), 0);
-    WidgetCenter center;
-    const auto before = std::chrono::steady_clock::now();
-    const ReloadResult result = center.reloadAllTimelines();
-    const auto took = std::chrono::steady_clock::now() - before;
-    kill(host->pid(), SIGCONT);
-    EXPECT_EQ(result.outcome, ReloadOutcome::failed) << result.message;
-    EXPECT_NE(result.message.find("did not answer within"), std::string::npos) << result.message;
-    EXPECT_LT(took, WidgetCenter::callTimeout + 5s) << "bounded by the timeout, never a hang";
+    const SilentBus silentBus(scratch.path() / "silent-bus");
+    ASSERT_TRUE(silentBus.listening());
+    struct Case {
+        const char* name;
+        std::string busAddress;
+        bool stopHost;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a host that does not answer", bus->address(), true, "widget host did not answer within"},
+        {"a bus that does not answer", silentBus.address(), false,
+         "session bus did not answer within"},
+    };
+    for (const Case& c : cases) {
+        setenv("DBUS_SESSION_BUS_ADDRESS", c.busAddress.c_str(), 1);
+        if (c.stopHost) {
+            ASSERT_EQ(kill(host->pid(), SIGSTOP), 0) << c.name;
+        }
+        WidgetCenter center;
+        const auto before = std::chrono::steady_clock::now();
+        const ReloadResult result = center.reloadAllTimelines();
+        const auto took = std::chrono::steady_clock::now() - before;
+        if (c.stopHost) kill(host->pid(), SIGCONT);
+        EXPECT_EQ(result.outcome, ReloadOutcome::failed) << c.name << ": " << result.message;
+        EXPECT_NE(result.message.find(c.says), std::string::npos)
+            << c.name << ": " << result.message;
+        EXPECT_LT(took, WidgetCenter::callTimeout + 5s) << c.name << ": bounded, never a hang";
+    }
 }
 
 TEST_F(WidgetCenterTest, TheToolTellsEachOutcomeByItsExitStatus) {

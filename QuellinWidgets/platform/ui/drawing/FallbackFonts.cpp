@@ -48,9 +48,6 @@ namespace {
 // from one face and is shaped into one glyph. Without that family the sequence is matched
 // character by character, and its parts that a text face also has (♀, ♂, a digit) break away
 // from it; so "emoji" is Noto Color Emoji, as in the system's own configuration.
-//
-// Noto Color Emoji holds its glyphs as pictures of one size; as in the system's configuration,
-// a matrix scales them to the size asked for, or Cairo would draw them at the pictures' size.
 constexpr const char* kConfiguration = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
@@ -137,32 +134,6 @@ constexpr const char* kConfiguration = R"(<?xml version="1.0"?>
     <family>emoji</family>
     <prefer><family>Noto Color Emoji</family></prefer>
   </alias>
-  <match target="font">
-    <test name="outline" compare="eq"><bool>true</bool></test>
-    <test name="weight" compare="less_eq"><const>medium</const></test>
-    <test target="pattern" name="weight" compare="more_eq"><const>semibold</const></test>
-    <edit name="embolden" mode="assign"><bool>true</bool></edit>
-  </match>
-  <match target="font">
-    <test name="outline" compare="eq"><bool>false</bool></test>
-    <edit name="pixelsizefixupfactor" mode="assign">
-      <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
-    </edit>
-  </match>
-  <match target="font">
-    <test name="outline" compare="eq"><bool>false</bool></test>
-    <test name="pixelsizefixupfactor" compare="not_eq"><double>1.0</double></test>
-    <edit name="matrix" mode="assign">
-      <times>
-        <name>matrix</name>
-        <matrix>
-          <name>pixelsizefixupfactor</name><double>0</double>
-          <double>0</double><name>pixelsizefixupfactor</name>
-        </matrix>
-      </times>
-    </edit>
-    <edit name="size" mode="assign"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>
-  </match>
 </fontconfig>
 )";
 

@@ -14,10 +14,10 @@
 
 namespace ui {
 
-FontSession::FontSession(FontLibrary& library, std::string_view locale)
+FontSession::FontSession(FontLibrary& library, std::string_view locale, FaceSet faces)
     : library_(&library),
       lock_(library.useMutex_),
-      context_(pango_font_map_create_context(library.fontMap_.get())) {
+      context_(pango_font_map_create_context(library.fontMapOf(library.inUse(faces)))) {
     pango_cairo_context_set_font_options(context_.get(), library.fontOptions_.get());
     pango_context_set_round_glyph_positions(context_.get(), FALSE);
     // Without a language Pango would take the process's, which is not the widget's: the

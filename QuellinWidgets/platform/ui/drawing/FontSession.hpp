@@ -20,6 +20,7 @@ namespace ui {
 
 class FontLibrary;
 class TextLayout;
+enum class FaceSet;
 struct TextAttributes;
 
 class FontSession {
@@ -48,7 +49,7 @@ class FontSession {
 
   private:
     friend class FontLibrary;
-    FontSession(FontLibrary& library, std::string_view locale);
+    FontSession(FontLibrary& library, std::string_view locale, FaceSet faces);
 
     FontLibrary* library_;
     std::unique_lock<std::recursive_mutex> lock_;

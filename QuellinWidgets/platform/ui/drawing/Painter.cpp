@@ -319,7 +319,9 @@ class Painter {
 
 void paintWidget(cairo_t* cr, const LayoutNode& layout, const WidgetCanvas& canvas,
                  const TextResolver& texts, const PaintOptions& options) {
-    const FontSession fonts = FontLibrary::shared().session(texts.locale());
+    // The faces the layout measured with: the choice reads the same texts of the same tree.
+    FontLibrary& library = FontLibrary::shared();
+    const FontSession fonts = library.session(texts.locale(), library.facesFor(layout));
     const CairoStateSaver saved(cr);
     cairo_scale(cr, options.scale, options.scale);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_GRAY);

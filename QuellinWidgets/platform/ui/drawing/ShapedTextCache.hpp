@@ -23,7 +23,7 @@ class ShapedTextCache {
     explicit ShapedTextCache(std::size_t capacity) : capacity_(capacity) {}
 
     /// `text` as `TextLayout` shapes it with these arguments in `fonts`, shaped now or taken
-    /// from an earlier call with equal arguments in a session of the same language.
+    /// from an earlier call with equal arguments in a session of the same language and faces.
     [[nodiscard]] std::shared_ptr<const TextLayout> shaped(
         const FontSession& fonts, std::string_view text, const TextAttributes& attributes,
         double scale, std::optional<double> wrapWidth, bool rightToLeftLayout);
@@ -37,6 +37,8 @@ class ShapedTextCache {
         bool rightToLeftLayout = false;
         // Interned by Pango, so equal languages are the same pointer; null: none set.
         const PangoLanguage* language = nullptr;
+        // The font map of the session's faces: a layout keeps the fonts of its own.
+        const PangoFontMap* fontMap = nullptr;
     };
     struct Entry {
         Key key;

@@ -47,7 +47,40 @@ bool addSystemFaces(FcConfig* config) {
     for (const std::string& folder : {interFolder, symbolFolder}) {
         configuration += "      <glob>" + xmlEscaped(folder) + "/*</glob>\n";
     }
-    configuration += "    </rejectfont>\n  </selectfont>\n</fontconfig>\n";
+    configuration += "    </rejectfont>\n  </selectfont>\n";
+    // How any face is drawn, in every set of faces alike. A face lighter than medium asked for
+    // semibold or heavier is made bold by FreeType, as fontconfig's own synthetic emboldening
+    // does for a face without a bold (a bundle font of one weight, the CJK collection). A face
+    // of pictures of one size (Noto Color Emoji) is scaled by a matrix to the size asked for,
+    // as in the system's configuration, or Cairo would draw it at the pictures' size.
+    configuration += R"(  <match target="font">
+    <test name="outline" compare="eq"><bool>true</bool></test>
+    <test name="weight" compare="less_eq"><const>medium</const></test>
+    <test target="pattern" name="weight" compare="more_eq"><const>semibold</const></test>
+    <edit name="embolden" mode="assign"><bool>true</bool></edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <edit name="pixelsizefixupfactor" mode="assign">
+      <divide><name target="pattern">pixelsize</name><name target="font">pixelsize</name></divide>
+    </edit>
+  </match>
+  <match target="font">
+    <test name="outline" compare="eq"><bool>false</bool></test>
+    <test name="pixelsizefixupfactor" compare="not_eq"><double>1.0</double></test>
+    <edit name="matrix" mode="assign">
+      <times>
+        <name>matrix</name>
+        <matrix>
+          <name>pixelsizefixupfactor</name><double>0</double>
+          <double>0</double><name>pixelsizefixupfactor</name>
+        </matrix>
+      </times>
+    </edit>
+    <edit name="size" mode="assign"><divide><name>size</name><name>pixelsizefixupfactor</name></divide></edit>
+  </match>
+)";
+    configuration += "</fontconfig>\n";
     return FcConfigParseAndLoadFromMemory(
                config, reinterpret_cast<const FcChar8*>(configuration.c_str()), FcFalse) == FcTrue;
 }

@@ -45,7 +45,11 @@ void layOutBackgrounds(LayoutEngine& engine, LayoutNode& node, const WidgetCanva
 }  // namespace
 
 LayoutNode layoutWidget(const View& root, const WidgetCanvas& canvas, const TextResolver& texts) {
-    FontSession fonts = FontLibrary::shared().session(texts.locale());
+    // The faces are chosen from the texts the tree shows before any is measured, so that a
+    // tree the system's and the bundle's faces draw alone never loads the fallback faces.
+    FontLibrary& library = FontLibrary::shared();
+    const FaceSet faces = library.facesFor(resolvedTree(root, texts));
+    FontSession fonts = library.session(texts.locale(), faces);
     // Nothing is offered more room than the widget has: its background is laid out on the
     // whole canvas, its content inside the margins.
     LayoutEngine engine(fonts, texts, canvas.size());

@@ -18,6 +18,7 @@
 #include "support/MainLoopRunner.hpp"
 #include "support/RealExtensionLimits.hpp"
 #include "support/RiggedBundle.hpp"
+#include "support/SandboxSupport.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace window_tests {
@@ -45,6 +46,8 @@ class LiveWindow : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_EQ(VirtualDesktop::problem(), "");
+        if (!testing_support::sandboxHere().kind)
+            GTEST_SKIP() << testing_support::sandboxHere().problem;
         ASSERT_EQ(writeSnapshot(runningRoute()), std::nullopt);
     }
     void TearDown() override {
@@ -56,6 +59,7 @@ class LiveWindow : public ::testing::Test {
                std::vector<WidgetFamily> families = {WidgetFamily::systemSmall,
                                                      WidgetFamily::systemMedium}) {
         host::HostConfiguration configuration;
+        configuration.sandbox = *testing_support::sandboxHere().kind;
         configuration.extension = *host::locateExtension(bundle, {}).bundle;
         configuration.clock = host::Clock::timeLapse(foundation::Date{kStartSeconds}, 1,
                                                      std::chrono::system_clock::now());
