@@ -20,7 +20,7 @@ JOBS ?= 2
 PACKAGE_DIR ?= build/package
 FUZZ_SECONDS ?= 30
 # The programs `make demo` runs, with the libraries the extension loads.
-DEMO_TARGETS = quellin-widgets QuellinWidgets QuellinWidgetsDrawing quellin-snapshot quellin-host
+DEMO_TARGETS = quellin-widgets QuellinWidgets QuellinWidgetsDrawing QuellinWidgetsLocale quellin-snapshot quellin-host
 
 .PHONY: demo test test-sanitize setup configure build build-sanitize bench package format golden clean
 
