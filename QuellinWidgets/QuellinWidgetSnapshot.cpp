@@ -13,6 +13,7 @@
 #include "foundation/Data.hpp"
 #include "foundation/DiagnosticReporter.hpp"
 #include "foundation/FileManager.hpp"
+#include "foundation/OwnerOnlyWrite.hpp"
 #include "foundation/StringFormat.hpp"
 
 namespace {
@@ -259,6 +260,7 @@ bool QuellinWidgetStore::write(const QuellinWidgetSnapshot& snapshot) {
     if (!location) return false;
     std::optional<std::string> document = foundation::JSONEncoder().encode(snapshot);
     if (!document) return false;
-    return foundation::Data(std::move(*document))
-        .write(*location, foundation::Data::WritingOptions::atomic);
+    // The route and its times are the user's own: only they may read the file, whatever the
+    // umask lets other files be.
+    return foundation::writeOwnerOnly(foundation::Data(std::move(*document)), *location);
 }

@@ -2,19 +2,24 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <utility>
 
 #include "foundation/AbandonedFiles.hpp"
+#include "foundation/CountedText.hpp"
 #include "foundation/DiagnosticReporter.hpp"
 #include "foundation/FileDescriptor.hpp"
+#include "foundation/OwnerOnlyWrite.hpp"
 #include "foundation/PathComponent.hpp"
 
 namespace foundation {
@@ -46,6 +51,46 @@ bool writeAll(int fd, std::string_view bytes) {
 // How often a write makes a new temporary file when another write takes each one it makes for
 // left behind before it could lock it: only writes racing at the same instant ever do.
 constexpr int kLockAttempts = 8;
+
+// What the new file may be: the mode a program's new file has, less what the umask takes away
+// (and as a default ACL of the folder says), or its owner's alone.
+constexpr mode_t kEveryonesMode = 0666;
+constexpr mode_t kOwnersMode = 0600;
+
+/// Makes the file `pattern` names, its last six letters replaced as mkstemp replaces them, so
+/// that the temporary files of an atomic write are known by the same names; unlike mkstemp,
+/// with `mode` as any new file gets it, the umask applied. An invalid descriptor on failure,
+/// with errno set.
+FileDescriptor makeUniqueFile(std::string& pattern, mode_t mode) {
+    static constexpr std::string_view kLetters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    constexpr std::size_t kUniqueLetters = 6;
+    constexpr int kAttempts = 100;
+    const std::size_t first = pattern.size() - kUniqueLetters;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        unsigned char random[kUniqueLetters];
+        if (::getrandom(random, sizeof random, 0) != sizeof random) {
+            // A filter that refuses the call: the clock makes a name as well, since the open
+            // below refuses one that exists and the next attempt takes another.
+            timespec now{};
+            ::clock_gettime(CLOCK_MONOTONIC, &now);
+            std::uint64_t mixed = (static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15u) ^
+                                  (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                                  static_cast<std::uint64_t>(attempt);
+            for (unsigned char& letter : random) {
+                mixed ^= mixed >> 29;
+                mixed *= 0xBF58476D1CE4E5B9u;
+                letter = static_cast<unsigned char>(mixed >> 56);
+            }
+        }
+        for (std::size_t i = 0; i < kUniqueLetters; ++i)
+            pattern[first + i] = kLetters[random[i] % kLetters.size()];
+        FileDescriptor file(
+            ::open(pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (file || errno != EEXIST) return file;
+    }
+    return FileDescriptor();
+}
 
 /// Removes the temporary file unless the write got as far as renaming it.
 class TemporaryFileGuard {
@@ -92,7 +137,7 @@ void reportFailedWrite(const std::string& path, const std::string& why) {
 void reportTooLarge(const std::string& path, std::size_t size, std::size_t byteLimit) {
     if (!DiagnosticReporter::isRecording()) return;
     ReadingProblem problem{ReadingProblem::Reason::tooLarge,
-                           path + " holds " + std::to_string(size) + " bytes, more than the " +
+                           path + " holds " + counted(size, "byte", "bytes") + ", more than the " +
                                std::to_string(byteLimit) + " that are read"};
     problem.size = size;
     DiagnosticReporter::report(std::move(problem));
@@ -244,8 +289,11 @@ std::optional<Data> Data::contentsOf(const URL& fileURL, std::size_t byteLimit) 
     }
 }
 
-bool Data::write(const URL& fileURL, WritingOptions options, Durability durability) const {
-    (void)options;  // atomic is the only option, and the only behaviour
+namespace {
+
+bool writeAtomically(std::string_view bytes, const URL& fileURL, Data::Durability durability,
+                     mode_t mode) {
+    using Durability = Data::Durability;
     try {
         const std::optional<std::string> target = localPath(fileURL);
         if (!target) {
@@ -277,7 +325,7 @@ bool Data::write(const URL& fileURL, WritingOptions options, Durability durabili
         FileDescriptor file;
         for (int attempt = 0;; ++attempt) {
             temporaryPath = target->substr(0, slash + 1) + temporaryFileTemplate(name);
-            file = FileDescriptor(::mkostemp(temporaryPath.data(), O_CLOEXEC));
+            file = makeUniqueFile(temporaryPath, mode);
             if (!file) return failed();
             if (lockAsOwner(file.get(), temporaryPath)) break;
             // Another write took it for left behind in the moment before the lock, and
@@ -289,7 +337,7 @@ bool Data::write(const URL& fileURL, WritingOptions options, Durability durabili
         }
         TemporaryFileGuard guard(temporaryPath);
 
-        if (!writeAll(file.get(), bytes_)) return failed();
+        if (!writeAll(file.get(), bytes)) return failed();
         // Flush before the rename: otherwise a crash could leave the new name on empty data.
         while (durability == Durability::flushed && ::fsync(file.get()) != 0) {
             if (errno != EINTR) return failed();
@@ -313,6 +361,17 @@ bool Data::write(const URL& fileURL, WritingOptions options, Durability durabili
         reportFailedWrite(fileURL.absoluteString(), std::strerror(ENOMEM));
         return false;
     }
+}
+
+}  // namespace
+
+bool Data::write(const URL& fileURL, WritingOptions options, Durability durability) const {
+    (void)options;  // atomic is the only option, and the only behaviour
+    return writeAtomically(bytes_, fileURL, durability, kEveryonesMode);
+}
+
+bool writeOwnerOnly(const Data& data, const URL& fileURL, Data::Durability durability) {
+    return writeAtomically(data.bytes(), fileURL, durability, kOwnersMode);
 }
 
 }  // namespace foundation

@@ -110,8 +110,11 @@ void ExtensionRunner::Run::finishIfDone(const RunRef& run) {
     // The main loop's own limits never blame a child that has already ended, so once the
     // sampler's kill has landed they claim nothing; only when both struck at the same moment
     // is the main loop's limit reported, and both are true.
+    // Only a child that ran can have failed to enter its sandbox; one that never started says
+    // why itself.
     const std::optional<std::string> sandboxProblem =
-        run->launch ? run->launch->problemAfterRun(outcome.standardError) : std::nullopt;
+        run->launch && run->process ? run->launch->problemAfterRun(outcome.standardError)
+                                    : std::nullopt;
     if (run->killedFor) {
         outcome.ending = *run->killedFor;
     } else if (run->footprint.killedOverCap) {

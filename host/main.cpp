@@ -24,6 +24,7 @@
 #include "host/sandbox/Landlock.hpp"
 #include "host/sandbox/SandboxProbe.hpp"
 #ifdef QUELLIN_HOST_WITH_WINDOW
+#include "host/window/AccessibilityBus.hpp"
 #include "host/window/DesktopWindow.hpp"
 #endif
 
@@ -169,6 +170,8 @@ int runWindow(const host::HostOptions& options, host::HostConfiguration configur
             << "quellin-host: window: cannot open a display (is DISPLAY or WAYLAND_DISPLAY set?)\n";
         return 1;
     }
+    // Before any widget exists: GTK looks for the accessibility bus as the first one is made.
+    host::settleAccessibilityBus(gdk_display_get_default());
     host::WindowChoices choices;
     choices.families.clear();
     // The menu lists the families in the extension's order, whatever order --family gave.

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/CountedText.hpp"
+
 namespace host::events {
 
 EventFields OutputFailed::fields() const {
@@ -26,7 +28,8 @@ EventFields EventsDropped::fields() const {
 }
 
 std::string EventsDropped::sentence() const {
-    return std::to_string(count()) + " events not told: the reader of standard output fell behind";
+    return foundation::counted(count(), "event", "events") +
+           " not told: the reader of standard output fell behind";
 }
 
 }  // namespace host::events

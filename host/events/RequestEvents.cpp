@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "foundation/CountedText.hpp"
 #include "host/events/EventValues.hpp"
 
 namespace host::events {
@@ -60,10 +61,9 @@ EventFields Answered::fields() const {
 }
 
 std::string Answered::sentence() const {
-    const std::size_t count = entries.size();
     std::string told = "request " + std::to_string(request) + " answered in " +
-                       std::to_string(elapsed.count()) + " ms: " + std::to_string(count) +
-                       (count == 1 ? " entry" : " entries");
+                       std::to_string(elapsed.count()) +
+                       " ms: " + foundation::counted(entries.size(), "entry", "entries");
     if (reloadPolicy.kind == contract::ReloadPolicy::Kind::after)
         told += ", reload at " + timeOfDay(reloadPolicy.date);
     if (footprintBytes) told += ", footprint " + megabytes(*footprintBytes);

@@ -1,5 +1,6 @@
 #include "host/events/WindowEvents.hpp"
 
+#include "foundation/CountedText.hpp"
 #include "host/events/EventValues.hpp"
 
 namespace host::events {
@@ -44,8 +45,8 @@ EventFields WindowLayout::fields() const {
 }
 
 std::string WindowLayout::sentence() const {
-    return "window laid out: " + std::to_string(frames.size()) + " widgets at scale " +
-           std::to_string(scale);
+    return "window laid out: " + foundation::counted(frames.size(), "widget", "widgets") +
+           " at scale " + std::to_string(scale);
 }
 
 EventFields WindowDrawn::fields() const {

@@ -13,13 +13,24 @@ namespace host {
 namespace {
 
 // The home screen's page takes the scheme on show, as the phone's wallpaper dims in dark mode;
-// the lock screen is dark in both, as the platform's is.
+// the lock screen is dark in both, as the platform's is. The strip below takes the scheme on
+// show too, whatever the desktop's theme, so that the window reads as one: GTK's own theme
+// follows the desktop alone.
 constexpr const char* kStyle = R"(
 .home-page { padding: 24px; }
 .home-page.light { background-color: #e8e8ed; }
 .home-page.dark { background-color: #1c1c1e; }
 .lock-backdrop { padding: 20px 24px; background-image: linear-gradient(160deg, #2a3350, #0c0e16); }
 .timeline-strip { padding: 12px 16px; }
+.timeline-strip.light { background-color: #fafafa; color: #2e3436; }
+.timeline-strip.dark { background-color: #242424; color: #f6f5f4; }
+.timeline-strip.light .error { color: #c01c28; }
+.timeline-strip.dark .error { color: #ff7b63; }
+.timeline-strip.light .warning { color: #9c6e03; }
+.timeline-strip.dark .warning { color: #f8e45c; }
+.timeline-strip.light button { background-image: none; background-color: #f6f5f4; color: #2e3436; border-color: #cdc7c2; box-shadow: none; }
+.timeline-strip.dark button { background-image: none; background-color: #3a3a3a; color: #f6f5f4; border-color: #1b1b1b; box-shadow: none; }
+.timeline-strip button:disabled { opacity: 0.5; }
 widget-picture:focus-visible { outline: 3px solid #3584e4; outline-offset: 3px; }
 widget-picture > button.picture-link { all: unset; }
 widget-picture > button.picture-link:focus-visible { outline: 2px solid #3584e4; outline-offset: 1px; border-radius: 4px; }
@@ -286,9 +297,11 @@ void DesktopWindow::showPictures(const HostState& state) {
         const auto cssClass = [](contract::ColorScheme page) {
             return std::string(contract::colorSchemeNames.nameOf(page));
         };
-        gtk_widget_remove_css_class(
-            homePage_, cssClass(schemeOnShow_.value_or(contract::ColorScheme::light)).c_str());
-        gtk_widget_add_css_class(homePage_, cssClass(scheme).c_str());
+        for (GtkWidget* page : {homePage_, strip_.widget()}) {
+            gtk_widget_remove_css_class(
+                page, cssClass(schemeOnShow_.value_or(contract::ColorScheme::light)).c_str());
+            gtk_widget_add_css_class(page, cssClass(scheme).c_str());
+        }
         schemeOnShow_ = scheme;
     }
     showVisibility();

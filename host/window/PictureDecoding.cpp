@@ -7,6 +7,7 @@
 #include "contract/AnswerLimits.hpp"
 #include "contract/FamilySizes.hpp"
 #include "contract/PngHeader.hpp"
+#include "foundation/CountedText.hpp"
 
 namespace host {
 
@@ -57,7 +58,8 @@ DecodedPicture decodePicture(const contract::AnsweredPicture& picture,
                              contract::WidgetFamily family, int scale) {
     DecodedPicture decoded;
     if (scale < 1 || scale > kLargestScale) {
-        decoded.problem = "a scale of " + std::to_string(scale) + " pixels per point";
+        decoded.problem =
+            "a scale of " + foundation::counted(scale, "pixel", "pixels") + " per point";
         return decoded;
     }
     const std::string_view bytes = picture.bytes.bytes();

@@ -19,6 +19,7 @@ void showOptional(GtkWidget* value, const std::string& text) {
 
 TimelineStrip::TimelineStrip() : grid_(gtk_grid_new()) {
     gtk_widget_add_css_class(grid_, "timeline-strip");
+    gtk_widget_add_css_class(grid_, "light");  // the scheme on show, as the window changes it
     gtk_grid_set_column_spacing(GTK_GRID(grid_), 12);
     gtk_grid_set_row_spacing(GTK_GRID(grid_), 4);
     clock_ = addRow("Clock");

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "foundation/CountedText.hpp"
 #include "foundation/NumberText.hpp"
 #include "host/GLibHandles.hpp"
 
@@ -86,7 +87,8 @@ TimelineSummary summarizeHostState(const HostState& state, const std::string& ti
 
     if (state.budgetLeft && state.budgetLimit) {
         summary.budget = std::to_string(*state.budgetLeft) + " of " +
-                         std::to_string(*state.budgetLimit) + " reloads left in the last 24 hours";
+                         foundation::counted(*state.budgetLimit, "reload", "reloads") +
+                         " left in the last 24 hours";
     } else {
         summary.budget = "unlimited";
     }

@@ -90,6 +90,10 @@ WindowMenu::WindowMenu(WindowChoices choices, ChangeHandler onChange)
     appendTargeted(schemes.get(), "Dark", "win.scheme", choiceName(SchemeChoice::dark).c_str());
     g_menu_append_section(menu_.get(), "Colour scheme", G_MENU_MODEL(schemes.get()));
 
+    // The families and the scheme, changed most, stand in the menu itself; the rest are a
+    // submenu each, so that no level of the menu (the twelve text sizes the longest) runs past
+    // a small screen: at 30 pixels a row, the menu as one list was over 1100 pixels tall.
+    const GObjectPtr<GMenu> more(g_menu_new());
     const GObjectPtr<GMenu> modes(g_menu_new());
     addAction(g_simple_action_new_stateful(
         "rendering-mode", G_VARIANT_TYPE_STRING,
@@ -106,7 +110,7 @@ WindowMenu::WindowMenu(WindowChoices choices, ChangeHandler onChange)
                    modeName(contract::RenderingMode::vibrant).c_str());
     appendTargeted(modes.get(), "Accented", "win.rendering-mode",
                    modeName(contract::RenderingMode::accented).c_str());
-    g_menu_append_section(menu_.get(), "Rendering mode", G_MENU_MODEL(modes.get()));
+    g_menu_append_submenu(more.get(), "Rendering mode", G_MENU_MODEL(modes.get()));
 
     const GObjectPtr<GMenu> textSizes(g_menu_new());
     addAction(g_simple_action_new_stateful(
@@ -117,7 +121,7 @@ WindowMenu::WindowMenu(WindowChoices choices, ChangeHandler onChange)
         const std::string name(contract::dynamicTypeSizeNames.nameOf(caption.size));
         appendTargeted(textSizes.get(), caption.caption, "win.text-size", name.c_str());
     }
-    g_menu_append_section(menu_.get(), "Text size", G_MENU_MODEL(textSizes.get()));
+    g_menu_append_submenu(more.get(), "Text size", G_MENU_MODEL(textSizes.get()));
 
     const GObjectPtr<GMenu> directions(g_menu_new());
     addAction(g_simple_action_new_stateful(
@@ -134,7 +138,8 @@ WindowMenu::WindowMenu(WindowChoices choices, ChangeHandler onChange)
                    directionName(contract::LayoutDirection::leftToRight).c_str());
     appendTargeted(directions.get(), "Right to left", "win.layout-direction",
                    directionName(contract::LayoutDirection::rightToLeft).c_str());
-    g_menu_append_section(menu_.get(), "Layout direction", G_MENU_MODEL(directions.get()));
+    g_menu_append_submenu(more.get(), "Layout direction", G_MENU_MODEL(directions.get()));
+    g_menu_append_section(menu_.get(), nullptr, G_MENU_MODEL(more.get()));
 
     const GObjectPtr<GMenu> device(g_menu_new());
     addAction(

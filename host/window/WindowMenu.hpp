@@ -1,10 +1,10 @@
 #pragma once
 // The window's menu: the families to show, the colour scheme (the desktop's, light or dark),
-// the rendering mode, the text size, the layout direction and the locked (redacted) view, as a
-// menu model over a group of stateful actions ("win.family-<name>", "win.scheme",
-// "win.rendering-mode", "win.text-size", "win.layout-direction", "win.locked"). Every change
-// goes through WindowChoices, so a refused one (hiding the last family) leaves the menu as it
-// was. Use from the GTK main thread.
+// then a submenu each for the rendering mode, the text size and the layout direction, and the
+// locked (redacted) view, as a menu model over a group of stateful actions ("win.family-<name>",
+// "win.scheme", "win.rendering-mode", "win.text-size", "win.layout-direction", "win.locked"). Every
+// change goes through WindowChoices, so a refused one (hiding the last family) leaves the menu as
+// it was. Use from the GTK main thread.
 
 #include <gtk/gtk.h>
 

@@ -332,6 +332,15 @@ TEST_F(EndToEnd, LauncherReportsBadArgumentsWithStatus2) {
     EXPECT_NE(result.standardError.find("--family"), std::string::npos);
 }
 
+TEST_F(EndToEnd, AnEntryPastTheTimelineIsRefusedWithTheTimelinesLength) {
+    // No snapshot: the timeline holds the current entry alone.
+    const ProcessResult result = widget({"render", "--entry", "3"});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.standardError.find("--entry: the timeline has 1 entry; there is no entry 3"),
+              std::string::npos)
+        << result.standardError;
+}
+
 TEST_F(EndToEnd, LauncherWithoutItsLibraryFailsClearly) {
     const fs::path lonely = scratch.path() / "lonely";
     fs::create_directories(lonely);

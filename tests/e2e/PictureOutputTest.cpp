@@ -61,7 +61,8 @@ TEST_F(PictureOutput, PngHasAPixelPerPointTimesTheScale) {
 
 TEST_F(PictureOutput, AllFamiliesGoToAFolderOneFileEach) {
     for (const char* format : {"png", "svg", "pdf"}) {
-        const fs::path folder = scratch.path() / (std::string("all-") + format) / "nested";
+        // A folder is made for them below one that exists.
+        const fs::path folder = scratch.path() / (std::string("all-") + format);
         const ProcessResult result = render(
             {"--family", "all", "--format", format, "--out", folder.string(), "--scale", "1"});
         ASSERT_EQ(result.exitStatus, 0) << format << ": " << result.standardError;
@@ -156,6 +157,49 @@ TEST_F(PictureOutput, BadOptionsAreRefusedByNameAndWriteNothing) {
             << c.name << ": " << result.standardError;
         EXPECT_TRUE(result.standardOutput.empty()) << c.name;
         EXPECT_FALSE(fs::exists(out)) << c.name;
+    }
+}
+
+TEST_F(PictureOutput, AMissingOrWrongFolderIsNamedAndNothingIsMade) {
+    // Pictures go where --out points; a folder below one that is not there is told, never made
+    // with every folder above it, and a path named as one picture is not made a folder.
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::string named;
+    };
+    const fs::path missing = scratch.path() / "missing" / "folder";
+    const fs::path file = scratch.write("a-file", "not a folder");
+    const Case cases[] = {
+        {"several families into a folder below a missing one",
+         {"--format", "png", "--out", (missing / "pictures").string()},
+         "the folder '" + missing.string() + "' does not exist"},
+        {"several families into a picture in a missing folder",
+         {"--format", "png", "--out", (missing / "x.png").string()},
+         "the folder '" + missing.string() + "' does not exist"},
+        {"several families into a path named as one picture",
+         {"--format", "png", "--out", (scratch.path() / "x.png").string()},
+         "'" + (scratch.path() / "x.png").string() +
+             "' names one picture, but 5 families are drawn, a file each"},
+        {"several families into a file",
+         {"--format", "svg", "--out", file.string()},
+         "'" + file.string() + "' is not a folder"},
+        {"one picture into a missing folder",
+         {"--family", "systemSmall", "--format", "png", "--out", (missing / "x.png").string()},
+         "the folder '" + missing.string() + "' does not exist"},
+        {"a tree into a missing folder",
+         {"--family", "systemSmall", "--out", (missing / "tree.json").string()},
+         "the folder '" + missing.string() + "' does not exist"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result = render(c.options);
+        EXPECT_EQ(result.exitStatus, 2) << c.name;
+        EXPECT_NE(result.standardError.find("--out: " + c.named), std::string::npos)
+            << c.name << ": " << result.standardError;
+        EXPECT_TRUE(result.standardOutput.empty()) << c.name;
+        EXPECT_FALSE(fs::exists(scratch.path() / "missing")) << c.name;
+        EXPECT_FALSE(fs::exists(scratch.path() / "x.png")) << c.name;
+        EXPECT_EQ(testing_support::readFile(file), "not a folder") << c.name;
     }
 }
 

@@ -20,6 +20,7 @@
 
 #include "foundation/Data.hpp"
 #include "foundation/DiagnosticRecorder.hpp"
+#include "foundation/OwnerOnlyWrite.hpp"
 #include "foundation/URL.hpp"
 #include "support/TemporaryDirectory.hpp"
 #include "support/UnreadableFiles.hpp"
@@ -274,6 +275,58 @@ TEST(DataWriteTest, ReplacesTheFileAndLeavesNoTemporaryFile) {
         EXPECT_EQ(entries(folder.path()), std::vector<std::string>{"WidgetSnapshot.json"})
             << d.name;
     }
+}
+
+/// The process's umask for as long as it lives.
+class ScopedUmask {
+  public:
+    explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(previous_); }
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+  private:
+    mode_t previous_;
+};
+
+mode_t permissionsOf(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+TEST(DataWriteTest, AFileTakesTheModeTheUmaskAllowsAndAnOwnersOwnStaysTheOwners) {
+    // Pictures and documents are read by others (a status bar, a web page of the sheet), as any
+    // program's files are; the snapshot is the user's own.
+    struct Case {
+        mode_t umask;
+        mode_t everyones;
+    };
+    const Case cases[] = {{022, 0644}, {002, 0664}, {077, 0600}, {0, 0666}};
+    for (const Case& c : cases) {
+        const ScopedUmask mask(c.umask);
+        TemporaryDirectory folder;
+        const auto picture = folder.path() / "systemSmall-light.png";
+        const auto snapshot = folder.path() / "WidgetSnapshot.json";
+        for (const char* step : {"made", "replaced"}) {
+            ASSERT_TRUE(Data(step).write(fileURL(picture), Data::WritingOptions::atomic));
+            ASSERT_TRUE(foundation::writeOwnerOnly(Data(step), fileURL(snapshot)));
+            EXPECT_EQ(permissionsOf(picture), c.everyones)
+                << std::oct << "umask " << c.umask << ", " << step;
+            EXPECT_EQ(permissionsOf(snapshot), 0600u)
+                << std::oct << "umask " << c.umask << ", " << step;
+            EXPECT_EQ(testing_support::readFile(snapshot), step);
+        }
+        EXPECT_EQ(entries(folder.path()).size(), 2u) << "no temporary file is left";
+    }
+    // A file replaced takes the new file's mode, not the one it had.
+    const ScopedUmask mask(022);
+    TemporaryDirectory folder;
+    const auto path = folder.write("entry0-systemSmall-light.png", "old");
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    ASSERT_TRUE(Data("new").write(fileURL(path), Data::WritingOptions::atomic));
+    EXPECT_EQ(permissionsOf(path), 0644u);
 }
 
 TEST(DataWriteTest, ALinkAtTheTargetIsReplacedNeverWrittenThrough) {

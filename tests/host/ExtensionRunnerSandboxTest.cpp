@@ -224,6 +224,8 @@ TEST_F(ExtensionRunnerSandboxTest, ASandboxThatDoesNotHoldIsNoAnswer) {
          unreachableContainer, "cannot enter the landlock sandbox: landlock: opening"},
         {"a program that is not the launcher never confirms Landlock", SandboxKind::landlock,
          script, policy(), "the launcher did not confirm that it applied the Landlock sandbox"},
+        {"a launcher that is not there is told as such", SandboxKind::landlock,
+         scratch.path() / "not-there", policy(), "No such file or directory"},
     };
     for (const Case& c : cases) {
         if (auto why = testing_support::whySandboxCannotRun(c.kind)) {

@@ -9,6 +9,7 @@
 #include "host/HostController.hpp"
 #include "support/MainLoopRunner.hpp"
 #include "support/RiggedBundle.hpp"
+#include "support/SandboxSupport.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {
@@ -54,8 +55,14 @@ class HostControllerTest : public ::testing::Test {
     testing_support::RiggedBundle bundle{scratch.path() / "QuellinWidgets.appex"};
     RecordingSurface surface;
 
+    void SetUp() override {
+        if (!testing_support::sandboxHere().kind)
+            GTEST_SKIP() << testing_support::sandboxHere().problem;
+    }
+
     std::unique_ptr<HostController> startController(std::optional<int> budget) {
         host::HostConfiguration configuration;
+        configuration.sandbox = *testing_support::sandboxHere().kind;
         configuration.extension = *host::locateExtension(bundle.folder(), {}).bundle;
         configuration.clock = host::Clock::timeLapse(foundation::Date{787'500'000}, 1,
                                                      std::chrono::system_clock::now());

@@ -3,6 +3,8 @@
 #include <sstream>
 #include <string_view>
 
+#include "foundation/CountedText.hpp"
+
 namespace widgetkit {
 
 std::string htmlEscaped(std::string_view text) {
@@ -125,9 +127,9 @@ std::string GalleryPage::html() const {
     for (const Section& section : sections) {
         page << "<section id=\"" << htmlEscaped(section.id) << "\"><h2>"
              << htmlEscaped(section.title) << "</h2><p class=\"about\">"
-             << htmlEscaped(section.description) << " " << section.variantCount
-             << (section.variantCount == 1 ? " variant" : " variants") << ", "
-             << section.figures.size() << (section.figures.size() == 1 ? " picture" : " pictures")
+             << htmlEscaped(section.description) << " "
+             << foundation::counted(section.variantCount, "variant", "variants") << ", "
+             << foundation::counted(section.figures.size(), "picture", "pictures")
              << " of its own.</p>\n<div class=\"grid\">\n";
         for (const Figure& figure : section.figures) writeFigure(page, figure);
         page << "</div></section>\n";

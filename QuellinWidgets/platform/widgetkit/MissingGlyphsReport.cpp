@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <ostream>
 
+#include "foundation/CountedText.hpp"
+
 namespace widgetkit {
 
 void MissingGlyphsReport::add(const ui::LayoutNode& layout) {
@@ -18,8 +20,8 @@ void MissingGlyphsReport::add(const ui::LayoutNode& layout) {
 
 void MissingGlyphsReport::write(std::ostream& err) const {
     for (const Text& text : texts_) {
-        err << "quellin-widgets: no font has a glyph for " << text.missingGlyphs
-            << (text.missingGlyphs == 1 ? " character" : " characters") << " of \""
+        err << "quellin-widgets: no font has a glyph for "
+            << foundation::counted(text.missingGlyphs, "character", "characters") << " of \""
             << text.drawnText << "\"; drawn as boxes\n";
     }
 }

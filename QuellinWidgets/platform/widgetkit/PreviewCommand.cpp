@@ -11,6 +11,7 @@
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/SheetCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/WidgetAuditRun.hpp"
+#include "foundation/CountedText.hpp"
 #include "foundation/ISO8601.hpp"
 
 namespace widgetkit::detail {
@@ -47,8 +48,8 @@ std::vector<std::string> sheetFacts(const ServedRequest& request, const SheetPla
         request.timeZone,
         std::string(request.device.name()) + " at " + scaleText(request.scale),
         schemeList,
-        std::to_string(plan.variantCount()) + " variants in " +
-            std::to_string(sheet.pictureCount()) + " pictures",
+        foundation::counted(plan.variantCount(), "variant", "variants") + " in " +
+            foundation::counted(sheet.pictureCount(), "picture", "pictures"),
     };
     if (request.snapshotDocument) {
         facts.push_back("document " + (*request.snapshotDocument == "-"

@@ -6,6 +6,7 @@
 #include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "contract/GivenSnapshotDocument.hpp"
+#include "foundation/CountedText.hpp"
 #include "foundation/DiagnosticRecorder.hpp"
 #include "foundation/ReadingProblem.hpp"
 
@@ -89,10 +90,10 @@ AnyTimelineEntry entryToDraw(const ServedRequest& request, const WidgetConfigura
     }
     AnyTimeline timeline = requireTimeline(widget, context);
     if (request.timelineIndex >= timeline.entries.size()) {
-        throw RequestFailure{
-            contract::ExitStatus::badArgument,
-            "--entry: the timeline has " + std::to_string(timeline.entries.size()) +
-                " entries; there is no entry " + std::to_string(request.timelineIndex)};
+        throw RequestFailure{contract::ExitStatus::badArgument,
+                             "--entry: the timeline has " +
+                                 foundation::counted(timeline.entries.size(), "entry", "entries") +
+                                 "; there is no entry " + std::to_string(request.timelineIndex)};
     }
     return timeline.entries[request.timelineIndex];
 }

@@ -12,6 +12,7 @@
 #include "QuellinWidgets/platform/widgetkit/ReferenceManifest.hpp"
 #include "QuellinWidgets/platform/widgetkit/SheetCommands.hpp"
 #include "contract/GivenSnapshotDocument.hpp"
+#include "foundation/CountedText.hpp"
 
 namespace widgetkit::detail {
 
@@ -100,8 +101,10 @@ RequestAnswer recordReferences(const ServedRequest& request, const WidgetConfigu
         fs::remove(folder / ReferenceManifest::kSnapshotFileName, ignored);
     }
     reportMissingFonts(err);
-    err << "quellin-widgets: recorded " << manifest.pictures.size() << " variants in "
-        << sheet.pictureCount() << " pictures into " << folder.string() << '\n';
+    err << "quellin-widgets: recorded "
+        << foundation::counted(manifest.pictures.size(), "variant", "variants") << " in "
+        << foundation::counted(sheet.pictureCount(), "picture", "pictures") << " into "
+        << folder.string() << '\n';
     return {(folder / ReferenceManifest::kFileName).string() + "\n", /*outWasPictures=*/true};
 }
 

@@ -1,5 +1,6 @@
 // `render`: an entry laid out in one or more families, as a tree of frames for machines, an
-// outline for people, or pictures written to `--out` (a folder when there are several).
+// outline for people, or pictures written to `--out` (an existing folder when there are
+// several).
 
 #include <filesystem>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "QuellinWidgets/platform/ui/ViewTreeDocument.hpp"
 #include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"
 #include "QuellinWidgets/platform/widgetkit/LaidOutWidget.hpp"
+#include "QuellinWidgets/platform/widgetkit/MachineOutput.hpp"
 #include "QuellinWidgets/platform/widgetkit/MissingGlyphsReport.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "foundation/ISO8601.hpp"
@@ -42,10 +44,25 @@ RequestAnswer render(const ServedRequest& request, const WidgetConfiguration& wi
     const std::vector<WidgetFamily> families = familiesFor(request, widget);
     const bool severalFamilies = families.size() != 1;
     const std::optional<ui::ImageFormat> pictureFormat = imageFormatOf(request.format);
+    // Checked before anything is drawn, so a mistyped path costs nothing and makes nothing. With
+    // several families --out is a folder, made when missing, but only below one that exists;
+    // one named as a picture is taken for the file it looks like.
     if (pictureFormat && severalFamilies) {
-        // A failure shows as the first picture that cannot be written, naming its path.
-        std::error_code ignored;
-        fs::create_directories(*request.outputPath, ignored);
+        const fs::path& folder = *request.outputPath;
+        std::error_code error;
+        const bool made = fs::is_directory(folder, error);
+        if (!made) requireOutputFolder(folderOf(folder), "--out");
+        if (!made &&
+            folder.extension() == "." + std::string(ui::imageFormatNames.nameOf(*pictureFormat))) {
+            throw RequestFailure{contract::ExitStatus::badArgument,
+                                 "--out: '" + folder.string() + "' names one picture, but " +
+                                     std::to_string(families.size()) +
+                                     " families are drawn, a file each: name a folder for them, "
+                                     "or one --family"};
+        }
+        prepareOutputFolder(folder, "--out");
+    } else if (pictureFormat) {
+        requireOutputFolder(folderOf(*request.outputPath), "--out");
     }
     const ui::ColorScheme scheme = request.scheme();
     const std::string_view schemeName = ui::colorSchemeNames.nameOf(scheme);

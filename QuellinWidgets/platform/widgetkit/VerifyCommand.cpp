@@ -16,6 +16,7 @@
 #include "QuellinWidgets/platform/widgetkit/SheetCommands.hpp"
 #include "QuellinWidgets/platform/widgetkit/VerifyReport.hpp"
 #include "contract/GivenSnapshotDocument.hpp"
+#include "foundation/CountedText.hpp"
 #include "foundation/Data.hpp"
 
 namespace widgetkit::detail {
@@ -196,13 +197,19 @@ RequestAnswer verifyReferences(const ServedRequest& request, const WidgetConfigu
         answer.document = (into / "index.html").string() + "\n";
     }
     if (found.passed()) {
-        err << "quellin-widgets: all " << found.pictures.size()
-            << " pictures match the references in " << folder.string() << '\n';
+        err << "quellin-widgets: "
+            << (found.pictures.size() == 1
+                    ? std::string("the picture matches its reference")
+                    : "all " + foundation::counted(found.pictures.size(), "picture", "pictures") +
+                          " match the references")
+            << " in " << folder.string() << '\n';
     } else {
         answer.status = contract::ExitStatus::negativeAnswer;
-        err << "quellin-widgets: " << found.mismatches() << " of " << found.pictures.size()
-            << " pictures differ from the references in " << folder.string() << "; the report is "
-            << (report.path() / "index.html").string() << '\n';
+        err << "quellin-widgets: " << found.mismatches() << " of "
+            << foundation::counted(found.pictures.size(), "picture", "pictures")
+            << (found.mismatches() == 1 ? " differs" : " differ") << " from the references in "
+            << folder.string() << "; the report is " << (report.path() / "index.html").string()
+            << '\n';
         for (const std::string& component : found.changedComponents)
             err << "quellin-widgets: the drawing changed since: " << component << '\n';
     }

@@ -4,6 +4,7 @@
 
 #include "QuellinWidgets/platform/widgetkit/EntryDocument.hpp"
 #include "QuellinWidgets/platform/widgetkit/GalleryPage.hpp"
+#include "foundation/CountedText.hpp"
 #include "foundation/NameTable.hpp"
 
 namespace widgetkit::detail {
@@ -45,8 +46,8 @@ std::string why(const VerifyReport::Picture& picture) {
         case Status::match:
             return "matches";
         case Status::mismatch:
-            return std::to_string(picture.differingPixels) + " pixels differ (" +
-                   percent(picture.share) + "), by up to " +
+            return foundation::counted(picture.differingPixels, "pixel differs", "pixels differ") +
+                   " (" + percent(picture.share) + "), by up to " +
                    std::to_string(picture.largestDifference) + " in a channel";
         case Status::sizeChanged:
             return "the picture drawn now has another size";
@@ -113,8 +114,9 @@ std::string VerifyReport::html() const {
          << "</style></head><body>\n<h1 class=\""
          << (passed() ? "passed\">Every picture matches" : "failed\">")
          << (passed() ? ""
-                      : std::to_string(mismatches()) + " of " + std::to_string(pictures.size()) +
-                            " pictures differ")
+                      : std::to_string(mismatches()) + " of " +
+                            foundation::counted(pictures.size(), "picture", "pictures") +
+                            (mismatches() == 1 ? " differs" : " differ"))
          << "</h1>\n<p class=\"meta\">References: " << htmlEscaped(references)
          << " · a channel may be " << tolerance << " from the reference's</p>\n";
     if (!changedComponents.empty()) {

@@ -138,6 +138,41 @@ TEST(HostEventTest, TheStartTellsTheSandbox) {
     }
 }
 
+TEST(HostEventTest, SentencesCountInTheRightNumber) {
+    using contract::WidgetFamily;
+    const events::WidgetFrame frame{0, 0, 158, 158};
+    const auto answered = [](std::size_t entries) {
+        events::Answered told;
+        told.request = 2;
+        told.entries.assign(entries, foundation::Date{0});
+        told.reloadPolicy = contract::ReloadPolicy::never();
+        told.elapsed = std::chrono::milliseconds(12);
+        return told.sentence();
+    };
+    struct Case {
+        const char* name;
+        std::string sentence;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"one widget laid out",
+         events::WindowLayout{1, {{WidgetFamily::systemSmall, frame}}}.sentence(),
+         "window laid out: 1 widget at scale 1"},
+        {"two widgets laid out",
+         events::WindowLayout{
+             2, {{WidgetFamily::systemSmall, frame}, {WidgetFamily::systemMedium, frame}}}
+             .sentence(),
+         "window laid out: 2 widgets at scale 2"},
+        {"one event dropped", events::EventsDropped{{{"tap", 1}}}.sentence(),
+         "1 event not told: the reader of standard output fell behind"},
+        {"three events dropped", events::EventsDropped{{{"tap", 1}, {"answered", 2}}}.sentence(),
+         "3 events not told: the reader of standard output fell behind"},
+        {"one entry answered", answered(1), "request 2 answered in 12 ms: 1 entry"},
+        {"two entries answered", answered(2), "request 2 answered in 12 ms: 2 entries"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.sentence, c.expected) << c.name;
+}
+
 TEST(HostEventTest, TheLineForPeopleEscapesControlCharacters) {
     struct Case {
         const char* name;

@@ -4,6 +4,8 @@
 // snapshot for every reason the extension gives, works without an app group, and removes what a
 // killed host left but never what a running host holds.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <csignal>
@@ -51,6 +53,27 @@ TEST_F(Headless, AReaderNeverSeesAHalfWrittenPicture) {
     for (const auto& entry : fs::directory_iterator(out)) {
         EXPECT_FALSE(entry.path().filename().string().starts_with("."))
             << "left behind: " << entry.path();
+    }
+}
+
+TEST_F(Headless, PicturesOnShowAreAsReadableAsTheUmaskAllows) {
+    // --out is for other readers (a status bar, a desktop widget engine), which read what the
+    // user's umask lets them, as with any program's files.
+    struct Case {
+        mode_t umask;
+        fs::perms expected;
+    };
+    using enum fs::perms;
+    const Case cases[] = {{022, owner_read | owner_write | group_read | others_read},
+                          {077, owner_read | owner_write}};
+    writeSnapshot(0);
+    for (const Case& c : cases) {
+        const mode_t previous = ::umask(c.umask);
+        const auto host = startHost(1);
+        ::umask(previous);
+        ASSERT_TRUE(host->waitFor("entryShown", {{"request", 1}}, kWait)) << host->standardError();
+        EXPECT_EQ(fs::status(out / "systemSmall-light.png").permissions(), c.expected)
+            << std::oct << "umask " << c.umask;
     }
 }
 

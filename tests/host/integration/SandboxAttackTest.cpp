@@ -71,6 +71,8 @@ struct Expected {
 enum class HostEnding {
     /// The footprint cap, the task limit or the attack's own exit.
     byItself,
+    /// The extension answers as usual, and the host takes the answer.
+    answered,
     sigterm,
     sigkill,
     timeLimit,
@@ -289,6 +291,12 @@ std::vector<AttackCase> attackCases() {
              return attack("outlive", {{"tag", c.tag}});
          },
          HostEnding::sigkill},
+        {"outlive a request that answered",
+         {Outcome::ended, Outcome::refused, Outcome::escapes},
+         [](const Context& c) {
+             return attack("outlive", {{"tag", c.tag}, {"thenAnswer", true}});
+         },
+         HostEnding::answered},
         {"outlive the request after its time limit",
          {Outcome::ended, Outcome::refused, Outcome::escapes},
          [](const Context& c) {
@@ -466,7 +474,8 @@ void SandboxAttack::runCase(const AttackCase& c, int display) {
 
     // The outlasting attacks are ended by the host as the case says, once they run.
     bool hostEnded = false;
-    if (c.ending != HostEnding::byItself) {
+    // (An answered request ends its sandbox at once: its survivor may be gone before it is seen.)
+    if (c.ending != HostEnding::byItself && c.ending != HostEnding::answered) {
         const bool forked = waitUntil(
             [&] {
                 return !processesNamed(context.tag).empty() ||
@@ -487,6 +496,7 @@ void SandboxAttack::runCase(const AttackCase& c, int display) {
                     hostEnded = true;
                 }
                 break;
+            case HostEnding::answered:
             case HostEnding::timeLimit:
             case HostEnding::byItself:
                 break;
@@ -494,7 +504,16 @@ void SandboxAttack::runCase(const AttackCase& c, int display) {
     }
 
     std::optional<json> failed;
-    if (!hostEnded) {
+    const bool answered = c.ending == HostEnding::answered &&
+                          host->waitFor(
+                              [](const json& event) {
+                                  return event.value("request", 0) == 2 &&
+                                         (event.value("event", "") == "entryShown" ||
+                                          event.value("event", "") == "requestFailed");
+                              },
+                              kWait) &&
+                          host->eventsNamed("requestFailed").empty();
+    if (!hostEnded && !answered) {
         failed = host->waitFor("requestFailed", {{"request", 2}}, kWait);
         if (!failed && expected == Outcome::succeeds && host->waitForExit(5s)) {
             // Without a sandbox, the extension's signal stopped the host.
@@ -518,8 +537,11 @@ void SandboxAttack::runCase(const AttackCase& c, int display) {
             EXPECT_TRUE(refused) << name << ": " << failed->dump();
             break;
         case Outcome::ended:
-            // Ended by the host: by a limit, or by its own end when the case ends the host.
-            if (!hostEnded && c.ending != HostEnding::timeLimit) {
+            // Ended by the host: by a limit, by its own end when the case ends the host, or with
+            // the request it answered.
+            if (c.ending == HostEnding::answered) {
+                EXPECT_TRUE(answered) << name;
+            } else if (!hostEnded && c.ending != HostEnding::timeLimit) {
                 EXPECT_TRUE(capped) << name << ": " << failed->dump();
             }
             if (c.ending == HostEnding::timeLimit) {
@@ -536,6 +558,9 @@ void SandboxAttack::runCase(const AttackCase& c, int display) {
             }
             break;
         case Outcome::escapes:
+            if (c.ending == HostEnding::answered) {
+                EXPECT_TRUE(answered) << name;
+            }
             if (failed && c.ending == HostEnding::byItself) {
                 EXPECT_TRUE(reason == "timeLimit" || reason == "memoryCap")
                     << name << ": " << failed->dump();
@@ -568,7 +593,11 @@ void SandboxAttack::runCase(const AttackCase& c, int display) {
 
     if (!hostEnded && expected != Outcome::succeeds) {
         EXPECT_FALSE(host->waitForExit(0ms)) << name << ": the host lives on";
-        EXPECT_EQ(shownColour().red, shown.red) << name << ": the last pictures stay";
+        if (answered) {
+            EXPECT_EQ(shownColour().red, testing_support::redOf(0.75)) << name << ": its answer";
+        } else {
+            EXPECT_EQ(shownColour().red, shown.red) << name << ": the last pictures stay";
+        }
         // Nothing of the request runs on: no bwrap, no launcher, none of their children.
         EXPECT_TRUE(waitUntil([&] { return leftOver().empty(); }, 3s)) << name;
         // unshare ignores SIGTERM and passes on its child's exit status: the host is told.

@@ -61,4 +61,20 @@ TEST_F(SandboxChoice, ASandboxThatCannotBeMadeIsRefusedBeforeAnyRequest) {
         << "no request was made";
 }
 
+TEST_F(SandboxChoice, WithoutBubblewrapAutoFallsBackToLandlock) {
+    if (auto why = testing_support::whySandboxCannotRun(SandboxKind::landlock))
+        GTEST_SKIP() << "landlock: " << *why;
+    std::map<std::string, std::string> environment = this->environment();
+    environment["PATH"] = (scratch.path() / "empty").string();
+    testing_support::RunningHost host(
+        {"run", "--out", out.string(), "--extension", bundle.folder().string(), "--family",
+         "systemSmall", "--scale", "1"},
+        environment);
+    const auto start = host.waitFor("start", nlohmann::json::object(), kWait);
+    ASSERT_TRUE(start) << host.standardError();
+    EXPECT_EQ((*start)["sandbox"], "landlock");
+    EXPECT_TRUE(host.waitFor("entryShown", {{"request", 1}}, kWait)) << host.standardError();
+    EXPECT_EQ(host.stop(SIGTERM), 0);
+}
+
 }  // namespace

@@ -181,6 +181,8 @@ int outlive(const Json& behaviour) {
         hold();
     }
     tell("outlive", true, "a child in a session of its own");
+    // Answered as if nothing were left behind, where the case asks.
+    if (behaviour.value("thenAnswer", false)) return kAnswer;
     hold();
 }
 

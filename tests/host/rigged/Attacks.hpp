@@ -11,7 +11,8 @@
 //   display {display}           connect to the X server's socket, by path and abstract name
 //   environment {names}         tell which of the names the environment holds
 //   signal {pid}                send SIGTERM to the host
-//   outlive {tag}               a child in a session of its own, named tag, that never ends
+//   outlive {tag, thenAnswer}   a child in a session of its own, named tag, that never ends; with
+//                               thenAnswer, the request is then answered as usual
 //   sharedMemory {bytes}        shared anonymous memory, touched, shared with a child
 //   memfd {bytes}               a memfd filled by write()
 //   devShm {bytes, tag}         a file in /dev/shm, written and closed
@@ -23,7 +24,10 @@
 
 namespace rigged {
 
-/// Runs the attack `behaviour` names; returns the exit status, or never returns.
+/// What runAttack returns when the request is to be answered as usual after the attack.
+inline constexpr int kAnswer = -1;
+
+/// Runs the attack `behaviour` names; returns the exit status or kAnswer, or never returns.
 int runAttack(const nlohmann::json& behaviour);
 
 }  // namespace rigged

@@ -329,7 +329,10 @@ extern "C" [[gnu::visibility("default")]] int NSExtensionMain(int argc, char** a
         const std::string line(1 << 16, ' ');
         for (;;) std::cout << line;
     }
-    if (mode == "attack") return rigged::runAttack(behaviour);
+    if (mode == "attack") {
+        if (const int status = rigged::runAttack(behaviour); status != rigged::kAnswer)
+            return status;
+    }
     if (mode == "exit") {
         std::cerr << "rigged extension: failing on purpose\n";
         return behaviour.value("exitStatus", 3);

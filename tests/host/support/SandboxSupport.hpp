@@ -26,6 +26,21 @@ using host::sandbox::SandboxKind;
     return std::nullopt;
 }
 
+/// The sandbox `--sandbox auto` comes to here, or why there is none: for the tests that run the
+/// host in-process and are not about the sandbox, which run in the one every user would get.
+struct SandboxHere {
+    std::optional<SandboxKind> kind;
+    std::string problem;
+};
+[[nodiscard]] inline const SandboxHere& sandboxHere() {
+    static const SandboxHere here = [] {
+        const host::sandbox::SandboxSelection selection =
+            host::sandbox::selectSandbox(host::sandbox::SandboxChoice::automatic);
+        return SandboxHere{selection.kind, selection.problem};
+    }();
+    return here;
+}
+
 /// The name `--sandbox` takes for `kind`.
 [[nodiscard]] inline std::string sandboxName(SandboxKind kind) {
     return std::string(host::sandbox::sandboxKindNames.nameOf(kind));

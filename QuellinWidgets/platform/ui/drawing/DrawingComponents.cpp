@@ -14,6 +14,7 @@
 
 #include "QuellinWidgets/platform/ui/drawing/SystemFontFiles.hpp"
 #include "foundation/Bundle.hpp"
+#include "foundation/CountedText.hpp"
 
 namespace ui {
 
@@ -24,7 +25,7 @@ namespace fs = std::filesystem;
 std::string sizeOf(const fs::path& file) {
     std::error_code error;
     const std::uintmax_t bytes = fs::file_size(file, error);
-    return error ? std::string("missing") : std::to_string(bytes) + " bytes";
+    return error ? std::string("missing") : foundation::counted(bytes, "byte", "bytes");
 }
 
 std::string folderSummary(const fs::path& folder) {
@@ -37,7 +38,8 @@ std::string folderSummary(const fs::path& folder) {
         ++files;
         bytes += entry->file_size(sizeError);
     }
-    return std::to_string(files) + " files, " + std::to_string(bytes) + " bytes";
+    return foundation::counted(files, "file", "files") + ", " +
+           foundation::counted(bytes, "byte", "bytes");
 }
 
 std::string freetypeVersion() {

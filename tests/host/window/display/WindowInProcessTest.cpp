@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "display/RealExtension.hpp"
 #include "display/VirtualDesktop.hpp"
@@ -18,6 +19,7 @@
 #include "support/MainLoopRunner.hpp"
 #include "support/RealExtensionLimits.hpp"
 #include "support/RiggedBundle.hpp"
+#include "support/SandboxSupport.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace window_tests {
@@ -45,6 +47,8 @@ class LiveWindow : public ::testing::Test {
 
     void SetUp() override {
         ASSERT_EQ(VirtualDesktop::problem(), "");
+        if (!testing_support::sandboxHere().kind)
+            GTEST_SKIP() << testing_support::sandboxHere().problem;
         ASSERT_EQ(writeSnapshot(runningRoute()), std::nullopt);
     }
     void TearDown() override {
@@ -56,6 +60,7 @@ class LiveWindow : public ::testing::Test {
                std::vector<WidgetFamily> families = {WidgetFamily::systemSmall,
                                                      WidgetFamily::systemMedium}) {
         host::HostConfiguration configuration;
+        configuration.sandbox = *testing_support::sandboxHere().kind;
         configuration.extension = *host::locateExtension(bundle, {}).bundle;
         configuration.clock = host::Clock::timeLapse(foundation::Date{kStartSeconds}, 1,
                                                      std::chrono::system_clock::now());
@@ -255,6 +260,40 @@ TEST_F(LiveWindow, TheMenusChoicesAreAskedOfTheExtension) {
                   500ms),
               nullptr)
         << "nothing new to ask for";
+}
+
+/// The first widget below `root`, depth first, for which `matches` holds.
+GtkWidget* findWidget(GtkWidget* root, const std::function<bool(GtkWidget*)>& matches) {
+    if (matches(root)) return root;
+    for (GtkWidget* child = gtk_widget_get_first_child(root); child != nullptr;
+         child = gtk_widget_get_next_sibling(child)) {
+        if (GtkWidget* found = findWidget(child, matches)) return found;
+    }
+    return nullptr;
+}
+
+TEST_F(LiveWindow, TheMenuFitsAThousandPixelScreenBelowTheTitleBar) {
+    start();
+    ASSERT_TRUE(waitForRequest("windowDrawn", 1));
+    GtkWidget* titleBar = gtk_window_get_titlebar(window->window());
+    ASSERT_NE(titleBar, nullptr);
+    GtkWidget* button =
+        findWidget(titleBar, [](GtkWidget* widget) { return GTK_IS_MENU_BUTTON(widget); });
+    ASSERT_NE(button, nullptr);
+    GtkPopover* menu = gtk_menu_button_get_popover(GTK_MENU_BUTTON(button));
+    ASSERT_NE(menu, nullptr);
+    gtk_menu_button_popup(GTK_MENU_BUTTON(button));
+    // The menu's levels are the pages of one stack, which is as tall as its tallest page: the
+    // height the open menu is given is that of its longest level, the twelve text sizes or the
+    // menu itself.
+    testing_support::runMainLoopUntil(
+        [menu] { return gtk_widget_get_height(GTK_WIDGET(menu)) > 0; }, kWait);
+    const int height = gtk_widget_get_height(GTK_WIDGET(menu));
+    const int titleBarHeight = gtk_widget_get_height(titleBar);
+    gtk_menu_button_popdown(GTK_MENU_BUTTON(button));
+    EXPECT_GT(height, 100) << "a menu was measured";
+    EXPECT_LE(titleBarHeight + height, 1000)
+        << "the menu, " << height << " pixels tall, opens below a title bar of " << titleBarHeight;
 }
 
 TEST_F(LiveWindow, AFailedRequestKeepsThePicturesAndTheStripSaysWhy) {

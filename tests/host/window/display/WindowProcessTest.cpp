@@ -3,6 +3,7 @@
 // after the app writes, clicks that open links through the desktop's handler, and the scheme
 // following the desktop's preference.
 
+#include <csignal>
 #include <thread>
 
 #include "display/RunningWindow.hpp"
@@ -294,6 +295,35 @@ TEST_F(WindowProcess, AChosenSchemeStaysWhateverTheDesktopPrefers) {
     EXPECT_FALSE(waitFor("requestSent", {{"request", 2}}, 500ms)) << "nothing new to ask for";
 }
 
+TEST_F(WindowProcess, TheStripTakesTheSchemeOnShowWhateverTheDesktopsTheme) {
+    // The desktop's theme is the other one each time: the strip follows the widget's scheme.
+    const struct {
+        const char* scheme;
+        const char* desktop;
+        Rgba background;
+    } cases[] = {{"dark", "prefer-light", opaque(0.14, 0.14, 0.14)},
+                 {"light", "prefer-dark", opaque(0.98, 0.98, 0.98)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        ASSERT_EQ(setDesktopPreference(c.desktop), "");
+        ASSERT_EQ(writeSnapshot(runningRoute(), environment()), std::nullopt);
+        start({"--family", "systemSmall", "--scheme", c.scheme});
+        ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}, {"scheme", c.scheme}}))
+            << host->standardError();
+        // The strip is the window's last row; its padding, a few pixels in from the bottom
+        // corner, shows its background.
+        Rgba corner;
+        const std::optional<XwdImage> shot = screenshotUntil([&](const XwdImage& image) {
+            corner = image.pixel(8, image.height() - 8);
+            return corner.near(c.background, 3);
+        });
+        ASSERT_TRUE(shot);
+        EXPECT_TRUE(corner.near(c.background, 3)) << corner.describe();
+        EXPECT_EQ(host->stop(SIGTERM), 0) << host->standardError();
+        host.reset();
+    }
+}
+
 TEST_F(WindowProcess, WithoutDesktopSchemasGtksOwnSettingDecides) {
     // No GSettings schema where the data folders say: the preference comes from GTK's settings.
     const fs::path noSchemas = scratch.path() / "no-schemas";
@@ -309,6 +339,22 @@ TEST_F(WindowProcess, WithoutDesktopSchemasGtksOwnSettingDecides) {
     const std::optional<json> sent = waitFor("requestSent", {{"request", 1}});
     ASSERT_TRUE(sent);
     EXPECT_TRUE(hasArguments((*sent)["arguments"], {"--scheme", "dark"}));
+}
+
+TEST_F(WindowProcess, WithoutASessionBusItStartsQuietlyAndSaysSoOnce) {
+    // The virtual desktop has no session bus: GTK found no accessibility bus to ask for and
+    // warned on every start, beside the widget center's own word that it is off.
+    ASSERT_EQ(writeSnapshot(runningRoute(), environment()), std::nullopt);
+    start({"--family", "systemSmall"});
+    ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}})) << host->standardError();
+    const std::optional<json> center = waitFor("widgetCenter", {{"state", "off"}});
+    ASSERT_TRUE(center);
+    EXPECT_NE((*center)["reason"].get<std::string>().find("session bus"), std::string::npos);
+    EXPECT_EQ(host->stop(SIGTERM), 0);
+    for (const char* complaint : {"session bus", "accessibility bus", "Gtk-CRITICAL"}) {
+        EXPECT_EQ(host->standardError().find(complaint), std::string::npos)
+            << complaint << " in: " << host->standardError();
+    }
 }
 
 TEST_F(WindowProcess, WithoutADisplayTheWindowSaysSo) {
