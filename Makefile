@@ -8,7 +8,7 @@ PACKAGE_DIR ?= build/package
 FUZZ_SECONDS ?= 30
 PREFIX ?= /usr/local
 # The programs `make demo` runs, with the libraries the extension loads.
-DEMO_TARGETS = quellin-widgets QuellinWidgets QuellinWidgetsDrawing quellin-snapshot quellin-host
+DEMO_TARGETS = quellin-widgets QuellinWidgets QuellinWidgetsDrawing QuellinWidgetsLocale quellin-snapshot quellin-host
 
 .PHONY: help demo test test-sanitize setup configure build build-sanitize bench package install \
 	format golden clean
