@@ -34,7 +34,7 @@ RequestAnswer audit(const ServedRequest& request, const WidgetConfiguration& wid
         folder = preparedSheetFolder(*request.outputPath, "--out");
         sheet.emplace(plan, *folder, request.timeZone, "--out");
     }
-    WidgetAuditRun run(plan, 0, sheet ? &*sheet : nullptr);
+    WidgetAuditRun run(0, sheet ? &*sheet : nullptr);
     drawSheet(request, plan, "Auditing", err,
               [&run](const DrawnVariant& drawn) { run.take(drawn); });
     run.finish();

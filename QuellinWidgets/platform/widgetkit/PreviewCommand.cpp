@@ -69,7 +69,7 @@ RequestAnswer preview(const ServedRequest& request, const WidgetConfiguration& w
     if (request.audit) plan.sections.push_back(planAudit(request, widget));
     ContactSheet sheet(plan, folder, request.timeZone, "--out");
     std::optional<WidgetAuditRun> audited;
-    if (request.audit) audited.emplace(plan, plan.sections.size() - 1, &sheet);
+    if (request.audit) audited.emplace(plan.sections.size() - 1, &sheet);
     drawSheet(request, plan, "Drawing the sheet", err, [&](const DrawnVariant& drawn) {
         if (!audited || !audited->take(drawn)) sheet.add(drawn);
     });

@@ -15,8 +15,8 @@ Rgb backdropOf(const SheetVariant& variant) {
 
 }  // namespace
 
-WidgetAuditRun::WidgetAuditRun(const SheetPlan& plan, std::size_t section, ContactSheet* sheet)
-    : plan_(plan), section_(section), sheet_(sheet) {}
+WidgetAuditRun::WidgetAuditRun(std::size_t section, ContactSheet* sheet)
+    : section_(section), sheet_(sheet) {}
 
 bool WidgetAuditRun::take(const DrawnVariant& drawn) {
     if (drawn.section != section_) return false;

@@ -17,9 +17,9 @@ namespace widgetkit::detail {
 
 class WidgetAuditRun {
   public:
-    /// Audits section `section` of `plan`; `sheet` (may be null) receives the pictures that
-    /// show an issue.
-    WidgetAuditRun(const SheetPlan& plan, std::size_t section, ContactSheet* sheet);
+    /// Audits the variants of section `section` of the plan drawn; `sheet` (may be null)
+    /// receives the pictures that show an issue.
+    WidgetAuditRun(std::size_t section, ContactSheet* sheet);
 
     /// Takes a drawn variant: of the audit's section it is checked, any other is the caller's.
     /// True when it was the audit's.
@@ -37,7 +37,6 @@ class WidgetAuditRun {
     [[nodiscard]] std::string summary() const;
 
   private:
-    const SheetPlan& plan_;
     std::size_t section_;
     ContactSheet* sheet_;
     AuditReport report_;
