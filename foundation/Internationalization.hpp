@@ -3,7 +3,9 @@
 // and a locale's short time of day ("2:00 PM", "14:00") in a zone, all as ICU has them: the
 // times are written by ICU's own date formatter, so they read exactly as the platform's do.
 // Every function may be called from any thread; formatters are made once per locale and zone
-// for the whole process and shared.
+// for the whole process and shared. ICU itself is in the locale library (`LocaleServices`),
+// loaded on the first call; when it cannot be loaded, every call throws `std::runtime_error`
+// with the reason.
 
 #include <memory>
 #include <string>

@@ -58,7 +58,10 @@ int main(int argc, char* argv[]) {
     // An absolute path, so the loader never searches LD_LIBRARY_PATH or the working folder
     // for a library of the same name.
     const std::string library = executableFolder() + "/" + kLibraryName;
-    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily: a request calls a small part of what the library imports, and binding the
+    // rest at load time cost more than its whole timeline takes beyond a bare read. A library
+    // linked to be bound at load (-z now, as Debian's hardening links it) still is.
+    void* handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
         std::fprintf(stderr, "%s: cannot load the extension: %s\n", argv[0], dlerror());
         return kCannotLaunch;
@@ -73,5 +76,15 @@ int main(int argc, char* argv[]) {
     static_assert(sizeof entry == sizeof symbol);
     __builtin_memcpy(&entry, &symbol,
                      sizeof entry);  // object-to-function pointer, as dlsym requires
-    return entry(argc, argv);
+    const int status = entry(argc, argv);
+#ifndef QUELLIN_LAUNCHER_SANITIZED
+    // The request is over once its answer is out. Ending here skips the exit handlers of every
+    // library loaded (ICU's, fontconfig's, Pango's, the C++ library's), which only free memory
+    // the process is about to give back whole. Nothing is left to write by then: the request
+    // renames its pictures into place before it answers, and its answer is flushed here; when
+    // the flush fails, the ordinary exit is left to try again. A sanitized build keeps the exit
+    // handlers, where its leak check runs.
+    if (std::fflush(nullptr) == 0) _exit(status);
+#endif
+    return status;
 }

@@ -15,6 +15,17 @@ namespace {
 /// No link: the widget's own URL answers there.
 constexpr int kNoLink = -1;
 
+bool showsText(std::string_view label) {
+    return label.find_first_not_of(" \t\n\r\f\v") != std::string_view::npos;
+}
+
+/// What a screen reader calls a link that shows no text. A button without a name is read as
+/// "button" alone, and nothing tells two of them apart; the link's place does, and says nothing
+/// that a locked device hides, as its URL could (the place in the app it opens).
+std::string nameByPlace(std::size_t index, std::size_t count) {
+    return "Link " + std::to_string(index + 1) + " of " + std::to_string(count);
+}
+
 /// The widget's whole points, each holding the link a click at its centre opens: the last one
 /// whose frame holds that centre, as `urlAt` decides. Painted link by link, so making it costs
 /// each link its own area and finding a free point costs no pass over the other links.
@@ -136,7 +147,12 @@ KeyboardTargets keyboardTargets(const contract::AnsweredPicture& picture,
                        picture.links[static_cast<std::size_t>(owner)].url == link.url &&
                        onShape(column, row);
             });
-        if (point) targets.links.push_back(KeyboardLink{link.label, link.frame, *point});
+        if (point)
+            targets.links.push_back(KeyboardLink{link.label, link.label, link.frame, *point});
+    }
+    for (std::size_t i = 0; i < targets.links.size(); ++i) {
+        if (!showsText(targets.links[i].label))
+            targets.links[i].name = nameByPlace(i, targets.links.size());
     }
     const contract::Frame whole{0, 0, static_cast<double>(columns), static_cast<double>(rows)};
     const std::optional<contract::TapPoint> free = grid.firstPoint(

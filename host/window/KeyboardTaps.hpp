@@ -13,15 +13,17 @@
 
 namespace host {
 
-/// A link of the picture that the keyboard reaches: its text, frame in points and where it taps.
+/// A link of the picture that the keyboard reaches: its text, the name a screen reader reads
+/// for it, its frame in points and where it taps.
 struct KeyboardLink {
     std::string label;
+    std::string name;
     contract::Frame frame;
     contract::TapPoint point;
 
     friend bool operator==(const KeyboardLink& a, const KeyboardLink& b) {
-        return a.label == b.label && a.frame == b.frame && a.point.x == b.point.x &&
-               a.point.y == b.point.y;
+        return a.label == b.label && a.name == b.name && a.frame == b.frame &&
+               a.point.x == b.point.x && a.point.y == b.point.y;
     }
 };
 
@@ -34,7 +36,9 @@ struct KeyboardTargets {
 
 /// The targets of `picture`. A link that nested links or the widget's shape hide everywhere
 /// is left out, as no click opens it either; when links cover the whole widget, the widget's
-/// point is its centre, where a click opens what lies there.
+/// point is its centre, where a click opens what lies there. A link is named by its text, or,
+/// when it shows none (a redacted picture leaves hidden texts out), by its place among the
+/// links reached: "Link 2 of 3".
 [[nodiscard]] KeyboardTargets keyboardTargets(const contract::AnsweredPicture& picture,
                                               contract::WidgetFamily family);
 

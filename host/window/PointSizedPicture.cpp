@@ -192,7 +192,7 @@ void pointSizedPictureShowTargets(GtkWidget* picture, const KeyboardTargets& tar
         g_object_set_data_full(G_OBJECT(buttons[i]), kLinkData, new KeyboardLink(link),
                                [](gpointer data) { delete static_cast<KeyboardLink*>(data); });
         gtk_accessible_update_property(GTK_ACCESSIBLE(buttons[i]), GTK_ACCESSIBLE_PROPERTY_LABEL,
-                                       link.label.c_str(), -1);
+                                       link.name.c_str(), -1);
     }
     gtk_widget_queue_allocate(picture);
 }

@@ -33,8 +33,8 @@ inline CopiedBundles copyBundles(const testing_support::TemporaryDirectory& scra
                           scratch.path() / root / "QuellinSnapshot.app"};
     fs::create_directories(bundles.appex);
     fs::create_directories(bundles.tool);
-    for (const char* file :
-         {"quellin-widgets", "libQuellinWidgets.so", "libQuellinWidgetsDrawing.so"}) {
+    for (const char* file : {"quellin-widgets", "libQuellinWidgets.so",
+                             "libQuellinWidgetsDrawing.so", "libQuellinWidgetsLocale.so"}) {
         fs::copy_file(appex / file, bundles.appex / file);
     }
     fs::copy_file(toolBundle / "quellin-snapshot", bundles.tool / "quellin-snapshot");

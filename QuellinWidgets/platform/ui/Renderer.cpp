@@ -33,7 +33,9 @@ Loaded load() {
     }
     std::filesystem::path library =
         std::filesystem::path(info.dli_fname).parent_path() / kDrawingLibraryName;
-    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Bound lazily, as the launcher binds the extension: a drawing request calls few of the
+    // functions Pango, Cairo and their libraries export.
+    void* handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) return {nullptr, dlerror()};
     void* symbol = dlsym(handle, kRendererEntryName);
     if (symbol == nullptr) return {nullptr, library.string() + " has no " + kRendererEntryName};

@@ -60,17 +60,18 @@ RequestAnswer answer(const ServedRequest& request, const WidgetConfiguration& wi
 int serveRequest(const WidgetConfiguration& widget, const std::vector<std::string>& arguments,
                  std::ostream& out, std::ostream& err) {
     const std::string program = arguments.empty() ? "quellin-widgets" : arguments.front();
-    const ServedRequestParse parsed = parseServedRequest(arguments);
-    if (!parsed.helpText.empty()) {
-        out << parsed.helpText;
-        return contract::exitCode(contract::ExitStatus::success);
-    }
-    if (!parsed.request) {
-        err << program << ": " << parsed.error << '\n';
-        return contract::exitCode(contract::ExitStatus::badArgument);
-    }
-    if (parsed.request->now) foundation::pinNow(*parsed.request->now);
     try {
+        // Checking a locale or a zone may need the locale library, which may fail to load.
+        const ServedRequestParse parsed = parseServedRequest(arguments);
+        if (!parsed.helpText.empty()) {
+            out << parsed.helpText;
+            return contract::exitCode(contract::ExitStatus::success);
+        }
+        if (!parsed.request) {
+            err << program << ": " << parsed.error << '\n';
+            return contract::exitCode(contract::ExitStatus::badArgument);
+        }
+        if (parsed.request->now) foundation::pinNow(*parsed.request->now);
         const ServedRequest request = withDeviceDefaults(*parsed.request);
         // For the whole request, so that every provider call reads the one document.
         std::optional<contract::GivenSnapshotDocument> given;

@@ -279,78 +279,148 @@ std::string crossOptionProblem(const ServedRequest& request) {
     return {};
 }
 
-/// The whole command line, declared once, bound to the request it fills.
+/// The whole command line, declared once, bound to the request it fills. A request names its
+/// command first, and then only that command is declared: declaring the options of all eight
+/// took a third of a timeline request's instructions.
 struct CommandLine {
     CLI::App app;
     ServedRequest request;
 
-    explicit CommandLine(const std::string& program)
+    /// Declares `only`, or every command when the request names none (for the help that lists
+    /// them all, or the error that one is missing).
+    CommandLine(const std::string& program, std::optional<Command> only)
         : app("The Quellin route widget's extension: answers one request per run, as the widget "
               "host (quellin-host) asks it, with JSON on standard output or pictures",
               program) {
         CommandLineHelp::use(app);
         app.require_subcommand(1);
-        CLI::App& describe = command(Command::describe, "The widget's declaration as JSON");
-        CLI::App& timeline = command(Command::timeline,
-                                     "The provider's timeline as JSON; with --pictures, also a "
-                                     "picture of every entry in every asked family and scheme");
-        CLI::App& placeholder = command(Command::placeholder, "The placeholder entry as JSON");
-        CLI::App& snapshot = command(Command::snapshot, "The gallery or current entry as JSON");
-        CLI::App& render = command(
-            Command::render, "An entry laid out in one or more families, as a tree or a picture");
-        CLI::App& tap = command(Command::tap, "The URL a tap at a point of the entry opens");
-        CLI::App& gallery = command(
-            Command::preview,
-            "The sheet of every state, family and scheme, every text size, the other direction "
-            "and every localization, with an index.html page; or reference pictures recorded "
-            "or verified");
-        CLI::App& audit = command(
-            Command::audit,
-            "What breaks in every family at every text size, in both directions, in each scheme "
-            "and localization: cut and clipped texts, small links, low contrast, missing glyphs; "
-            "exit status 1 when anything is found");
-        for (CLI::App* each :
-             {&describe, &timeline, &placeholder, &snapshot, &render, &tap, &gallery, &audit}) {
-            addSharedOptions(*each, request);
+        for (const Command which : requestCommandNames.values()) {
+            if (!only || *only == which) declare(which);
         }
+    }
 
-        CLI::Option* pictures =
-            timeline
-                .add_option_function<std::string>(
-                    "--pictures",
-                    [this](const std::string& folder) { request.picturesFolder = folder; },
-                    "Folder for a PNG of every entry (created with mode 0700 when missing)")
-                ->check(nonEmptyPath());
-        CommandLineHelp::valueNamed(pictures, "DIR");
-        addDrawingOptions(timeline, request, pictures);
-        for (CLI::App* several : {&timeline, &gallery, &audit}) {
+    void declare(Command which) {
+        CLI::App& command = *CommandLineHelp::addCommand(
+            app, std::string(requestCommandNames.nameOf(which)), descriptionOf(which));
+        addSharedOptions(command, request);
+        const auto nameSeveralSchemes = [&command] {
             CommandLineHelp::valueNamed(
-                several->get_option("--scheme"),
+                command.get_option("--scheme"),
                 foundation::alternatives(ui::colorSchemeNames.names()) + "[,...]");
+        };
+        switch (which) {
+            case Command::describe:
+            case Command::placeholder:
+                break;
+            case Command::snapshot:
+                command.add_flag("--preview", request.preview, "Ask as the widget gallery does");
+                break;
+            case Command::timeline: {
+                CLI::Option* pictures =
+                    command
+                        .add_option_function<std::string>(
+                            "--pictures",
+                            [this](const std::string& folder) { request.picturesFolder = folder; },
+                            "Folder for a PNG of every entry (created with mode 0700 when missing)")
+                        ->check(nonEmptyPath());
+                CommandLineHelp::valueNamed(pictures, "DIR");
+                addDrawingOptions(command, request, pictures);
+                nameSeveralSchemes();
+                addSnapshotOption(command, request);
+                break;
+            }
+            case Command::render:
+            case Command::tap:
+                addSnapshotOption(command, request);
+                addDrawingOptions(command, request);
+                addEntryOption(command);
+                if (which == Command::render) {
+                    addFormatOption(command);
+                } else {
+                    command
+                        .add_option_function<std::string>(
+                            "--at",
+                            [this](const std::string& text) {
+                                request.tapPoint = *pointFrom(text);
+                            },
+                            "The point in points, as X,Y from the widget's top-leading corner")
+                        ->check(widgetPoint())
+                        ->required();
+                    CommandLineHelp::valueNamed(command.get_option("--at"), "X,Y");
+                }
+                break;
+            case Command::preview:
+                nameSeveralSchemes();
+                addSnapshotOption(command, request);
+                addDrawingOptions(command, request);
+                addPreviewModes(command);
+                break;
+            case Command::audit:
+                nameSeveralSchemes();
+                addSnapshotOption(command, request);
+                addDrawingOptions(command, request);
+                CommandLineHelp::valueNamed(command.get_option("--out"), "DIR")
+                    ->description(
+                        "The folder for audit.json, index.html and the pictures that show an "
+                        "issue (without it, the JSON goes to standard output)");
+                // The audit goes through every size and both directions itself: the options
+                // that pick one are refused with that reason, and not listed.
+                for (const char* covered : {"--text-size", "--layout-direction"})
+                    command.get_option(covered)->group("");
+                break;
         }
-        for (CLI::App* reading : {&timeline, &render, &tap, &gallery, &audit})
-            addSnapshotOption(*reading, request);
-        snapshot.add_flag("--preview", request.preview, "Ask as the widget gallery does");
-        for (CLI::App* drawing : {&render, &tap}) {
-            addDrawingOptions(*drawing, request);
-            drawing
-                ->add_option_function<std::string>(
-                    "--entry",
-                    [this](const std::string& text) {
-                        if (const auto named = entrySourceNames.valueNamed(text)) {
-                            request.entrySource = *named;
-                        } else {
-                            request.entrySource = ServedRequest::EntrySource::timelineIndex;
-                            request.timelineIndex = *timelineIndexFrom(text);
-                        }
-                    },
-                    "The entry drawn: the current one, the placeholder, the gallery's preview, "
-                    "or the timeline's entry N, counted from 0")
-                ->check(entrySource())
-                ->default_str("current");
-            CommandLineHelp::valueNamed(drawing->get_option("--entry"),
-                                        foundation::alternatives(entrySourceNames.names()) + "|N");
+    }
+
+    [[nodiscard]] static std::string descriptionOf(Command which) {
+        switch (which) {
+            case Command::describe:
+                return "The widget's declaration as JSON";
+            case Command::timeline:
+                return "The provider's timeline as JSON; with --pictures, also a picture of every "
+                       "entry in every asked family and scheme";
+            case Command::placeholder:
+                return "The placeholder entry as JSON";
+            case Command::snapshot:
+                return "The gallery or current entry as JSON";
+            case Command::render:
+                return "An entry laid out in one or more families, as a tree or a picture";
+            case Command::tap:
+                return "The URL a tap at a point of the entry opens";
+            case Command::preview:
+                return "The sheet of every state, family and scheme, every text size, the other "
+                       "direction and every localization, with an index.html page; or reference "
+                       "pictures recorded or verified";
+            case Command::audit:
+                return "What breaks in every family at every text size, in both directions, in "
+                       "each scheme and localization: cut and clipped texts, small links, low "
+                       "contrast, missing glyphs; exit status 1 when anything is found";
         }
+        return {};
+    }
+
+    /// `--entry` of the commands that draw one entry.
+    void addEntryOption(CLI::App& command) {
+        command
+            .add_option_function<std::string>(
+                "--entry",
+                [this](const std::string& text) {
+                    if (const auto named = entrySourceNames.valueNamed(text)) {
+                        request.entrySource = *named;
+                    } else {
+                        request.entrySource = ServedRequest::EntrySource::timelineIndex;
+                        request.timelineIndex = *timelineIndexFrom(text);
+                    }
+                },
+                "The entry drawn: the current one, the placeholder, the gallery's preview, "
+                "or the timeline's entry N, counted from 0")
+            ->check(entrySource())
+            ->default_str("current");
+        CommandLineHelp::valueNamed(command.get_option("--entry"),
+                                    foundation::alternatives(entrySourceNames.names()) + "|N");
+    }
+
+    /// `render`'s `--format`, and what `--out` takes with it.
+    void addFormatOption(CLI::App& render) {
         render
             .add_option_function<std::string>(
                 "--format",
@@ -366,23 +436,6 @@ struct CommandLine {
             ->description(
                 "Write the output to this file; with several families and a picture "
                 "format, the folder for a file per family");
-        tap.add_option_function<std::string>(
-               "--at", [this](const std::string& text) { request.tapPoint = *pointFrom(text); },
-               "The point in points, as X,Y from the widget's top-leading corner")
-            ->check(widgetPoint())
-            ->required();
-        CommandLineHelp::valueNamed(tap.get_option("--at"), "X,Y");
-        addDrawingOptions(gallery, request);
-        addPreviewModes(gallery);
-        addDrawingOptions(audit, request);
-        CommandLineHelp::valueNamed(audit.get_option("--out"), "DIR")
-            ->description(
-                "The folder for audit.json, index.html and the pictures that show an issue "
-                "(without it, the JSON goes to standard output)");
-        // The audit goes through every size and both directions itself: the options that pick
-        // one are refused with that reason, and not listed.
-        for (const char* covered : {"--text-size", "--layout-direction"})
-            audit.get_option(covered)->group("");
     }
 
     /// `preview`: a sheet into --out, references recorded into a folder, or the pictures
@@ -429,28 +482,26 @@ struct CommandLine {
             verify->excludes(preview.get_option(drawsSomethingElse));
         }
     }
-
-    CLI::App& command(Command which, const std::string& description) {
-        return *CommandLineHelp::addCommand(app, std::string(requestCommandNames.nameOf(which)),
-                                            description);
-    }
 };
 
 }  // namespace
 
 ServedRequestParse parseServedRequest(const std::vector<std::string>& arguments) {
     ServedRequestParse result;
-    CommandLine line(arguments.empty() ? "quellin-widgets" : arguments.front());
     std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1,
                                   arguments.end());
-    // CLI11 would call an unknown word a surplus argument; name it as the command it was meant to
-    // be.
-    if (!rest.empty() && !rest.front().starts_with("-") &&
-        !requestCommandNames.valueNamed(rest.front())) {
-        result.error = "unknown command '" + rest.front() + "' (expected " +
-                       foundation::joined(requestCommandNames.names(), ", ") + ")";
-        return result;
+    std::optional<Command> named;
+    if (!rest.empty() && !rest.front().starts_with("-")) {
+        named = requestCommandNames.valueNamed(rest.front());
+        // CLI11 would call an unknown word a surplus argument; name it as the command it was
+        // meant to be.
+        if (!named) {
+            result.error = "unknown command '" + rest.front() + "' (expected " +
+                           foundation::joined(requestCommandNames.names(), ", ") + ")";
+            return result;
+        }
     }
+    CommandLine line(arguments.empty() ? "quellin-widgets" : arguments.front(), named);
     std::reverse(rest.begin(), rest.end());  // CLI11 takes a reversed argument vector
     try {
         line.app.parse(rest);

@@ -8,9 +8,23 @@ namespace widgetkit {
 
 namespace {
 
+/// sRGB's transfer curve undone, for each 8-bit value once: a text's frame holds tens of
+/// thousands of pixels at three pixels per point, and the power function dominated the audit.
+const std::array<double, 256>& linearChannels() {
+    static const std::array<double, 256> table = [] {
+        std::array<double, 256> values{};
+        for (int channel = 0; channel < 256; ++channel) {
+            const double c = channel / 255.0;
+            values[static_cast<std::size_t>(channel)] =
+                c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return values;
+    }();
+    return table;
+}
+
 double linear(int channel) {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    return linearChannels()[static_cast<std::size_t>(std::clamp(channel, 0, 255))];
 }
 
 /// The pixel at (`x`, `y`) as it shows over `backdrop`.

@@ -99,6 +99,45 @@ TEST(KeyboardTapsTest, EachLinkTapsWhereAClickOpensIt) {
     }
 }
 
+TEST(KeyboardTapsTest, EachLinkIsNamedByItsTextOrElseByItsPlace) {
+    // Side by side as the medium widget draws them; the texts vary, the frames do not.
+    const auto sideBySide = [](std::vector<std::string> labels) {
+        std::vector<LinkRegion> links;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            links.push_back({labels[i], "quellin://link" + std::to_string(i),
+                             Frame{20 + 80 * static_cast<double>(i), 90, 70, 40}});
+        }
+        return pictureOf(WidgetFamily::systemMedium, std::move(links));
+    };
+    const LinkRegion hidden{"", "quellin://hidden", Frame{55, 55, 10, 10}};
+    const LinkRegion over{"", "quellin://over", Frame{50, 50, 40, 40}};
+    const LinkRegion beside{"", "quellin://beside", Frame{200, 50, 40, 40}};
+    struct Case {
+        const char* name;
+        AnsweredPicture picture;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"texts of their own: read as they are", sideBySide({"Map", "Routes"}), {"Map", "Routes"}},
+        {"redacted, no text left: by their place",
+         sideBySide({"", ""}),
+         {"Link 1 of 2", "Link 2 of 2"}},
+        {"one hidden beside one shown", sideBySide({"Map", ""}), {"Map", "Link 2 of 2"}},
+        {"spaces alone show no text", sideBySide({" ", "\t\n"}), {"Link 1 of 2", "Link 2 of 2"}},
+        {"a text that only starts with a space: as it is", sideBySide({" Map"}), {" Map"}},
+        {"counted among the links the keyboard reaches, the hidden one not",
+         pictureOf(WidgetFamily::systemMedium, {hidden, over, beside}),
+         {"Link 1 of 2", "Link 2 of 2"}},
+    };
+    for (const Case& c : cases) {
+        const host::KeyboardTargets targets =
+            host::keyboardTargets(c.picture, WidgetFamily::systemMedium);
+        std::vector<std::string> names;
+        for (const host::KeyboardLink& link : targets.links) names.push_back(link.name);
+        EXPECT_EQ(names, c.names) << c.name;
+    }
+}
+
 TEST(KeyboardTapsTest, TheWidgetTapsWhereNoLinkLies) {
     const LinkRegion centre{"Middle", "quellin://middle", Frame{100, 50, 138, 58}};
     const LinkRegion everything{"All", "quellin://all", Frame{0, 0, 338, 158}};

@@ -264,6 +264,47 @@ TEST_P(ScreenReaderWindow, ActivatesEachLinkAndTheWidgetAsAClickThereWould) {
     }
 }
 
+TEST_P(ScreenReaderWindow, ALockedViewReadsItsLinksByTheirPlaceAndOpensThemAsUnlocked) {
+    ASSERT_EQ(writeSnapshot(runningRoute(), environment()), std::nullopt);
+    startOnDisplay({"--family", "systemMedium", "--redacted"});
+    ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}})) << host->standardError();
+    const ProcessResult read = screenReader({"tree"});
+    ASSERT_EQ(read.exitStatus, 0) << read.standardError;
+    const json tree = json::parse(read.standardOutput, nullptr, false);
+    ASSERT_FALSE(tree.is_discarded()) << read.standardOutput;
+    const std::vector<json> pictures = nodesWhere(tree, [](const json& n) {
+        return n["role"] == "image" && startsWith(n["description"], "Medium home-screen widget");
+    });
+    ASSERT_EQ(pictures.size(), 1u);
+    const std::string label = pictures.front()["name"].get<std::string>();
+    for (const char* hidden : {"Route running", "Spoofing", "Map", "Routes"}) {
+        EXPECT_EQ(label.find(hidden), std::string::npos) << hidden << " in: " << label;
+    }
+
+    // Nothing of what the lock hides, and still a name that tells the buttons apart; each opens
+    // what its link opens unlocked.
+    struct Link {
+        const char* name;
+        const char* url;
+    };
+    const Link links[] = {{"Link 1 of 2", "quellin://map"}, {"Link 2 of 2", "quellin://routes"}};
+    std::vector<std::string> names;
+    for (const json& child : pictures.front()["children"]) {
+        EXPECT_EQ(child["role"], "push button") << child.dump();
+        names.push_back(child["name"].get<std::string>());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{links[0].name, links[1].name}));
+    for (const Link& link : links) {
+        const std::size_t from = host->events().size();
+        const ProcessResult activated =
+            screenReader({"activate", "Medium home-screen widget", link.name});
+        ASSERT_EQ(activated.exitStatus, 0) << link.name << ": " << activated.standardError;
+        const std::optional<json> tap = nextEvent("tap", {{"family", "systemMedium"}}, from);
+        ASSERT_TRUE(tap) << link.name << ": " << host->standardError();
+        EXPECT_EQ((*tap)["url"], link.url) << link.name;
+    }
+}
+
 TEST_P(ScreenReaderWindow, TheLinksFollowAMirroredLayout) {
     ASSERT_EQ(writeSnapshot(runningRoute(), environment()), std::nullopt);
     startOnDisplay({"--family", "systemMedium", "--layout-direction", "rightToLeft"});

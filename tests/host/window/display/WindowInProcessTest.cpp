@@ -154,20 +154,29 @@ TEST_F(LiveWindow, EachPictureCarriesTheTextsItShowsForScreenReaders) {
 
 TEST_F(LiveWindow, TheLinkButtonsFollowThePictureOnShow) {
     start(kAppex, {WidgetFamily::systemMedium});
-    // Each new picture brings its links; a mirrored layout moves them.
+    // Each new picture brings its links; a mirrored layout moves them, and the locked view hides
+    // their texts, so that they are read by their place.
     struct Step {
         const char* name;
-        const char* direction;
+        const char* action;  // null: none; with no target, a toggle
+        const char* target;
         int request;
+        std::vector<std::string> names;
     };
-    const Step steps[] = {{"as the localization lays out", nullptr, 1},
-                          {"right to left", "rightToLeft", 2},
-                          {"left to right", "leftToRight", 3}};
+    const std::vector<std::string> byText{"Map", "Routes"};
+    const Step steps[] = {
+        {"as the localization lays out", nullptr, nullptr, 1, byText},
+        {"right to left", "win.layout-direction", "rightToLeft", 2, byText},
+        {"left to right", "win.layout-direction", "leftToRight", 3, byText},
+        {"locked", "win.locked", nullptr, 4, {"Link 1 of 2", "Link 2 of 2"}},
+        {"unlocked", "win.locked", nullptr, 5, byText},
+    };
     std::vector<double> firstButtonX;
     for (const Step& step : steps) {
-        if (step.direction != nullptr) {
-            gtk_widget_activate_action(GTK_WIDGET(window->window()), "win.layout-direction", "s",
-                                       step.direction);
+        if (step.action != nullptr && step.target != nullptr) {
+            gtk_widget_activate_action(GTK_WIDGET(window->window()), step.action, "s", step.target);
+        } else if (step.action != nullptr) {
+            gtk_widget_activate_action(GTK_WIDGET(window->window()), step.action, nullptr);
         }
         // Told after the frame that showed it was painted, so laid out by now.
         ASSERT_TRUE(waitForRequest("windowDrawn", step.request)) << step.name;
@@ -177,13 +186,13 @@ TEST_F(LiveWindow, TheLinkButtonsFollowThePictureOnShow) {
         ASSERT_NE(answered, nullptr) << step.name;
         const std::vector<GtkWidget*> buttons = host::pointSizedPictureLinkButtons(picture);
         ASSERT_EQ(buttons.size(), answered->links.size()) << step.name;
-        ASSERT_FALSE(buttons.empty()) << step.name;
+        ASSERT_EQ(buttons.size(), step.names.size()) << step.name;
         const host::PicturePlacement placement = host::pointSizedPicturePlacement(picture);
         for (std::size_t i = 0; i < buttons.size(); ++i) {
             const contract::LinkRegion& link = answered->links[i];
-            const std::string what = std::string(step.name) + ": " + link.label;
+            const std::string what = std::string(step.name) + ": " + step.names[i];
             char* mismatch = gtk_test_accessible_check_property(
-                GTK_ACCESSIBLE(buttons[i]), GTK_ACCESSIBLE_PROPERTY_LABEL, link.label.c_str());
+                GTK_ACCESSIBLE(buttons[i]), GTK_ACCESSIBLE_PROPERTY_LABEL, step.names[i].c_str());
             EXPECT_EQ(mismatch, nullptr) << what << ": " << (mismatch != nullptr ? mismatch : "");
             g_free(mismatch);
             EXPECT_TRUE(gtk_test_accessible_has_role(GTK_ACCESSIBLE(buttons[i]),
@@ -201,7 +210,7 @@ TEST_F(LiveWindow, TheLinkButtonsFollowThePictureOnShow) {
             if (i == 0) firstButtonX.push_back(bounds.origin.x);
         }
     }
-    ASSERT_EQ(firstButtonX.size(), 3u);
+    ASSERT_EQ(firstButtonX.size(), std::size(steps));
     EXPECT_GT(std::abs(firstButtonX[1] - firstButtonX[0]), 10) << "mirrored, the first link moved";
     EXPECT_NEAR(firstButtonX[2], firstButtonX[0], 1) << "and back again";
 }
