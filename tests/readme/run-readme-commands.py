@@ -30,7 +30,7 @@ HOST = BUILD_PREFIX + "quellin-host"
 # "no widget host serves the widget center".
 ALSO_FINE = {("quellin-snapshot", "reload"): {69}, ("quellin-snapshot", "configurations"): {69}}
 HOST_SHOWN = {"run": "entryShown", "window": "windowDrawn"}
-HOST_WAIT_SECONDS = 60
+HOST_WAIT_SECONDS = 30
 
 
 def without_comment(line):
