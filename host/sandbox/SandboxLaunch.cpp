@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "foundation/LastLine.hpp"
 #include "host/sandbox/BubblewrapArguments.hpp"
 #include "host/sandbox/PolicyHandOver.hpp"
 
@@ -64,12 +65,6 @@ std::string drain(const FileDescriptor& descriptor) {
         if (got <= 0) return text;
         text.append(buffer.data(), static_cast<std::size_t>(got));
     }
-}
-
-std::string lastLineOf(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    const std::size_t newline = text.rfind('\n');
-    return newline == std::string::npos ? text : text.substr(newline + 1);
 }
 
 }  // namespace
@@ -132,10 +127,10 @@ std::vector<std::string> SandboxLaunch::scratchFolders() const {
 
 std::optional<std::string> SandboxLaunch::problemAfterRun(const std::string& standardError) {
     if (kind_ == SandboxKind::none) return std::nullopt;
-    const std::string word = lastLineOf(drain(launcherWord_));
+    const std::string word = foundation::lastLineOf(drain(launcherWord_));
     if (word.starts_with(kRefusedWord)) return word.substr(kRefusedWord.size());
     if (kind_ == SandboxKind::bubblewrap) {
-        const std::string said = lastLineOf(standardError);
+        const std::string said = foundation::lastLineOf(standardError);
         if (drain(bubblewrapStatus_).find("\"child-pid\"") == std::string::npos)
             return "bubblewrap could not set up the sandbox" + (said.empty() ? "" : ": " + said);
         // The sandbox was made but the launcher never ran: bwrap could not start it.

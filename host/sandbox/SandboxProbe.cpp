@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/FileDescriptor.hpp"
+#include "foundation/LastLine.hpp"
 #include "host/sandbox/BubblewrapArguments.hpp"
 #include "host/sandbox/Landlock.hpp"
 #include "host/sandbox/SeccompFilter.hpp"
@@ -39,12 +40,6 @@ std::string drain(int descriptor) {
         if (got <= 0) return text;
         text.append(buffer.data(), static_cast<std::size_t>(got));
     }
-}
-
-std::string lastLineOf(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    const std::size_t newline = text.rfind('\n');
-    return newline == std::string::npos ? text : text.substr(newline + 1);
 }
 
 struct Pipe {
@@ -121,7 +116,7 @@ std::optional<std::string> bubblewrapProblem() {
     }
     if (told.find("\"child-pid\"") == std::string::npos || !WIFEXITED(waited) ||
         WEXITSTATUS(waited) != 0) {
-        const std::string why = lastLineOf(said);
+        const std::string why = foundation::lastLineOf(said);
         return "bubblewrap cannot make a sandbox here" + (why.empty() ? std::string() : ": " + why);
     }
     return std::nullopt;
