@@ -48,7 +48,7 @@ std::string describe(contract::WidgetFamily family, contract::ColorScheme scheme
            std::string(contract::colorSchemeNames.nameOf(scheme));
 }
 
-std::string pointText(contract::TapPoint point) {
+std::string pointText(contract::Point point) {
     std::ostringstream text;
     text.imbue(std::locale::classic());
     text.precision(4);
@@ -353,7 +353,7 @@ void DesktopWindow::afterPaint() {
     }
 }
 
-void DesktopWindow::tap(contract::WidgetFamily family, contract::TapPoint point) {
+void DesktopWindow::tap(contract::WidgetFamily family, contract::Point point) {
     if (!schemeOnShow_) return;
     const std::optional<std::size_t> shown = stepping_.shownEntry(controller_.state());
     controller_.tap(
@@ -423,7 +423,7 @@ void DesktopWindow::onAfterPaint(GdkFrameClock*, gpointer self) {
 void DesktopWindow::onKeyboardTap(GtkWidget* picture, double x, double y, gpointer self) {
     if (const std::optional<contract::WidgetFamily> family =
             contract::widgetFamilyNames.valueNamed(gtk_widget_get_name(picture))) {
-        static_cast<DesktopWindow*>(self)->tap(*family, contract::TapPoint{x, y});
+        static_cast<DesktopWindow*>(self)->tap(*family, contract::Point{x, y});
     }
 }
 
@@ -432,7 +432,7 @@ void DesktopWindow::onClickReleased(GtkGestureClick* gesture, int presses, doubl
     if (presses != 1) return;
     auto* window = static_cast<DesktopWindow*>(self);
     GtkWidget* picture = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
-    const std::optional<contract::TapPoint> point =
+    const std::optional<contract::Point> point =
         tapPointAt(x, y, pointSizedPicturePlacement(picture));
     const std::optional<contract::WidgetFamily> family =
         contract::widgetFamilyNames.valueNamed(gtk_widget_get_name(picture));

@@ -54,7 +54,7 @@ class DesktopWindow : public HostObserver {
 
     /// Asks which URL a tap at `point` on the picture of `family` opens, and opens it: what a
     /// click there does.
-    void tap(contract::WidgetFamily family, contract::TapPoint point);
+    void tap(contract::WidgetFamily family, contract::Point point);
 
     void picturesChanged(const HostState& state) override;
     void stateChanged(const HostState& state) override;
