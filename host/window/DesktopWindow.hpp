@@ -111,6 +111,8 @@ class DesktopWindow : public HostObserver {
     void showSummary(const HostState& state);
     void step(TimelineStrip::Step step);
     GtkWidget* addPicture(GtkWidget* parent, contract::WidgetFamily family);
+    /// The family `picture` shows; nothing for a widget that is none of the pictures.
+    [[nodiscard]] std::optional<contract::WidgetFamily> familyOf(const GtkWidget* picture) const;
     [[nodiscard]] contract::PictureSettings pictureSettings() const;
     void choicesChanged(const WindowChoices& choices);
     void desktopSchemeChanged(const DesktopColorScheme& scheme);
