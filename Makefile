@@ -1,32 +1,37 @@
-# The README's two commands. Each installs what is missing, configures and builds first, so
-# both work on a fresh Debian 12 machine.
-#   make demo   builds only the programs the demo runs, writes a sample snapshot into a demo
-#               folder in the build tree and shows the widget in all five families, then the
-#               live host in time-lapse
-#   make test   builds the default build with its tests and runs the unit, end-to-end and
-#               install tests
-# What CI runs besides (.ci/run):
-#   make test-sanitize  the sanitizer build (clang, ASan and UBSan): the same tests, then each
-#                       fuzzer for a short, bounded time (FUZZ_SECONDS)
-#   make bench          builds the benchmarks with the bench preset, which shares the default
-#                       build's folder, and runs them; the default preset switches them off
-#   make golden         records the project's reference pictures (tests/golden) again, which
-#                       make test verifies
-#   make package        builds the Debian packages into build/package/ (a build for /usr,
-#                       without tests); scripts/test-package.sh builds, installs, runs and
-#                       removes them
+# The README's two commands are `make demo` and `make test`; each installs what is missing,
+# configures and builds first, so both work on a fresh Debian 12 machine. `make help` (or plain
+# `make`) lists every target; the help text below is that list. CI (.ci/run) runs `make test`,
+# `make test-sanitize`, the package's test and the benchmarks' build.
 
 JOBS ?= 2
 PACKAGE_DIR ?= build/package
 FUZZ_SECONDS ?= 30
+PREFIX ?= /usr/local
 # The programs `make demo` runs, with the libraries the extension loads.
 DEMO_TARGETS = quellin-widgets QuellinWidgets QuellinWidgetsDrawing QuellinWidgetsLocale quellin-snapshot quellin-host
 
-.PHONY: demo test test-sanitize setup configure build build-sanitize bench package format golden clean
+.PHONY: help demo test test-sanitize setup configure build build-sanitize bench package install \
+	format golden clean
 
+help:
+	@echo 'make demo           install what is missing, build the programs the demo runs, and show the'
+	@echo '                    widget: a sheet of pictures, then the live host in time-lapse'
+	@echo 'make test           install what is missing, build the default build (GCC) with its tests'
+	@echo '                    and run them (unit, end-to-end, install, formatting)'
+	@echo 'make install        build, then install into PREFIX (default /usr/local; DESTDIR is honoured)'
+	@echo 'make test-sanitize  the sanitizer build (clang, ASan and UBSan): the same tests, then each'
+	@echo '                    fuzzer for FUZZ_SECONDS (default 30)'
+	@echo 'make bench          build and run the benchmarks; exits non-zero when a budget is missed'
+	@echo 'make package        build the Debian packages into build/package/'
+	@echo 'make golden         record the reference pictures in tests/golden again (make test checks them)'
+	@echo 'make format         format the C++ with the tree'"'"'s .clang-format'
+	@echo 'make clean          remove build/'
+	@echo 'JOBS=N sets the parallel jobs of a build (default 2).'
+
+# The configure step that follows copies the header font into the bundle.
 setup:
 	./scripts/install-deps.sh
-	./scripts/install-fonts.sh
+	./scripts/install-fonts.sh --configure-follows
 
 configure: setup
 	cmake --preset default
@@ -52,6 +57,11 @@ test-sanitize: build-sanitize
 
 bench: configure
 	./scripts/build-and-run-benchmarks.sh $(JOBS)
+
+# The default build, as it is: the bundles find each other and their libraries relative to
+# themselves, so any prefix works. DESTDIR stages the install under a folder of its own.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build/default --prefix "$(PREFIX)"
 
 # Optimized with debug information, with the hardening flags Debian builds its packages with
 # (dpkg-buildflags: stack protector, fortified functions, read-only relocations bound at

@@ -3,7 +3,10 @@
 # @expo-google-fonts/unbounded into third_party/fonts/ (ignored by git). The build copies the
 # Black weight and the licence into the extension bundle's Fonts/ folder when they are there;
 # re-run CMake's configure step after installing. Safe to run again: npm keeps what is current.
+#   install-fonts.sh [--configure-follows]   (the caller configures next: no reminder to)
 set -euo pipefail
+configure_follows=
+[[ ${1:-} == --configure-follows ]] && configure_follows=1
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 target="$root/third_party/fonts"
@@ -20,7 +23,9 @@ if [[ -f "$package/package.json" ]] && grep -q "\"version\": \"$version\"" "$pac
 fi
 
 mkdir -p "$target"
-if ! npm install --prefix "$target" --no-save --no-audit --no-fund --loglevel=error \
+# No word of newer npm versions: that is the machine's business, not the build's.
+if ! npm install --prefix "$target" --no-save --no-audit --no-fund --no-update-notifier \
+     --loglevel=error \
      "@expo-google-fonts/unbounded@$version"; then
   # The widget still draws without it: the header falls back to the system font's heaviest
   # weight and the host says so. Building and testing go on.
@@ -34,4 +39,6 @@ if [[ -z "$face" ]]; then
   exit 1
 fi
 echo "Installed $face"
-echo "Re-run the CMake configure step (e.g. cmake --preset default) to copy it into the bundle."
+if [[ -z $configure_follows ]]; then
+  echo "Re-run the CMake configure step (e.g. cmake --preset default) to copy it into the bundle."
+fi
