@@ -380,6 +380,11 @@ TimelineAnswerReading readTimelineAnswer(std::string_view standardOutput,
         Json& entries = member(answer, "entries", "the answer ");
         if (!entries.is_array() || entries.empty())
             throw Refusal{"\"entries\" is not a list of at least one entry"};
+        if (entries.size() > kEntryLimit) {
+            throw Refusal{"the answer has " + std::to_string(entries.size()) +
+                          " entries, more than the " + std::to_string(kEntryLimit) +
+                          " a timeline may have"};
+        }
         for (std::size_t i = 0; i < entries.size(); ++i)
             result.entries.push_back(readEntry(entries[i], i, asked, folder, files));
         result.reloadPolicy = readPolicy(member(answer, "reloadAfter", "the answer "));

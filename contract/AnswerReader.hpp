@@ -2,11 +2,12 @@
 // Reads the extension's answer to a timeline request with pictures, trusting none of it: the
 // host's one reader of the answer document. An answer is refused, with one line that says why,
 // when it is over the size cap or nests deeper than the format does (found before any tree is
-// built), is not the expected JSON, has a date outside the years 1 to 9999, a picture of a
-// family or scheme not asked for or missing one asked for, a picture that is not a PNG file
-// (not a link, not over the size limit) directly inside the picture folder of the asked size at
-// the asked scale, or more links than a widget holds. Each picture file is read once, here, and
-// its bytes go with the answer; link frames are cut to the widget.
+// built), is not the expected JSON, has more entries than a timeline has (found before any
+// picture is opened), a date outside the years 1 to 9999, a picture of a family or scheme not
+// asked for or missing one asked for, a picture that is not a PNG file (not a link, not over the
+// size limit) directly inside the picture folder of the asked size at the asked scale, or more
+// links than a widget holds. Each picture file is read once, here, and its bytes go with the
+// answer; link frames are cut to the widget.
 
 #include <filesystem>
 #include <optional>

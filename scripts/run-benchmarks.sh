@@ -220,6 +220,14 @@ if timeline is not None:
 for name, b in sorted(medians.items()):
     if name.startswith("BM_Body/"):
         print(f"  body {b.get('label', name)}: {ns(name) / 1e3:.2f} us")
+# The host's check of an answer at the entry limit, against parsing the largest answer the size
+# cap lets through (which every answer of that size costs, whatever its entries).
+for files in ("sharedFiles", "ownFiles"):
+    counts = sorted(int(name.rsplit("/", 1)[1]) for name in medians
+                    if name.startswith(f"BM_ParseAnswer/{files}/"))
+    if len(counts) >= 2:
+        ratio(f"answer of {counts[-2]} entries ({files}) vs parse of the largest ({counts[-1]})",
+              f"BM_ReadAnswer/{files}/{counts[-2]}", f"BM_ParseAnswer/{files}/{counts[-1]}", 0.5)
 
 floors_report = work / "floors_benchmark.json"
 if floors_report.exists():

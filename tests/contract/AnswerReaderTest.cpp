@@ -259,6 +259,14 @@ TEST_F(TimelineAnswerTest, RefusesAnswersTheHostCannotShow) {
         {"more links than a widget holds",
          [&](Json& a) { a["entries"][1]["pictures"][0]["links"] = storm; },
          "has 65 links, more than the 64 a widget can hold"},
+        // Told before any picture is opened: the first entry's picture is missing.
+        {"more entries than a timeline has",
+         [&](Json& a) {
+             a["entries"][0]["pictures"][0]["file"] = (folder / "none.png").string();
+             const Json entry = a["entries"][1];
+             while (a["entries"].size() <= contract::kEntryLimit) a["entries"].push_back(entry);
+         },
+         "the answer has 1025 entries, more than the 1024 a timeline may have"},
         {"a width past 64 bits",
          [](Json& a) {
              a["entries"][0]["pictures"][0]["width"] = std::numeric_limits<std::uint64_t>::max();
@@ -359,6 +367,15 @@ TEST_F(TimelineAnswerTest, RefusesAnswersTheHostCannotShow) {
         EXPECT_NE(reading.problem.find(c.problem), std::string::npos)
             << c.name << ": " << reading.problem;
     }
+}
+
+TEST_F(TimelineAnswerTest, ReadsAsManyEntriesAsATimelineMayHave) {
+    Json answer = goodAnswer();
+    const Json entry = answer["entries"][1];
+    while (answer["entries"].size() < contract::kEntryLimit) answer["entries"].push_back(entry);
+    const contract::TimelineAnswerReading reading = read(answer);
+    ASSERT_TRUE(reading.answer) << reading.problem;
+    EXPECT_EQ(reading.answer->entries.size(), contract::kEntryLimit);
 }
 
 TEST_F(TimelineAnswerTest, EachPictureIsReadOnceThroughTheFolderOpened) {

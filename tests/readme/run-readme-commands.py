@@ -8,11 +8,12 @@ user's is read or written. Lines joined by a backslash are one command; comments
 pipes and redirections are the shell's. Each must end with status 0, but for `reload` and
 `configurations`, which may say that no live host runs (69). The live host's commands
 (`quellin-host run` and `window`) run until they show the widget (`entryShown`,
-`windowDrawn`), then get SIGTERM and must stop with status 0; `window` runs only where there
-is a display. A path below /tmp/ is taken below the test's own folder instead, the one change
-made to what the README shows.
+`windowDrawn`), then get SIGTERM and must stop with status 0; `window` runs only on a display
+of the test's own (--own-display: the X display it was started on is its own), never on the
+desktop of whoever runs the tests. A path below /tmp/ is taken below the test's own folder
+instead, the one change made to what the README shows.
 
-    run-readme-commands.py README BUILD_DIR
+    run-readme-commands.py README BUILD_DIR [--own-display]
 """
 
 import os
@@ -29,7 +30,7 @@ HOST = BUILD_PREFIX + "quellin-host"
 # "no widget host serves the widget center".
 ALSO_FINE = {("quellin-snapshot", "reload"): {69}, ("quellin-snapshot", "configurations"): {69}}
 HOST_SHOWN = {"run": "entryShown", "window": "windowDrawn"}
-HOST_WAIT_SECONDS = 60
+HOST_WAIT_SECONDS = 30
 
 
 def without_comment(line):
@@ -65,12 +66,11 @@ def words_of(command):
     return command.split()
 
 
-def run_host(command, environment, folder):
+def run_host(command, environment, folder, own_display):
     words = words_of(command)
     mode = words[1]
-    if mode == "window" and not environment.get("DISPLAY") and not environment.get(
-            "WAYLAND_DISPLAY"):
-        return None, "skipped: no display for the window"
+    if mode == "window" and not own_display:
+        return None, "skipped: no display of the test's own for the window"
     process = subprocess.Popen(
         ["bash", "-c", "exec " + command], cwd=folder, env=environment,
         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
@@ -113,6 +113,7 @@ def run_command(command, environment, folder):
 
 def main():
     readme_path, build_dir = sys.argv[1], os.path.abspath(sys.argv[2])
+    own_display = "--own-display" in sys.argv[3:]
     with open(readme_path, encoding="utf-8") as readme:
         commands = readme_commands(readme.read())
     if not commands:
@@ -127,10 +128,14 @@ def main():
         environment = dict(os.environ)
         environment["XDG_DATA_HOME"] = os.path.join(folder, "data")
         environment["XDG_CONFIG_HOME"] = os.path.join(folder, "config")
+        # X alone: a Wayland desktop of the user's would take the window otherwise.
+        environment.pop("WAYLAND_DISPLAY", None)
+        if not own_display:
+            environment.pop("DISPLAY", None)
         for command in commands:
             ran = command.replace("/tmp/", folder + "/tmp/")
             if ran.startswith(HOST + " "):
-                passed, why = run_host(ran, environment, folder)
+                passed, why = run_host(ran, environment, folder, own_display)
             else:
                 passed, why = run_command(ran, environment, folder)
             if passed is None:

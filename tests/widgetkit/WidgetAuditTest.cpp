@@ -62,7 +62,7 @@ std::set<std::pair<Kind, std::string>> audited(const Case& c) {
     if (!picture) return {};
     std::set<std::pair<Kind, std::string>> found;
     for (const AuditFinding& finding :
-         widgetkit::auditWidget({layout, c.canvas, texts, *picture, kScale, kBackdrop, false})) {
+         widgetkit::auditWidget({layout, *picture, kScale, kBackdrop, false})) {
         found.insert({finding.kind, finding.element});
     }
     return found;
@@ -161,7 +161,7 @@ TEST(WidgetAudit, ARedactedPictureIsNotReadForItsTexts) {
     const std::optional<Picture> picture = paintWidgetPicture(layout, canvas, texts, options);
     ASSERT_TRUE(picture);
     const std::vector<AuditFinding> findings =
-        widgetkit::auditWidget({layout, canvas, texts, *picture, kScale, kBackdrop, true});
+        widgetkit::auditWidget({layout, *picture, kScale, kBackdrop, true});
     for (const AuditFinding& finding : findings) {
         EXPECT_NE(finding.kind, Kind::cut) << finding.element;
         EXPECT_NE(finding.kind, Kind::lowContrast) << finding.element;

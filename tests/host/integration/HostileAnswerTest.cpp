@@ -1,9 +1,10 @@
 // The real quellin-host with answers meant to make it read what it did not check: pictures and
 // their folder swapped for a link, a FIFO, a sparse file or a bomb, before the host checks the
 // answer (the rigged extension swaps them) and after (the test swaps them, as a process the
-// extension left behind would), and links by the thousand or far outside the widget. Each is
-// refused or comes to nothing: the host lives on with the last good pictures, nothing but the
-// asked pictures reaches --out, the decoy key least of all, and nothing is left behind.
+// extension left behind would), links by the thousand or far outside the widget, and entries by
+// the thousand. Each is refused or comes to nothing: the host lives on with the last good
+// pictures, nothing but the asked pictures reaches --out, the decoy key least of all, and
+// nothing is left behind.
 
 #include <signal.h>
 
@@ -83,6 +84,9 @@ TEST_F(HostileAnswers, WhatChangedBeforeTheCheckIsRefusedAndTheLastPicturesStay)
         {"12,000 links",
          {{"mode", "linkStorm"}},
          "has 12001 links, more than the 64 a widget can hold"},
+        {"1,025 entries",
+         {{"mode", "manyEntries"}, {"entries", 1025}},
+         "the answer has 1025 entries, more than the 1024 a timeline may have"},
         {"frames far outside the widget", {{"mode", "extremeFrames"}}, nullptr},
     };
     writeSnapshot(0.5);

@@ -9,7 +9,8 @@
 // "garbage" | "missingPicture" | "outsidePicture" | "damagedPicture" | "foreignFamily" |
 // "foreignScheme" | "wrongPictureSize" | "deepNesting" | "oversized" | "farDate" | "exit" |
 // "floodOutput" | "swappedPicture" | "swappedFolder" | "textBomb" | "linkStorm" |
-// "extremeFrames" | "attack" (see Attacks.hpp), "family": "..." (for foreignFamily), "swap":
+// "extremeFrames" | "manyEntries" | "attack" (see Attacks.hpp), "family": "..." (for
+// foreignFamily), "entries": N (for manyEntries), "swap":
 // "link" | "fifo" | "sparse" | "bomb" | "textBomb" and "linkTarget": "..." (for swappedPicture),
 // "exitStatus": N, "delayMs": N, "allocateBytes": N, "reloadAfter": seconds after now | "atEnd" |
 // "never", "kind": "..." (the widget's kind in the answer; QuellinRouteWidget without it),
@@ -253,6 +254,17 @@ int answerTimeline(const std::vector<std::string>& arguments, const Json& behavi
                  "quellin://map",
                  {0, 0, static_cast<double>(first.width), static_cast<double>(first.height)}});
             first.links.push_back({"Calm", "quellin://routes", {10, 10, 0, 0}});
+        }
+    }
+    // As many entries as "entries" asks, one a second from now, each naming the first entry's
+    // pictures: a timeline far longer than any widget's, at the cost of a few bytes each.
+    if (mode == "manyEntries") {
+        const contract::AnsweredEntry model = answer.entries[0];
+        answer.entries.clear();
+        const auto count = behaviour.value("entries", std::size_t{0});
+        for (std::size_t i = 0; i < count; ++i) {
+            answer.entries.push_back(model);
+            answer.entries.back().date = foundation::Date{now + static_cast<double>(i)};
         }
     }
     // Frames far outside every widget, as no layout makes them.
