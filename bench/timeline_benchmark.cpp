@@ -7,6 +7,7 @@
 #include "QuellinWidgets/timeline/QuellinProvider.hpp"
 #include "QuellinWidgets/view/QuellinWidgetView.hpp"
 #include "ScratchDataHome.hpp"
+#include "foundation/PinnedClock.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "contract/AnswerWriter.hpp"
 
-#include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "foundation/WholeNumber.hpp"
 
@@ -12,10 +12,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-/// Whole numbers as JSON integers, as people write sizes and scales.
+/// Whole numbers as JSON integers, as people write sizes, scales and dates.
 Json number(double value) {
-    if (std::nearbyint(value) == value && std::abs(value) < 1e15)
-        return static_cast<std::int64_t>(value);
+    if (const std::optional<std::int64_t> whole = foundation::exactWholeNumber(value))
+        return *whole;
     return value;
 }
 
@@ -48,10 +48,7 @@ Json pictureDocument(const AnsweredPicture& picture) {
 /// A date as seconds since 2001-01-01, a whole second without a fraction, as the entries'
 /// own documents write their dates.
 Json dateDocument(foundation::Date date) {
-    const double seconds = date.timeIntervalSinceReferenceDate;
-    if (const std::optional<std::int64_t> whole = foundation::exactWholeNumber(seconds))
-        return *whole;
-    return seconds;
+    return number(date.timeIntervalSinceReferenceDate);
 }
 
 Json entryDocument(const AnsweredEntry& entry, TimelineForm form) {

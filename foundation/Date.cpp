@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 
+#include "foundation/PinnedClock.hpp"
+
 namespace foundation {
 namespace {
 
@@ -34,10 +36,6 @@ void pinNow(Date moment) {
     pinnedMoment.store(moment.timeIntervalSinceReferenceDate, std::memory_order_relaxed);
     isPinned.store(true, std::memory_order_release);
 }
-
-}  // namespace foundation
-
-namespace foundation {
 
 void unpinNow() {
     isPinned.store(false, std::memory_order_release);

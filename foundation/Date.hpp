@@ -1,7 +1,8 @@
 #pragma once
 // A point in time: a 64-bit float count of seconds since 2001-01-01T00:00:00Z, the reference
 // date; fractions allowed, negative before it. A plain value; ordering and equality are those
-// of the seconds count. The current time comes from the system clock unless the host pinned it.
+// of the seconds count. The current time comes from the system clock, unless the process that
+// answers a request pinned it to reproduce that request.
 
 #include <compare>
 
@@ -17,7 +18,7 @@ struct QUELLIN_PUBLIC_API Date {
     /// Seconds since 2001-01-01T00:00:00Z; fractions allowed, negative before it.
     double timeIntervalSinceReferenceDate = 0;
 
-    /// The current time: the system clock, or the moment pinned by `pinNow`.
+    /// The current time: the system clock, or the moment a request was pinned to.
     [[nodiscard]] static Date now();
     /// A fixed far-past value that survives a trip through JSON unchanged.
     [[nodiscard]] static const Date& distantPast();
@@ -44,11 +45,5 @@ struct QUELLIN_PUBLIC_API Date {
     /// Ordered as the seconds are.
     friend auto operator<=>(Date, Date) = default;
 };
-
-/// Pins `Date::now()` to a fixed moment for the rest of the process, so that a host run can be
-/// reproduced. Call before any thread reads the clock.
-QUELLIN_PUBLIC_API void pinNow(Date moment);
-/// Lets `Date::now()` follow the system clock again.
-QUELLIN_PUBLIC_API void unpinNow();
 
 }  // namespace foundation

@@ -1,29 +1,12 @@
 #include "host/ExtensionSandbox.hpp"
 
-#include <sys/stat.h>
-
-#include <cerrno>
+#include "foundation/FileManager.hpp"
 
 extern char** environ;
 
 namespace host {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-/// Makes `folder` and its missing parents, each with mode 0700, as the base services make a
-/// container.
-bool makePrivateFolders(const fs::path& folder) {
-    std::error_code error;
-    if (fs::exists(folder, error)) return true;
-    if (folder.has_parent_path() && folder.parent_path() != folder &&
-        !makePrivateFolders(folder.parent_path()))
-        return false;
-    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
-}  // namespace
 
 sandbox::SandboxPolicy extensionSandboxPolicy(const ExtensionBundle& extension,
                                               const RunLimits& limits,
@@ -50,7 +33,9 @@ sandbox::SandboxPolicy requestSandboxPolicy(const sandbox::SandboxPolicy& base,
                                             const fs::path& pictures) {
     sandbox::SandboxPolicy policy = base;
     policy.pictures = pictures;
-    if (extension.container && makePrivateFolders(*extension.container))
+    // Made by the base services' own rule, which found the path in the first place.
+    if (extension.container && extension.appGroup &&
+        foundation::FileManager::defaultManager().containerURL(*extension.appGroup))
         policy.container = *extension.container;
     return policy;
 }

@@ -58,12 +58,16 @@ void HeadlessSurface::picturesChanged(const HostState& state) {
             // file since, a link or another picture in its place, never reaches --out. The
             // atomic write makes its temporary file beside the target exclusively (never
             // through a link) and renames it over the target, so a reader sees the old file
-            // or the new one, never part of one.
+            // or the new one, never part of one. It does not wait for the disk: a host that starts
+            // removes the pictures of --out before it draws them again, so none needs to outlive
+            // a crash, and flushing each picture and the folder took more than half of the host's
+            // own share of a reload (five pictures, 2.5 of 5 ms).
             if (picture->bytes.empty()) {
                 onError_(target, "no checked picture for " + picture->file.string());
             } else if (!foundation::Data(std::string(picture->bytes.bytes()))
                             .write(foundation::URL::fileURL(fs::absolute(target).string()),
-                                   foundation::Data::WritingOptions::atomic)) {
+                                   foundation::Data::WritingOptions::atomic,
+                                   foundation::Data::Durability::cached)) {
                 onError_(target, "cannot replace the file");
             }
         }

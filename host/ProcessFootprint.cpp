@@ -45,8 +45,10 @@ std::optional<std::string> readProcFile(const FileDescriptor& procFolder, const 
     return contents;
 }
 
-/// The value of the line "<name>:\t<value>" of a status text.
-std::optional<int> numberField(std::string_view text, std::string_view name) {
+/// The leading number of the line "<name>:   <value>" of a /proc text; nothing when the line is
+/// missing or its value does not start with a number.
+template <typename Number>
+std::optional<Number> numberField(std::string_view text, std::string_view name) {
     std::size_t at = 0;
     while (at < text.size()) {
         const std::size_t end = std::min(text.find('\n', at), text.size());
@@ -56,11 +58,10 @@ std::optional<int> numberField(std::string_view text, std::string_view name) {
             continue;
         const std::size_t digits = line.find_first_not_of(" \t", name.size() + 1);
         if (digits == std::string_view::npos) return std::nullopt;
-        int value = 0;
-        const auto [stop, error] =
-            std::from_chars(line.data() + digits, line.data() + line.size(), value);
-        if (error != std::errc()) return std::nullopt;
-        (void)stop;
+        Number value = 0;
+        if (std::from_chars(line.data() + digits, line.data() + line.size(), value).ec !=
+            std::errc())
+            return std::nullopt;
         return value;
     }
     return std::nullopt;
@@ -75,23 +76,8 @@ bool isInMemory(const struct statfs& system) {
 }  // namespace
 
 std::optional<std::uint64_t> procKilobytesField(std::string_view text, std::string_view name) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        const std::string_view line = text.substr(at, end - at);
-        at = end + 1;
-        if (line.size() <= name.size() || !line.starts_with(name) || line[name.size()] != ':')
-            continue;
-        std::size_t digits = line.find_first_not_of(" \t", name.size() + 1);
-        if (digits == std::string_view::npos) return std::nullopt;
-        std::uint64_t kilobytes = 0;
-        const auto [stop, error] =
-            std::from_chars(line.data() + digits, line.data() + line.size(), kilobytes);
-        if (error != std::errc()) return std::nullopt;
-        (void)stop;
-        return kilobytes * 1024;
-    }
-    return std::nullopt;
+    const std::optional<std::uint64_t> kilobytes = numberField<std::uint64_t>(text, name);
+    return kilobytes ? std::optional<std::uint64_t>(*kilobytes * 1024) : std::nullopt;
 }
 
 std::optional<std::uint64_t> footprintFromSmapsRollup(std::string_view text) {
@@ -110,7 +96,7 @@ std::optional<std::uint64_t> anonymousMemoryFromStatus(std::string_view text) {
 }
 
 std::optional<int> threadsFromStatus(std::string_view text) {
-    return numberField(text, "Threads");
+    return numberField<int>(text, "Threads");
 }
 
 std::optional<ProcessLineage> lineageFromStat(std::string_view text) {
@@ -152,16 +138,6 @@ std::optional<StatusReading> ProcessFootprint::status() const {
     const std::optional<int> threads = threadsFromStatus(*text);
     if (!estimate || !threads) return std::nullopt;
     return StatusReading{*estimate, *threads};
-}
-
-std::optional<std::uint64_t> ProcessFootprint::anonymousMemory() const {
-    const std::optional<StatusReading> reading = status();
-    return reading ? std::optional<std::uint64_t>(reading->estimateBytes) : std::nullopt;
-}
-
-std::optional<int> ProcessFootprint::processGroup() const {
-    const std::optional<ProcessLineage> found = lineage();
-    return found ? std::optional<int>(found->group) : std::nullopt;
 }
 
 std::optional<ProcessLineage> ProcessFootprint::lineage() const {

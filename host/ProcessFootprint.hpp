@@ -70,10 +70,6 @@ class ProcessFootprint {
     [[nodiscard]] std::optional<std::uint64_t> footprint() const;
     /// The cheap estimate and the thread count now; nothing once the process has ended.
     [[nodiscard]] std::optional<StatusReading> status() const;
-    /// The cheap estimate alone.
-    [[nodiscard]] std::optional<std::uint64_t> anonymousMemory() const;
-    /// The process's group id now; nothing once the process has ended.
-    [[nodiscard]] std::optional<int> processGroup() const;
     /// Its parent and group now; nothing once the process has ended.
     [[nodiscard]] std::optional<ProcessLineage> lineage() const;
     /// The inode of its PID namespace; nothing once it has ended or when it cannot be read.

@@ -253,13 +253,25 @@ if host_report.exists():
     print("Live host (whole-process runs)")
     latency, render = host_run("BM_HostReloadLatency"), host_run("BM_ExtensionRender")
     if latency and render:
-        ratio = latency["median_ms"] / render["median_ms"]
-        print(f"  reload latency, rename to pictures in place: {latency['median_ms']:.0f} ms median of 20 "
-              f"against the extension's render {render['median_ms']:.0f} ms: {ratio:.2f}x "
-              f"(budget 1.5x, {verdict('reload latency', ratio <= 1.5)}); the request itself "
-              f"{latency['extension_ms']:.0f} ms, the host's share {latency['host_share_ms']:.0f} ms")
+        print(f"  reload latency, rename to pictures in place: {latency['median_ms']:.0f} ms median of 20, "
+              f"for information against the extension's render of the five families "
+              f"{render['median_ms']:.0f} ms: {latency['median_ms'] / render['median_ms']:.2f}x; the request "
+              f"itself {latency['extension_ms']:.0f} ms, the host's share {latency['host_share_ms']:.0f} ms")
     else:
         print("  reload latency: not measured (the extension does not answer the host's request)")
+    share = host_run("BM_HostShare")
+    for sandbox, alone in (("bubblewrap", "in the same sandbox"), ("none", "bare")):
+        line = f"reload latency with --sandbox {sandbox} against the same request run alone {alone}"
+        if not share or f"ratio_{sandbox}" not in share:
+            # A machine that cannot make a bubblewrap sandbox still measures the bare host.
+            print(f"  {line}: not measured")
+            if sandbox == "none":
+                over.append(line)
+            continue
+        print(f"  {line}: {share[f'reload_ms_{sandbox}']:.1f} ms against {share[f'request_alone_ms_{sandbox}']:.1f} ms, "
+              f"{share[f'ratio_{sandbox}']:.2f}x (30 pairs; budget 1.15x, "
+              f"{verdict(line, share[f'ratio_{sandbox}'] <= 1.15)}); the request as the host timed it "
+              f"{share[f'request_in_host_ms_{sandbox}']:.0f} ms")
     idle = host_run("BM_HostIdleCpu")
     if idle:
         print(f"  idle CPU over 60 s: {idle['cpu_ms']:.1f} ms (budget 5 ms, {verdict('idle CPU', idle['cpu_ms'] <= 5)})")

@@ -12,11 +12,19 @@
 //   BM_SandboxCost         what each sandbox adds to a request and to the reload latency: the
 //                          hosts of every sandbox and of none take turns, one change each, and
 //                          each turn's difference to none is one pair; medians of the pairs
+//   BM_HostShare           the reload latency against the very request the host makes
+//                          (`timeline --pictures`, the same families, scheme and scale) run
+//                          alone, paired change by change: under bubblewrap, the request alone
+//                          in the same sandbox, and with --sandbox none, the request bare
 // QUELLIN_HOST_BENCH_EXTENSION names another extension bundle, for instance a rigged one, to
 // see the host's own share of the latency.
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +36,12 @@
 #include <sstream>
 #include <vector>
 
+#include "contract/Request.hpp"
+#include "host/ExtensionBundle.hpp"
+#include "host/ExtensionSandbox.hpp"
+#include "host/sandbox/SandboxLaunch.hpp"
+#include "host/sandbox/SandboxProbe.hpp"
+#include "host/sandbox/SeccompFilter.hpp"
 #include "support/ChildProcess.hpp"
 #include "support/RunningHost.hpp"
 #include "support/TemporaryDirectory.hpp"
@@ -350,5 +364,148 @@ void BM_SandboxCost(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SandboxCost)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+/// The host's request for `session`'s pictures (five families, light, scale 2) run alone, as
+/// the host starts it: bare, or in a bubblewrap sandbox of the same policy with the same
+/// seccomp filter. Its wall time from the start to its end, in milliseconds; nothing, with the
+/// reason in `error`, when it fails or its sandbox did not hold.
+std::optional<double> requestAlone(const HostSession& session, host::sandbox::SandboxKind kind,
+                                   std::string& error) {
+    namespace sandbox = host::sandbox;
+    const fs::path dataHome = session.snapshotFile.parent_path().parent_path().parent_path();
+    // The container is found from the data folder, as the host finds its own.
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    const host::ExtensionBundleLookup found = host::locateExtension(extensionBundle(), {});
+    if (!found.bundle) {
+        error = found.error;
+        return std::nullopt;
+    }
+    const fs::path pictures = session.scratch.path() / "alone";
+    fs::create_directories(pictures);
+    contract::PictureSettings settings;
+    settings.schemes = {contract::ColorScheme::light};
+    settings.scale = 2;
+    settings.locale = "en_US";
+    settings.timeZone = "UTC";
+    const std::vector<std::string> arguments =
+        contract::timelineWithPicturesArguments(settings, foundation::Date::now(), pictures);
+    static const sandbox::SeccompProgram filter = sandbox::bubblewrapSeccompProgram();
+    static const std::optional<fs::path> bubblewrap = sandbox::bubblewrapProgram();
+    const sandbox::SandboxPolicy policy = host::requestSandboxPolicy(
+        host::extensionSandboxPolicy(*found.bundle, host::RunLimits{}, host::hostEnvironment()),
+        *found.bundle, pictures);
+    std::string problem;
+    std::optional<sandbox::SandboxLaunch> launch =
+        sandbox::SandboxLaunch::prepare(kind, found.bundle->launcher, arguments, policy,
+                                        bubblewrap.value_or(""), filter.instructions, problem);
+    if (!launch) {
+        error = "cannot prepare the sandbox: " + problem;
+        return std::nullopt;
+    }
+    const fs::path errors = session.scratch.path() / "alone-stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    // Each handed-over descriptor is copied out of the way first, so that its copy at the
+    // target number is a fresh one that the exec keeps.
+    std::vector<foundation::FileDescriptor> copies;
+    for (sandbox::InheritedDescriptor& inherited : launch->inherited()) {
+        copies.emplace_back(fcntl(inherited.descriptor.get(), F_DUPFD_CLOEXEC, 100));
+        posix_spawn_file_actions_adddup2(&actions, copies.back().get(), inherited.target);
+    }
+    if (kind != sandbox::SandboxKind::none) posix_spawn_file_actions_addchdir_np(&actions, "/");
+    std::vector<std::string> commandLine = launch->commandLine();
+    std::vector<char*> argv = testing_support::nullTerminated(commandLine);
+    std::vector<std::string> variables =
+        launch->environment().value_or(testing_support::environmentWith({}));
+    std::vector<char*> envp = testing_support::nullTerminated(variables);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    launch->inherited().clear();
+    copies.clear();
+    int status = 0;
+    if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
+        error = "cannot start " + commandLine.front();
+        return std::nullopt;
+    }
+    const double elapsed =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const std::string standardError = testing_support::readFile(errors);
+    if (const auto failed = launch->problemAfterRun(standardError)) {
+        error = *failed;
+        return std::nullopt;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        error = "the request alone failed: " + standardError;
+        return std::nullopt;
+    }
+    return elapsed;
+}
+
+void BM_HostShare(benchmark::State& state) {
+    struct Measured {
+        const char* sandbox = "";
+        host::sandbox::SandboxKind kind = host::sandbox::SandboxKind::none;
+        std::unique_ptr<HostSession> session;
+        int request = 1;
+        std::vector<double> latencies, requestTimes, alone;
+    };
+    std::vector<Measured> hosts;
+    for (const auto& [name, kind] :
+         {std::pair{"bubblewrap", host::sandbox::SandboxKind::bubblewrap},
+          std::pair{"none", host::sandbox::SandboxKind::none}}) {
+        auto session = std::make_unique<HostSession>(
+            std::vector<std::string>{"--family", kFamilies, "--scheme", "light", "--scale", "2"},
+            name);
+        if (!session->error.empty()) continue;  // a sandbox this machine cannot make
+        Measured measured;
+        measured.sandbox = name;
+        measured.kind = kind;
+        measured.session = std::move(session);
+        hosts.push_back(std::move(measured));
+    }
+    if (hosts.empty()) {
+        state.SkipWithError("the extension answers the host in no sandbox");
+        return;
+    }
+    int turn = 0;
+    for (auto _ : state) {
+        const double progress = (++turn % 10) / 10.0;
+        double total = 0;
+        for (Measured& host : hosts) {
+            std::string error;
+            // The request alone goes first every other turn, so neither always follows the
+            // other.
+            std::optional<double> alone;
+            if (turn % 2 == 0) alone = requestAlone(*host.session, host.kind, error);
+            const auto reload = oneReload(*host.session, host.request, progress);
+            if (turn % 2 != 0) alone = requestAlone(*host.session, host.kind, error);
+            if (!reload || !alone) {
+                state.SkipWithError((std::string(host.sandbox) + ": " +
+                                     (reload ? error : std::string("no new pictures")))
+                                        .c_str());
+                return;
+            }
+            host.latencies.push_back(reload->first);
+            host.requestTimes.push_back(reload->second);
+            host.alone.push_back(*alone);
+            total += reload->first;
+        }
+        state.SetIterationTime(total / 1000);
+    }
+    for (const Measured& host : hosts) {
+        const std::string name = host.sandbox;
+        state.counters["reload_ms_" + name] = median(host.latencies);
+        state.counters["request_in_host_ms_" + name] = median(host.requestTimes);
+        state.counters["request_alone_ms_" + name] = median(host.alone);
+        state.counters["ratio_" + name] = median(host.latencies) / median(host.alone);
+    }
+}
+BENCHMARK(BM_HostShare)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

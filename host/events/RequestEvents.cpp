@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/CountedText.hpp"
+#include "foundation/LastLine.hpp"
 #include "host/events/EventValues.hpp"
 
 namespace host::events {
@@ -14,14 +15,6 @@ using Ending = RunOutcome::Ending;
 std::string signalName(int signal) {
     if (const char* abbreviation = sigabbrev_np(signal)) return std::string("SIG") + abbreviation;
     return "signal " + std::to_string(signal);
-}
-
-/// The last non-empty line of a text, for a one-line report.
-std::string lastLine(std::string_view text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-        text.remove_suffix(1);
-    const std::size_t newline = text.rfind('\n');
-    return std::string(newline == std::string_view::npos ? text : text.substr(newline + 1));
 }
 
 /// The answer's policy with the clock's dates: a moment with milliseconds, "atEnd" or "never".
@@ -106,7 +99,7 @@ std::string RequestFailed::detail() const {
         case Ending::exited: {
             if (exitStatus == 0) return "bad answer: " + badAnswer;
             std::string told = "exited with status " + std::to_string(exitStatus);
-            if (const std::string line = lastLine(standardError); !line.empty())
+            if (const std::string line = foundation::lastLineOf(standardError); !line.empty())
                 told += ": " + line;
             return told;
         }

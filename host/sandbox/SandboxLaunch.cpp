@@ -1,14 +1,12 @@
 #include "host/sandbox/SandboxLaunch.hpp"
 
 #include <fcntl.h>
-#include <unistd.h>
 
-#include <array>
-#include <cerrno>
 #include <csignal>
-#include <cstring>
 
+#include "foundation/LastLine.hpp"
 #include "host/sandbox/BubblewrapArguments.hpp"
+#include "host/sandbox/Pipe.hpp"
 #include "host/sandbox/PolicyHandOver.hpp"
 
 namespace host::sandbox {
@@ -20,57 +18,6 @@ using foundation::FileDescriptor;
 /// bwrap's own descriptors in the child: after the launcher's two.
 constexpr int kSeccompDescriptor = 5;
 constexpr int kBubblewrapStatusDescriptor = 6;
-
-struct Pipe {
-    FileDescriptor reading, writing;
-};
-
-std::optional<Pipe> makePipe(std::string& problem) {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
-        problem = std::string("cannot make a pipe: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    return Pipe{FileDescriptor(ends[0]), FileDescriptor(ends[1])};
-}
-
-/// A pipe that holds `contents` and is closed for writing: the child reads it to its end.
-std::optional<FileDescriptor> pipeHolding(const std::string& contents, std::string& problem) {
-    std::optional<Pipe> pipe = makePipe(problem);
-    if (!pipe) return std::nullopt;
-    // Both documents are a few kilobytes, within a pipe's buffer; the write end does not block.
-    if (::write(pipe->writing.get(), contents.data(), contents.size()) !=
-        static_cast<ssize_t>(contents.size())) {
-        problem = "cannot hand the sandbox its policy: it does not fit a pipe";
-        return std::nullopt;
-    }
-    // The child's end blocks: the launcher and bwrap read it plainly.
-    const int flags = ::fcntl(pipe->reading.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(pipe->reading.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        problem = std::string("cannot hand the sandbox its policy: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    return std::move(pipe->reading);
-}
-
-/// What has been written to `descriptor` so far.
-std::string drain(const FileDescriptor& descriptor) {
-    std::string text;
-    if (!descriptor) return text;
-    std::array<char, 4096> buffer{};
-    for (;;) {
-        const ssize_t got = ::read(descriptor.get(), buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return text;
-        text.append(buffer.data(), static_cast<std::size_t>(got));
-    }
-}
-
-std::string lastLineOf(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    const std::size_t newline = text.rfind('\n');
-    return newline == std::string::npos ? text : text.substr(newline + 1);
-}
 
 }  // namespace
 
@@ -91,7 +38,7 @@ std::optional<SandboxLaunch> SandboxLaunch::prepare(SandboxKind kind,
 
     std::optional<FileDescriptor> handedPolicy =
         pipeHolding(encodeHandOver(handOverOf(kind, policy)), problem);
-    std::optional<Pipe> word = makePipe(problem);
+    std::optional<Pipe> word = Pipe::make(O_NONBLOCK, problem);
     if (!handedPolicy || !word) return std::nullopt;
     launch.inherited_.push_back({std::move(*handedPolicy), kPolicyDescriptor});
     launch.inherited_.push_back({std::move(word->writing), kStatusDescriptor});
@@ -106,7 +53,7 @@ std::optional<SandboxLaunch> SandboxLaunch::prepare(SandboxKind kind,
         launch.environment_ = std::move(variables);
     } else {
         std::optional<FileDescriptor> filter = pipeHolding(seccompProgram, problem);
-        std::optional<Pipe> status = makePipe(problem);
+        std::optional<Pipe> status = Pipe::make(O_NONBLOCK, problem);
         if (!filter || !status) return std::nullopt;
         launch.inherited_.push_back({std::move(*filter), kSeccompDescriptor});
         launch.inherited_.push_back({std::move(status->writing), kBubblewrapStatusDescriptor});
@@ -132,10 +79,10 @@ std::vector<std::string> SandboxLaunch::scratchFolders() const {
 
 std::optional<std::string> SandboxLaunch::problemAfterRun(const std::string& standardError) {
     if (kind_ == SandboxKind::none) return std::nullopt;
-    const std::string word = lastLineOf(drain(launcherWord_));
+    const std::string word = foundation::lastLineOf(drain(launcherWord_));
     if (word.starts_with(kRefusedWord)) return word.substr(kRefusedWord.size());
     if (kind_ == SandboxKind::bubblewrap) {
-        const std::string said = lastLineOf(standardError);
+        const std::string said = foundation::lastLineOf(standardError);
         if (drain(bubblewrapStatus_).find("\"child-pid\"") == std::string::npos)
             return "bubblewrap could not set up the sandbox" + (said.empty() ? "" : ": " + said);
         // The sandbox was made but the launcher never ran: bwrap could not start it.

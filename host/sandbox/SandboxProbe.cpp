@@ -7,15 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "foundation/FileDescriptor.hpp"
+#include "foundation/LastLine.hpp"
 #include "host/sandbox/BubblewrapArguments.hpp"
 #include "host/sandbox/Landlock.hpp"
+#include "host/sandbox/Pipe.hpp"
 #include "host/sandbox/SeccompFilter.hpp"
 
 extern char** environ;
@@ -28,34 +29,6 @@ using foundation::FileDescriptor;
 namespace {
 
 constexpr std::uint64_t kProbeScratchBytes = 1 << 20;
-
-/// Everything left on `descriptor`.
-std::string drain(int descriptor) {
-    std::string text;
-    std::array<char, 4096> buffer{};
-    for (;;) {
-        const ssize_t got = ::read(descriptor, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return text;
-        text.append(buffer.data(), static_cast<std::size_t>(got));
-    }
-}
-
-std::string lastLineOf(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    const std::size_t newline = text.rfind('\n');
-    return newline == std::string::npos ? text : text.substr(newline + 1);
-}
-
-struct Pipe {
-    FileDescriptor reading, writing;
-};
-
-std::optional<Pipe> makePipe() {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return std::nullopt;
-    return Pipe{FileDescriptor(ends[0]), FileDescriptor(ends[1])};
-}
 
 }  // namespace
 
@@ -78,21 +51,17 @@ std::optional<std::string> bubblewrapProblem() {
     if (!program) return "no bwrap on the PATH (Debian: bubblewrap)";
     const SeccompProgram filter = bubblewrapSeccompProgram();
     if (!filter.problem.empty()) return filter.problem;
-    std::optional<Pipe> seccomp = makePipe(), status = makePipe(), errors = makePipe();
-    if (!seccomp || !status || !errors)
-        return "cannot make a pipe: " + std::string(std::strerror(errno));
-    // The filter is a few kilobytes, well within a pipe's buffer.
-    if (::write(seccomp->writing.get(), filter.instructions.data(), filter.instructions.size()) !=
-        static_cast<ssize_t>(filter.instructions.size()))
-        return "cannot hand bwrap the filter";
-    seccomp->writing.reset();
+    std::string problem;
+    std::optional<FileDescriptor> seccomp = pipeHolding(filter.instructions, problem);
+    std::optional<Pipe> status = Pipe::make(0, problem), errors = Pipe::make(0, problem);
+    if (!seccomp || !status || !errors) return problem;
 
     SandboxPolicy policy;
     policy.system = systemPaths(std::nullopt);
     policy.scratchBytes = kProbeScratchBytes;
     std::vector<std::string> arguments{program->string()};
     const std::vector<std::string> sandbox =
-        bubblewrapArguments(policy, seccomp->reading.get(), status->writing.get());
+        bubblewrapArguments(policy, seccomp->get(), status->writing.get());
     arguments.insert(arguments.end(), sandbox.begin(), sandbox.end());
     arguments.emplace_back("true");
     std::vector<char*> argv;
@@ -102,7 +71,7 @@ std::optional<std::string> bubblewrapProblem() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     // A descriptor given to itself loses close-on-exec: bwrap inherits these two.
-    posix_spawn_file_actions_adddup2(&actions, seccomp->reading.get(), seccomp->reading.get());
+    posix_spawn_file_actions_adddup2(&actions, seccomp->get(), seccomp->get());
     posix_spawn_file_actions_adddup2(&actions, status->writing.get(), status->writing.get());
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
@@ -110,18 +79,18 @@ std::optional<std::string> bubblewrapProblem() {
     pid_t child = -1;
     const int spawned = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    seccomp->reading.reset();
+    seccomp->reset();
     status->writing.reset();
     errors->writing.reset();
     if (spawned != 0) return "cannot run " + program->string() + ": " + std::strerror(spawned);
-    const std::string said = drain(errors->reading.get());
-    const std::string told = drain(status->reading.get());
+    const std::string said = drain(errors->reading);
+    const std::string told = drain(status->reading);
     int waited = 0;
     while (::waitpid(child, &waited, 0) < 0 && errno == EINTR) {
     }
     if (told.find("\"child-pid\"") == std::string::npos || !WIFEXITED(waited) ||
         WEXITSTATUS(waited) != 0) {
-        const std::string why = lastLineOf(said);
+        const std::string why = foundation::lastLineOf(said);
         return "bubblewrap cannot make a sandbox here" + (why.empty() ? std::string() : ": " + why);
     }
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "contract/AnswerLimits.hpp"
 #include "foundation/CountedText.hpp"
 #include "foundation/NumberText.hpp"
 #include "host/GLibHandles.hpp"
@@ -37,12 +38,10 @@ std::string reloadWhy(RequestReason reason) {
 std::string timeOfDayText(foundation::Date date, const std::string& timeZone) {
     GTimeZonePtr zone(timeZone.empty() ? nullptr : g_time_zone_new_identifier(timeZone.c_str()));
     if (!zone) zone.reset(g_time_zone_new_local());
-    // Whole seconds, rounded down as a clock shows them; a date no calendar day holds (one an
-    // answer could carry past the years 1 to 9999) has no time of day, and no conversion.
-    const double seconds = std::floor(date.timeIntervalSince1970());
-    constexpr double kYear1 = -62'135'596'800, kYear10000 = 253'402'300'800;
-    if (!(seconds >= kYear1 && seconds < kYear10000)) return "--:--:--";
-    const auto unixSeconds = static_cast<gint64>(seconds);
+    // A date outside the years an answer may name has no calendar day to convert into.
+    if (!contract::isAnswerDate(date.timeIntervalSinceReferenceDate)) return "--:--:--";
+    // Whole seconds, rounded down as a clock shows them.
+    const auto unixSeconds = static_cast<gint64>(std::floor(date.timeIntervalSince1970()));
     const GDateTimePtr utc(g_date_time_new_from_unix_utc(unixSeconds));
     const GDateTimePtr local(utc ? g_date_time_to_timezone(utc.get(), zone.get()) : nullptr);
     if (!local) return "--:--:--";

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "foundation/Date.hpp"
+#include "foundation/PinnedClock.hpp"
 
 namespace {
 

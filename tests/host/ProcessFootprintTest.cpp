@@ -113,11 +113,11 @@ TEST(ProcessFootprintTest, SeesWhatAChildAllocatesAndNothingOnceItIsGone) {
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
     const ProcessFootprint reader(child);
     const auto footprint = reader.footprint();
-    const auto estimate = reader.anonymousMemory();
+    const auto estimate = reader.status();
     ASSERT_TRUE(footprint);
     ASSERT_TRUE(estimate);
     EXPECT_GE(*footprint, kBytes);
-    EXPECT_GE(*estimate, kBytes);
+    EXPECT_GE(estimate->estimateBytes, kBytes);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);

@@ -7,6 +7,7 @@
 
 #include "QuellinWidgets/QuellinWidgetSnapshot.hpp"
 #include "QuellinWidgets/timeline/QuellinProvider.hpp"
+#include "foundation/PinnedClock.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {

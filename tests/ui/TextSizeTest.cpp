@@ -93,6 +93,33 @@ TEST(TextSize, CustomFontScalesByItsStylesRatioToLarge) {
     }
 }
 
+TEST(FontWeight, AFontIsDrawnAtItsOwnWeightElseItsNamesElseItsStyles) {
+    struct Case {
+        const char* name;
+        Font font;
+        Font::Weight drawn;
+    };
+    const Case cases[] = {
+        {"body", Font::body(), Font::Weight::regular},
+        {"headline", Font::headline(), Font::Weight::semibold},
+        {"caption made bold", Font::caption().weight(Font::Weight::bold), Font::Weight::bold},
+        {"a black custom font", Font::custom("Unbounded-Black", 16, Font::TextStyle::headline),
+         Font::Weight::black},
+        {"a semibold custom font is not bold",
+         Font::custom("Face-SemiBold", 15, Font::TextStyle::body), Font::Weight::semibold},
+        {"an extra-bold custom font", Font::custom("Face-ExtraBold", 15, Font::TextStyle::body),
+         Font::Weight::heavy},
+        {"a custom font's own weight wins",
+         Font::custom("Face-Black", 15, Font::TextStyle::body).weight(Font::Weight::light),
+         Font::Weight::light},
+        {"a custom name without a weight takes its style's",
+         Font::custom("Face", 15, Font::TextStyle::headline), Font::Weight::semibold},
+        {"a suffix that names no weight", Font::custom("Face-Italic", 15, Font::TextStyle::body),
+         Font::Weight::regular},
+    };
+    for (const Case& c : cases) EXPECT_EQ(drawnWeight(c.font), c.drawn) << c.name;
+}
+
 TEST(TextSize, CaptionLinesAreAsTallAsTheTableSays) {
     // The five sizes a widget uses up to accessibility1, laid out as a widget lays them out.
     struct Case {

@@ -7,6 +7,7 @@
 
 #include "QuellinWidgets/platform/widgetkit/RequestServer.hpp"
 #include "QuellinWidgets/timeline/QuellinRouteWidget.hpp"
+#include "foundation/PinnedClock.hpp"
 #include "support/TemporaryDirectory.hpp"
 
 namespace {

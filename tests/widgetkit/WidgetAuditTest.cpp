@@ -62,7 +62,7 @@ std::set<std::pair<Kind, std::string>> audited(const Case& c) {
     if (!picture) return {};
     std::set<std::pair<Kind, std::string>> found;
     for (const AuditFinding& finding :
-         widgetkit::auditWidget({layout, c.canvas, texts, *picture, kScale, kBackdrop, false})) {
+         widgetkit::auditWidget({layout, *picture, kScale, kBackdrop, false})) {
         found.insert({finding.kind, finding.element});
     }
     return found;
@@ -120,6 +120,20 @@ TEST(WidgetAudit, FindsWhatBreaksAndNothingElse) {
          onWhite(ink(Text(Verbatim{"Grey"}).font(Font::system(Font::TextStyle::largeTitle)), 0.52)),
          plainCanvas(338, 158, 16),
          {}},
+        // A 15-point text is large when it is bold; a custom font missing from the bundle is
+        // drawn in the system face at the weight its name promises.
+        {"a 15-point semibold custom font at 3.5:1 is not large text",
+         onWhite(ink(Text(Verbatim{"Semi"})
+                         .font(Font::custom("NoSuchFace-SemiBold", 15, Font::TextStyle::body)),
+                     0.52)),
+         plainCanvas(160, 72, 8),
+         {{Kind::lowContrast, "Text \"Semi\""}}},
+        {"a 15-point bold custom font at 3.5:1 is",
+         onWhite(ink(Text(Verbatim{"Bold"})
+                         .font(Font::custom("NoSuchFace-Bold", 15, Font::TextStyle::body)),
+                     0.52)),
+         plainCanvas(160, 72, 8),
+         {}},
         {"a character no font draws",
          onWhite(ink(Text(Verbatim{"A\xF3\xB0\x80\x80"}), 0)),
          plainCanvas(160, 72, 8),
@@ -161,7 +175,7 @@ TEST(WidgetAudit, ARedactedPictureIsNotReadForItsTexts) {
     const std::optional<Picture> picture = paintWidgetPicture(layout, canvas, texts, options);
     ASSERT_TRUE(picture);
     const std::vector<AuditFinding> findings =
-        widgetkit::auditWidget({layout, canvas, texts, *picture, kScale, kBackdrop, true});
+        widgetkit::auditWidget({layout, *picture, kScale, kBackdrop, true});
     for (const AuditFinding& finding : findings) {
         EXPECT_NE(finding.kind, Kind::cut) << finding.element;
         EXPECT_NE(finding.kind, Kind::lowContrast) << finding.element;

@@ -115,4 +115,40 @@ double fontLineHeight(const Font& font, DynamicTypeSize textSize) {
                            : style.lineHeight;
 }
 
+std::optional<Font::Weight> weightFromPostScriptName(std::string_view name) {
+    const auto dash = name.rfind('-');
+    if (dash == std::string_view::npos) return std::nullopt;
+    const std::string_view suffix = name.substr(dash + 1);
+    struct Entry {
+        std::string_view suffix;
+        Font::Weight weight;
+    };
+    static constexpr std::array<Entry, 11> table{{
+        {"Thin", Font::Weight::thin},
+        {"ExtraLight", Font::Weight::ultraLight},
+        {"UltraLight", Font::Weight::ultraLight},
+        {"Light", Font::Weight::light},
+        {"Regular", Font::Weight::regular},
+        {"Medium", Font::Weight::medium},
+        {"SemiBold", Font::Weight::semibold},
+        {"Bold", Font::Weight::bold},
+        {"ExtraBold", Font::Weight::heavy},
+        {"Heavy", Font::Weight::heavy},
+        {"Black", Font::Weight::black},
+    }};
+    for (const Entry& entry : table) {
+        if (entry.suffix == suffix) return entry.weight;
+    }
+    return std::nullopt;
+}
+
+Font::Weight drawnWeight(const Font& font) {
+    if (font.explicitWeight) return *font.explicitWeight;
+    if (font.customName) {
+        if (const std::optional<Font::Weight> named = weightFromPostScriptName(*font.customName))
+            return *named;
+    }
+    return metrics(font.style).weight;
+}
+
 }  // namespace ui

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "contract/DynamicTypeSize.hpp"
 #include "foundation/NameTable.hpp"
@@ -113,5 +114,14 @@ struct TextStyleMetrics {
 /// leading its style would have at the same size.
 [[nodiscard]] double fontLineHeight(const Font& font,
                                     DynamicTypeSize textSize = DynamicTypeSize::large);
+
+/// The weight named by the suffix after the last '-' of a PostScript name ("-SemiBold"), or
+/// nothing when the name has no such suffix.
+[[nodiscard]] std::optional<Font::Weight> weightFromPostScriptName(std::string_view name);
+
+/// The weight `font` is drawn at: its own, else the one a custom font's PostScript name
+/// promises ("Unbounded-Black" is black, in the bundle's face or in the system face standing
+/// in for it), else its text style's. What drawing sets and what a check of emphasis reads.
+[[nodiscard]] Font::Weight drawnWeight(const Font& font);
 
 }  // namespace ui

@@ -6,18 +6,13 @@
 #include "QuellinWidgets/platform/widgetkit/MachineOutput.hpp"
 #include "QuellinWidgets/platform/widgetkit/PictureChecksum.hpp"
 #include "foundation/Internationalization.hpp"
+#include "foundation/JoinedText.hpp"
 
 namespace widgetkit::detail {
 
 namespace {
 
 using Kind = SheetSection::Kind;
-
-std::string joined(const std::vector<std::string>& texts) {
-    std::string text;
-    for (const std::string& piece : texts) text += (text.empty() ? "" : ", ") + piece;
-    return text;
-}
 
 /// Captions give a 24-hour time in every locale: they are read by developers, not users.
 std::string timeOfDay(foundation::Date date, const std::string& timeZone) {
@@ -97,16 +92,16 @@ std::vector<std::string> ContactSheet::captionLines(const Figure& figure) const 
     for (const auto& [group, distinctions] : groups) {
         switch (plan_.sections[group.first].kind) {
             case Kind::states:
-                lines.push_back(group.second + " · " + joined(distinctions));
+                lines.push_back(group.second + " · " + foundation::joined(distinctions, ", "));
                 break;
             case Kind::textSizes:
-                lines.push_back("text size " + joined(distinctions));
+                lines.push_back("text size " + foundation::joined(distinctions, ", "));
                 break;
             case Kind::layoutDirection:
-                lines.push_back(joined(distinctions));
+                lines.push_back(foundation::joined(distinctions, ", "));
                 break;
             case Kind::localizations:
-                lines.push_back("localization " + joined(distinctions));
+                lines.push_back("localization " + foundation::joined(distinctions, ", "));
                 break;
             case Kind::audit:
                 for (const std::string& distinction : distinctions) lines.push_back(distinction);

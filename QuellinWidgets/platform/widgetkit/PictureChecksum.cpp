@@ -10,8 +10,11 @@
 namespace widgetkit {
 
 std::string pictureChecksum(const ui::Picture& picture) {
-    XXH3_state_t* state = XXH3_createState();
-    if (state == nullptr) return {};
+    // On the stack, which the inlined definition allows: nothing to allocate, so nothing can
+    // fail and leave a picture without its checksum.
+    XXH3_state_t hashing;
+    XXH3_INITSTATE(&hashing);
+    XXH3_state_t* state = &hashing;
     XXH3_128bits_reset(state);
     // The size is part of the picture: two pictures with the same bytes in other shapes differ.
     unsigned char size[8];
@@ -23,7 +26,6 @@ std::string pictureChecksum(const ui::Picture& picture) {
     XXH3_128bits_update(state, size, sizeof size);
     XXH3_128bits_update(state, picture.rgba.data(), picture.rgba.size());
     const XXH128_hash_t hash = XXH3_128bits_digest(state);
-    XXH3_freeState(state);
     char text[64];
     std::snprintf(text, sizeof text, "xxh3-128:%016llx%016llx",
                   static_cast<unsigned long long>(hash.high64),

@@ -13,6 +13,7 @@
 #include "QuellinWidgets/platform/widgetkit/WidgetAuditRun.hpp"
 #include "foundation/CountedText.hpp"
 #include "foundation/ISO8601.hpp"
+#include "foundation/JoinedText.hpp"
 
 namespace widgetkit::detail {
 
@@ -38,10 +39,9 @@ fs::path preparedSheetFolder(const std::string& given, std::string_view option) 
 
 std::vector<std::string> sheetFacts(const ServedRequest& request, const SheetPlan& plan,
                                     const ContactSheet& sheet) {
-    std::string schemeList;
-    for (ui::ColorScheme scheme : request.schemes)
-        schemeList +=
-            (schemeList.empty() ? "" : ", ") + std::string(ui::colorSchemeNames.nameOf(scheme));
+    const std::string schemeList = foundation::joined(
+        request.schemes, ", ",
+        [](ui::ColorScheme scheme) { return ui::colorSchemeNames.nameOf(scheme); });
     std::vector<std::string> facts{
         "clock " + (request.now ? foundation::iso8601String(*request.now) : std::string("now")),
         request.locale,

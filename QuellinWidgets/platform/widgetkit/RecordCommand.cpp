@@ -13,6 +13,7 @@
 #include "QuellinWidgets/platform/widgetkit/SheetCommands.hpp"
 #include "contract/GivenSnapshotDocument.hpp"
 #include "foundation/CountedText.hpp"
+#include "foundation/PinnedClock.hpp"
 
 namespace widgetkit::detail {
 

@@ -9,6 +9,7 @@
 #include "contract/ExitStatus.hpp"
 #include "contract/GivenSnapshotDocument.hpp"
 #include "foundation/Internationalization.hpp"
+#include "foundation/PinnedClock.hpp"
 
 namespace widgetkit {
 

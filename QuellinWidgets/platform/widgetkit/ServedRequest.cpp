@@ -273,7 +273,7 @@ std::string crossOptionProblem(const ServedRequest& request) {
     if (request.schemes.size() > 1 && request.command != Command::preview &&
         request.command != Command::audit &&
         !(request.command == Command::timeline && request.picturesFolder)) {
-        return "--scheme: only timeline --pictures and preview draw several schemes; " +
+        return "--scheme: only timeline --pictures, preview and audit draw several schemes; " +
                std::string(requestCommandNames.nameOf(request.command)) + " draws one";
     }
     return {};

@@ -10,7 +10,7 @@
 //   audit [--out DIR] [drawing options but --text-size and --layout-direction]
 // Shared: --now, --family, --scheme, --locale, --time-zone, --out. Drawing: --device, --scale,
 // --rendering-mode, --redacted, --text-size, --layout-direction (on timeline only with
-// --pictures). timeline, render, tap and preview also take --snapshot FILE|-.
+// --pictures). timeline, render, tap, preview and audit also take --snapshot FILE|-.
 
 #include <optional>
 #include <string>
@@ -36,8 +36,8 @@ struct ServedRequest {
     std::optional<foundation::Date> now{};
     /// Empty: every family the widget supports.
     std::vector<WidgetFamily> families{};
-    /// Never empty; `timeline --pictures` and `preview` draw more than one (`preview` both
-    /// unless --scheme names some).
+    /// Never empty; `timeline --pictures`, `preview` and `audit` draw more than one (`preview`
+    /// and `audit` both unless --scheme names some).
     std::vector<ui::ColorScheme> schemes{ui::ColorScheme::light};
     /// Empty: the device's locale (`foundation::deviceLocaleIdentifier()`).
     std::string locale{};

@@ -18,6 +18,7 @@
 #include "contract/GivenSnapshotDocument.hpp"
 #include "foundation/CountedText.hpp"
 #include "foundation/Data.hpp"
+#include "foundation/PinnedClock.hpp"
 
 namespace widgetkit::detail {
 

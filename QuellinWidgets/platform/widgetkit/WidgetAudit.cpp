@@ -19,14 +19,9 @@ std::string points(double value) {
     return text.str();
 }
 
-bool isBold(const ui::Font& font, ui::DynamicTypeSize textSize) {
-    if (font.explicitWeight) return *font.explicitWeight >= ui::Font::Weight::bold;
-    if (font.customName) {
-        for (const char* heavy : {"Bold", "Black", "Heavy"}) {
-            if (font.customName->find(heavy) != std::string::npos) return true;
-        }
-    }
-    return ui::metrics(font.style, textSize).weight >= ui::Font::Weight::bold;
+/// Bold as WCAG counts it for large text: drawn at the bold weight or heavier (semibold is not).
+bool isBold(const ui::Font& font) {
+    return ui::drawnWeight(font) >= ui::Font::Weight::bold;
 }
 
 class Walk {
@@ -86,8 +81,7 @@ class Walk {
             measureTextContrast(widget_.picture, node.frame, widget_.scale, widget_.backdrop);
         if (!contrast) return;
         const double pointSize = node.pointSize.value_or(node.style.resolvedPointSize());
-        const double needed =
-            minimumContrast(pointSize, isBold(node.style.resolvedFont(), node.style.textSize));
+        const double needed = minimumContrast(pointSize, isBold(node.style.resolvedFont()));
         // Compared at the precision the ratio is given in, as WCAG's own checkers do.
         if (std::round(contrast->ratio * 100) < needed * 100) {
             add(Kind::lowContrast, path, element, node.frame,

@@ -12,8 +12,6 @@
 #include "QuellinWidgets/platform/ui/Geometry.hpp"
 #include "QuellinWidgets/platform/ui/LayoutNode.hpp"
 #include "QuellinWidgets/platform/ui/Picture.hpp"
-#include "QuellinWidgets/platform/ui/TextResolver.hpp"
-#include "QuellinWidgets/platform/ui/WidgetCanvas.hpp"
 #include "QuellinWidgets/platform/widgetkit/TextContrast.hpp"
 #include "foundation/NameTable.hpp"
 
@@ -45,13 +43,11 @@ inline constexpr foundation::NameTable<AuditFinding::Kind, 6> auditFindingKindNa
 /// The smallest tap area the platform asks of a link, in points each way.
 inline constexpr double kMinimumTapTarget = 44;
 
-/// What is drawn and where: the laid-out tree, the canvas and the texts it was resolved with,
-/// and its picture at `scale` pixels per point (transparent pixels standing over `backdrop`, the
-/// screen the widget is shown on).
+/// What is drawn and where: the laid-out tree, which carries every frame, style and fitted text
+/// the checks read, and its picture at `scale` pixels per point (transparent pixels standing
+/// over `backdrop`, the screen the widget is shown on).
 struct AuditedWidget {
     const ui::LayoutNode& layout;
-    const ui::WidgetCanvas& canvas;
-    const ui::TextResolver& texts;
     const ui::Picture& picture;
     double scale = 3;
     Rgb backdrop{};

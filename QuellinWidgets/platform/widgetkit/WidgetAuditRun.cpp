@@ -24,11 +24,7 @@ bool WidgetAuditRun::take(const DrawnVariant& drawn) {
     auto [known, isNew] = findingsOfPicture_.try_emplace(checksum);
     if (isNew) {
         report_.countPicture();
-        const AuditedWidget widget{drawn.laidOut.layout,
-                                   drawn.laidOut.canvas,
-                                   drawn.laidOut.texts,
-                                   drawn.picture,
-                                   drawn.request.scale,
+        const AuditedWidget widget{drawn.laidOut.layout, drawn.picture, drawn.request.scale,
                                    backdropOf(drawn.variant),
                                    drawn.laidOut.isPlaceholder || drawn.request.redacted};
         known->second = auditWidget(widget);

@@ -31,20 +31,19 @@ FontSession::FontSession(FontLibrary& library, std::string_view locale, FaceSet 
 PangoFontDescriptionHandle FontSession::description(const Font& font, double scale,
                                                     DynamicTypeSize textSize) const {
     PangoFontDescriptionHandle description;
-    std::optional<Font::Weight> weight = font.explicitWeight;
-    if (font.customName) {
-        if (const PangoFontDescription* custom = library_->customDescription(*font.customName)) {
-            description = PangoFontDescriptionHandle(pango_font_description_copy(custom));
-        } else if (!weight) {
-            weight = weightFromPostScriptName(*font.customName);
-        }
-    }
-    if (!description) {
+    const PangoFontDescription* custom =
+        font.customName ? library_->customDescription(*font.customName) : nullptr;
+    if (custom != nullptr) {
+        // The bundle's face keeps the weight of its file unless the view asks for another.
+        description = PangoFontDescriptionHandle(pango_font_description_copy(custom));
+        if (font.explicitWeight)
+            pango_font_description_set_weight(description.get(), pangoWeight(*font.explicitWeight));
+    } else {
+        // The system face, also where a bundle font is missing: at the weight the font promises.
         description = PangoFontDescriptionHandle(pango_font_description_new());
         pango_font_description_set_family(description.get(), FontLibrary::systemFamily);
-        if (!weight) weight = metrics(font.style).weight;
+        pango_font_description_set_weight(description.get(), pangoWeight(drawnWeight(font)));
     }
-    if (weight) pango_font_description_set_weight(description.get(), pangoWeight(*weight));
     pango_font_description_set_absolute_size(description.get(),
                                              fontPointSize(font, textSize) * scale * PANGO_SCALE);
     return description;

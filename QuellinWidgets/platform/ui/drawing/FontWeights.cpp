@@ -1,7 +1,5 @@
 #include "QuellinWidgets/platform/ui/drawing/FontWeights.hpp"
 
-#include <array>
-
 namespace ui {
 
 PangoWeight pangoWeight(Font::Weight weight) {
@@ -26,33 +24,6 @@ PangoWeight pangoWeight(Font::Weight weight) {
             return PANGO_WEIGHT_HEAVY;
     }
     return PANGO_WEIGHT_NORMAL;
-}
-
-std::optional<Font::Weight> weightFromPostScriptName(std::string_view name) {
-    const auto dash = name.rfind('-');
-    if (dash == std::string_view::npos) return std::nullopt;
-    const std::string_view suffix = name.substr(dash + 1);
-    struct Entry {
-        std::string_view suffix;
-        Font::Weight weight;
-    };
-    static constexpr std::array<Entry, 11> table{{
-        {"Thin", Font::Weight::thin},
-        {"ExtraLight", Font::Weight::ultraLight},
-        {"UltraLight", Font::Weight::ultraLight},
-        {"Light", Font::Weight::light},
-        {"Regular", Font::Weight::regular},
-        {"Medium", Font::Weight::medium},
-        {"SemiBold", Font::Weight::semibold},
-        {"Bold", Font::Weight::bold},
-        {"ExtraBold", Font::Weight::heavy},
-        {"Heavy", Font::Weight::heavy},
-        {"Black", Font::Weight::black},
-    }};
-    for (const Entry& entry : table) {
-        if (entry.suffix == suffix) return entry.weight;
-    }
-    return std::nullopt;
 }
 
 }  // namespace ui

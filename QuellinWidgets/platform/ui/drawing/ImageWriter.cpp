@@ -146,11 +146,10 @@ template <class TakeBand>
 
 CairoSurface renderWidgetImage(const LayoutNode& layout, const WidgetCanvas& canvas,
                                const TextResolver& texts, const PaintOptions& options) {
-    if (!(options.scale > 0) || !(canvas.size().width > 0) || !(canvas.size().height > 0))
-        return {};
-    const int width = static_cast<int>(std::ceil(canvas.size().width * options.scale));
-    const int height = static_cast<int>(std::ceil(canvas.size().height * options.scale));
-    CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    const std::optional<PixelSize> size = pixelSizeOf(canvas, options);
+    if (!size) return {};
+    CairoSurface surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size->width, size->height));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
     const CairoContext cr(cairo_create(surface.get()));
     paintWidget(cr.get(), layout, canvas, texts, options);
