@@ -6,10 +6,10 @@
 namespace host::events {
 
 EventFields ColorSchemeState::fields() const {
-    return EventFields{{"source", source},
-                       {"preference", preference},
+    return EventFields{{"source", colorSchemeSourceNames.nameOf(source)},
+                       {"preference", colorSchemePreferenceNames.nameOf(preference)},
                        {"desktopScheme", contract::colorSchemeNames.nameOf(desktopScheme)},
-                       {"choice", choice},
+                       {"choice", schemeChoiceNames.nameOf(choice)},
                        {"scheme", contract::colorSchemeNames.nameOf(scheme)}};
 }
 
@@ -31,7 +31,9 @@ EventFields ColorScheme::fields() const {
 }
 
 std::string ColorScheme::sentence() const {
-    return "the desktop prefers " + state.preference + " (" + state.source + "); showing " +
+    return "the desktop prefers " +
+           std::string(colorSchemePreferenceNames.nameOf(state.preference)) + " (" +
+           std::string(colorSchemeSourceNames.nameOf(state.source)) + "); showing " +
            std::string(contract::colorSchemeNames.nameOf(state.scheme));
 }
 
@@ -63,7 +65,8 @@ std::string WindowDrawn::sentence() const {
 }
 
 EventFields LinkOpened::fields() const {
-    EventFields told{{"url", url}, {"outcome", outcome}, {"handler", orNull(handler)}};
+    EventFields told{
+        {"url", url}, {"outcome", linkOutcomeNames.nameOf(outcome)}, {"handler", orNull(handler)}};
     if (error) told["error"] = *error;
     return told;
 }

@@ -11,18 +11,21 @@
 #include "contract/ColorScheme.hpp"
 #include "contract/Point.hpp"
 #include "contract/WidgetFamily.hpp"
+#include "host/ColorSchemePreference.hpp"
+#include "host/LinkOutcome.hpp"
+#include "host/SchemeChoice.hpp"
 #include "host/events/EventGroup.hpp"
 
 namespace host::events {
 
 /// How the desktop's colour scheme stands, as the window tells it: where the preference was read
-/// and what it says, and the menu's choice, by the names of the window's tables; the scheme the
-/// desktop's preference means, and the one asked for.
+/// and what it says, the scheme that preference means, the menu's choice, and the scheme asked
+/// for.
 struct ColorSchemeState {
-    std::string source;
-    std::string preference;
+    ColorSchemeSource source = ColorSchemeSource::none;
+    ColorSchemePreference preference = ColorSchemePreference::noPreference;
     contract::ColorScheme desktopScheme = contract::ColorScheme::light;
-    std::string choice;
+    SchemeChoice choice = SchemeChoice::desktop;
     contract::ColorScheme scheme = contract::ColorScheme::light;
 
     [[nodiscard]] EventFields fields() const;
@@ -80,8 +83,7 @@ struct WindowDrawn {
 struct LinkOpened {
     static constexpr std::string_view name = "linkOpened";
     std::string url;
-    /// A name from the link opener's table.
-    std::string outcome;
+    LinkOutcome outcome = LinkOutcome::noHandler;
     std::optional<std::string> handler;
     /// Why the handler could not start, when it could not.
     std::optional<std::string> error;

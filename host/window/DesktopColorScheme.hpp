@@ -14,28 +14,11 @@
 #include <string_view>
 
 #include "contract/ColorScheme.hpp"
-#include "foundation/NameTable.hpp"
+#include "host/ColorSchemePreference.hpp"
 #include "host/GLibHandles.hpp"
 #include "host/SignalConnection.hpp"
 
 namespace host {
-
-enum class ColorSchemePreference { noPreference, preferDark, preferLight };
-enum class ColorSchemeSource { portal, gsettings, gtkSettings, none };
-
-/// As GSettings spells them, and as the window's events give them.
-inline constexpr foundation::NameTable<ColorSchemePreference, 3> colorSchemePreferenceNames{{
-    {ColorSchemePreference::noPreference, "default"},
-    {ColorSchemePreference::preferDark, "prefer-dark"},
-    {ColorSchemePreference::preferLight, "prefer-light"},
-}};
-
-inline constexpr foundation::NameTable<ColorSchemeSource, 4> colorSchemeSourceNames{{
-    {ColorSchemeSource::portal, "portal"},
-    {ColorSchemeSource::gsettings, "gsettings"},
-    {ColorSchemeSource::gtkSettings, "gtkSettings"},
-    {ColorSchemeSource::none, "none"},
-}};
 
 struct DesktopColorScheme {
     ColorSchemeSource source = ColorSchemeSource::none;

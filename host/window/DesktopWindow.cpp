@@ -185,11 +185,9 @@ void DesktopWindow::open() {
 
 events::ColorSchemeState DesktopWindow::colorSchemeState() const {
     const DesktopColorScheme& desktop = colorScheme_->current();
-    return events::ColorSchemeState{
-        std::string(colorSchemeSourceNames.nameOf(desktop.source)),
-        std::string(colorSchemePreferenceNames.nameOf(desktop.preference)), desktop.scheme(),
-        std::string(schemeChoiceNames.nameOf(menu_.choices().scheme)),
-        menu_.choices().schemeShown(desktop.scheme())};
+    return events::ColorSchemeState{desktop.source, desktop.preference, desktop.scheme(),
+                                    menu_.choices().scheme,
+                                    menu_.choices().schemeShown(desktop.scheme())};
 }
 
 events::WindowStart DesktopWindow::startSurface() const {
@@ -383,30 +381,26 @@ void DesktopWindow::tap(contract::WidgetFamily family, contract::Point point) {
 }
 
 void DesktopWindow::tellLinkOpened(const LinkOpening& opening) {
-    events::LinkOpened told{opening.url,
-                            std::string(linkOutcomeNames.nameOf(opening.outcome)),
-                            opening.handlerId,
-                            std::nullopt,
-                            {}};
+    events::LinkOpened told{opening.url, opening.outcome, opening.handlerId, std::nullopt, {}};
     std::string shown;
     switch (opening.outcome) {
-        case LinkOpening::Outcome::opened:
+        case LinkOutcome::opened:
             shown = opening.url + ", opened with " + opening.handlerName;
             break;
-        case LinkOpening::Outcome::noHandler:
+        case LinkOutcome::noHandler:
             shown = opening.url + " (no application opens " + LinkOpener::kScheme + ": links)";
             break;
-        case LinkOpening::Outcome::notAppLink:
+        case LinkOutcome::notAppLink:
             shown = opening.url + " (not a " + std::string(LinkOpener::kScheme) +
                     ": link, so not opened)";
             break;
-        case LinkOpening::Outcome::launchFailed:
+        case LinkOutcome::launchFailed:
             told.error = opening.error;
             shown = opening.url + " (" + opening.handlerName +
                     " could not start: " + opening.error + ")";
             break;
     }
-    strip_.showLink(shown, opening.outcome != LinkOpening::Outcome::opened);
+    strip_.showLink(shown, opening.outcome != LinkOutcome::opened);
     told.description = shown;
     controller_.tell(std::move(told));
 }

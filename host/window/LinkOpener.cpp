@@ -25,7 +25,7 @@ void launched(GObject* source, GAsyncResult* result, gpointer data) {
     const GErrorPtr owned(error);
     if (pending->alive.expired()) return;
     if (!started) {
-        pending->opening.outcome = LinkOpening::Outcome::launchFailed;
+        pending->opening.outcome = LinkOutcome::launchFailed;
         pending->opening.error = error != nullptr ? error->message : "unknown error";
     }
     pending->done(pending->opening);
@@ -44,19 +44,19 @@ void LinkOpener::open(const std::string& url, GAppLaunchContext* context, DoneHa
     LinkOpening opening;
     opening.url = url;
     if (!isAppLink(url)) {
-        opening.outcome = LinkOpening::Outcome::notAppLink;
+        opening.outcome = LinkOutcome::notAppLink;
         done(opening);
         return;
     }
     const GObjectPtr<GAppInfo> handler(g_app_info_get_default_for_uri_scheme(kScheme));
     if (!handler) {
-        opening.outcome = LinkOpening::Outcome::noHandler;
+        opening.outcome = LinkOutcome::noHandler;
         done(opening);
         return;
     }
     if (const char* id = g_app_info_get_id(handler.get())) opening.handlerId = id;
     opening.handlerName = g_app_info_get_display_name(handler.get());
-    opening.outcome = LinkOpening::Outcome::opened;
+    opening.outcome = LinkOutcome::opened;
     GList uris{const_cast<char*>(url.c_str()), nullptr, nullptr};
     if (G_IS_DESKTOP_APP_INFO(handler.get())) {
         // The host's standard output is its stream of events for machines: what the app prints
@@ -69,7 +69,7 @@ void LinkOpener::open(const std::string& url, GAppLaunchContext* context, DoneHa
                 nullptr, nullptr, nullptr, nothing.get(), nothing.get(), -1, &error) != FALSE;
         const GErrorPtr owned(error);
         if (!started) {
-            opening.outcome = LinkOpening::Outcome::launchFailed;
+            opening.outcome = LinkOutcome::launchFailed;
             opening.error = error != nullptr ? error->message : "unknown error";
         }
         done(opening);

@@ -12,28 +12,20 @@
 #include <string>
 #include <string_view>
 
-#include "foundation/NameTable.hpp"
 #include "host/GLibHandles.hpp"
+#include "host/LinkOutcome.hpp"
 
 namespace host {
 
 struct LinkOpening {
-    enum class Outcome { opened, noHandler, notAppLink, launchFailed };
     std::string url;
-    Outcome outcome = Outcome::noHandler;
+    LinkOutcome outcome = LinkOutcome::noHandler;
     /// The handler's desktop id ("quellin.desktop") and name, when there is one.
     std::optional<std::string> handlerId;
     std::string handlerName;
     /// Why the handler could not be started.
     std::string error;
 };
-
-inline constexpr foundation::NameTable<LinkOpening::Outcome, 4> linkOutcomeNames{{
-    {LinkOpening::Outcome::opened, "opened"},
-    {LinkOpening::Outcome::noHandler, "noHandler"},
-    {LinkOpening::Outcome::notAppLink, "notAppLink"},
-    {LinkOpening::Outcome::launchFailed, "launchFailed"},
-}};
 
 /// True when `url` is a `quellin:` URL (the scheme compared without regard to case).
 [[nodiscard]] bool isAppLink(std::string_view url);

@@ -35,7 +35,7 @@ TEST(LinkOpenerTest, AnotherSchemeIsReportedNotOpened) {
     opener.open("file:///etc/passwd", nullptr,
                 [&](const host::LinkOpening& opening) { reported = opening; });
     ASSERT_TRUE(reported) << "told at once";
-    EXPECT_EQ(reported->outcome, host::LinkOpening::Outcome::notAppLink);
+    EXPECT_EQ(reported->outcome, host::LinkOutcome::notAppLink);
     EXPECT_EQ(reported->url, "file:///etc/passwd");
     EXPECT_FALSE(reported->handlerId);
 }

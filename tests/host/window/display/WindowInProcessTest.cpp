@@ -368,7 +368,7 @@ TEST_F(LiveWindow, ALinkNothingOpensIsShownInTheStrip) {
     window->tap(WidgetFamily::systemMedium, {map->midX(), map->midY()});
     const HostEvent* opened = waitFor("linkOpened", [](const HostEvent&) { return true; });
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->as<host::events::LinkOpened>()->outcome, "noHandler");
+    EXPECT_EQ(opened->as<host::events::LinkOpened>()->outcome, host::LinkOutcome::noHandler);
     const std::string strip = window->strip().shownText();
     EXPECT_NE(strip.find("Last tap: quellin://map (no application opens quellin: links)"),
               std::string::npos)
