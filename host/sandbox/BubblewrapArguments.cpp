@@ -4,10 +4,6 @@ namespace host::sandbox {
 
 namespace {
 
-/// Device nodes a library may open: reading randomness, writing into nothing. /dev/zero is left
-/// out: a shared mapping of it is shared memory outside the sandbox's bounded folders.
-constexpr const char* kDevices[] = {"/dev/null", "/dev/random", "/dev/urandom"};
-
 void add(std::vector<std::string>& arguments, std::initializer_list<std::string> more) {
     arguments.insert(arguments.end(), more);
 }
@@ -37,7 +33,8 @@ std::vector<std::string> bubblewrapArguments(const SandboxPolicy& policy, int se
     // /dev is a folder of its own, so that it holds only these few nodes and nothing can be
     // written into it once it is read-only.
     add(arguments, {"--tmpfs", "/dev"});
-    for (const char* device : kDevices) add(arguments, {"--dev-bind", device, device});
+    add(arguments, {"--dev-bind", kNullDevice, kNullDevice});
+    for (const char* device : kReadableDevices) add(arguments, {"--dev-bind", device, device});
     add(arguments, {"--symlink", "/proc/self/fd", "/dev/fd"});
     add(arguments, {"--symlink", "/proc/self/fd/0", "/dev/stdin"});
     add(arguments, {"--symlink", "/proc/self/fd/1", "/dev/stdout"});

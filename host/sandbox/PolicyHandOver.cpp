@@ -42,9 +42,10 @@ HandedOverPolicy handOverOf(SandboxKind kind, const SandboxPolicy& policy) {
     }
     if (!policy.bundle.empty()) rules.readable.push_back(policy.bundle);
     if (policy.container) rules.readable.push_back(*policy.container);
-    rules.readable.insert(rules.readable.end(), {"/dev/random", "/dev/urandom", "/proc/self"});
+    rules.readable.insert(rules.readable.end(), kReadableDevices.begin(), kReadableDevices.end());
+    rules.readable.emplace_back("/proc/self");
     if (!policy.pictures.empty()) rules.writable.push_back(policy.pictures);
-    rules.writable.emplace_back("/dev/null");
+    rules.writable.emplace_back(kNullDevice);
     return handed;
 }
 

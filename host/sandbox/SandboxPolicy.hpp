@@ -7,6 +7,7 @@
 // the same inside as outside, so the store finds the container and the host finds the pictures
 // where the extension says they are. A plain value.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,6 +29,12 @@ struct SystemPath {
 };
 
 using EnvironmentVariables = std::vector<std::pair<std::string, std::string>>;
+
+/// The device nodes a library may open, whichever sandbox applies the policy: randomness to
+/// read, and the null device to write into. /dev/zero is left out: a shared mapping of it is
+/// shared memory outside the sandbox's bounded folders.
+inline constexpr std::array<const char*, 2> kReadableDevices{"/dev/random", "/dev/urandom"};
+inline constexpr const char* kNullDevice = "/dev/null";
 
 struct SandboxPolicy {
     std::vector<SystemPath> system;
