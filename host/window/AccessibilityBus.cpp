@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <optional>
 
+#include "foundation/UniqueHandle.hpp"
+#include "host/GLibHandles.hpp"
+
 #ifdef QUELLIN_WINDOW_WITH_X11
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -18,14 +21,11 @@ namespace {
 bool sessionBusReachable() {
     // The same call GTK makes, so the answer is the one GTK would get; a connection made here
     // is the process's shared one, which GTK and the widget center then use.
-    GError* error = nullptr;
-    GDBusConnection* connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-    if (connection == nullptr) {
-        g_clear_error(&error);
-        return false;
-    }
-    g_object_unref(connection);
-    return true;
+    GError* rawError = nullptr;
+    const GObjectPtr<GDBusConnection> connection(
+        g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &rawError));
+    const GErrorPtr error(rawError);
+    return connection != nullptr;
 }
 
 /// The address the X root window's AT_SPI_BUS property holds, if the display is X11 and has one.
@@ -36,18 +36,16 @@ std::optional<std::string> addressFromDisplay(GdkDisplay* display) {
     Atom type = None;
     int format = 0;
     unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
+    unsigned char* rawData = nullptr;
     gdk_x11_display_error_trap_push(display);
     const int status =
         XGetWindowProperty(xdisplay, DefaultRootWindow(xdisplay),
                            gdk_x11_get_xatom_by_name_for_display(display, "AT_SPI_BUS"), 0, 4096,
-                           False, XA_STRING, &type, &format, &items, &after, &data);
+                           False, XA_STRING, &type, &format, &items, &after, &rawData);
     gdk_x11_display_error_trap_pop_ignored(display);
-    std::optional<std::string> address;
-    if (status == Success && data != nullptr && format == 8 && items > 0)
-        address.emplace(reinterpret_cast<const char*>(data), items);
-    if (data != nullptr) XFree(data);
-    return address;
+    const foundation::UniqueHandle<unsigned char, XFree> data(rawData);
+    if (status != Success || !data || format != 8 || items == 0) return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(data.get()), items);
 #else
     (void)display;
     return std::nullopt;
