@@ -131,13 +131,13 @@ std::optional<std::uint64_t> ProcessFootprint::footprint() const {
     return text ? footprintFromSmapsRollup(*text) : std::nullopt;
 }
 
-std::optional<StatusReading> ProcessFootprint::status() const {
+std::optional<FootprintEstimate> ProcessFootprint::status() const {
     const std::optional<std::string> text = readProcFile(procFolder_, "status");
     if (!text) return std::nullopt;
     const std::optional<std::uint64_t> estimate = anonymousMemoryFromStatus(*text);
     const std::optional<int> threads = threadsFromStatus(*text);
     if (!estimate || !threads) return std::nullopt;
-    return StatusReading{*estimate, *threads};
+    return FootprintEstimate{*estimate, *threads};
 }
 
 std::optional<ProcessLineage> ProcessFootprint::lineage() const {

@@ -55,10 +55,11 @@ struct FileIdentity {
 /// Shared-memory files and the bytes each holds.
 using SharedMemoryFiles = std::map<FileIdentity, std::uint64_t>;
 
-/// What the status file tells cheaply.
-struct StatusReading {
-    std::uint64_t estimateBytes = 0;
-    int threads = 0;
+/// A cheap reading, of one process's status file or summed over a request's processes: the
+/// estimate of the footprint, and how many threads run.
+struct FootprintEstimate {
+    std::uint64_t bytes = 0;
+    int tasks = 0;
 };
 
 class ProcessFootprint {
@@ -69,7 +70,7 @@ class ProcessFootprint {
     /// The precise footprint now; nothing once the process has ended.
     [[nodiscard]] std::optional<std::uint64_t> footprint() const;
     /// The cheap estimate and the thread count now; nothing once the process has ended.
-    [[nodiscard]] std::optional<StatusReading> status() const;
+    [[nodiscard]] std::optional<FootprintEstimate> status() const;
     /// Its parent and group now; nothing once the process has ended.
     [[nodiscard]] std::optional<ProcessLineage> lineage() const;
     /// The inode of its PID namespace; nothing once it has ended or when it cannot be read.

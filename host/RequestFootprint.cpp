@@ -168,11 +168,11 @@ std::optional<std::uint64_t> RequestFootprint::footprint() const {
 std::optional<FootprintEstimate> RequestFootprint::estimate() const {
     std::optional<FootprintEstimate> sum;
     for (const auto& [pid, member] : members_) {
-        const std::optional<StatusReading> reading = member.status();
+        const std::optional<FootprintEstimate> reading = member.status();
         if (!reading) continue;
         if (!sum) sum.emplace();
-        sum->bytes += reading->estimateBytes;
-        sum->tasks += reading->threads;
+        sum->bytes += reading->bytes;
+        sum->tasks += reading->tasks;
     }
     if (sum) sum->bytes += sharedBytes();
     return sum;

@@ -40,12 +40,6 @@ struct RequestMembership {
     [[nodiscard]] static RequestMembership processGroup(int leader) { return {leader, false, {}}; }
 };
 
-/// A cheap reading: the estimate of the footprint and how many threads the members run.
-struct FootprintEstimate {
-    std::uint64_t bytes = 0;
-    int tasks = 0;
-};
-
 class RequestFootprint {
   public:
     explicit RequestFootprint(RequestMembership membership);

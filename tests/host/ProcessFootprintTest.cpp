@@ -117,7 +117,7 @@ TEST(ProcessFootprintTest, SeesWhatAChildAllocatesAndNothingOnceItIsGone) {
     ASSERT_TRUE(footprint);
     ASSERT_TRUE(estimate);
     EXPECT_GE(*footprint, kBytes);
-    EXPECT_GE(estimate->estimateBytes, kBytes);
+    EXPECT_GE(estimate->bytes, kBytes);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
