@@ -13,17 +13,13 @@
 
 #include "contract/ColorScheme.hpp"
 #include "contract/PictureBytes.hpp"
+#include "contract/Point.hpp"
 #include "contract/ReloadPolicy.hpp"
 #include "contract/WidgetFamily.hpp"
 #include "foundation/Date.hpp"
 #include "foundation/ReadingProblem.hpp"
 
 namespace contract {
-
-/// A point on a widget, in points from its top-leading corner.
-struct TapPoint {
-    double x = 0, y = 0;
-};
 
 /// A rectangle in points from the widget's top-leading corner.
 struct Frame {

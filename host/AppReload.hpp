@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "foundation/Date.hpp"
-#include "widgetcenter/WidgetCenterProtocol.hpp"
+#include "widgetcenter/ReloadOutcome.hpp"
 
 namespace host {
 

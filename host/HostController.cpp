@@ -343,7 +343,7 @@ void HostController::extensionChanged(const ExtensionChange& change) {
 }
 
 void HostController::tap(contract::WidgetFamily family, contract::ColorScheme scheme,
-                         contract::TapPoint point,
+                         contract::Point point,
                          std::function<void(std::optional<std::string>)> done,
                          std::optional<std::size_t> entry) {
     // Answered from the picture on show, which carries its links: no process, and always the

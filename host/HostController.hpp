@@ -84,7 +84,7 @@ class HostController {
     /// links that picture carries; `done` is called at once, with nothing when the point opens
     /// nothing, lies off the widget's shape, or no such picture is on show. A surface that
     /// shows another entry of the timeline than the clock's names it as `entry`.
-    void tap(contract::WidgetFamily family, contract::ColorScheme scheme, contract::TapPoint point,
+    void tap(contract::WidgetFamily family, contract::ColorScheme scheme, contract::Point point,
              std::function<void(std::optional<std::string>)> done,
              std::optional<std::size_t> entry = std::nullopt);
     /// A reload that a companion app asked for through the widget center, of the widgets of

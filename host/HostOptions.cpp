@@ -125,7 +125,7 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     std::vector<std::string> schemes{"light"};
     std::string renderingMode, out, layoutDirection;
     std::string textSize(contract::dynamicTypeSizeNames.nameOf(contract::kDefaultDynamicTypeSize));
-    std::string windowScheme = "desktop";
+    std::string windowScheme(schemeChoiceNames.nameOf(options.windowScheme));
     std::string sentences(eventSentencesNames.nameOf(options.sentences));
     std::string sandboxChoice(sandbox::sandboxChoiceNames.nameOf(options.sandbox));
     using foundation::CommandLineHelp;
@@ -268,9 +268,9 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
         window
             ->add_option("--scheme", windowScheme,
                          "The colour scheme shown: desktop follows the desktop's preference")
-            ->check(CLI::IsMember({"desktop", "light", "dark"}))
+            ->check(CLI::IsMember(schemeChoiceNames.names()))
             ->capture_default_str(),
-        "desktop|light|dark");
+        foundation::alternatives(schemeChoiceNames.names()));
     addHostOptions(window);
 
     std::vector<std::string> rest(arguments.empty() ? arguments.begin() : arguments.begin() + 1,
@@ -321,8 +321,9 @@ HostOptionsParse parseHostOptions(const std::vector<std::string>& arguments) {
     options.out = out;
     if (options.command == HostOptions::Command::window) {
         // The window shows one scheme at a time; which one is settled once it knows the desktop's.
-        options.windowScheme = contract::colorSchemeNames.valueNamed(windowScheme);
-        options.pictures.schemes = {options.windowScheme.value_or(contract::ColorScheme::light)};
+        options.windowScheme = *schemeChoiceNames.valueNamed(windowScheme);
+        options.pictures.schemes = {
+            schemeShown(options.windowScheme, contract::ColorScheme::light)};
     }
     result.options = std::move(options);
     return result;

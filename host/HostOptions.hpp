@@ -21,6 +21,7 @@
 #include "foundation/Date.hpp"
 #include "foundation/NameTable.hpp"
 #include "host/PlatformDefaults.hpp"
+#include "host/SchemeChoice.hpp"
 #include "host/sandbox/SandboxKind.hpp"
 
 namespace host {
@@ -52,8 +53,8 @@ struct HostOptions {
     contract::PictureSettings pictures;
     /// For `run`: the folder the pictures on show are kept in.
     std::filesystem::path out;
-    /// For `window`: the scheme to keep; nothing to follow the desktop's preference.
-    std::optional<contract::ColorScheme> windowScheme;
+    /// For `window`: the scheme to keep, or the desktop's preference to follow.
+    SchemeChoice windowScheme = SchemeChoice::desktop;
 };
 
 /// What the command line asked for, a usage text to print (for --help), or why it is wrong.

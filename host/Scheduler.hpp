@@ -14,7 +14,7 @@
 #include "foundation/Date.hpp"
 #include "host/ReloadBudget.hpp"
 #include "host/RequestReason.hpp"
-#include "widgetcenter/WidgetCenterProtocol.hpp"
+#include "widgetcenter/ReloadOutcome.hpp"
 
 namespace host {
 

@@ -180,10 +180,7 @@ int runWindow(const host::HostOptions& options, host::HostConfiguration configur
         if (std::find(asked.begin(), asked.end(), family) != asked.end())
             choices.families.push_back(family);
     }
-    choices.scheme = !options.windowScheme ? host::SchemeChoice::desktop
-                     : *options.windowScheme == contract::ColorScheme::dark
-                         ? host::SchemeChoice::dark
-                         : host::SchemeChoice::light;
+    choices.scheme = options.windowScheme;
     choices.renderingMode = options.pictures.renderingMode;
     choices.locked = options.pictures.redacted;
     choices.textSize = options.pictures.textSize;

@@ -26,7 +26,10 @@ if PKG_CONFIG_LIBDIR=$pc_dir pkg-config --exists gtk4; then
 fi
 
 rm -rf "$build_dir"
-PKG_CONFIG_LIBDIR=$pc_dir cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+# Optimized as the default build and the packages are: GCC 12 at -O3 warns of overlapping
+# copies inside std::string's operator+ that cannot happen (-Wrestrict), which stops a build
+# whose warnings are errors.
+PKG_CONFIG_LIBDIR=$pc_dir cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUELLIN_BUILD_TESTS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON 2>&1 | tee "$scratch/configure.log"
 grep -q "development files were not found" "$scratch/configure.log" || {
   echo "the configure step did not say that the window is left out" >&2

@@ -4,6 +4,10 @@
 
 namespace host::events {
 
+EventFields budgetCount(const std::optional<int>& count) {
+    return count ? EventFields(*count) : EventFields("unlimited");
+}
+
 EventFields dateOrNull(const std::optional<foundation::Date>& date) {
     return date ? EventFields(isoWithMilliseconds(*date)) : EventFields(nullptr);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The values several events write alike, so each is worded once: typed values by their names,
-// optional values as null, durations in seconds, dates as the clock shows them in a sentence,
-// sizes in megabytes for people. Pure.
+// optional values as null, budgets as a count or "unlimited", durations in seconds, dates as the
+// clock shows them in a sentence, sizes in megabytes for people. Pure.
 
 #include <chrono>
 #include <cstdint>
@@ -32,6 +32,9 @@ template <class Table, class Value>
 [[nodiscard]] EventFields nameOrNull(const Table& table, const std::optional<Value>& value) {
     return value ? EventFields(table.nameOf(*value)) : EventFields(nullptr);
 }
+
+/// A count the daily budget allows, or "unlimited" without a budget.
+[[nodiscard]] EventFields budgetCount(const std::optional<int>& count);
 
 /// The date with milliseconds, or null.
 [[nodiscard]] EventFields dateOrNull(const std::optional<foundation::Date>& date);

@@ -14,7 +14,7 @@ EventFields Start::fields() const {
         {"appGroup", orNull(appGroup)},
         {"snapshotFile", snapshotFile ? EventFields(snapshotFile->string()) : EventFields(nullptr)},
         {"clockSpeed", clockSpeed},
-        {"budget", budget ? EventFields(*budget) : EventFields("unlimited")},
+        {"budget", budgetCount(budget)},
         {"memoryLimitBytes", memoryLimitBytes},
         {"timeLimitSeconds", seconds(timeLimit)},
         {"sandbox", sandbox::sandboxKindNames.nameOf(sandbox)},

@@ -30,12 +30,11 @@ std::string outputLimitProblem(const RequestFailed& failed) {
 }  // namespace
 
 EventFields RequestSent::fields() const {
-    return EventFields{
-        {"request", request},
-        {"reason", requestReasonNames.nameOf(reason)},
-        {"now", isoWithMilliseconds(now)},
-        {"budgetLeft", budgetLeft ? EventFields(*budgetLeft) : EventFields("unlimited")},
-        {"arguments", commandLine}};
+    return EventFields{{"request", request},
+                       {"reason", requestReasonNames.nameOf(reason)},
+                       {"now", isoWithMilliseconds(now)},
+                       {"budgetLeft", budgetCount(budgetLeft)},
+                       {"arguments", commandLine}};
 }
 
 std::string RequestSent::sentence() const {

@@ -29,13 +29,12 @@ std::string WidgetCenterChanged::sentence() const {
 }
 
 EventFields ReloadAsked::fields() const {
-    return EventFields{
-        {"caller", caller},
-        {"kind", orNull(kind)},
-        {"outcome", widgetcenter::reloadOutcomeNames.nameOf(outcome)},
-        {"request", orNull(request)},
-        {"until", dateOrNull(until)},
-        {"budgetLeft", budgetLeft ? EventFields(*budgetLeft) : EventFields("unlimited")}};
+    return EventFields{{"caller", caller},
+                       {"kind", orNull(kind)},
+                       {"outcome", widgetcenter::reloadOutcomeNames.nameOf(outcome)},
+                       {"request", orNull(request)},
+                       {"until", dateOrNull(until)},
+                       {"budgetLeft", budgetCount(budgetLeft)}};
 }
 
 std::string ReloadAsked::sentence() const {

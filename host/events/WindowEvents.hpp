@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "contract/Answer.hpp"
 #include "contract/ColorScheme.hpp"
+#include "contract/Point.hpp"
 #include "contract/WidgetFamily.hpp"
 #include "host/events/EventGroup.hpp"
 
@@ -32,7 +32,7 @@ struct Tap {
     static constexpr std::string_view name = "tap";
     contract::WidgetFamily family = contract::WidgetFamily::systemSmall;
     contract::ColorScheme scheme = contract::ColorScheme::light;
-    contract::TapPoint at;
+    contract::Point at;
     std::size_t entry = 0;
     std::optional<std::string> url;
 

@@ -48,7 +48,7 @@ std::string describe(contract::WidgetFamily family, contract::ColorScheme scheme
            std::string(contract::colorSchemeNames.nameOf(scheme));
 }
 
-std::string pointText(contract::TapPoint point) {
+std::string pointText(contract::Point point) {
     std::ostringstream text;
     text.imbue(std::locale::classic());
     text.precision(4);
@@ -236,6 +236,13 @@ GtkWidget* DesktopWindow::pictureOf(contract::WidgetFamily family) const {
     return nullptr;
 }
 
+std::optional<contract::WidgetFamily> DesktopWindow::familyOf(const GtkWidget* picture) const {
+    for (const auto& [family, shown] : pictures_) {
+        if (shown == picture) return family;
+    }
+    return std::nullopt;
+}
+
 void DesktopWindow::picturesChanged(const HostState& state) {
     showPictures(state);
     showSummary(state);
@@ -353,7 +360,7 @@ void DesktopWindow::afterPaint() {
     }
 }
 
-void DesktopWindow::tap(contract::WidgetFamily family, contract::TapPoint point) {
+void DesktopWindow::tap(contract::WidgetFamily family, contract::Point point) {
     if (!schemeOnShow_) return;
     const std::optional<std::size_t> shown = stepping_.shownEntry(controller_.state());
     controller_.tap(
@@ -421,10 +428,9 @@ void DesktopWindow::onAfterPaint(GdkFrameClock*, gpointer self) {
 }
 
 void DesktopWindow::onKeyboardTap(GtkWidget* picture, double x, double y, gpointer self) {
-    if (const std::optional<contract::WidgetFamily> family =
-            contract::widgetFamilyNames.valueNamed(gtk_widget_get_name(picture))) {
-        static_cast<DesktopWindow*>(self)->tap(*family, contract::TapPoint{x, y});
-    }
+    auto* window = static_cast<DesktopWindow*>(self);
+    if (const std::optional<contract::WidgetFamily> family = window->familyOf(picture))
+        window->tap(*family, contract::Point{x, y});
 }
 
 void DesktopWindow::onClickReleased(GtkGestureClick* gesture, int presses, double x, double y,
@@ -432,10 +438,9 @@ void DesktopWindow::onClickReleased(GtkGestureClick* gesture, int presses, doubl
     if (presses != 1) return;
     auto* window = static_cast<DesktopWindow*>(self);
     GtkWidget* picture = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
-    const std::optional<contract::TapPoint> point =
+    const std::optional<contract::Point> point =
         tapPointAt(x, y, pointSizedPicturePlacement(picture));
-    const std::optional<contract::WidgetFamily> family =
-        contract::widgetFamilyNames.valueNamed(gtk_widget_get_name(picture));
+    const std::optional<contract::WidgetFamily> family = window->familyOf(picture);
     if (!point || !family) return;
     window->tap(*family, *point);
 }

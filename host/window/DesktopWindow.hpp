@@ -54,7 +54,7 @@ class DesktopWindow : public HostObserver {
 
     /// Asks which URL a tap at `point` on the picture of `family` opens, and opens it: what a
     /// click there does.
-    void tap(contract::WidgetFamily family, contract::TapPoint point);
+    void tap(contract::WidgetFamily family, contract::Point point);
 
     void picturesChanged(const HostState& state) override;
     void stateChanged(const HostState& state) override;
@@ -111,6 +111,8 @@ class DesktopWindow : public HostObserver {
     void showSummary(const HostState& state);
     void step(TimelineStrip::Step step);
     GtkWidget* addPicture(GtkWidget* parent, contract::WidgetFamily family);
+    /// The family `picture` shows; nothing for a widget that is none of the pictures.
+    [[nodiscard]] std::optional<contract::WidgetFamily> familyOf(const GtkWidget* picture) const;
     [[nodiscard]] contract::PictureSettings pictureSettings() const;
     void choicesChanged(const WindowChoices& choices);
     void desktopSchemeChanged(const DesktopColorScheme& scheme);

@@ -69,8 +69,8 @@ class PointGrid {
     /// The first point of `frame` (the one holding its centre first, where a link's text
     /// usually lies, then row by row) that `accept` takes, given its column, row and owner.
     template <class Accept>
-    [[nodiscard]] std::optional<contract::TapPoint> firstPoint(const contract::Frame& frame,
-                                                               const Accept& accept) const {
+    [[nodiscard]] std::optional<contract::Point> firstPoint(const contract::Frame& frame,
+                                                            const Accept& accept) const {
         const Span columns = span(frame.x, frame.width, columns_);
         const Span rows = span(frame.y, frame.height, rows_);
         if (columns.first == columns.end || rows.first == rows.end) return std::nullopt;
@@ -99,7 +99,7 @@ class PointGrid {
         return counts;
     }
 
-    [[nodiscard]] static contract::TapPoint pointAt(int column, int row) {
+    [[nodiscard]] static contract::Point pointAt(int column, int row) {
         return {column + 0.5, row + 0.5};
     }
 
@@ -125,7 +125,7 @@ KeyboardTargets keyboardTargets(const contract::AnsweredPicture& picture,
     for (std::size_t i = 0; i < picture.links.size(); ++i)
         grid.paint(picture.links[i].frame, static_cast<int>(i));
     const auto onShape = [&](int column, int row) {
-        const contract::TapPoint point = PointGrid::pointAt(column, row);
+        const contract::Point point = PointGrid::pointAt(column, row);
         return contract::widgetShapeContains(family, contract::defaultDeviceSizes(), point.x,
                                              point.y);
     };
@@ -141,7 +141,7 @@ KeyboardTargets keyboardTargets(const contract::AnsweredPicture& picture,
         const contract::LinkRegion& link = picture.links[i];
         if (onTop[i] == 0 && lastOfURL[link.url] == i) continue;
         // A point where a click opens this link: the link on top there has its URL.
-        const std::optional<contract::TapPoint> point =
+        const std::optional<contract::Point> point =
             grid.firstPoint(link.frame, [&](int column, int row, int owner) {
                 return owner != kNoLink &&
                        picture.links[static_cast<std::size_t>(owner)].url == link.url &&
@@ -155,10 +155,10 @@ KeyboardTargets keyboardTargets(const contract::AnsweredPicture& picture,
             targets.links[i].name = nameByPlace(i, targets.links.size());
     }
     const contract::Frame whole{0, 0, static_cast<double>(columns), static_cast<double>(rows)};
-    const std::optional<contract::TapPoint> free = grid.firstPoint(
+    const std::optional<contract::Point> free = grid.firstPoint(
         whole,
         [&](int column, int row, int owner) { return owner == kNoLink && onShape(column, row); });
-    targets.widgetPoint = free.value_or(contract::TapPoint{whole.width / 2, whole.height / 2});
+    targets.widgetPoint = free.value_or(contract::Point{whole.width / 2, whole.height / 2});
     return targets;
 }
 

@@ -19,19 +19,16 @@ struct KeyboardLink {
     std::string label;
     std::string name;
     contract::Frame frame;
-    contract::TapPoint point;
+    contract::Point point;
 
-    friend bool operator==(const KeyboardLink& a, const KeyboardLink& b) {
-        return a.label == b.label && a.name == b.name && a.frame == b.frame &&
-               a.point.x == b.point.x && a.point.y == b.point.y;
-    }
+    friend bool operator==(const KeyboardLink&, const KeyboardLink&) = default;
 };
 
 /// What the keyboard reaches on `picture` of `family`: each link a click could open, in the
 /// picture's order, and the point the widget as a whole taps.
 struct KeyboardTargets {
     std::vector<KeyboardLink> links;
-    contract::TapPoint widgetPoint;
+    contract::Point widgetPoint;
 };
 
 /// The targets of `picture`. A link that nested links or the widget's shape hide everywhere

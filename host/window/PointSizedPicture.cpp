@@ -41,7 +41,7 @@ int wholePixels(double value) {
     return static_cast<int>(std::clamp(value, -kLargest, kLargest));
 }
 
-void emitKeyboardTap(GtkWidget* picture, contract::TapPoint point) {
+void emitKeyboardTap(GtkWidget* picture, contract::Point point) {
     g_signal_emit(picture, keyboardTapSignal, 0, point.x, point.y);
 }
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "contract/Answer.hpp"
+#include "contract/Point.hpp"
 
 namespace host {
 
@@ -23,7 +23,7 @@ struct PicturePlacement {
 /// The point of the picture under a click at (`x`, `y`) in the widget's coordinates; nothing
 /// when the click lies beside the picture (the top and leading edges belong to it, the others
 /// do not).
-[[nodiscard]] std::optional<contract::TapPoint> tapPointAt(double x, double y,
-                                                           const PicturePlacement& placement);
+[[nodiscard]] std::optional<contract::Point> tapPointAt(double x, double y,
+                                                        const PicturePlacement& placement);
 
 }  // namespace host

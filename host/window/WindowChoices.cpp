@@ -26,15 +26,7 @@ WindowChoices WindowChoices::withFamily(contract::WidgetFamily family, bool show
 }
 
 contract::ColorScheme WindowChoices::schemeShown(contract::ColorScheme desktopScheme) const {
-    switch (scheme) {
-        case SchemeChoice::light:
-            return contract::ColorScheme::light;
-        case SchemeChoice::dark:
-            return contract::ColorScheme::dark;
-        case SchemeChoice::desktop:
-            break;
-    }
-    return desktopScheme;
+    return host::schemeShown(scheme, desktopScheme);
 }
 
 contract::PictureSettings WindowChoices::pictureSettings(const contract::PictureSettings& base,

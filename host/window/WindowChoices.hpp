@@ -8,18 +8,9 @@
 #include <vector>
 
 #include "contract/PictureSettings.hpp"
-#include "foundation/NameTable.hpp"
+#include "host/SchemeChoice.hpp"
 
 namespace host {
-
-enum class SchemeChoice { desktop, light, dark };
-
-/// As the menu's actions and the window's events name them.
-inline constexpr foundation::NameTable<SchemeChoice, 3> schemeChoiceNames{{
-    {SchemeChoice::desktop, "desktop"},
-    {SchemeChoice::light, "light"},
-    {SchemeChoice::dark, "dark"},
-}};
 
 /// The scale the window's pictures are drawn at for a monitor's scale factor: the factor
 /// itself, kept within the 1 to 3 pixels per point the extension draws.

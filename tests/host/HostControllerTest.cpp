@@ -166,7 +166,7 @@ TEST_F(HostControllerTest, ATapIsAnsweredFromThePictureOnShowWithoutAProcess) {
     struct Case {
         const char* name;
         WidgetFamily family;
-        contract::TapPoint point;
+        contract::Point point;
         std::optional<std::string> url;
     };
     const Case cases[] = {

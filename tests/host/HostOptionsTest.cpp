@@ -218,14 +218,14 @@ TEST(HostOptionsTest, RefusesNumbersOutOfRangeAndTakesTheirEdges) {
 TEST(HostOptionsTest, TheWindowTakesTheHostsOptionsAndOneScheme) {
     struct Case {
         std::vector<std::string> arguments;
-        std::optional<ColorScheme> windowScheme;
+        host::SchemeChoice windowScheme;
         ColorScheme firstScheme;
     };
     const Case cases[] = {
-        {{"window"}, std::nullopt, ColorScheme::light},
-        {{"window", "--scheme", "desktop"}, std::nullopt, ColorScheme::light},
-        {{"window", "--scheme", "light"}, ColorScheme::light, ColorScheme::light},
-        {{"window", "--scheme", "dark"}, ColorScheme::dark, ColorScheme::dark},
+        {{"window"}, host::SchemeChoice::desktop, ColorScheme::light},
+        {{"window", "--scheme", "desktop"}, host::SchemeChoice::desktop, ColorScheme::light},
+        {{"window", "--scheme", "light"}, host::SchemeChoice::light, ColorScheme::light},
+        {{"window", "--scheme", "dark"}, host::SchemeChoice::dark, ColorScheme::dark},
     };
     for (const Case& c : cases) {
         const HostOptionsParse parsed = parse(c.arguments);

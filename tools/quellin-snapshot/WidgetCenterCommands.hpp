@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "foundation/NameTable.hpp"
-
 namespace tool {
 
 /// The exit statuses of the widget-center commands; scripts tell outcomes apart by them. The two
@@ -24,14 +22,6 @@ enum class CenterExitStatus : int {
     /// The reload waits for the daily budget until the date given (EX_TEMPFAIL).
     reloadDeferred = 75,
 };
-
-inline constexpr foundation::NameTable<CenterExitStatus, 5> centerExitStatusNames{{
-    {CenterExitStatus::success, "success"},
-    {CenterExitStatus::failure, "failure"},
-    {CenterExitStatus::badArgument, "badArgument"},
-    {CenterExitStatus::noWidgetHost, "noWidgetHost"},
-    {CenterExitStatus::reloadDeferred, "reloadDeferred"},
-}};
 
 /// `reload`: of the widgets of `kind`, or of all; the exit status.
 [[nodiscard]] int reloadTimelines(const std::optional<std::string>& kind);

@@ -123,13 +123,19 @@ class RealExtensionFixture : public ::testing::Test {
     /// Expects every picture on show to be what the extension draws of the snapshot file at the
     /// date of the entry `shown` (an entryShown event) names.
     void expectRenderOfEntry(const nlohmann::json& shown) const {
+        expectRenderOfEntry(shown, picturesOnShow());
+    }
+    /// The same for `pictures`, as picturesOnShow() read them while `shown` was on show.
+    void expectRenderOfEntry(const nlohmann::json& shown,
+                             const std::map<std::string, std::string>& pictures) const {
         const std::string date = shown.at("date");
         for (const char* family : kFamilies) {
             for (const char* scheme : kSchemes) {
+                const std::string name = std::string(family) + "-" + scheme;
                 // Compared whole, so that a failure does not print two pictures' bytes.
-                EXPECT_TRUE(shownPicture(family, scheme) == renderedPicture(family, scheme, date))
-                    << family << "-" << scheme << " is not the extension's render at " << date
-                    << " of " << shown.at("snapshot").dump();
+                EXPECT_TRUE(pictures.at(name) == renderedPicture(family, scheme, date))
+                    << name << " is not the extension's render at " << date << " of "
+                    << shown.at("snapshot").dump();
             }
         }
     }

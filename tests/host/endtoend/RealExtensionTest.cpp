@@ -54,12 +54,29 @@ std::string told(const RunningHost& host) {
 class RealExtension : public RealExtensionFixture {};
 
 TEST_F(RealExtension, AFreshReportIsShownThenItsStalePicture120ClockSecondsLater) {
-    // 120 clock seconds are 3 real seconds: time enough for the first answer on a busy machine.
-    const double speed = 40 / kSlowdown;
     ASSERT_TRUE(writeWithTool(report(kStartSeconds, "Spoofing", 0.35)));
-    const auto host = startHost({"--start", kStart, "--speed", std::to_string(speed)});
-
-    const auto fresh = host->waitFor("entryShown", {{"request", 1}, {"entry", 0}}, kWait);
+    // 120 clock seconds are 3 real seconds (12 sanitized). The fresh pictures can only be read
+    // if the first answer comes before the report turns stale: on a machine too busy for it the
+    // host starts again on a clock four times slower.
+    double speed = 0;
+    std::unique_ptr<RunningHost> host;
+    std::optional<json> fresh;
+    std::map<std::string, std::string> freshPictures;
+    for (const double slower : {1, 4}) {
+        speed = 40 / kSlowdown / slower;
+        SCOPED_TRACE("clock speed " + std::to_string(speed));
+        host = startHost({"--start", kStart, "--speed", std::to_string(speed)});
+        fresh = host->waitFor("entryShown", {{"request", 1}}, kWait);
+        ASSERT_TRUE(fresh) << told(*host);
+        if ((*fresh)["entry"] == 0) {
+            freshPictures = picturesOnShow();
+            // Whatever the host told before the pictures were read has reached its pipe.
+            host->readFor(100ms);
+            if (!host->waitFor("entryShown", {{"request", 1}, {"entry", 1}}, 0ms)) break;
+        }
+        fresh.reset();
+        EXPECT_EQ(host->stop(SIGINT), 0) << told(*host);
+    }
     ASSERT_TRUE(fresh) << "the first answer must come before the report turns stale:\n"
                        << told(*host);
     EXPECT_EQ((*fresh)["until"], "2025-12-15T14:02:00.000Z")
@@ -69,8 +86,7 @@ TEST_F(RealExtension, AFreshReportIsShownThenItsStalePicture120ClockSecondsLater
     EXPECT_EQ(sent["reason"], "start");
     EXPECT_EQ((*fresh)["date"], sent["now"])
         << "the current entry is dated when the extension was asked";
-    expectRenderOfEntry(*fresh);
-    const std::map<std::string, std::string> freshPictures = picturesOnShow();
+    expectRenderOfEntry(*fresh, freshPictures);
 
     const auto stale = host->waitFor("entryShown", {{"request", 1}, {"entry", 1}}, kWait);
     ASSERT_TRUE(stale) << told(*host);

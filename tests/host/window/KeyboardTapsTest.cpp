@@ -28,7 +28,7 @@ AnsweredPicture pictureOf(WidgetFamily family, std::vector<LinkRegion> links,
     return picture;
 }
 
-bool onShape(WidgetFamily family, contract::TapPoint point) {
+bool onShape(WidgetFamily family, contract::Point point) {
     return contract::widgetShapeContains(family, contract::defaultDeviceSizes(), point.x, point.y);
 }
 
@@ -146,21 +146,21 @@ TEST(KeyboardTapsTest, TheWidgetTapsWhereNoLinkLies) {
         AnsweredPicture picture;
         WidgetFamily family;
         /// Where it taps, when that is known beforehand.
-        std::optional<contract::TapPoint> point;
+        std::optional<contract::Point> point;
     };
     const Case cases[] = {
         {"no links: the point at its centre", pictureOf(WidgetFamily::systemSmall, {}),
-         WidgetFamily::systemSmall, contract::TapPoint{79.5, 79.5}},
+         WidgetFamily::systemSmall, contract::Point{79.5, 79.5}},
         {"a link in the middle: beside it", pictureOf(WidgetFamily::systemMedium, {centre}),
          WidgetFamily::systemMedium, std::nullopt},
         {"a circle: on it", pictureOf(WidgetFamily::accessoryCircular, {}),
-         WidgetFamily::accessoryCircular, contract::TapPoint{36.5, 36.5}},
+         WidgetFamily::accessoryCircular, contract::Point{36.5, 36.5}},
         {"links everywhere: its centre, which opens what lies there",
          pictureOf(WidgetFamily::systemMedium, {everything}), WidgetFamily::systemMedium,
-         contract::TapPoint{169, 79}},
+         contract::Point{169, 79}},
     };
     for (const Case& c : cases) {
-        const contract::TapPoint point = host::keyboardTargets(c.picture, c.family).widgetPoint;
+        const contract::Point point = host::keyboardTargets(c.picture, c.family).widgetPoint;
         if (c.point) {
             EXPECT_DOUBLE_EQ(point.x, c.point->x) << c.name;
             EXPECT_DOUBLE_EQ(point.y, c.point->y) << c.name;

@@ -31,7 +31,7 @@ TEST(TapLocationTest, AClickMapsToPointsFromThePicturesTopLeadingCorner) {
         {"centred: below", centred, 100, 164.5, std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::optional<contract::TapPoint> point = host::tapPointAt(c.x, c.y, c.placement);
+        const std::optional<contract::Point> point = host::tapPointAt(c.x, c.y, c.placement);
         ASSERT_EQ(point.has_value(), c.point.has_value()) << c.name;
         if (!point) continue;
         EXPECT_DOUBLE_EQ(point->x, c.point->first) << c.name;

@@ -122,14 +122,32 @@ TEST_F(WindowProcess, AScreenshotShowsTheWidgetWhereTheWindowSaysItIsAtTheMonito
 
 TEST_F(WindowProcess, TheWidgetChangesOverTimeAndAfterTheAppWrites) {
     ASSERT_EQ(writeSnapshot(runningRoute(), environment()), std::nullopt);
-    // A minute of the clock per second: the second entry (two minutes after the report) comes
-    // two seconds in.
-    start({"--speed", "60", "--family", "systemMedium"});
-    ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}, {"entry", 0}})) << host->standardError();
-    const std::optional<ScreenFrame> medium = frameOf("systemMedium");
-    ASSERT_TRUE(medium);
-    const std::optional<XwdImage> fresh = screenshot();
-    ASSERT_TRUE(fresh);
+    // The second entry is dated two clock minutes after the report, two real seconds at a
+    // minute a second. The first entry can only be seen if the first answer (and the
+    // screenshot of it) comes before that: on a machine too busy for it the window starts
+    // again on a slower clock, which leaves the first entry on show longer.
+    std::optional<ScreenFrame> medium;
+    std::optional<XwdImage> fresh;
+    for (const char* speed : {"60", "15", "4"}) {
+        SCOPED_TRACE(std::string("clock speed ") + speed);
+        start({"--speed", speed, "--family", "systemMedium"});
+        const std::optional<json> drawn = waitFor("windowDrawn", {{"request", 1}});
+        ASSERT_TRUE(drawn) << host->standardError();
+        if ((*drawn)["entry"] == 0) {
+            medium = frameOf("systemMedium");
+            ASSERT_TRUE(medium);
+            fresh = screenshot();
+            ASSERT_TRUE(fresh);
+            // Whatever the host told before the screenshot ended has reached its pipe.
+            host->readFor(100ms);
+            if (!waitFor("windowDrawn", {{"request", 1}, {"entry", 1}}, 0ms)) break;
+        }
+        fresh.reset();
+        EXPECT_EQ(host->stop(SIGTERM), 0) << host->standardError();
+        host.reset();
+    }
+    ASSERT_TRUE(fresh) << "the first entry was never on show alone, even at 4 clock seconds a "
+                          "second (30 real seconds before the second entry)";
 
     ASSERT_TRUE(waitFor("windowDrawn", {{"request", 1}, {"entry", 1}}))
         << "the second entry at its date";
