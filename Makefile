@@ -83,10 +83,10 @@ package: setup
 golden: build
 	./scripts/record-golden-pictures.sh build/default
 
-# Formats the tree's C++ with its .clang-format; make test checks it.
+# Formats the tree's C++ with its .clang-format, the files and the clang-format version that
+# make test checks.
 format:
-	find foundation QuellinWidgets contract host launcher tools tests bench fuzz examples \
-	  \( -name '*.cpp' -o -name '*.hpp' \) -print 2>/dev/null | xargs clang-format -i
+	./tests/format/check-format.sh --fix .
 
 clean:
 	rm -rf build

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +17,7 @@
 #include "QuellinWidgets/platform/widgetkit/DeviceProfile.hpp"
 #include "QuellinWidgets/view/QuellinWidgetView.hpp"
 #include "contract/WidgetFamily.hpp"
+#include "foundation/NumberText.hpp"
 #include "ui/LayoutTestSupport.hpp"
 
 namespace {
@@ -42,10 +41,7 @@ QuellinWidgetSnapshot running() {
 
 /// Shortest text that reads back as the same double, so the record holds exact values.
 std::string number(double value) {
-    if (value == 0) value = 0;  // no "-0"
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), result.ptr);
+    return foundation::shortestNumberText(value);
 }
 
 std::string colour(const Color& c) {

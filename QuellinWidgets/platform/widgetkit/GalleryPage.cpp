@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "foundation/CountedText.hpp"
+#include "foundation/NumberText.hpp"
 
 namespace widgetkit {
 
@@ -31,6 +32,8 @@ std::string htmlEscaped(std::string_view text) {
 }
 
 namespace {
+
+using foundation::shortestNumberText;
 
 // A page to be read at a glance: the widgets on backdrops like their own, captions as narrow
 // as their pictures, sections one can jump to.
@@ -71,26 +74,21 @@ std::string_view backdropOf(const GalleryPage::Figure& figure) {
     return figure.scheme == ui::ColorScheme::dark ? "home-dark" : "home-light";
 }
 
-std::string number(double value) {
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << value;
-    return text.str();
-}
-
 void writeFigure(std::ostringstream& page, const GalleryPage::Figure& figure) {
     const std::string family(contract::widgetFamilyNames.nameOf(figure.family));
     std::string alt = family;
     for (const std::string& variant : figure.variants) alt += ", " + variant;
     page << "<figure id=\"" << htmlEscaped(figure.id) << "\" class=\"" << backdropOf(figure)
          << "\"><div class=\"picture\"><img src=\"" << htmlEscaped(figure.file) << "\" width=\""
-         << number(figure.size.width) << "\" height=\"" << number(figure.size.height) << "\" alt=\""
-         << htmlEscaped(alt) << "\" loading=\"lazy\">";
+         << shortestNumberText(figure.size.width) << "\" height=\""
+         << shortestNumberText(figure.size.height) << "\" alt=\"" << htmlEscaped(alt)
+         << "\" loading=\"lazy\">";
     for (const GalleryPage::Mark& mark : figure.marks) {
         page << "<span class=\"mark\" title=\"" << htmlEscaped(mark.label)
-             << "\" style=\"left:" << number(mark.frame.x) << "px;top:" << number(mark.frame.y)
-             << "px;width:" << number(mark.frame.width) << "px;height:" << number(mark.frame.height)
-             << "px\"></span>";
+             << "\" style=\"left:" << shortestNumberText(mark.frame.x)
+             << "px;top:" << shortestNumberText(mark.frame.y)
+             << "px;width:" << shortestNumberText(mark.frame.width)
+             << "px;height:" << shortestNumberText(mark.frame.height) << "px\"></span>";
     }
     page << "</div><figcaption><span class=\"family\">" << htmlEscaped(family) << "</span>";
     if (!figure.timeOfDay.empty())

@@ -25,16 +25,8 @@ namespace fs = std::filesystem;
 constexpr std::size_t kDocumentCopyLimit = 1024 * 1024;
 
 std::map<std::string, std::string> variantFields(const SheetVariant& variant) {
-    return {{"row", variant.row},
-            {"state", variant.state},
-            {"family", std::string(contract::widgetFamilyNames.nameOf(variant.family))},
-            {"scheme", std::string(ui::colorSchemeNames.nameOf(variant.scheme))},
-            {"textSize", std::string(ui::dynamicTypeSizeNames.nameOf(variant.textSize))},
-            {"layoutDirection",
-             variant.layoutDirection
-                 ? std::string(ui::layoutDirectionNames.nameOf(*variant.layoutDirection))
-                 : std::string("localization")},
-            {"locale", variant.locale}};
+    const std::vector<std::pair<std::string, std::string>> fields = variant.fields();
+    return {fields.begin(), fields.end()};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "QuellinWidgets/platform/ui/TextResolver.hpp"
 #include "QuellinWidgets/platform/widgetkit/RequestCommands.hpp"
 #include "foundation/Bundle.hpp"
+#include "foundation/JoinedText.hpp"
 
 namespace widgetkit {
 
@@ -98,15 +99,23 @@ ServedRequest SheetVariant::requestFrom(const ServedRequest& base) const {
     return drawn;
 }
 
+std::vector<std::pair<std::string, std::string>> SheetVariant::fields() const {
+    return {{"row", row},
+            {"state", state},
+            {"family", std::string(contract::widgetFamilyNames.nameOf(family))},
+            {"scheme", schemeName(scheme)},
+            {"textSize", std::string(ui::dynamicTypeSizeNames.nameOf(textSize))},
+            {"layoutDirection", layoutDirection
+                                    ? std::string(ui::layoutDirectionNames.nameOf(*layoutDirection))
+                                    : std::string("localization")},
+            {"locale", locale}};
+}
+
 std::string SheetVariant::key() const {
-    return "row=" + row + "|state=" + state +
-           "|family=" + std::string(contract::widgetFamilyNames.nameOf(family)) +
-           "|scheme=" + schemeName(scheme) +
-           "|textSize=" + std::string(ui::dynamicTypeSizeNames.nameOf(textSize)) +
-           "|layoutDirection=" +
-           (layoutDirection ? std::string(ui::layoutDirectionNames.nameOf(*layoutDirection))
-                            : std::string("localization")) +
-           "|locale=" + locale;
+    // Recorded references are found by this text: the fields keep their order and spelling.
+    return foundation::joined(fields(), "|", [](const std::pair<std::string, std::string>& field) {
+        return field.first + "=" + field.second;
+    });
 }
 
 std::size_t SheetPlan::variantCount() const {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuellinWidgets/platform/ui/EnvironmentValues.hpp"
@@ -38,8 +39,12 @@ struct SheetVariant {
 
     /// The request that draws this variant: `base` with its text size, direction and locale.
     [[nodiscard]] ServedRequest requestFrom(const ServedRequest& base) const;
-    /// Its row and every field that decides the picture but the entry itself, as one text: the
-    /// variant's identity in a record of references.
+    /// Its row and every field that decides the picture but the entry itself, by name, in a
+    /// fixed order: what a record of references keeps of each variant. An absent direction is
+    /// "localization".
+    [[nodiscard]] std::vector<std::pair<std::string, std::string>> fields() const;
+    /// The fields as one text, "row=states|state=...|locale=en_US": the variant's identity in a
+    /// record of references.
     [[nodiscard]] std::string key() const;
 };
 

@@ -1,6 +1,7 @@
 #include "QuellinWidgets/platform/widgetkit/WidgetAuditRun.hpp"
 
 #include "QuellinWidgets/platform/widgetkit/PictureChecksum.hpp"
+#include "foundation/CountedText.hpp"
 
 namespace widgetkit::detail {
 
@@ -46,10 +47,10 @@ void WidgetAuditRun::finish() {
 std::string WidgetAuditRun::summary() const {
     const AuditReport::Coverage& covered = report_.coverage();
     const std::size_t issues = report_.issues().size();
-    return "the audit checked " + std::to_string(covered.variants) + " variants (" +
-           std::to_string(covered.pictures) + " distinct pictures) and found " +
-           (issues == 0 ? std::string("nothing")
-                        : std::to_string(issues) + (issues == 1 ? " issue" : " issues"));
+    return "the audit checked " + foundation::counted(covered.variants, "variant", "variants") +
+           " (" + foundation::counted(covered.pictures, "distinct picture", "distinct pictures") +
+           ") and found " +
+           (issues == 0 ? std::string("nothing") : foundation::counted(issues, "issue", "issues"));
 }
 
 }  // namespace widgetkit::detail

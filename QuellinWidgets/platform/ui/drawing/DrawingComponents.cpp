@@ -15,6 +15,7 @@
 #include "QuellinWidgets/platform/ui/drawing/SystemFontFiles.hpp"
 #include "foundation/Bundle.hpp"
 #include "foundation/CountedText.hpp"
+#include "foundation/UniqueHandle.hpp"
 
 namespace ui {
 
@@ -43,11 +44,11 @@ std::string folderSummary(const fs::path& folder) {
 }
 
 std::string freetypeVersion() {
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0) return "unknown";
+    FT_Library made = nullptr;
+    if (FT_Init_FreeType(&made) != 0) return "unknown";
+    const foundation::UniqueHandle<FT_LibraryRec_, FT_Done_FreeType> library(made);
     FT_Int major = 0, minor = 0, patch = 0;
-    FT_Library_Version(library, &major, &minor, &patch);
-    FT_Done_FreeType(library);
+    FT_Library_Version(library.get(), &major, &minor, &patch);
     return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
 }
 
